@@ -5,6 +5,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/ServiceIdentity.h"
+#include "posprinter/control/PtrStatisticsIds.h"
 #include "posshared/COposRegistry.h"
 #include "posshared/DispatchRows.h"
 #include "printerkit/parts/TraceNames.h"
@@ -27,9 +28,6 @@ namespace {
 using Methods = posshared::PrinterServiceExtensions<CReDovCtl>;
 static_assert(kMustBeOpen == Methods::kCheckOpen && kMustBeClaimed == Methods::kCheckClaimed &&
               kMustBeEnabled == Methods::kCheckEnabled);
-// Statistics.
-constexpr LONG kCommunicationErrorCount = 0x20001, kFormInsertionCount = 0x20003, kPaperCutCount = 0x20009;
-
 std::string narrow(std::u16string_view s) { return plat::encode(CP_ACP, s); }
 
 // The rows the service object names itself.
@@ -173,7 +171,7 @@ LONG CReDovCtl::abandonClaim(LONG rc, LONG ext)
 {
     LONG ignored = 0;
     m_control->Release(&ignored);
-    m_control->CountStatistics(kCommunicationErrorCount, 1);
+    m_control->CountStatistics(statid::CommunicationErrorCount, 1);
     m_control->LeaveClaimSetup();
     return finish(rc, ext);
 }
@@ -182,7 +180,7 @@ LONG CReDovCtl::abandonClaim(LONG rc, LONG ext)
 void CReDovCtl::countClaimFailure(LONG rc, LONG ext)
 {
     if (!((rc == OPOS_E_ILLEGAL && ext == badArgument(1)) || rc == OPOS_E_TIMEOUT))
-        m_control->CountStatistics(kCommunicationErrorCount, 1);
+        m_control->CountStatistics(statid::CommunicationErrorCount, 1);
 }
 
 LONG CReDovCtl::failureA(LONG ext)
@@ -296,8 +294,8 @@ LONG CReDovCtl::GetPropertyNumber(LONG index)
 
 void CReDovCtl::counted(posshared::PrinterRow row)
 {
-    if (row == posshared::PrinterRow::EndInsertion) m_control->CountStatistics(kFormInsertionCount, 1);
-    if (row == posshared::PrinterRow::CutPaper) m_control->CountStatistics(kPaperCutCount, 1);
+    if (row == posshared::PrinterRow::EndInsertion) m_control->CountStatistics(statid::FormInsertionCount, 1);
+    if (row == posshared::PrinterRow::CutPaper) m_control->CountStatistics(statid::PaperCutCount, 1);
 }
 
 }   // namespace posprinter

@@ -8,6 +8,7 @@
 
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinter/control/PtrStatisticsIds.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/CPtrOptions.h"
 #include "printerkit/barcode/CPtrBaseBarcode.h"
@@ -19,6 +20,8 @@
 #include "printerkit/factories/CPtrRegisteredBmpList.h"
 #include "printerkit/parts/CPtrAsync.h"
 #include "printerkit/parts/CPtrIO.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/text/CPtrPageMode.h"
 #include "printerkit/text/CPtrRotate.h"
 #include "printerkit/parts/CPtrTransaction.h"
@@ -32,21 +35,10 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kAsyncMode = 8001;
-constexpr LONG kRotateSpecial = 8036;
-constexpr LONG kCapRecBarCode = 8516;
-constexpr LONG kBarcodeRotations = 1008007, kBitmapRotations = 1008009;
-constexpr LONG kCapRecBitmap = 8517;
 constexpr LONG kBinaryConversion = 11;
-constexpr LONG kBitmapMethods = 0x4000E;
-constexpr LONG kRotatedBitmaps = 0x203ED;
 constexpr LONG kOptionBmpNvram = 13;
 constexpr LONG kBitmapEvent = 110;
-constexpr LONG kPageModeDescriptor = 8046, kPageModeDirection = 8048;
-constexpr LONG kDpiX = 0x40000;
-constexpr LONG kStandAlone = 0x80006;
 constexpr LONG kGraphicControl = 6, kOptionsNormal = 801;
-constexpr LONG kStatNvImagesWritten = 0x20008;
 
 // Whether a rotation list ("0,R90,L90,180" ...) holds the entry, compared as a whole token.
 bool listHas(const std::u16string& list, std::u16string_view token)
@@ -151,7 +143,7 @@ public:
     {
         return m_control.SendStoredDefinition(i, bytes, control, ext);
     }
-    void CountNvImageWritten() override { m_control.CountStatistics(kStatNvImagesWritten, 1); }
+    void CountNvImageWritten() override { m_control.CountStatistics(statid::NvramWriteCount, 1); }
     // The image this name, station and number replace: the room of its definition counts as free,
     // unless another number of the station prints the same stored image.
     LONG ReplacedNvImage(LONG number, LONG i, const std::string& fileName, LONG* freeNv) override
@@ -199,7 +191,7 @@ LONG CPtrCommonCtl::PrintBarCode(LONG station, const std::string& data, LONG sym
     if (CPtrPageMode* page = i == 0 || i == 1 ? m_pageMode[static_cast<size_t>(i)] : nullptr;
         page && page->IsPageMode())
         return PrintBarCodeInPageMode(i, data, symbology, height, width, alignment, textPosition, ext);
-    if (Property(kCapRecBarCode, i) == 0) {
+    if (Property(stid::CapBarCode, i) == 0) {
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
@@ -207,14 +199,15 @@ LONG CPtrCommonCtl::PrintBarCode(LONG station, const std::string& data, LONG sym
     LONG rotation = PtrRotation::Normal;
     if (rotate && rotate->IsBarcodeRotation()) {
         rotation = rotate->GetRotation();
-        SetProperty(kStandAlone, 0, i);
+        SetProperty(stid::BarcodeOutsideRotation, 0, i);
     } else {
         // RotateSpecial is the device's value; the stations keep none.
-        rotation = Property(kRotateSpecial);
-        SetProperty(kStandAlone, 1, i);
+        rotation = Property(pid::RotateSpecial);
+        SetProperty(stid::BarcodeOutsideRotation, 1, i);
     }
     if (const std::u16string_view token = rotationToken(rotation); !token.empty()) {
-        const std::u16string list = m_property ? m_property->GetPropertyString(kBarcodeRotations, i, 1) : u"";
+        const std::u16string list =
+            m_property ? m_property->GetPropertyString(stid::RecBarCodeRotationList, i, 1) : u"";
         if (!listHas(list, token)) {
             *ext = OPOS_EX_NO_CAPABILITY;
             return OPOS_E_ILLEGAL;
@@ -258,7 +251,7 @@ bool CPtrCommonCtl::PageSymbolWithoutText(LONG symbology) const
 
 std::unique_ptr<CPtrBaseBarcode> CPtrCommonCtl::MakeBarcodeBuilder(LONG symbology, LONG i)
 {
-    return CreateBarcodeBuilder(symbology, Property(kDpiX, i), &m_property, &m_rcmd, m_options);
+    return CreateBarcodeBuilder(symbology, Property(stid::DpiX, i), &m_property, &m_rcmd, m_options);
 }
 
 LONG CPtrCommonCtl::RouteGraphic(LONG i, const CStringEx& out, const PTR_DATA_INFO& r, LONG kind,
@@ -275,7 +268,7 @@ LONG CPtrCommonCtl::RouteGraphic(LONG i, const CStringEx& out, const PTR_DATA_IN
         }
         return 0;
     }
-    if (Property(kAsyncMode)) {
+    if (Property(pid::AsyncMode)) {
         if (sharing)
             m_async->AddJobWithJournal(out, r, out, r, stats);
         else
@@ -295,8 +288,8 @@ LONG CPtrCommonCtl::CheckPageBarcodeRotation(LONG i, LONG* ext)
 {
     CPtrPageMode* page = i == 0 || i == 1 ? m_pageMode[static_cast<size_t>(i)] : nullptr;
     if (!page || !page->IsPageMode()) return 0;
-    const LONG descriptor = Property(kPageModeDescriptor, i);
-    const LONG direction = Property(kPageModeDirection, i);
+    const LONG descriptor = Property(stid::PageModeDescriptor, i);
+    const LONG direction = Property(stid::PageModePrintDirection, i);
     if (!(descriptor & 0x02) || (direction != 1 && !(descriptor & 0x08))) {
         *ext = OPOS_EX_NOT_SUPPORTED;
         return OPOS_E_ILLEGAL;
@@ -305,7 +298,8 @@ LONG CPtrCommonCtl::CheckPageBarcodeRotation(LONG i, LONG* ext)
     static constexpr LONG kByDirection[] = {0, PtrRotation::Normal, PtrRotation::Left90,
                                             PtrRotation::Rotate180, PtrRotation::Right90};
     if (direction >= 2 && direction <= 4) {
-        const std::u16string list = m_property ? m_property->GetPropertyString(kBarcodeRotations, i, 1) : u"";
+        const std::u16string list =
+            m_property ? m_property->GetPropertyString(stid::RecBarCodeRotationList, i, 1) : u"";
         if (!listHas(list, rotationToken(kByDirection[direction]))) {
             *ext = OPOS_EX_NO_CAPABILITY;
             return OPOS_E_ILLEGAL;
@@ -318,7 +312,7 @@ LONG CPtrCommonCtl::PrintBarCodeInPageMode(LONG i, const std::string& data, LONG
                                            LONG width, LONG alignment, LONG textPosition, LONG* ext)
 {
     if (const LONG rc = CheckPageBarcodeRotation(i, ext); rc != 0) return rc;
-    const LONG direction = Property(kPageModeDirection, i);
+    const LONG direction = Property(stid::PageModePrintDirection, i);
     CStringEx bytes;
     if (const LONG rc = ConvertDataArgument(data, 2, bytes, ext); rc != 0) return rc;
     std::unique_ptr<CPtrBaseBarcode> builder = MakeBarcodeBuilder(symbology, i);
@@ -368,7 +362,7 @@ LONG CPtrCommonCtl::SetBitmap(LONG number, LONG station, const std::string& file
         return rc;
     }
     const LONG i = CPtrMisc::StationToIndex(station);
-    if (Property(kCapRecBitmap, i) == 0) {
+    if (Property(stid::CapBitmap, i) == 0) {
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
@@ -377,7 +371,7 @@ LONG CPtrCommonCtl::SetBitmap(LONG number, LONG station, const std::string& file
         return OPOS_E_BUSY;
     }
     if (!m_registeredBitmaps || !m_bitmapCreator) return OPOS_E_FAILURE;
-    const LONG flags = Property(kBitmapMethods, i);
+    const LONG flags = Property(stid::Bitmap, i);
     if (fileName.empty()) {
         LONG held = 0;
         if ((flags & kBmpMethodDownload) && heldDownload(*m_registeredBitmaps, i, number, held) &&
@@ -415,7 +409,8 @@ LONG CPtrCommonCtl::CheckBitmapRotation(LONG i, LONG rotation, LONG* ext)
 {
     const std::u16string_view token = rotationToken(rotation);
     if (token.empty()) return 0;
-    const std::u16string list = m_property ? m_property->GetPropertyString(kBitmapRotations, i, 1) : u"";
+    const std::u16string list =
+        m_property ? m_property->GetPropertyString(stid::RecBitmapRotationList, i, 1) : u"";
     if (listHas(list, token)) return 0;
     *ext = OPOS_EX_WRONG_MODE;
     return OPOS_E_ILLEGAL;
@@ -436,12 +431,12 @@ LONG CPtrCommonCtl::PrintBitmap(LONG station, const std::string& fileName, LONG 
     const LONG i = CPtrMisc::StationToIndex(station);
     if (CPtrPageMode* page = m_pageMode[static_cast<size_t>(i)]; page && page->IsPageMode())
         return PrintBitmapInPageMode(i, fileName, width, alignment, ext);
-    if (Property(kCapRecBitmap, i) == 0) {
+    if (Property(stid::CapBitmap, i) == 0) {
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
     CPtrRotate* rotate = m_rotate[static_cast<size_t>(i)];
-    if (Property(kRotatedBitmaps) == 1 && rotate && rotate->IsSideways()) {
+    if (Property(pid::MultiToneOutput) == 1 && rotate && rotate->IsSideways()) {
         *ext = OPOS_EX_WRONG_MODE;
         return OPOS_E_ILLEGAL;
     }
@@ -449,7 +444,7 @@ LONG CPtrCommonCtl::PrintBitmap(LONG station, const std::string& fileName, LONG 
     LONG g = rotate && rotate->IsBitmapRotation() ? rotate->GetRotation() : PtrRotation::Normal;
     // Multi-tone receipt pictures are turned at load by the station's rotation, and their print
     // data is built for that same rotation (it mirrors the alignment of a half-turned picture).
-    const bool tone = i == 0 && Property(kRotatedBitmaps) == 1;
+    const bool tone = i == 0 && Property(pid::MultiToneOutput) == 1;
     if (tone && rotate) g = rotate->GetRotation();
     CPtrBaseBmp* made = nullptr;
     LONG extended = 0;
@@ -488,7 +483,7 @@ LONG CPtrCommonCtl::CheckMemoryBitmapArgs(LONG station, const std::string&, LONG
         *ext = OPOS_EPTR_BADFORMAT;
         return OPOS_E_EXTENDED;
     }
-    if (Property(kCapRecBitmap, CPtrMisc::StationToIndex(station)) == 0) {
+    if (Property(stid::CapBitmap, CPtrMisc::StationToIndex(station)) == 0) {
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
@@ -521,11 +516,11 @@ LONG CPtrCommonCtl::PrintMemoryBitmap(LONG station, const std::string& data, LON
 LONG CPtrCommonCtl::PrintBitmapInPageMode(LONG i, const std::string& fileName, LONG width, LONG alignment,
                                           LONG* ext)
 {
-    if (!(Property(kPageModeDescriptor, i) & 0x01)) {
+    if (!(Property(stid::PageModeDescriptor, i) & 0x01)) {
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
-    if (Property(kRotatedBitmaps) == 1) {
+    if (Property(pid::MultiToneOutput) == 1) {
         *ext = OPOS_EX_WRONG_MODE;
         return OPOS_E_ILLEGAL;
     }
@@ -541,11 +536,12 @@ LONG CPtrCommonCtl::PrintBitmapInPageMode(LONG i, const std::string& fileName, L
 LONG CPtrCommonCtl::PrintMemoryBitmapInPageMode(LONG i, const std::string& data, LONG type, LONG width,
                                                 LONG alignment, LONG* ext)
 {
-    if (!(Property(kPageModeDescriptor, i) & 0x01)) {
+    if (!(Property(stid::PageModeDescriptor, i) & 0x01)) {
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
-    if (const LONG rc = CheckPageBitmapRotation(i, Property(kPageModeDirection, i), ext); rc != 0) return rc;
+    if (const LONG rc = CheckPageBitmapRotation(i, Property(stid::PageModePrintDirection, i), ext); rc != 0)
+        return rc;
     if (!m_bitmapCreator) return OPOS_E_FAILURE;
     CPtrBaseBmp* made = nullptr;
     LONG extended = 0;
@@ -556,7 +552,7 @@ LONG CPtrCommonCtl::PrintMemoryBitmapInPageMode(LONG i, const std::string& data,
 
 LONG CPtrCommonCtl::AddPageBitmap(LONG i, CPtrBaseBmp& bitmap, LONG alignment, LONG* ext, bool reportRefusal)
 {
-    const LONG direction = Property(kPageModeDirection, i);
+    const LONG direction = Property(stid::PageModePrintDirection, i);
     if (!reportRefusal)
         if (const LONG rc = CheckPageBitmapRotation(i, direction, ext); rc != 0) return rc;
     // A picture the print area cannot take is too big, as a picture wider than the line is outside

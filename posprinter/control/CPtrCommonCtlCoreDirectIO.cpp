@@ -5,11 +5,14 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinter/control/PtrStatisticsIds.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/CPtrOptions.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrIO.h"
 #include "printerkit/factories/CPtrNVInfo.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/text/CPtrPageMode.h"
 #include "printerkit/factories/CPtrRegisteredBmpList.h"
 #include "printerkit/text/CPtrRotate.h"
@@ -29,17 +32,8 @@ constexpr LONG kDeviceCommands = 0;
 constexpr LONG kReceipt = 0, kSlip = 1, kJournal = 2;
 // The OPOS station codes PageModeStation holds.
 constexpr LONG kOposReceipt = 2, kOposSlip = 4;
-constexpr LONG kCapRecBitmap = 8517, kCapSlpBitmap = 8534, kCapRecBarCode = 8516, kCapSlpPresent = 8544;
-constexpr LONG kCapRecPresent = 8527, kCapSlpFullslip = 8540, kPageModeStation = 8049;
-constexpr LONG kImageBits = 0x4000E;
-constexpr LONG kSlipFeatures = 0x4002A;
-// The page-mode form switch: the station's feature value and the value DirectIO 180 sets.
-constexpr LONG kPageFormFeature = 0x40030, kPageForm = 0x8000E;
-constexpr LONG kSlip1700Feature = 0x103FE, kSlip1700Value = 0x203EE;
-constexpr LONG kMultilingualFont = 0x103F8, kMultilingualFontSet = 0x103F9, kMultilingualFontMode = 0x203EA;
 constexpr LONG kOptionBmpDownload = 11, kOptionBmpRaster = 12, kOptionCode128Type = 23;
 constexpr LONG kLastNvKey = 8836;
-constexpr LONG kNvramWriteCount = 0x20008;
 // Command ids.
 constexpr LONG kSelectPrinter = 49, kDeleteDownloadGraphics = 62, kDeleteNvGraphics = 66,
                kRealtimeStatusRequest = 100;
@@ -87,7 +81,7 @@ LONG value(const LONG* data) { return data ? *data : 0; }
 // only for this is given back.
 LONG CPtrCommonCtl::RecoverFromError(LONG*, BSTR*, LONG* ext)
 {
-    if (Property(0x10002) == 0) return NotSupported(ext);
+    if (Property(pid::StatusRequests) == 0) return NotSupported(ext);
     const bool claimed = Property(PIDX_Claimed, -2) != 0;
     if (!claimed && m_io->Claim(1000) != 0) return fail(ext, OPOS_E_ILLEGAL, 0);
     auto giveBack = [&] {
@@ -101,7 +95,7 @@ LONG CPtrCommonCtl::RecoverFromError(LONG*, BSTR*, LONG* ext)
         return 0;
     }
     CStringEx bytes = m_rcmd->GetCommand(49, kDeviceCommands);
-    bytes.Append(m_rcmd->GetCommand(Property(0x10004) == 1 ? 109 : 96, kDeviceCommands));
+    bytes.Append(m_rcmd->GetCommand(Property(pid::ClearBufferOnError) == 1 ? 109 : 96, kDeviceCommands));
     CPtrBaseSetting* setting = m_io->GetSetting();
     LONG station = setting ? setting->GetSelectedStation() : -2;
     if (station == -2) station = -1;
@@ -147,11 +141,11 @@ LONG CPtrCommonCtl::ShowSetupSheet(LONG* data, BSTR*, LONG*)
 
 LONG CPtrCommonCtl::SetBitmapMethod(LONG* data, BSTR*, LONG* ext)
 {
-    if (Property(kCapRecBitmap, 0) == 0 && Property(kCapSlpBitmap, 1) == 0)
+    if (Property(stid::CapBitmap, 0) == 0 && Property(pid::CapSlpBitmap, 1) == 0)
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     const LONG flags = value(data);
     if (flags < 0 || flags > 2) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
-    const LONG bits = Property(kImageBits, 0) | Property(kImageBits, 1);
+    const LONG bits = Property(stid::Bitmap, 0) | Property(stid::Bitmap, 1);
     if (((flags & 0x01) && !(bits & 0x08)) || ((flags & 0x02) && !(bits & 0x02))) return NotSupported(ext);
     if (m_options) {
         m_options->SetOption(kOptionBmpDownload, flags & 0x01, 0);
@@ -162,7 +156,7 @@ LONG CPtrCommonCtl::SetBitmapMethod(LONG* data, BSTR*, LONG* ext)
 
 LONG CPtrCommonCtl::SetCode128Type(LONG* data, BSTR*, LONG* ext)
 {
-    if (Property(kCapRecBarCode, 0) == 0 && Property(kCapRecBarCode, 1) == 0)
+    if (Property(stid::CapBarCode, 0) == 0 && Property(stid::CapBarCode, 1) == 0)
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     const LONG n = value(data);
     if (n < 0 || n > 2) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
@@ -175,23 +169,23 @@ LONG CPtrCommonCtl::RejectSlipCommand(LONG* data, BSTR*, LONG* ext)
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
     const LONG n = value(data);
     if (n != 0 && n != 1) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
-    return fail(ext, OPOS_E_ILLEGAL, Property(kCapSlpPresent, 1) ? OPOS_EX_NO_CAPABILITY : 100002);
+    return fail(ext, OPOS_E_ILLEGAL, Property(pid::CapSlpPresent, 1) ? OPOS_EX_NO_CAPABILITY : 100002);
 }
 
 LONG CPtrCommonCtl::SetDirectIO1600Value(LONG* data, BSTR*, LONG* ext)
 {
-    const LONG f = Property(0x103FD);
+    const LONG f = Property(pid::MultiTone);
     if (f == 0) return NotSupported(ext);
     const LONG n = value(data);
     if (n != 0 && n != 1) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     if (n == 1 && !(f & 0x01)) return NotSupported(ext);
-    SetProperty(0x203ED, n);
+    SetProperty(pid::MultiToneOutput, n);
     return 0;
 }
 
 LONG CPtrCommonCtl::SetDirectIO2000Value(LONG* data, BSTR*, LONG* ext)
 {
-    if (Property(kCapSlpPresent, 1) == 0) return fail(ext, OPOS_E_ILLEGAL, 100002);
+    if (Property(pid::CapSlpPresent, 1) == 0) return fail(ext, OPOS_E_ILLEGAL, 100002);
     if (Property(0x10400) == 0) return NotSupported(ext);
     if (m_state && m_state->IsState(21, 1) == 1) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
     const LONG n = value(data);
@@ -226,7 +220,7 @@ LONG CPtrCommonCtl::SetSlipFullMode(LONG* data, BSTR*, LONG* ext)
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
     const LONG n = value(data);
     if (n != 0 && n != 1) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
-    const LONG features = Property(kSlipFeatures, kSlip);
+    const LONG features = Property(stid::Paper, kSlip);
     if (!(features & 0x20) || !(features & 0xC0)) return NotSupported(ext);
     const bool busy = (m_state &&
                        (m_state->IsState(kSlipWaitingInsertion, kSlip) == 1 ||
@@ -235,7 +229,7 @@ LONG CPtrCommonCtl::SetSlipFullMode(LONG* data, BSTR*, LONG* ext)
         (m_transaction[kSlip] && m_transaction[kSlip]->IsInTransaction()) ||
         (m_pageMode[kSlip] && m_pageMode[kSlip]->IsPageMode());
     if (busy) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
-    SetProperty(kCapSlpFullslip, n == 0 ? 1 : 0, kSlip);
+    SetProperty(stid::CapSlpFullslip, n == 0 ? 1 : 0, kSlip);
     return 0;
 }
 
@@ -244,29 +238,29 @@ LONG CPtrCommonCtl::SetDirectIO180Value(LONG* data, BSTR*, LONG* ext)
     const LONG n = value(data);
     if (n != 0 && n != 1) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     LONG i = 0;
-    switch (Property(kPageModeStation)) {
+    switch (Property(pid::PageModeStation)) {
     case kOposReceipt: i = kReceipt; break;
     case kOposSlip:
-        if (Property(kCapSlpFullslip, kSlip) == 0) return NotSupported(ext);
+        if (Property(stid::CapSlpFullslip, kSlip) == 0) return NotSupported(ext);
         i = kSlip;
         break;
     default: return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
     }
-    if (Property(kPageFormFeature, i) == 0) return NotSupported(ext);
+    if (Property(stid::PageAreaSelectable, i) == 0) return NotSupported(ext);
     if (m_pageMode[i] && m_pageMode[i]->IsPageMode()) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
-    SetProperty(kPageForm, n, i);
+    SetProperty(stid::PageAreaIndex, n, i);
     return 0;
 }
 
 LONG CPtrCommonCtl::SetDirectIO1700Value(LONG* data, BSTR*, LONG* ext)
 {
-    if (Property(kCapSlpPresent, kSlip) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_STATION);
-    if (Property(kSlip1700Feature, kSlip) == 0) return NotSupported(ext);
+    if (Property(pid::CapSlpPresent, kSlip) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_STATION);
+    if (Property(stid::SlipRotateFont, kSlip) == 0) return NotSupported(ext);
     if (m_rotate[kSlip] && m_rotate[kSlip]->IsSideways())
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
     const LONG n = value(data);
     if (n != 0 && n != 1) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
-    SetProperty(kSlip1700Value, n, kSlip);
+    SetProperty(stid::RotateFontIndex, n, kSlip);
     return 0;
 }
 
@@ -276,8 +270,8 @@ LONG CPtrCommonCtl::SetMultilingualFontMode(LONG* data, BSTR*, LONG* ext)
     if (n != 0 && n != 1) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
     if (!m_state || !m_state->IsInitialized()) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
-    if (Property(kMultilingualFont) == 0 || Property(kMultilingualFontSet) == 0) return NotSupported(ext);
-    SetProperty(kMultilingualFontMode, n);
+    if (Property(pid::ThaiAllowed) == 0 || Property(pid::ThaiOnePass) == 0) return NotSupported(ext);
+    SetProperty(pid::OnePassThai, n);
     // The next output sends every station's character settings again, in the new font mode.
     if (CPtrBaseSetting* setting = m_io->GetSetting()) setting->InvalidateAll();
     return 0;
@@ -327,7 +321,7 @@ LONG CPtrCommonCtl::DeleteNvImage(LONG* data, BSTR*, LONG* ext)
 {
     const LONG i = NvStation();
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
-    if (!(Property(kImageBits, i) & 0x10)) return NotSupported(ext);
+    if (!(Property(stid::Bitmap, i) & 0x10)) return NotSupported(ext);
     const LONG key = value(data);
     const LONG rc = DeleteNvGraphics(i, key, ext);
     if (rc != 0) return rc;
@@ -361,7 +355,7 @@ LONG CPtrCommonCtl::SendNvDeletion(LONG i, LONG key, const PTR_DATA_INFO& info, 
     m_io->PrepareReply(kExclusiveOn, 0);
     const LONG rc = m_io->OutputCommand(bytes, info, ext);
     m_io->PrepareReply(kExclusiveOff, 0);
-    if (rc == 0) CountStatistics(kNvramWriteCount, 1);
+    if (rc == 0) CountStatistics(statid::NvramWriteCount, 1);
     return rc;
 }
 
@@ -378,8 +372,8 @@ LONG CPtrCommonCtl::NvStation()
 {
     const LONG i = GetCurrentStation();
     if (i != -1) return i;
-    if (Property(kCapRecPresent, kReceipt)) return kReceipt;
-    if (Property(kCapSlpPresent, kSlip)) return kSlip;
+    if (Property(stid::CapPresent, kReceipt)) return kReceipt;
+    if (Property(pid::CapSlpPresent, kSlip)) return kSlip;
     return kJournal;
 }
 

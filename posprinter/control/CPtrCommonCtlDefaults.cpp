@@ -3,13 +3,13 @@
 #include "posprinter/control/CPtrCommonCtl.h"
 
 #include "printerkit/parts/CPtrOptions.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter {
 
 namespace {
 
 constexpr LONG kReceipt = 0, kSlip = 1, kJournal = 2;
-constexpr LONG kSlpPrintSide = 8042, kCapSlpBothSidesPrint = 8555;
 constexpr LONG kFrontSide = 1, kBackSide = 2;
 
 // One default: its option, and the property it goes to at which station.
@@ -35,10 +35,10 @@ void applyDefault(CPtrOptions* options, CPtrBaseProperty* property, const Defaul
 // The same for the slip's back side: the print side switches to it around the write.
 void applyBackSideDefault(CPtrOptions* options, CPtrBaseProperty* property, const DefaultOption& d)
 {
-    if (!property || property->GetPropertyNumber(kCapSlpBothSidesPrint, kSlip, 1) == 0) return;
-    property->SetPropertyNumber(kSlpPrintSide, kBackSide, kSlip, 1);
+    if (!property || property->GetPropertyNumber(stid::CapSlpBothSidesPrint, kSlip, 1) == 0) return;
+    property->SetPropertyNumber(stid::SlpPrintSide, kBackSide, kSlip, 1);
     applyDefault(options, property, d);
-    property->SetPropertyNumber(kSlpPrintSide, kFrontSide, kSlip, 1);
+    property->SetPropertyNumber(stid::SlpPrintSide, kFrontSide, kSlip, 1);
 }
 
 }   // namespace

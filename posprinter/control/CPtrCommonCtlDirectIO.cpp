@@ -9,6 +9,8 @@
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrIO.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <string>
@@ -22,11 +24,7 @@ namespace {
 // The station the builder makes device commands for (it builds nothing for "no station").
 constexpr LONG kDeviceCommands = 0;
 constexpr LONG kBinaryConversion = PIDX_BinaryConversion;
-constexpr LONG kAsyncMode = 8001;
-constexpr LONG kCounters = 0x10008, kCompletionKind = 0x10003, kBuzzer = 0x103FC;
-constexpr LONG kInternationalSet = 0x20000;
-constexpr LONG kImageBits = 0x4000E, kNvBitImages = 0x200, kNvGraphicsByKey = 0x400;
-constexpr LONG kHighQuality = 0x10402, kLetterQuality = 8015;
+constexpr LONG kNvBitImages = 0x200, kNvGraphicsByKey = 0x400;
 // Alignments of the NV image commands' text: justifications, or a left margin above 0.
 constexpr LONG kLeft = -1, kCentre = -2, kRight = -3;
 
@@ -189,7 +187,7 @@ LONG CPtrCommonCtl::PrintNvBitImage(LONG* data, BSTR* text, LONG* ext)
 {
     const LONG i = NvStation();
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
-    if (!(Property(kImageBits, i) & kNvBitImages)) return NotSupported(ext);
+    if (!(Property(stid::Bitmap, i) & kNvBitImages)) return NotSupported(ext);
     const LONG number = data ? *data : 0;
     if (number < 1 || number > 255) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     return PrintNvImage(i, m_rcmd->GetCommand(dc::PrintNvBitImage, i, number, NvPrintMode(i)), text, ext);
@@ -198,7 +196,7 @@ LONG CPtrCommonCtl::PrintNvBitImage(LONG* data, BSTR* text, LONG* ext)
 LONG CPtrCommonCtl::PrintNvGraphicsByKey(LONG* data, BSTR* text, LONG* ext)
 {
     const LONG i = NvStation();
-    if (!(Property(kImageBits, i) & kNvGraphicsByKey)) return NotSupported(ext);
+    if (!(Property(stid::Bitmap, i) & kNvGraphicsByKey)) return NotSupported(ext);
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
     const LONG key = data ? *data : 0;
     const auto printable = [](LONG b) { return b >= 32 && b <= 126; };
@@ -235,7 +233,7 @@ LONG CPtrCommonCtl::PrintNvImage(LONG i, const CStringEx& image, BSTR* text, LON
 // the station's letter quality.
 LONG CPtrCommonCtl::NvPrintMode(LONG i) const
 {
-    return Property(kHighQuality) == 1 ? 1 : Property(kLetterQuality, i);
+    return Property(pid::FineBitmap) == 1 ? 1 : Property(stid::LetterQuality, i);
 }
 
 LONG CPtrCommonCtl::ResetMaintenanceCounter(LONG* data, BSTR*, LONG* ext)
@@ -243,7 +241,7 @@ LONG CPtrCommonCtl::ResetMaintenanceCounter(LONG* data, BSTR*, LONG* ext)
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
     const LONG counter = data ? *data : 0;
     if (counter < 10 || counter > 70) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
-    if (Property(kCounters) == 0) return NotSupported(ext);
+    if (Property(pid::MaintenanceCounters) == 0) return NotSupported(ext);
     return SendWithRequest(m_rcmd->GetCommand(dc::ResetCounter, kDeviceCommands, counter), record(-2, 8, 800),
                            -2, ext);
 }
@@ -253,7 +251,7 @@ LONG CPtrCommonCtl::ReadMaintenanceCounter(LONG* data, BSTR* text, LONG* ext)
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
     const LONG counter = data ? *data : 0;
     if (counter < 10 || counter > 198) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
-    if (Property(kCounters) == 0) return NotSupported(ext);
+    if (Property(pid::MaintenanceCounters) == 0) return NotSupported(ext);
     if (const LONG rc = ReadyCheck(-2, ext); rc != 0) return rc;
     CStringEx bytes = m_rcmd->GetCommand(dc::Request, kDeviceCommands);
     bytes.Append(m_rcmd->GetCommand(dc::ReadCounter, kDeviceCommands, counter));
@@ -287,7 +285,7 @@ LONG CPtrCommonCtl::SelectInternationalSet(LONG* data, BSTR*, LONG* ext)
                                         record(-2, 8, 800), -2, ext);
         rc != 0)
         return rc;
-    SetProperty(kInternationalSet, set);
+    SetProperty(pid::InternationalSet, set);
     return 0;
 }
 
@@ -296,7 +294,7 @@ LONG CPtrCommonCtl::WaitOutputComplete(LONG* data, BSTR*, LONG* ext)
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
     const LONG limit = data ? *data : 0;
     if (limit <= 0) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
-    if (Property(kCompletionKind) == 0) return NotSupported(ext);
+    if (Property(pid::CompletionRequest) == 0) return NotSupported(ext);
     if (const LONG rc = ReadyCheck(-2, ext); rc != 0) return rc;
     CStringEx bytes = m_rcmd->GetCommand(dc::Request, kDeviceCommands);
     bytes.Append(m_rcmd->GetCommand(dc::Completion, kDeviceCommands));
@@ -348,7 +346,7 @@ LONG CPtrCommonCtl::BuildBuzzerCommand(LONG pattern, LONG, CStringEx& out, LONG*
 
 LONG CPtrCommonCtl::SoundBuzzer(LONG* data, BSTR* text, LONG* ext)
 {
-    if (Property(kBuzzer) == 0) return NotSupported(ext);
+    if (Property(pid::Buzzer) == 0) return NotSupported(ext);
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
     if (!m_state->IsInitialized()) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
     const LONG pattern = data ? *data : 0;
@@ -363,7 +361,7 @@ LONG CPtrCommonCtl::SoundBuzzer(LONG* data, BSTR* text, LONG* ext)
     const long long sounding = static_cast<long long>(m_property->GetSoundPatternLength(pattern)) * count;
     const DWORD wait = static_cast<DWORD>(
         std::min<long long>(sounding + std::max<long long>(sounding / 10, 1000), 0x7FFFFFFF));
-    if (Property(kAsyncMode)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    if (Property(pid::AsyncMode)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
     CStringEx bytes = m_rcmd->GetCommand(dc::Request, kDeviceCommands);
     bytes.Append(buzzer);
     m_io->PrepareReply(kReplyBuzzer, 1);

@@ -27,8 +27,6 @@ constexpr LONG kTransactionNormal = 12;   // leave transaction mode, dropping wh
 constexpr LONG kLeavePageMode = 3;
 constexpr LONG kRemoveAllOutput = 1;
 
-constexpr LONG kErrorStation = 8004;
-
 constexpr LONG kCmdSelectPrinter = 49, kCmdRecoverClearing = 96, kCmdClearBuffers = 109;
 constexpr PTR_DATA_INFO kBufferClearRecord{-1, -2, 1, 0x208, -1, 0, 0x50, 0};
 constexpr LONG kStateMechanicalError = 0, kStateCutterError = 1;
@@ -39,7 +37,7 @@ constexpr DWORD kBufferClearWaitMs = 5000, kBufferClearPollMs = 50;
 void CPtrCommonCtl::PrepareErrorEvent(LONG resultCode, LONG extended, LONG locus)
 {
     const bool fatal = extended == OPOS_EX_UNRECOVERABLE || resultCode == OPOS_E_NOHARDWARE;
-    SetProperty(kErrorStation, locus);
+    SetProperty(pid::ErrorStation, locus);
     SetProperty(pid::ErrorLevel, fatal ? PTR_EL_FATAL : PTR_EL_RECOVERABLE);
     if (m_property)
         m_property->SetPropertyString(pid::ErrorString, printerkit::ErrorEventText(resultCode, extended), kDevice, 1);

@@ -2,6 +2,7 @@
 // and dummy size, routed as every print method's output is.
 #include "platform/opos/OposConstants.h"
 #include "posprinter/control/CPtrCommonCtl.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/text/CPtrPageMode.h"
 #include "printerkit/text/CPtrRotate.h"
 #include "printerkit/parts/CPtrTransaction.h"
@@ -11,7 +12,6 @@ namespace posprinter {
 using namespace plat::opos;
 
 namespace {
-constexpr LONG kAsyncMode = 8001;
 constexpr LONG kCollectedControl = 0x106;
 constexpr LONG kCollectedOptions = 0x321;
 }   // namespace
@@ -37,7 +37,7 @@ LONG CPtrCommonCtl::SendCollected(LONG i, const CStringEx& bytes, const PTR_STAT
         return 0;
     }
     const bool sharing = JournalSharing();
-    if (Property(kAsyncMode) == 0) {
+    if (Property(pid::AsyncMode) == 0) {
         if (const LONG rc = ReadyCheck(i, ext); rc != 0) return rc;
         RefreshSharedSettings();
         const LONG rc = m_io->OutputCommand(bytes, r, ext);

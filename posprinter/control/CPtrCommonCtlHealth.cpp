@@ -4,7 +4,9 @@
 #include "platform/base/Strings.h"
 #include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinter/control/PtrStatisticsIds.h"
 #include "printerkit/parts/CPtrIO.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/text/CPtrText.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/setup/CPtrCHInteractive.h"
@@ -15,9 +17,6 @@ namespace posprinter {
 using namespace plat::opos;
 
 namespace {
-
-constexpr LONG kCapStatisticsReporting = 502, kCapUpdateStatistics = 503;
-constexpr LONG kCapSlpFullslip = 8540, kSettingBits = 0x4002A;
 
 // CheckHealth levels.
 constexpr LONG kInternal = 1, kExternal = 2, kInteractive = 3;
@@ -90,7 +89,7 @@ LONG CPtrCommonCtl::PrintCheckPage(LONG station, LONG level, LONG* ext)
     page += "ServiceObjectVersion = " + std::to_string(Property(PIDX_ServiceObjectVersion)) + "\n";
     const std::string name = plat::toUtf8(m_property->GetPropertyString(PIDX_DeviceName, -2, 1));
     page += "DeviceName = " + name;
-    if (station == 1 && Property(kCapSlpFullslip, 1) == 0 && Property(kSettingBits, 1) == 0x80)
+    if (station == 1 && Property(stid::CapSlpFullslip, 1) == 0 && Property(stid::Paper, 1) == 0x80)
         page += "\nDeviceName = " + name + "\n";
     page += "\x1b|2lF";
     PTR_DATA_INFO r;
@@ -108,7 +107,7 @@ LONG CPtrCommonCtl::PrintCheckPage(LONG station, LONG level, LONG* ext)
 
 LONG CPtrCommonCtl::StatisticsChecks(bool update, LONG* ext)
 {
-    if (Property(kCapStatisticsReporting) == 0 || (update && Property(kCapUpdateStatistics) == 0))
+    if (Property(pid::CapStatisticsReporting) == 0 || (update && Property(pid::CapUpdateStatistics) == 0))
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (const LONG rc = CheckPrinterReady(-2, ext); rc != 0) return rc;
     if (IsSharedJournalBusy()) return fail(ext, OPOS_E_BUSY, 0);
@@ -141,26 +140,6 @@ LONG CPtrCommonCtl::UpdateStatistics(const std::string& settings, LONG* ext)
     return m_statistics->UpdateStatistics(plat::toUtf16(settings), ext);
 }
 
-// The counters. A record's values go to the statistics of the station they were printed on.
-namespace {
-
-// Statistics ids: 0x20000 plus the position in the printer statistics list.
-enum : LONG {
-    kBarcodePrintedCount = 0x20002,
-    kJournalCharacterPrintedCount = 0x20005,
-    kJournalLinePrintedCount = 0x20006,
-    kPaperCutCount = 0x20009,
-    kReceiptCharacterPrintedCount = 0x2000E,
-    kReceiptLineFeedCount = 0x20010,
-    kReceiptLinePrintedCount = 0x20011,
-    kSlipCharacterPrintedCount = 0x20012,
-    kSlipLineFeedCount = 0x20014,
-    kSlipLinePrintedCount = 0x20015,
-    kStampFiredCount = 0x20016,
-};
-
-}   // namespace
-
 void CPtrCommonCtl::SetStatisticsText(LONG id, const std::u16string& text)
 {
     if (m_statistics) m_statistics->SetValue(id, text);
@@ -178,24 +157,25 @@ void CPtrCommonCtl::ExitStatisticsPart()
 
 void CPtrCommonCtl::SaveStatistics() {}
 
+// A record's values go to the statistics of the station they were printed on.
 void CPtrCommonCtl::AddPrintStatistics(LONG stationIndex, const PTR_STATS_INFO& stats)
 {
     switch (stationIndex) {
     case 0:
-        CountStatistics(kReceiptCharacterPrintedCount, stats.Characters);
-        CountStatistics(kReceiptLineFeedCount, stats.LineFeeds);
-        CountStatistics(kReceiptLinePrintedCount, stats.Lines);
-        CountStatistics(kPaperCutCount, stats.Cuts);
-        CountStatistics(kStampFiredCount, stats.Stamps);
+        CountStatistics(statid::ReceiptCharacterPrintedCount, stats.Characters);
+        CountStatistics(statid::ReceiptLineFeedCount, stats.LineFeeds);
+        CountStatistics(statid::ReceiptLinePrintedCount, stats.Lines);
+        CountStatistics(statid::PaperCutCount, stats.Cuts);
+        CountStatistics(statid::StampFiredCount, stats.Stamps);
         break;
     case 1:
-        CountStatistics(kSlipCharacterPrintedCount, stats.Characters);
-        CountStatistics(kSlipLineFeedCount, stats.LineFeeds);
-        CountStatistics(kSlipLinePrintedCount, stats.Lines);
+        CountStatistics(statid::SlipCharacterPrintedCount, stats.Characters);
+        CountStatistics(statid::SlipLineFeedCount, stats.LineFeeds);
+        CountStatistics(statid::SlipLinePrintedCount, stats.Lines);
         break;
     case 2:
-        CountStatistics(kJournalCharacterPrintedCount, stats.Characters);
-        CountStatistics(kJournalLinePrintedCount, stats.Lines);
+        CountStatistics(statid::JournalCharacterPrintedCount, stats.Characters);
+        CountStatistics(statid::JournalLinePrintedCount, stats.Lines);
         break;
     default: break;
     }
@@ -204,15 +184,15 @@ void CPtrCommonCtl::AddPrintStatistics(LONG stationIndex, const PTR_STATS_INFO& 
 void CPtrCommonCtl::AddGraphicStatistics(LONG stationIndex, LONG barcode, const PTR_STATS_INFO& stats)
 {
     if (stationIndex == 0) {
-        CountStatistics(kReceiptCharacterPrintedCount, stats.Characters);
-        CountStatistics(kReceiptLineFeedCount, stats.LineFeeds);
-        CountStatistics(kReceiptLinePrintedCount, stats.Lines);
+        CountStatistics(statid::ReceiptCharacterPrintedCount, stats.Characters);
+        CountStatistics(statid::ReceiptLineFeedCount, stats.LineFeeds);
+        CountStatistics(statid::ReceiptLinePrintedCount, stats.Lines);
     } else if (stationIndex == 1) {
-        CountStatistics(kSlipCharacterPrintedCount, stats.Characters);
-        CountStatistics(kSlipLineFeedCount, stats.LineFeeds);
-        CountStatistics(kSlipLinePrintedCount, stats.Lines);
+        CountStatistics(statid::SlipCharacterPrintedCount, stats.Characters);
+        CountStatistics(statid::SlipLineFeedCount, stats.LineFeeds);
+        CountStatistics(statid::SlipLinePrintedCount, stats.Lines);
     }
-    if (barcode == 1) CountStatistics(kBarcodePrintedCount, stats.Barcodes);
+    if (barcode == 1) CountStatistics(statid::BarcodePrintedCount, stats.Barcodes);
 }
 
 LONG CPtrCommonCtl::ComputeGraphicStatistics(LONG stationIndex, LONG barcode, LONG width, LONG height,

@@ -3,6 +3,7 @@
 #include "posprinter/control/CPtrCommonCtl.h"
 
 #include "posprinter/control/OpenSettings.h"
+#include "posprinter/control/PtrStatisticsIds.h"
 #include "posprinter/devcore/CoreA.h"
 
 #include "platform/base/Clock.h"
@@ -26,8 +27,6 @@ namespace {
 // PowerState values.
 constexpr LONG kPowerUnknown = 2000, kPowerOnline = 2001, kPowerOff = 2002, kPowerOffline = 2003,
                kPowerOffOffline = 2004;
-constexpr LONG kOpenHook = 0x1000C;
-constexpr LONG kCommunicationErrorCount = 0x20001;
 constexpr LONG kStatusUpdate = 16;
 constexpr LONG kStateItemReady = 6;
 
@@ -144,7 +143,7 @@ LONG CPtrCommonCtl::Open(const std::string&, const std::string& deviceName, IDis
     m_pumpHigh = settings.pumpHigh;
     m_dropInput = settings.dropInput;
     if (Property(stid::Paper, 0) & 0x01) SelectConfiguredPaper();
-    if (Property(kOpenHook) == 1) OnOpenHook();
+    if (Property(pid::MultilingualFontSetup) == 1) OnOpenHook();
     if (m_io) m_io->SetMessagePump(m_pumpLow, m_pumpHigh, m_dropInput);
     InitDefaultOptions();
     return OPOS_SUCCESS;
@@ -302,7 +301,7 @@ void CPtrCommonCtl::SetDeviceEnabled(LONG value)
         SetProperty(PIDX_ResultCodeExtended, failedExt);
         SetProperty(PIDX_ResultCode, failed);
     }
-    if (m_state && m_state->IsInitialized() == 0) CountStatistics(kCommunicationErrorCount, 1);
+    if (m_state && m_state->IsInitialized() == 0) CountStatistics(statid::CommunicationErrorCount, 1);
     if (!turningOn || failed != OPOS_SUCCESS) return;
     tail();
 }

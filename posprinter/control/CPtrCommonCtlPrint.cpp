@@ -4,11 +4,14 @@
 
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinter/control/PtrStatisticsIds.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/CPtrOptions.h"
 #include "printerkit/parts/CPtrAsync.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrIO.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/text/CPtrPageMode.h"
 #include "printerkit/text/CPtrRotate.h"
 #include "printerkit/text/CPtrText.h"
@@ -22,21 +25,9 @@ using namespace plat::opos;
 namespace {
 
 constexpr LONG kBinaryConversion = 11;
-constexpr LONG kAsyncMode = 8001;
-constexpr LONG kSlpPrintSide = 8042;
-constexpr LONG kPageModeStation = 8049;
 constexpr LONG kLineWidth = 8011;
-constexpr LONG kCapConcurrentJrnRec = 8501, kCapConcurrentJrnSlp = 8502, kCapConcurrentRecSlp = 8503;
-constexpr LONG kCapPresent = 8513;   // asked with the station index
-constexpr LONG kCapRecLeft90 = 8524, kCapRecPapercut = 8526, kCapRecPresent = 8527, kCapRecRight90 = 8528,
-               kCapRecRotate180 = 8529, kCapSlpFullslip = 8540, kCapSlpPresent = 8544, kCapTransaction = 8549,
-               kCapRecMarkFeed = 8554, kCapSlpBothSides = 8555, kCapRecPageMode = 8560;
-constexpr LONG kBarcodeRotations = 1008007, kBitmapRotations = 1008009;
-constexpr LONG kSettingOneLine = 0x80;   // of kSettingBits
-constexpr LONG kSettingBits = 0x4002A, kLayoutBits = 0x4002D, kSingleWidth = 0x100000,
-               kWidthFactor = 0x100002;
+constexpr LONG kSettingOneLine = 0x80;   // of stid::Paper
 constexpr LONG kOptionLedControl = 10;
-constexpr LONG kSideChangedCount = 0x2000C, kSideChangeFailedCount = 0x2000D;
 
 // Command ids the print methods build.
 constexpr LONG kCmdRequest = 49, kCmdFeedLine = 28, kCmdSlipFormFeed = 68, kCmdSideSecond = 70,
@@ -135,7 +126,7 @@ LONG CPtrCommonCtl::PrintNormal(LONG station, const std::string& data, LONG* ext
         AddTransactionData(i, bytes);
         return 0;
     }
-    return Property(kAsyncMode) ? OutputAsync(i, bytes, ext) : OutputSync(i, bytes, ext);
+    return Property(pid::AsyncMode) ? OutputAsync(i, bytes, ext) : OutputSync(i, bytes, ext);
 }
 
 struct CPtrCommonCtl::TextJob {
@@ -146,7 +137,7 @@ struct CPtrCommonCtl::TextJob {
 
 bool CPtrCommonCtl::OneLineOutput(LONG i) const
 {
-    return Property(kCapSlpFullslip, i) == 0 && (Property(kSettingBits, i) & kSettingOneLine);
+    return Property(stid::CapSlpFullslip, i) == 0 && (Property(stid::Paper, i) & kSettingOneLine);
 }
 
 LONG CPtrCommonCtl::TextRotation(LONG i) const
@@ -242,7 +233,7 @@ LONG CPtrCommonCtl::OutputAsync(LONG i, const CStringEx& data, LONG* ext)
 {
     const bool sharing = JournalSharing();
     const LONG rotation = isTextStation(i) && m_rotate[i] ? m_rotate[i]->GetRotation() : PtrRotation::Normal;
-    const LONG control = kTextJob | ((Property(kSettingBits, i) & kSettingOneLine) ? kOneLine : 0);
+    const LONG control = kTextJob | ((Property(stid::Paper, i) & kSettingOneLine) ? kOneLine : 0);
     TextJob job =
         MakeTextJob(i, data, rotation, control, kOptionsNormal, sharing ? JournalCopy::Yes : JournalCopy::No);
     if (const LONG rc = ApplyLineEnd(i, job, ext); rc != 0) return rc;
@@ -323,21 +314,21 @@ LONG CPtrCommonCtl::PrintTwoNormal(LONG stations, const std::string& data1, cons
     case PTR_S_JOURNAL_RECEIPT:
         first = 0;
         second = 2;
-        capability = kCapConcurrentJrnRec;
+        capability = pid::CapConcurrentJrnRec;
         break;
     case PTR_S_JOURNAL_SLIP:
         first = 2;
         second = 1;
-        capability = kCapConcurrentJrnSlp;
+        capability = pid::CapConcurrentJrnSlp;
         break;
     case PTR_S_RECEIPT_SLIP:
         first = 0;
         second = 1;
-        capability = kCapConcurrentRecSlp;
+        capability = pid::CapConcurrentRecSlp;
         break;
     default: *ext = badArgument(1); return OPOS_E_ILLEGAL;
     }
-    if (Property(kCapPresent, first) == 0 || Property(kCapPresent, second) == 0) {
+    if (Property(pid::CapJrnPresent, first) == 0 || Property(pid::CapJrnPresent, second) == 0) {
         *ext = OPOS_EX_NO_STATION;
         return OPOS_E_ILLEGAL;
     }
@@ -377,18 +368,18 @@ LONG CPtrCommonCtl::PrintTwoNormal(LONG stations, const std::string& data1, cons
             return OPOS_E_ILLEGAL;
         }
         stats2 = m_text->GetStatistics();
-        const LONG unit = Property(kSingleWidth, first);
+        const LONG unit = Property(stid::FontCellWidth, first);
         LONG spaces = 0;
         if (unit != 0) {
             spaces = (m - t) / unit;
-            if (Property(kWidthFactor, second) == 2) spaces = spaces * 2 + ((m - t) % unit ? 1 : 0);
+            if (Property(stid::FontCharType, second) == 2) spaces = spaces * 2 + ((m - t) % unit ? 1 : 0);
         }
         out = out1;
         out.insert(out.end(), static_cast<size_t>(std::max<LONG>(spaces, 0)), BYTE{0x20});
         out.Append(out2);
         if (!bytes1.empty() || !bytes2.empty()) out.Append(m_rcmd->GetCommand(kCmdFeedLine, first));
     }
-    if (Property(kAsyncMode)) {
+    if (Property(pid::AsyncMode)) {
         m_async->AddJob(out, a);
     } else {
         if (m_state && m_state->IsRecovering()) {
@@ -416,7 +407,7 @@ LONG CPtrCommonCtl::RoutePaperCommand(const CStringEx& bytes, LONG* ext)
         m_transaction[0]->AddData(bytes, r);
         return 0;
     }
-    if (Property(kAsyncMode)) {
+    if (Property(pid::AsyncMode)) {
         m_async->AddJob(bytes, r);
         return 0;
     }
@@ -430,11 +421,11 @@ LONG CPtrCommonCtl::CutPaper(LONG percentage, LONG* ext)
         *ext = badArgument(1);
         return OPOS_E_ILLEGAL;
     }
-    if (Property(kCapRecPresent, 0) == 0) {
+    if (Property(stid::CapPresent, 0) == 0) {
         *ext = OPOS_EX_NO_STATION;
         return OPOS_E_ILLEGAL;
     }
-    if (Property(kCapRecPapercut, 0) == 0) {
+    if (Property(stid::CapRecPapercut, 0) == 0) {
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
@@ -448,7 +439,7 @@ LONG CPtrCommonCtl::CutPaper(LONG percentage, LONG* ext)
 
 LONG CPtrCommonCtl::MarkFeed(LONG type, LONG* ext)
 {
-    if (Property(kCapRecPresent, 0) == 0) {
+    if (Property(stid::CapPresent, 0) == 0) {
         *ext = OPOS_EX_NO_STATION;
         return OPOS_E_ILLEGAL;
     }
@@ -456,7 +447,7 @@ LONG CPtrCommonCtl::MarkFeed(LONG type, LONG* ext)
         *ext = badArgument(1);
         return OPOS_E_ILLEGAL;
     }
-    if ((Property(kCapRecMarkFeed, 0) & type) == 0) {
+    if ((Property(stid::CapRecMarkFeed, 0) & type) == 0) {
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
@@ -469,11 +460,11 @@ LONG CPtrCommonCtl::ChangePrintSide(LONG side, LONG* ext)
         *ext = badArgument(1);
         return OPOS_E_ILLEGAL;
     }
-    if (Property(kCapSlpPresent, 1) == 0) {
+    if (Property(pid::CapSlpPresent, 1) == 0) {
         *ext = OPOS_EX_NO_STATION;
         return OPOS_E_ILLEGAL;
     }
-    if (Property(kCapSlpBothSides, 1) == 0) {
+    if (Property(stid::CapSlpBothSidesPrint, 1) == 0) {
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
@@ -482,7 +473,7 @@ LONG CPtrCommonCtl::ChangePrintSide(LONG side, LONG* ext)
         *ext = OPOS_EX_WRONG_MODE;
         return OPOS_E_ILLEGAL;
     }
-    const LONG current = Property(kSlpPrintSide, 1);
+    const LONG current = Property(stid::SlpPrintSide, 1);
     if (side == 3) {
         if (current != 1 && current != 2) {
             *ext = 0;
@@ -504,12 +495,12 @@ LONG CPtrCommonCtl::ChangePrintSide(LONG side, LONG* ext)
     m_io->PrepareReply(0, 1);
     if (rc == 0) rc = WaitForSideTurn(ext);
     if (rc != 0) {
-        CountStatistics(kSideChangeFailedCount, 1);
+        CountStatistics(statid::FailedPrintSideChangeCount, 1);
         return rc;
     }
-    SetProperty(kSlpPrintSide, side, 1);
+    SetProperty(stid::SlpPrintSide, side, 1);
     if (CPtrBaseSetting* setting = m_io->GetSetting()) setting->InvalidateAll();
-    CountStatistics(kSideChangedCount, 1);
+    CountStatistics(statid::PrintSideChangeCount, 1);
     return 0;
 }
 
@@ -551,22 +542,22 @@ LONG CPtrCommonCtl::RotatePrint(LONG station, LONG rotation, LONG* ext)
         }
         break;
     case PtrRotation::Right90:
-        if (Property(kCapRecRight90, i) == 0) return noCapability();
+        if (Property(stid::CapRight90, i) == 0) return noCapability();
         break;
     case PtrRotation::Left90:
-        if (Property(kCapRecLeft90, i) == 0) return noCapability();
+        if (Property(stid::CapLeft90, i) == 0) return noCapability();
         break;
     case PtrRotation::Rotate180:
-        if (Property(kCapRecRotate180, i) == 0) return noCapability();
+        if (Property(stid::CapRotate180, i) == 0) return noCapability();
         break;
     default: *ext = badArgument(2); return OPOS_E_ILLEGAL;
     }
     if (const char16_t* token = RotationListToken(value)) {
         if ((flags & PtrRotation::BarcodeFlag) &&
-            !RotationListHas(m_property->GetPropertyString(kBarcodeRotations, i, 1), token))
+            !RotationListHas(m_property->GetPropertyString(stid::RecBarCodeRotationList, i, 1), token))
             return noCapability();
         if ((flags & PtrRotation::BitmapFlag) &&
-            !RotationListHas(m_property->GetPropertyString(kBitmapRotations, i, 1), token))
+            !RotationListHas(m_property->GetPropertyString(stid::RecBitmapRotationList, i, 1), token))
             return noCapability();
     }
     if (m_pageMode[i] && m_pageMode[i]->IsPageMode()) {
@@ -588,7 +579,7 @@ LONG CPtrCommonCtl::TransactionPrint(LONG station, LONG control, LONG* ext)
         *ext = badArgument(2);
         return OPOS_E_ILLEGAL;
     }
-    if (Property(kCapTransaction) == 0) {
+    if (Property(pid::CapTransaction) == 0) {
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
@@ -632,7 +623,7 @@ LONG CPtrCommonCtl::EndTransaction(LONG i, LONG* ext)
     const PTR_DATA_INFO r = record(i, -2, PtrRotation::Normal, kTransactionControl | TransactionExtraControl(i),
                                    kOptionsNormal, journal ? journal->GetMax() : 0);
     const bool sharing = JournalSharing();
-    if (Property(kAsyncMode)) {
+    if (Property(pid::AsyncMode)) {
         if (sharing)
             m_async->AddJobWithJournal(out, r, out2, r, stats);
         else
@@ -654,13 +645,13 @@ LONG CPtrCommonCtl::EndTransaction(LONG i, LONG* ext)
 
 LONG CPtrCommonCtl::PageModePrint(LONG control, LONG* ext)
 {
-    const LONG station = Property(kPageModeStation);
+    const LONG station = Property(pid::PageModeStation);
     if (station != PTR_S_RECEIPT && station != PTR_S_SLIP) {
         *ext = OPOS_EX_WRONG_MODE;
         return OPOS_E_ILLEGAL;
     }
     const LONG i = CPtrMisc::StationToIndex(station);
-    if (Property(kCapRecPageMode, i) == 0) {
+    if (Property(stid::CapPageMode, i) == 0) {
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
@@ -697,7 +688,7 @@ LONG CPtrCommonCtl::PageModePrint(LONG control, LONG* ext)
 
 LONG CPtrCommonCtl::ClearPrintArea(LONG* ext)
 {
-    const LONG station = Property(kPageModeStation);
+    const LONG station = Property(pid::PageModeStation);
     if (station != PTR_S_RECEIPT && station != PTR_S_SLIP) {
         *ext = OPOS_EX_WRONG_MODE;
         return OPOS_E_ILLEGAL;
@@ -719,13 +710,13 @@ LONG CPtrCommonCtl::GetPrintRoute(LONG i)
     if (m_pageMode[i] && m_pageMode[i]->IsPageMode()) return 2;
     if (m_rotate[i] && m_rotate[i]->IsSideways() && m_rotate[i]->IsBitmapRotation()) return 3;
     if (m_transaction[i] && m_transaction[i]->IsInTransaction()) return 4;
-    return Property(kAsyncMode) ? 1 : 0;
+    return Property(pid::AsyncMode) ? 1 : 0;
 }
 
 LONG CPtrCommonCtl::SwitchSlipLed(LONG on, LONG* ext)
 {
     LONG option = 0;
-    if (!(Property(kLayoutBits, 1) & 0x20000) || !m_options ||
+    if (!(Property(stid::FunctionFlags, 1) & 0x20000) || !m_options ||
         m_options->GetOption(kOptionLedControl, &option) != 0 || option != 1)
         return 0;
     const PTR_DATA_INFO r = record(on ? -2 : -1, -2, PtrRotation::Normal, kPaperControl, kOptionsNormal);

@@ -7,6 +7,7 @@
 #include "printerkit/parts/CPtrBaseSetting.h"
 #include "printerkit/parts/CPtrCommonStateRealtime.h"
 #include "printerkit/parts/CPtrIO.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/text/CPtrRotate.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
@@ -26,11 +27,6 @@ constexpr LONG kApplication = 0, kInternal = 1;
 constexpr LONG kPowerStateUnknown = 2000;
 constexpr LONG kCartridgeUnknown = 0x10000000;
 constexpr LONG kPortClaimState = 6;
-constexpr LONG kCharacterSetStale =
-    0x103F9;   // 1: a character-set change makes every station's settings stale
-constexpr LONG kCodePageSet = 0x20001;
-constexpr LONG kCharacterSetList = 1008001;
-constexpr LONG kPageModePrintArea = 1008012;
 
 // Property ids the routing names.
 enum : LONG {
@@ -269,7 +265,7 @@ void CPtrCommonCtl::SetPropertyNumber(LONG index, LONG value)
         return m_property->SetPropertyNumber(index, value, row->station, kApplication);
     case Write::CharacterSet:
         m_property->SetPropertyNumber(index, value, row->station, kApplication);
-        if (Property(kCharacterSetStale) == 1 && m_io) {
+        if (Property(pid::ThaiOnePass) == 1 && m_io) {
             if (CPtrBaseSetting* s = m_io->GetSetting()) s->InvalidateAll();
         }
         return;
@@ -280,8 +276,7 @@ void CPtrCommonCtl::SetPropertyNumber(LONG index, LONG value)
         return;
     case Write::LetterQuality: return SetLetterQuality(index, value);
     case Write::RotateSpecial: {
-        const bool barcodes =
-            (Property(stid::CapPresent, kReceipt) && Property(kCapRecBarCode, kReceipt)) ||
+        const bool barcodes = (Property(stid::CapPresent, kReceipt) && Property(kCapRecBarCode, kReceipt)) ||
             (Property(pid::CapSlpPresent, kSlip) && Property(kCapSlpBarCode, kSlip));
         if (!barcodes) return setResult(m_property, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
         return m_property->SetPropertyNumber(index, value, row->station, kApplication);
@@ -291,7 +286,7 @@ void CPtrCommonCtl::SetPropertyNumber(LONG index, LONG value)
 
 void CPtrCommonCtl::SetPropertyString(LONG index, const std::u16string& value)
 {
-    if (index != kPageModePrintArea || !m_property) {
+    if (index != stid::PageModePrintArea || !m_property) {
         // Every other text is read-only.
         SetProperty(PIDX_ResultCode, OPOS_E_ILLEGAL);
         SetProperty(PIDX_ResultCodeExtended, 0);
@@ -391,8 +386,9 @@ LONG CPtrCommonCtl::SelectCodePageCharacterSet(LONG value, LONG* ext)
         *ext = badArgument(2);
         return OPOS_E_ILLEGAL;
     }
-    const std::u16string list =
-        m_property ? m_property->GetPropertyString(kCharacterSetList, kDevice, kInternal) : std::u16string();
+    const std::u16string list = m_property
+        ? m_property->GetPropertyString(pid::CharacterSetList, kDevice, kInternal)
+        : std::u16string();
     bool listed = false;
     for (size_t start = 0; start <= list.size();) {
         size_t end = list.find(u',', start);
@@ -404,7 +400,7 @@ LONG CPtrCommonCtl::SelectCodePageCharacterSet(LONG value, LONG* ext)
         *ext = OPOS_EX_NOT_SUPPORTED;
         return OPOS_E_ILLEGAL;
     }
-    SetProperty(kCodePageSet, value);
+    SetProperty(pid::TableChoice, value);
     return OPOS_SUCCESS;
 }
 

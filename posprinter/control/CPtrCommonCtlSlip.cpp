@@ -6,6 +6,8 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/control/CPtrCommonCtl.h"
 #include "printerkit/parts/CPtrIO.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/text/CPtrRotate.h"
 #include "printerkit/parts/CPtrTransaction.h"
 
@@ -18,9 +20,7 @@ using namespace plat::opos;
 namespace {
 
 constexpr LONG kSlip = 1;
-constexpr LONG kCapSlpPresent = 8544, kCapJrnPresent = 8500, kCapRecPresent = 8527, kSlpPrintSide = 8042;
-constexpr LONG kSlipMode = 0x80009;
-constexpr LONG kSlipFunctions = 0x10002;   // bit 0x01: the printer has slip insertion
+constexpr LONG kCapJrnPresent = 8500;
 constexpr LONG kForever = -1;
 
 // Slip state items of the printer state part.
@@ -69,10 +69,10 @@ bool expired(DWORD start, LONG timeout)
 
 LONG CPtrCommonCtl::SlipEntryChecks(LONG timeout, bool begin, LONG* ext)
 {
-    if (Property(kCapSlpPresent, kSlip) == 0) return fail(ext, OPOS_E_ILLEGAL, 100002);
+    if (Property(pid::CapSlpPresent, kSlip) == 0) return fail(ext, OPOS_E_ILLEGAL, 100002);
     if (begin && timeout < kForever) return fail(ext, OPOS_E_ILLEGAL, badArgument(1));
     if (IsSharedJournalBusy()) return fail(ext, OPOS_E_BUSY, 0);
-    if (!(Property(kSlipFunctions) & 0x01)) return kSlipNothingToDo;
+    if (!(Property(pid::StatusRequests) & 0x01)) return kSlipNothingToDo;
     if (Property(PIDX_State) != OPOS_S_IDLE) return fail(ext, OPOS_E_BUSY, 0);
     return 0;
 }
@@ -121,7 +121,7 @@ LONG CPtrCommonCtl::EndInsertion(LONG* ext)
     if (SlipItem(slip::Inserted)) {
         if (const LONG rc = TakeInSlip(ext); rc != 0) return rc;
         if (const LONG rc = WaitForFormSet(ext); rc != 0) return rc;
-        SetProperty(kSlipMode, 0, kSlip);
+        SetProperty(stid::SlipRemovalWait, 0, kSlip);
         return 0;
     }
     if (const LONG rc = TurnSlipLedOff(ext); rc != 0) return rc;
@@ -158,7 +158,7 @@ LONG CPtrCommonCtl::WaitForFormSet(LONG* ext)
             return 0;
         }
         if (!cancelled && SlipItem(slip::Waiting) &&
-            (Property(kCapJrnPresent, 2) != 0 || Property(kCapRecPresent, 0) != 0)) {
+            (Property(kCapJrnPresent, 2) != 0 || Property(stid::CapPresent, 0) != 0)) {
             const LONG rc = CancelSlipWait(ext);
             if (rc != OPOS_E_EXTENDED) return rc;
             cancelled = true;
@@ -171,7 +171,7 @@ LONG CPtrCommonCtl::WaitForFormSet(LONG* ext)
 LONG CPtrCommonCtl::BeginRemoval(LONG timeout, LONG* ext)
 {
     if (const LONG rc = SlipEntryChecks(timeout, true, ext); rc != 0) return rc == kSlipNothingToDo ? 0 : rc;
-    if (Property(kSlipMode, kSlip) == 0) {
+    if (Property(stid::SlipRemovalWait, kSlip) == 0) {
         if (const LONG rc = SlipReadyChecks(ext); rc != 0) return rc;
         if (SlipItem(slip::Waiting)) return fail(ext, OPOS_E_EXTENDED, OPOS_EPTR_SLP_EMPTY);
         if (!SlipItem(slip::Present)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
@@ -182,14 +182,14 @@ LONG CPtrCommonCtl::BeginRemoval(LONG timeout, LONG* ext)
 
 LONG CPtrCommonCtl::WaitForRemoval(LONG timeout, LONG* ext)
 {
-    SetProperty(kSlipMode, 1, kSlip);
+    SetProperty(stid::SlipRemovalWait, 1, kSlip);
     const DWORD start = GetTickCount();
     for (;;) {
         PauseUnlessStopped(100);
         const bool removed =
             m_state->IsOfflineExecution() ? !SlipItem(slip::OfflinePresent) : SlipItem(slip::Removed);
         if (removed) {
-            SetProperty(kSlipMode, 0, kSlip);
+            SetProperty(stid::SlipRemovalWait, 0, kSlip);
             return 0;
         }
         if (const LONG rc = m_state->CheckError(ext); rc != 0) return rc;
@@ -209,7 +209,7 @@ LONG CPtrCommonCtl::EndRemoval(LONG* ext)
         m_state->IsOfflineExecution() ? SlipItem(slip::OfflinePresent) : !SlipItem(slip::Empty);
     if (formLeft || SlipItem(slip::FormInPath)) return fail(ext, OPOS_E_EXTENDED, OPOS_EPTR_SLP_FORM);
     if (!SlipItem(slip::Removed)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
-    SetProperty(kSlipMode, 0, kSlip);
+    SetProperty(stid::SlipRemovalWait, 0, kSlip);
     return 0;
 }
 
@@ -311,7 +311,7 @@ LONG CPtrCommonCtl::FlushSlipData(LONG* ext)
     return 0;
 }
 
-void CPtrCommonCtl::SetSlipPrintSide(LONG side) { SetProperty(kSlpPrintSide, side, kSlip); }
+void CPtrCommonCtl::SetSlipPrintSide(LONG side) { SetProperty(stid::SlpPrintSide, side, kSlip); }
 
 // A hook for model controls that prepare the slip path; the common printer needs nothing.
 LONG CPtrCommonCtl::PrepareInsertion(LONG* ext)

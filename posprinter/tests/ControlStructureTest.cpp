@@ -10,6 +10,7 @@
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
 #include "printerkit/parts/tests/RecordingFactory.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 

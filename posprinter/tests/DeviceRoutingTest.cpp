@@ -1,10 +1,14 @@
 // Model stations behind the device property object, as a family's property class puts them in
 // place: application writes, internal writes routed to the station, and MapMode conversion.
 #include "platform/opos/OposConstants.h"
+#include "posprinter/models/impact/common/ImpactIds.h"
+#include "posprinter/models/wide/v13/V13Ids.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/StoreFixture.h"
 #include "posprinter/models/compact/c465/CPtrC465StReceiptProperty.h"
 #include "posprinter/models/impact/n613/CPtrN613StReceiptProperty.h"
 #include "posprinter/models/wide/v13/CPtrV13StReceiptProperty.h"
+#include "printerkit/station/StationIds.h"
 
 using namespace posprinter;
 using namespace posprinter::testing;
@@ -23,34 +27,30 @@ public:
     }
 };
 
-constexpr LONG kMapMode = 8013;
-constexpr LONG kRecLineChars = 8016;
-constexpr LONG kRecLineWidth = 8020;
-
 TEST_F(StoreTest, ModelStationsThroughTheDeviceStore)
 {
     {
         // 50 characters need Tackpad's middle cell: 57 of them.
         CPtrCommonProperty& p = open<ModelStore<CPtrC464TackpadStReceiptProperty>>();
-        p.SetPropertyNumber(kRecLineChars, 50, 0, 0);
+        p.SetPropertyNumber(stid::LineChars, 50, 0, 0);
         EXPECT_EQ(rc(), OPOS_SUCCESS);
-        EXPECT_EQ(p.GetPropertyNumber(kRecLineChars, 0, 0), 57);
+        EXPECT_EQ(p.GetPropertyNumber(stid::LineChars, 0, 0), 57);
     }
     {
         // Black-mark paper on the 76 mm roll: 180 dots.
         CPtrCommonProperty& p = open<ModelStore<CPtrN613BMltBMStReceiptProperty>>();
-        EXPECT_EQ(p.GetPropertyNumber(kRecLineWidth, 0, 1), 200);
-        p.SetPropertyNumber(CPtrN613BMltBMStReceiptProperty::kPaperKindId, 1, 0, 1);
-        EXPECT_EQ(p.GetPropertyNumber(kRecLineWidth, 0, 1), 180);
+        EXPECT_EQ(p.GetPropertyNumber(stid::LineWidth, 0, 1), 200);
+        p.SetPropertyNumber(impactid::PaperKind, 1, 0, 1);
+        EXPECT_EQ(p.GetPropertyNumber(stid::LineWidth, 0, 1), 180);
     }
     {
         // 58 mm paper: 416 dots, 5206 hundredths of a millimetre at 203 dpi.
         CPtrCommonProperty& p = open<ModelStore<CPtrV13StReceiptProperty>>();
-        p.SetPropertyNumber(CPtrV13StReceiptProperty::kPaperWidthMm, 58, 0, 1);
-        p.SetPropertyNumber(kMapMode, 4, -1, 0);
+        p.SetPropertyNumber(v13id::PaperWidthMm, 58, 0, 1);
+        p.SetPropertyNumber(pid::MapMode, 4, -1, 0);
         EXPECT_EQ(rc(), OPOS_SUCCESS);
-        EXPECT_EQ(p.GetPropertyNumber(kRecLineWidth, 0, 0), 5206);
-        EXPECT_EQ(p.GetPropertyNumber(kRecLineWidth, 0, 1), 416);
+        EXPECT_EQ(p.GetPropertyNumber(stid::LineWidth, 0, 0), 5206);
+        EXPECT_EQ(p.GetPropertyNumber(stid::LineWidth, 0, 1), 416);
     }
 }
 

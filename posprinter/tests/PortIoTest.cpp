@@ -7,6 +7,7 @@
 #include "printerkit/parts/CPtrAsync.h"
 #include "posprinter/models/compact/pocket1/CPtrPocket1IO.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter::testing {
 

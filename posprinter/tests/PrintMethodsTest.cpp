@@ -24,6 +24,8 @@
 #include "printerkit/factories/CPtrRegisteredBmpList.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrIO.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/text/CPtrPageMode.h"
 #include "printerkit/parts/CPtrTransaction.h"
 #include "printerkit/image/tests/BmpBuilder.h"
@@ -288,15 +290,15 @@ protected:
         c.Set(8549, 1);   // CapTransaction
         for (LONG s = 0; s <= 2; ++s) {
             c.Set(8513, 1, s);
-            c.Set(0x40004, 512, s);
-            c.Set(0x100000, 12, s);
-            c.Set(0x4002D, 0x2, s);
+            c.Set(stid::LineWidthMax, 512, s);
+            c.Set(stid::FontCellWidth, 12, s);
+            c.Set(stid::FunctionFlags, 0x2, s);
             c.Set(8011, 512, s);
         }
         c.Set(8527, 1, 0);
         c.Set(8544, 1, 1);
         c.Set(8526, 1, 0);
-        c.Set(0x40026, 0x12, 0);
+        c.Set(stid::Cutter, 0x12, 0);
     }
     void TearDown() override
     {
@@ -371,7 +373,7 @@ TEST_F(PrintMethodsTest, EachPrintNormalTakesItsRoute)
 
 TEST_F(PrintMethodsTest, AOneLineSlipEndsItsLineOrRefusesAWideOne)
 {
-    m_control->Set(0x4002A, 0x80, 1);   // one-line slip without full-slip support
+    m_control->Set(stid::Paper, 0x80, 1);   // one-line slip without full-slip support
     LONG ext = 0;
     m_control->Set(8011, 60, 1);   // dots; six characters of 12 dots need 72
     EXPECT_EQ(m_control->PrintNormal(4, "abcdef", &ext), OPOS_E_ILLEGAL);
@@ -587,11 +589,11 @@ TEST_F(PrintMethodsTest, PrintBarCodeChoosesItsBuilderAndTakesTheRoutes)
     barcodelib::SetFolderForTesting(std::string(POS_BIN_DIR) + "/tests/fakebarcode");
     PrintControl& c = *m_control;
     c.Set(8516, 1, 0);   // CapRecBarCode
-    c.Set(0x4000C, 0x3FF7, 0);
-    c.Set(0x40000, 180, 0);
-    c.Set(0x40001, 180, 0);
+    c.Set(stid::Barcode, 0x3FF7, 0);
+    c.Set(stid::DpiX, 180, 0);
+    c.Set(stid::DpiY, 180, 0);
     c.Set(8020, 512, 0);
-    c.Set(0x4000D, 1600, 0);
+    c.Set(stid::PageMax, 1600, 0);
     c.Set(8013, 1);
     c.SetText(1008007, u"0,R90", 0);
     c.Set(8036, 1);
@@ -696,8 +698,8 @@ TEST_F(PrintMethodsTest, BitmapMethodsCheckTheirArgumentsAndPrintLineBitmaps)
 {
     PrintControl& c = *m_control;
     c.Set(8517, 1, 0);   // CapRecBitmap
-    c.Set(0x4000E, 0x01, 0);
-    for (LONG id : {0x40000, 0x40001, 0x40002, 0x40003}) c.Set(id, 180, 0);
+    c.Set(stid::Bitmap, 0x01, 0);
+    for (LONG id : {stid::DpiX, stid::DpiY, stid::BasePitchX, stid::BasePitchY}) c.Set(id, 180, 0);
     c.Set(8020, 512, 0);
     c.Set(8013, 1);
     c.Set(11, 1);   // BinaryConversion: nibbles
@@ -766,7 +768,7 @@ TEST_F(PrintMethodsTest, BitmapMethodsCheckTheirArgumentsAndPrintLineBitmaps)
     // Graphics flags with neither raster nor column name no class: no object, 111, nothing sent.
     m_log = Log{};
     c.Set(8001, 0);
-    c.Set(0x4000E, 0x21, 0);
+    c.Set(stid::Bitmap, 0x21, 0);
     EXPECT_EQ(c.PrintBitmap(2, file, -11, -1, &ext), OPOS_E_FAILURE);
     EXPECT_TRUE(m_log.outputs.empty());
 }
@@ -778,17 +780,17 @@ TEST_F(PrintMethodsTest, APageTakesTheBitmapsItsAreaHolds)
 {
     PrintControl& c = *m_control;
     c.Set(8517, 1, 0);   // CapRecBitmap
-    c.Set(0x4000E, 0x01, 0);
-    for (LONG id : {0x40000, 0x40001, 0x40002, 0x40003}) c.Set(id, 180, 0);
+    c.Set(stid::Bitmap, 0x01, 0);
+    for (LONG id : {stid::DpiX, stid::DpiY, stid::BasePitchX, stid::BasePitchY}) c.Set(id, 180, 0);
     c.Set(8013, 1);   // MapMode: dots
     c.Set(11, 1);     // BinaryConversion: nibbles
     c.Set(8049, 2);   // PageModeStation: the receipt
     c.Set(8560, 1, 0);
     c.Set(8046, 0x01, 0);   // PageModeDescriptor: bitmaps
     c.Set(8048, 1, 0);      // left to right
-    c.Set(0x8000C, 200, 0);
-    c.Set(0x8000D, 100, 0);
-    c.Set(0x4000D, 1000, 0);
+    c.Set(stid::PrintAreaWidth, 200, 0);
+    c.Set(stid::PrintAreaHeight, 100, 0);
+    c.Set(stid::PageMax, 1000, 0);
     const auto nibbles = [](const std::string& bytes) {
         std::string out;
         for (char ch : bytes) {
@@ -852,12 +854,12 @@ TEST_F(PrintMethodsTest, MultiTonePicturesGoThroughTheFactorysConverter)
 {
     PrintControl& c = *m_control;
     for (LONG s : {0, 1}) {
-        for (LONG id : {0x40000, 0x40001, 0x40002, 0x40003}) c.Set(id, 180, s);
+        for (LONG id : {stid::DpiX, stid::DpiY, stid::BasePitchX, stid::BasePitchY}) c.Set(id, 180, s);
         c.Set(8020, 512, s);
         c.Set(8517, 1, s);         // CapRecBitmap
-        c.Set(0x4000E, 0x01, s);   // line bit images otherwise
-        c.Set(0x4002D, 0x03, s);
-        c.Set(0x103FD, 1, s);   // the station prints multi-tone pictures
+        c.Set(stid::Bitmap, 0x01, s);   // line bit images otherwise
+        c.Set(stid::FunctionFlags, 0x03, s);
+        c.Set(pid::MultiTone, 1, s);   // the station prints multi-tone pictures
     }
     c.Set(8013, 1);
     c.Set(8529, 1, 0);   // CapRecRotate180
@@ -889,7 +891,7 @@ TEST_F(PrintMethodsTest, MultiTonePicturesGoThroughTheFactorysConverter)
     for (const Row& r : rows) {
         m_log = Log{};
         m_log.toneResult = r.toneResult;
-        c.Set(0x203ED, r.tone);
+        c.Set(pid::MultiToneOutput, r.tone);
         LONG ext = 0;
         ASSERT_EQ(c.RotatePrint(2, PtrRotation::Normal, &ext), 0);
         if (r.rotation != PtrRotation::Normal) {
@@ -929,7 +931,7 @@ TEST_F(PrintMethodsTest, MultiTonePicturesGoThroughTheFactorysConverter)
     }
     // Sideways, multi-tone pictures are refused before anything is made.
     m_log = Log{};
-    c.Set(0x203ED, 1);
+    c.Set(pid::MultiToneOutput, 1);
     c.Set(8528, 1, 0);   // CapRecRight90
     LONG ext = 0;
     ASSERT_EQ(c.RotatePrint(2, PtrRotation::Right90, &ext), 0);
@@ -946,11 +948,11 @@ TEST_F(PrintMethodsTest, SetBitmapDefinesAnNvImageOnceAndFindsItAgain)
 {
     PrintControl& c = *m_control;
     c.Set(8517, 1, 0);
-    c.Set(0x4000E, 0x32, 0);
-    c.Set(0x4001A, 576, 0);
-    c.Set(0x4001B, 400, 0);
+    c.Set(stid::Bitmap, 0x32, 0);
+    c.Set(stid::GraphicsNVX, 576, 0);
+    c.Set(stid::GraphicsNVY, 400, 0);
     c.Set(8013, 1);
-    c.Set(0x10009, 262144);   // the NV memory of the device
+    c.Set(pid::NvGraphics, 262144);   // the NV memory of the device
     c.OptionsPart()->SetOption(13, 1, 0);
     m_log.faceReply = CStringEx("\x37\x30"
                                 "100000",
@@ -1031,9 +1033,9 @@ TEST_F(PrintMethodsTest, SetBitmapDefinesAnNvImageOnceAndFindsItAgain)
     }
     ASSERT_EQ(c.NvInfo()->CreateKey(), -1);
     const LONG listed = c.NvInfo()->GetImageCount();
-    c.Set(0x4000E, 0x3A, 0);
-    c.Set(0x40018, 576, 0);
-    c.Set(0x40019, 400, 0);
+    c.Set(stid::Bitmap, 0x3A, 0);
+    c.Set(stid::GraphicsDownloadX, 576, 0);
+    c.Set(stid::GraphicsDownloadY, 400, 0);
     m_log.faceReply = CStringEx("\x37\x31"
                                 "100000",
                                 8);
@@ -1124,7 +1126,7 @@ TEST(BitmapCreator, ChoosesTheClassOfTheStationsMethods)
         {__LINE__, 0x00, 0, none},
     };
     for (const Choice& c : choices) {
-        store.SetPropertyNumber(0x4000E, c.flags, 0, 1);
+        store.SetPropertyNumber(stid::Bitmap, c.flags, 0, 1);
         options.option12 = c.option12;
         std::unique_ptr<CPtrBaseBmp> b(creator.CreatePrintBitmap(0));
         const CPtrBaseBmp* object = b.get();
@@ -1140,7 +1142,7 @@ TEST(BitmapCreator, ChoosesTheClassOfTheStationsMethods)
     const Tone tones[] = {
         {__LINE__, 1, true}, {__LINE__, 3, true}, {__LINE__, 2, false}, {__LINE__, 0, false}};
     for (const Tone& t : tones) {
-        store.SetPropertyNumber(0x103FD, t.value, 0, 1);
+        store.SetPropertyNumber(pid::MultiTone, t.value, 0, 1);
         std::unique_ptr<CPtrBaseBmp> b(creator.CreateGradationBitmap(0));
         EXPECT_EQ(b != nullptr, t.made) << "row at line " << t.line;
         if (const CPtrBaseBmp* object = b.get()) {
@@ -1188,7 +1190,7 @@ TEST(BitmapCreator, ToneFromFileRefusesAndOwnsItsConverter)
             {__LINE__, mono, 1, OPOS_E_EXTENDED, OPOS_EPTR_BADFORMAT},
         };
         for (const Row& r : rows) {
-            store.SetPropertyNumber(0x103FD, r.tone, 0, 1);
+            store.SetPropertyNumber(pid::MultiTone, r.tone, 0, 1);
             CPtrBaseBmp* out = nullptr;
             LONG ext = -1;
             EXPECT_EQ(
@@ -1236,10 +1238,11 @@ TEST_F(PrintMethodsTest, PageModeBarcodesCheckTheDescriptorAndTheDirection)
 {
     PrintControl& c = *m_control;
     c.Set(8516, 1, 0);
-    c.Set(0x4000C, 0x3FF7, 0);
-    for (LONG id : {0x40000, 0x40001}) c.Set(id, 180, 0);
+    c.Set(stid::Barcode, 0x3FF7, 0);
+    for (LONG id : {stid::DpiX, stid::DpiY}) c.Set(id, 180, 0);
     c.Set(8013, 1);
-    for (LONG id : {0x4002E, 0x4002F, 0x8000C, 0x8000D}) c.Set(id, 500, 0);
+    for (LONG id : {stid::PageAreaX, stid::PageAreaY, stid::PrintAreaWidth, stid::PrintAreaHeight})
+        c.Set(id, 500, 0);
     c.SetText(1008007, u"0,R90,L90", 0);
     m_log.pageMode = true;
     struct Row {
@@ -1270,10 +1273,11 @@ TEST_F(PrintMethodsTest, APageBarcodeThePrintAreaCannotTakeIsTooBig)
 {
     PrintControl& c = *m_control;
     c.Set(8516, 1, 0);
-    c.Set(0x4000C, 0x3FF7, 0);
-    for (LONG id : {0x40000, 0x40001}) c.Set(id, 180, 0);
+    c.Set(stid::Barcode, 0x3FF7, 0);
+    for (LONG id : {stid::DpiX, stid::DpiY}) c.Set(id, 180, 0);
     c.Set(8013, 1);
-    for (LONG id : {0x4002E, 0x4002F, 0x8000C, 0x8000D}) c.Set(id, 500, 0);
+    for (LONG id : {stid::PageAreaX, stid::PageAreaY, stid::PrintAreaWidth, stid::PrintAreaHeight})
+        c.Set(id, 500, 0);
     c.Set(8046, 0x02, 0);
     c.Set(8048, 1, 0);
     m_log.pageMode = true;
@@ -1302,9 +1306,9 @@ TEST_F(PrintMethodsTest, APageCollectsPrintNormalAndPrintsAsOneJob)
     c.Set(8049, 2);   // PageModeStation: the receipt
     c.Set(8560, 1, 0);
     c.Set(8048, 1, 0);
-    c.Set(0x8000C, 200, 0);
-    c.Set(0x8000D, 100, 0);
-    c.Set(0x4000D, 1000, 0);
+    c.Set(stid::PrintAreaWidth, 200, 0);
+    c.Set(stid::PrintAreaHeight, 100, 0);
+    c.Set(stid::PageMax, 1000, 0);
     LONG ext = 0;
     ASSERT_EQ(c.PageModePrint(1, &ext), OPOS_SUCCESS);
     EXPECT_EQ(c.PrintNormal(2, "AB", &ext), OPOS_SUCCESS);
@@ -1357,10 +1361,10 @@ TEST_F(PrintMethodsTest, ASidewaysBlockPrintsWhenTheRotationChanges)
 {
     PrintControl& c = *m_control;
     c.Set(8528, 1, 0);   // CapRecRight90
-    for (LONG id : {0x40000, 0x40001, 0x40002, 0x40003}) c.Set(id, 180, 0);
-    c.Set(0x4000D, 300, 0);
-    c.Set(0x100001, 24, 0);
-    c.Set(0x40029, 20, 0);
+    for (LONG id : {stid::DpiX, stid::DpiY, stid::BasePitchX, stid::BasePitchY}) c.Set(id, 180, 0);
+    c.Set(stid::PageMax, 300, 0);
+    c.Set(stid::FontCellHeight, 24, 0);
+    c.Set(stid::BaseLine, 20, 0);
     c.Set(8010, 30, 0);
     LONG ext = 0;
     ASSERT_EQ(c.RotatePrint(2, 257, &ext), OPOS_SUCCESS);
@@ -1394,7 +1398,7 @@ protected:
     {
         PrintMethodsTest::SetUp();
         m_control->Set(8544, 1, 1);   // CapSlpPresent
-        m_control->Set(0x10002, 0x01);
+        m_control->Set(pid::StatusRequests, 0x01);
         m_control->MakeStateReady();
         iocore::fake::clearStateItems();
     }
@@ -1409,7 +1413,7 @@ protected:
 
 TEST_F(SlipTest, WithoutSlipInsertionTheMethodsDoNothing)
 {
-    m_control->Set(0x10002, 0);
+    m_control->Set(pid::StatusRequests, 0);
     PrintControl& c = *m_control;
     LONG ext = 0;
     EXPECT_EQ(c.BeginInsertion(1000, &ext), OPOS_SUCCESS);
@@ -1507,12 +1511,13 @@ TEST_F(SlipTest, InsertionAndRemoval)
     for (const Row& r : rows) {
         for (LONG item : {11, 14, 16, 17, 19, 21, 22, 23, 38, 39}) iocore::fake::setStateItem(item, 1, 0);
         for (auto [item, value] : r.items) iocore::fake::setStateItem(item, 1, value);
-        m_control->Set(0x80009, 0, 1);
+        m_control->Set(stid::SlipRemovalWait, 0, 1);
         LONG ext = 0;
         EXPECT_EQ(r.method(*m_control, &ext), r.rc) << "row " << r.n << ": " << r.source;
         EXPECT_EQ(ext, r.ext) << "row " << r.n << ": " << r.source;
     }
-    EXPECT_EQ(m_control->Get(0x80009, 1), 1) << "a removal still waited for keeps the slip mode";
+    EXPECT_EQ(m_control->Get(stid::SlipRemovalWait, 1), 1)
+        << "a removal still waited for keeps the slip mode";
 }
 
 TEST_F(SlipTest, TheFaceReplyDecidesTheSide)
@@ -1566,9 +1571,9 @@ TEST_F(SlipTest, DirectIoCommands)
     PrintControl& c = *m_control;
     c.Set(PIDX_Claimed, 1, -2);
     c.Set(PIDX_DeviceEnabled, 1, -2);
-    c.Set(0x10008, 1);   // maintenance counters
-    c.Set(0x10003, 1);   // completion requests
-    c.Set(0x103FC, 1);   // buzzer
+    c.Set(pid::MaintenanceCounters, 1);   // maintenance counters
+    c.Set(pid::CompletionRequest, 1);     // completion requests
+    c.Set(pid::Buzzer, 1);                // buzzer
     c.Set(8517, 1, 0);   // CapRecBitmap
     // setup prepares the printer beyond the common values below; check looks at what the command
     // sent or changed.
@@ -1616,18 +1621,18 @@ TEST_F(SlipTest, DirectIoCommands)
         c.Set(PIDX_State, OPOS_S_IDLE);
         c.Set(PIDX_DeviceEnabled, 1, -2);
         c.Set(PIDX_BinaryConversion, 0);
-        c.Set(0x4000E, 0x630, 0);   // NV graphics, NV bit images, NV graphics by key
-        c.Set(0x4002D, 0x3, 0);     // justification and left margin
-        c.Set(0x40000, 203, 0);
-        c.Set(0x40002, 203, 0);
-        c.Set(0x4002A, 0xA0, 1);   // the slip's full and validation forms
+        c.Set(stid::Bitmap, 0x630, 0);        // NV graphics, NV bit images, NV graphics by key
+        c.Set(stid::FunctionFlags, 0x3, 0);   // justification and left margin
+        c.Set(stid::DpiX, 203, 0);
+        c.Set(stid::BasePitchX, 203, 0);
+        c.Set(stid::Paper, 0xA0, 1);   // the slip's full and validation forms
         c.Set(8544, 1, 1);
         c.Set(8540, 1, 1);
         c.Set(8049, 2);   // PageModeStation: the receipt
-        c.Set(0x40030, 1, 0);
-        c.Set(0x103F8, 1);
-        c.Set(0x103F9, 1);
-        c.Set(0x103FE, 1, 1);
+        c.Set(stid::PageAreaSelectable, 1, 0);
+        c.Set(pid::ThaiAllowed, 1);
+        c.Set(pid::ThaiOnePass, 1);
+        c.Set(stid::SlipRotateFont, 1, 1);
         for (LONG item : {9, 36, 37}) iocore::fake::setStateItem(item, -1, -2);
         c.State()->SetState(1, std::string("\x10\x00\x00\x00", 4));
         portIs(u"TCP:127.0.0.1:9");
@@ -1676,13 +1681,13 @@ TEST_F(SlipTest, DirectIoCommands)
          sent(nvImage(cmd(57, 0, 1, 0), -1, 24, cmd(25, 0, 0)))},
         {23, 111, 256, "0", none, OPOS_E_ILLEGAL, badArgument(2), 0, "111: image number above 255"},
         {24, 111, 1, "0", none, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0, "111: no NV bit images (0x200)",
-         [](PrintControl& c) { c.Set(0x4000E, 0x430, 0); }},
+         [](PrintControl& c) { c.Set(stid::Bitmap, 0x430, 0); }},
         {25, 112, keyA1, "-3", none, OPOS_SUCCESS, 0, 1, "112: command 64 with the key code, right", nullptr,
          sent(nvImage(cmd(64, 0, keyA1, 0), -3, 0, cmd(24, 0, -1)))},
         {26, 112, 0x41001F, "0", none, OPOS_E_ILLEGAL, badArgument(2), 0, "112: second key byte below 32"},
         {27, 112, keyA1, "0", none, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0,
          "112: the 0x400 flag is tested before the state", [](PrintControl& c) {
-             c.Set(0x4000E, 0x230, 0);
+             c.Set(stid::Bitmap, 0x230, 0);
              c.Set(PIDX_DeviceEnabled, 0, -2);
          }},
         {28, 116, -1, "", none, OPOS_SUCCESS, 0, 1, "116 with -1 is one NV write", nullptr,
@@ -1696,7 +1701,7 @@ TEST_F(SlipTest, DirectIoCommands)
              EXPECT_EQ(l.counts, (std::vector<std::pair<LONG, LONG>>{{0x20008, 1}}));
          }},
         {29, 116, -1, "", none, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0, "DeleteNvImage: no bit 0x10",
-         [](PrintControl& c) { c.Set(0x4000E, 0x600, 0); }},
+         [](PrintControl& c) { c.Set(stid::Bitmap, 0x600, 0); }},
         {30, 116, 5, "", [](Log& l) { l.portResult = OPOS_E_FAILURE; }, OPOS_E_FAILURE, 0, 1,
          "a failed deletion is no NV write", nullptr,
          [](PrintControl&, const Log& l, LONG) { EXPECT_TRUE(l.counts.empty()); }},
@@ -1708,18 +1713,18 @@ TEST_F(SlipTest, DirectIoCommands)
         {34, 120, 1, "", none, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, 0, "waiting for a slip (item 36)",
          [](PrintControl&) { iocore::fake::setStateItem(36, 1, 1); }},
         {35, 120, 1, "", none, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0, "0x4002A without a bit of 0xC0",
-         [](PrintControl& c) { c.Set(0x4002A, 0x20, 1); }},
+         [](PrintControl& c) { c.Set(stid::Paper, 0x20, 1); }},
         {36, 140, 3, "", none, OPOS_SUCCESS, 0, 1, "140: command 103, the set kept", nullptr,
          [&](PrintControl& c, const Log& l, LONG) {
              CStringEx b = cmd(49, 0);
              b.Append(cmd(103, 0, 3));
              ASSERT_EQ(l.outputs.size(), 1u);
              EXPECT_EQ(l.outputs[0].bytes, b);
-             EXPECT_EQ(c.Get(0x20000), 3);
+             EXPECT_EQ(c.Get(pid::InternationalSet), 3);
          }},
         {37, 140, 4, "", none, OPOS_E_ILLEGAL, badArgument(2), 0, "140: a set the printer does not have"},
         {38, 180, 1, "", none, OPOS_SUCCESS, 0, 0, "180: the receipt's 0x8000E", nullptr,
-         [](PrintControl& c, const Log&, LONG) { EXPECT_EQ(c.Get(0x8000E, 0), 1); }},
+         [](PrintControl& c, const Log&, LONG) { EXPECT_EQ(c.Get(stid::PageAreaIndex, 0), 1); }},
         {39, 180, 2, "", none, OPOS_E_ILLEGAL, badArgument(2), 0, "180: only 0 and 1"},
         {40, 180, 1, "", none, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, 0, "180: PageModeStation journal",
          [](PrintControl& c) { c.Set(8049, 1); }},
@@ -1741,16 +1746,16 @@ TEST_F(SlipTest, DirectIoCommands)
         {46, 301, 0, "", none, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0, "301: the names are case-sensitive",
          [&](PrintControl&) { portIs(u"net:127.0.0.1"); }},
         {47, 1400, 1, "", none, OPOS_SUCCESS, 0, 0, "1400: 0x203EA := 1", nullptr,
-         [](PrintControl& c, const Log&, LONG) { EXPECT_EQ(c.Get(0x203EA), 1); }},
+         [](PrintControl& c, const Log&, LONG) { EXPECT_EQ(c.Get(pid::OnePassThai), 1); }},
         {48, 1400, 1, "", none, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0, "1400: 0x103F9 not set",
-         [](PrintControl& c) { c.Set(0x103F9, 0); }},
+         [](PrintControl& c) { c.Set(pid::ThaiOnePass, 0); }},
         {49, 1400, 2, "", none, OPOS_E_ILLEGAL, badArgument(2), 0, "1400: only 0 and 1"},
         {50, 1700, 1, "", none, OPOS_SUCCESS, 0, 0, "1700: the slip's 0x203EE := 1", nullptr,
-         [](PrintControl& c, const Log&, LONG) { EXPECT_EQ(c.Get(0x203EE, 1), 1); }},
+         [](PrintControl& c, const Log&, LONG) { EXPECT_EQ(c.Get(stid::RotateFontIndex, 1), 1); }},
         {51, 1700, 1, "", none, OPOS_E_ILLEGAL, OPOS_EX_NO_STATION, 0, "1700: no slip",
          [](PrintControl& c) { c.Set(8544, 0, 1); }},
         {52, 1700, 1, "", none, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0, "1700: slip 0x103FE not set",
-         [](PrintControl& c) { c.Set(0x103FE, 0, 1); }},
+         [](PrintControl& c) { c.Set(stid::SlipRotateFont, 0, 1); }},
         {53, 1700, 3, "", none, OPOS_E_ILLEGAL, badArgument(2), 0, "1700: only 0 and 1"},
         {54, 1900, 0, "", none, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, 0, "1900: no offline execution"},
         // From here on the printer executes offline.
@@ -1770,7 +1775,7 @@ TEST_F(SlipTest, DirectIoCommands)
          [](PrintControl& c) { c.State()->SetState(1, std::string("\x10\x04\x00\x00", 4)); },
          [](PrintControl&, const Log&, LONG data) { EXPECT_EQ(data, 4); }},
     };
-    c.Set(0x10002, 0x01);
+    c.Set(pid::StatusRequests, 0x01);
     for (LONG item : {0, 1}) iocore::fake::setStateItem(item, 0, 0);
     for (const Row& r : rows) {
         m_log = Log{};

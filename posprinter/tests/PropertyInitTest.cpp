@@ -2,9 +2,11 @@
 // patterns, external fonts and the character-set lists.
 #include "platform/base/Sync.h"
 #include "posprinter/models/compact/c47/CPtrC47Property.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/ServiceManagerQuery.h"
 #include "printerkit/parts/tests/StoreFixture.h"
 #include "posprinter/models/compact/c47/CPtrC47StReceiptProperty.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <string>
@@ -123,7 +125,7 @@ TEST_F(StoreTest, SoundPatterns)
         regText(u"OptionSoundPatternLengthList", rows[i].lengths);
         regText(u"OptionSoundPatternIDList", u"1,2");
         CPtrCommonProperty& p = open();
-        EXPECT_EQ(p.GetPropertyNumber(0x103FC, -1, 1), rows[i].melody) << "row " << i;
+        EXPECT_EQ(p.GetPropertyNumber(pid::Buzzer, -1, 1), rows[i].melody) << "row " << i;
         EXPECT_EQ(p.GetSoundPatternLength(2), rows[i].length2) << "row " << i;
         EXPECT_EQ(p.GetSoundPatternLength(3), rows[i].length3) << "row " << i;
     }
@@ -145,7 +147,7 @@ TEST_F(StoreTest, MissingKeyChangesNothing)
     EXPECT_EQ(p.Station(0), nullptr);
     EXPECT_EQ(p.StateEvent(), nullptr);
     EXPECT_EQ(p.GetPropertyString(1008001, -1, 0), u"437");
-    EXPECT_EQ(p.GetPropertyNumber(0x10001, -1, 1), 0);
+    EXPECT_EQ(p.GetPropertyNumber(pid::ModelId, -1, 1), 0);
 }
 
 TEST_F(StoreTest, ReplaceMultiByteCodePage)
@@ -269,7 +271,7 @@ TEST_F(StoreTest, ExternalFonts)
     EXPECT_EQ(p.IsExtendedFontCharacterSet(1000, 1), 0) << "the slip is not present";
     EXPECT_EQ(p.QueryStationExtendedFonts(0), 0) << "kind 64 lies over no built-in cell";
 
-    p.SetPropertyNumber(0x203EC, 0, -1, 1);
+    p.SetPropertyNumber(pid::SingleByteMultilingual, 0, -1, 1);
     EXPECT_EQ(p.GetPropertyString(1008001, -1, 0), u"437,850,858,860,863,865,998,1000");
     EXPECT_EQ(p.GetPropertyNumber(8002, -1, 0), 932);
     EXPECT_EQ(p.GetPropertyNumber(8548, -1, 0), 11);
@@ -278,15 +280,15 @@ TEST_F(StoreTest, ExternalFonts)
 TEST_F(StoreTest, CompactFamilyValues)
 {
     CPtrCommonProperty& p = open<CPtrC47Property>();
-    EXPECT_EQ(p.GetPropertyNumber(0x10001, -1, 1), 99);
+    EXPECT_EQ(p.GetPropertyNumber(pid::ModelId, -1, 1), 99);
     EXPECT_EQ(p.GetPropertyNumber(8548, -1, 1), 998);
     EXPECT_EQ(p.GetPropertyNumber(504, -1, 0), 1);
     EXPECT_NE(dynamic_cast<CPtrC47StReceiptProperty*>(p.Station(0)), nullptr);
-    EXPECT_EQ(p.GetPropertyNumber(0x40004, 0, 1), 576);
+    EXPECT_EQ(p.GetPropertyNumber(stid::LineWidthMax, 0, 1), 576);
     CPtrCommonProperty& narrow = open<CPtrC47Mode42CProperty>();
     EXPECT_NE(dynamic_cast<CPtrC47Mode42CStReceiptProperty*>(narrow.Station(0)), nullptr);
-    EXPECT_EQ(narrow.GetPropertyNumber(0x40004, 0, 1), 546);
-    EXPECT_EQ(narrow.GetPropertyNumber(0x10001, -1, 1), 99);
+    EXPECT_EQ(narrow.GetPropertyNumber(stid::LineWidthMax, 0, 1), 546);
+    EXPECT_EQ(narrow.GetPropertyNumber(pid::ModelId, -1, 1), 99);
 }
 
 class Manager : public ServiceManagerQuery {

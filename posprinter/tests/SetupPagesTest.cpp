@@ -5,12 +5,14 @@
 #include "platform/base/Strings.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/Afx.h"
+#include "posprinter/models/impact/common/ImpactIds.h"
 #include "printerkit/parts/CPtrOptions.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelOptions.h"
 #include "posprinter/models/mobile/f25ii/CPtrF25IILabelOptions.h"
 #include "posprinter/models/mobile/f47/CPtrF47Options.h"
 #include "posprinter/models/impact/n613/CPtrN613Options.h"
 #include "posprinter/models/wide/v13/CPtrV13Options.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/StoreFixture.h"
 #include "printerkit/setup/CPtrBitmapPage.h"
 #include "printerkit/setup/CPtrCHInteractive.h"
@@ -29,6 +31,7 @@
 #include "printerkit/setup/SetupResources.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
 #include "printerkit/setup/tests/SetupPageRoot.h"
+#include "printerkit/station/StationIds.h"
 
 #include <sys/stat.h>
 
@@ -119,8 +122,8 @@ TEST_F(SetupPages, GeneralPage)
         dropValue(u"OptionFirmVersion");
         plat::ui::clearMessageBoxes();
         CPtrCommonProperty& d = device();
-        d.SetPropertyNumber(0x10004, rows[i].homogenized, -1, 1);
-        d.SetPropertyNumber(0x10000, rows[i].infoKind, -1, 1);
+        d.SetPropertyNumber(pid::ClearBufferOnError, rows[i].homogenized, -1, 1);
+        d.SetPropertyNumber(pid::InfoKind, rows[i].infoKind, -1, 1);
         auto o = options();
         CPtrGeneralPage page(&m_holder, o.get());
         bool closed = false;
@@ -365,7 +368,7 @@ TEST_F(SetupPages, PaperPage)
         if (rows[i].type) regNumber(u"OptionPaperType", *rows[i].type);
         if (rows[i].invariable) regNumber(u"OptionPaperInvariable", *rows[i].invariable);
         m_store.reset();
-        if (rows[i].paper) device().SetPropertyNumber(0x4002A, rows[i].paper, 0, 1);
+        if (rows[i].paper) device().SetPropertyNumber(stid::Paper, rows[i].paper, 0, 1);
         auto o = options();
         CPtrPaperWidthPage page(&m_holder, o.get());
         run(page, [&](HWND sheet) {
@@ -410,8 +413,8 @@ TEST_F(SetupPages, PrintingPropertiesSpacing)
         SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].source);
         m_store.reset();
         CPtrCommonProperty& d = device();
-        d.SetPropertyNumber(0x40005, rows[i].lfMin, 0, 1);
-        d.SetPropertyNumber(0x40006, rows[i].lfMax, 0, 1);
+        d.SetPropertyNumber(stid::LfMin, rows[i].lfMin, 0, 1);
+        d.SetPropertyNumber(stid::LfMax, rows[i].lfMax, 0, 1);
         ASSERT_EQ(d.GetPropertyNumber(8017, 0, 1), 24);
         auto o = options();
         CPtrDefaultProperty page(&m_holder, o.get());
@@ -514,7 +517,6 @@ public:
 
 TEST_F(SetupPages, WideLabelPaperWidth)
 {
-    constexpr LONG kRecLineWidth = 8020;
     struct Row {
         std::optional<DWORD> width;
         LONG paper;              // 0: the station's own (0x16: free width, normal paper)
@@ -543,7 +545,7 @@ TEST_F(SetupPages, WideLabelPaperWidth)
         if (rows[i].width) regNumber(u"OptionPaperWidth", *rows[i].width);
         plat::ui::clearMessageBoxes();
         open<WideLabelStore>();
-        if (rows[i].paper) device().SetPropertyNumber(0x4002A, rows[i].paper, 0, 1);
+        if (rows[i].paper) device().SetPropertyNumber(stid::Paper, rows[i].paper, 0, 1);
         m_holder = m_store.get();
         CPtrV13Options o(kDevice, &m_holder);
         CPtrV13PaperPage page(&m_holder, &o);
@@ -560,7 +562,7 @@ TEST_F(SetupPages, WideLabelPaperWidth)
         EXPECT_EQ(stored(u"OptionPaperWidth"), rows[i].widthStored);
         EXPECT_EQ(stored(u"OptionPaperType"), rows[i].typeStored);
         if (rows[i].lineWidth) {
-            EXPECT_EQ(device().GetPropertyNumber(kRecLineWidth, 0, 1), rows[i].lineWidth);
+            EXPECT_EQ(device().GetPropertyNumber(stid::LineWidth, 0, 1), rows[i].lineWidth);
         }
     }
 }
@@ -609,7 +611,7 @@ TEST_F(DoublePages, SlipPage)
             dropValue(v);
         if (rows[i].multiFont) regNumber(u"OptionEndorseMultiFont", *rows[i].multiFont);
         if (rows[i].paperType) regNumber(u"OptionSlipPaperType", *rows[i].paperType);
-        m_double.SetPropertyNumber(0x4002C, rows[i].limit, 1, 1);
+        m_double.SetPropertyNumber(stid::Else, rows[i].limit, 1, 1);
         plat::ui::clearMessageBoxes();
         auto o = doubleOptions();
         CPtrSlipPage page(&m_holder, o.get());
@@ -631,11 +633,11 @@ TEST_F(DoublePages, SlipPage)
 
 TEST_F(DoublePages, DefaultValuePage)
 {
-    m_double.SetPropertyNumber(0x1000D, 1, -1, 1);
-    m_double.SetPropertyString(0x800001, u"KANJI JAPANESE,CHINA GB2312,THAI 1 PASS", -1, 1);
-    m_double.SetPropertyNumber(0x40031, 1, 0, 1);
-    m_double.SetPropertyString(0x400001, u"0:Standard,1:Increased", 0, 1);
-    m_double.SetPropertyNumber(0x40035, 1, 0, 1);
+    m_double.SetPropertyNumber(pid::MultilingualFont, 1, -1, 1);
+    m_double.SetPropertyString(pid::MultilingualFontItems, u"KANJI JAPANESE,CHINA GB2312,THAI 1 PASS", -1, 1);
+    m_double.SetPropertyNumber(stid::FontSizeSelectable, 1, 0, 1);
+    m_double.SetPropertyString(stid::FontSizeList, u"0:Standard,1:Increased", 0, 1);
+    m_double.SetPropertyNumber(stid::AutoCutterSelectable, 1, 0, 1);
     regNumber(u"OptionRecFontSizeType", 1);
     regNumber(u"OptionN124Compatible", 7);
 
@@ -663,8 +665,8 @@ TEST_F(DoublePages, DefaultValuePage)
         user::tick(item(page, IDC_AUTO_CUTTER), true);
         press(sheet, IDOK);
     });
-    EXPECT_EQ(m_double.GetPropertyNumber(0x103F9, -1, 1), 1);
-    EXPECT_EQ(m_double.GetPropertyNumber(0x203EC, -1, 1), 1);
+    EXPECT_EQ(m_double.GetPropertyNumber(pid::ThaiOnePass, -1, 1), 1);
+    EXPECT_EQ(m_double.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), 1);
     EXPECT_EQ(m_double.codePages, std::vector<LONG>{874});
     EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, kDeviceKeyPath, u"OptionMultilingualFont"),
               std::u16string(u"THAI 1 PASS"));
@@ -730,8 +732,8 @@ TEST_F(DoublePages, Side2OptionsWithoutTwoSides)
     m_double.SetPropertyString(1008004, u"40,50", 1, 1);
     m_double.SetPropertyNumber(8026, 50, 1, 1);
     m_double.SetPropertyNumber(8029, 30, 1, 1);
-    m_double.SetPropertyNumber(0x40005, 20, 1, 1);
-    m_double.SetPropertyNumber(0x40006, 60, 1, 1);
+    m_double.SetPropertyNumber(stid::LfMin, 20, 1, 1);
+    m_double.SetPropertyNumber(stid::LfMax, 60, 1, 1);
     auto o = doubleOptions();
     CPtrDefaultProperty page(&m_holder, o.get());
     run(page, [&](HWND sheet) {
@@ -790,7 +792,7 @@ TEST_F(DoublePages, WideLabelAndLinerFreeSheets)
         dropValue(u"Option1");
         if (rows[i].option1) regNumber(u"Option1", 0);
         m_double.SetPropertyNumber(8527, 1, 0, 1);
-        m_double.SetPropertyNumber(0x4002A, rows[i].paper, 0, 1);
+        m_double.SetPropertyNumber(stid::Paper, rows[i].paper, 0, 1);
         m_holder = &m_double;
         std::unique_ptr<CPtrOptions> o;
         if (rows[i].linerFree)
@@ -880,13 +882,13 @@ TEST_F(DoublePages, LinerFreePaperPage)
         /* 3 */ {std::nullopt, u"80.0[mm] : 552[dot] or 576[dot]", 2, 2, "40 mm chosen"},
     };
     // Paper: narrow width, normal paper and Tackpad, which this page does not offer.
-    m_double.SetPropertyNumber(0x4002A, 0x811, 0, 1);
+    m_double.SetPropertyNumber(stid::Paper, 0x811, 0, 1);
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].source);
         dropValue(u"OptionPaperIndex");
         dropValue(u"OptionPaperType");
         if (rows[i].index) regNumber(u"OptionPaperIndex", *rows[i].index);
-        m_double.SetPropertyNumber(0x40004, -1, 0, 1);
+        m_double.SetPropertyNumber(stid::LineWidthMax, -1, 0, 1);
         m_holder = &m_double;
         CPtrV13LinerFreeOptions o(kDevice, &m_holder);
         CPtrV13LinerFreePaperWidthPage page(&m_holder, &o);
@@ -901,7 +903,8 @@ TEST_F(DoublePages, LinerFreePaperPage)
         EXPECT_EQ(stored(u"OptionPaperIndex"), rows[i].indexStored);
         EXPECT_EQ(stored(u"OptionPaperType"), 0u);
         // A chosen width selects that paper record on the open device at once.
-        EXPECT_EQ(m_double.GetPropertyNumber(0x40004, 0, 1), rows[i].choose >= 0 ? rows[i].choose : -1);
+        EXPECT_EQ(m_double.GetPropertyNumber(stid::LineWidthMax, 0, 1),
+                  rows[i].choose >= 0 ? rows[i].choose : -1);
     }
 }
 
@@ -948,7 +951,7 @@ TEST_F(DoublePages, GBModeAndMultiBytePages)
     EXPECT_EQ(stored(u"OptionMultiCharPrintSetting"), 1u);
     // Told to set the direction, the options set the receipt's multi-byte direction at construction.
     CPtrN613MltBMOptions again(kDevice, &m_holder);
-    EXPECT_EQ(m_double.GetPropertyNumber(0x80011, 0, 1), 1);
+    EXPECT_EQ(m_double.GetPropertyNumber(impactid::PaperKind, 0, 1), 1);
 }
 
 TEST_F(DoublePages, SpecialFontPage)
@@ -961,14 +964,14 @@ TEST_F(DoublePages, SpecialFontPage)
         press(sheet, IDOK);
     });
     EXPECT_EQ(stored(u"OptionUserFont"), 1u);
-    EXPECT_EQ(m_double.GetPropertyNumber(0x10013, -1, 1), 1);
+    EXPECT_EQ(m_double.GetPropertyNumber(pid::UserFont, -1, 1), 1);
 }
 
 TEST_F(DoublePages, F47PrintingPropertiesInTheCommonPlace)
 {
     m_double.SetPropertyNumber(8527, 1, 0, 1);
-    m_double.SetPropertyNumber(0x40005, -1, 0, 1);
-    m_double.SetPropertyNumber(0x40006, 255, 0, 1);
+    m_double.SetPropertyNumber(stid::LfMin, -1, 0, 1);
+    m_double.SetPropertyNumber(stid::LfMax, 255, 0, 1);
     m_double.SetPropertyNumber(8017, 24, 0, 1);
     m_double.SetPropertyNumber(8016, 42, 0, 1);
     regNumber(u"OptionDefaultRecFontIndex", 9);
@@ -1009,8 +1012,8 @@ TEST_F(DoublePages, TheLogoToolButtonNeedsStoredImages)
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].source);
-        m_double.SetPropertyNumber(0x4000E, rows[i].receipt, 0, 1);
-        m_double.SetPropertyNumber(0x4000E, rows[i].slip, 1, 1);
+        m_double.SetPropertyNumber(stid::Bitmap, rows[i].receipt, 0, 1);
+        m_double.SetPropertyNumber(stid::Bitmap, rows[i].slip, 1, 1);
         auto o = doubleOptions();
         CPtrBitmapPage page(kDevice, &m_holder, o.get(), plat::machineRoot());
         run(page, [&](HWND sheet) {
@@ -1062,8 +1065,8 @@ protected:
         m_tools = std::make_unique<plat::testing::TempFolder>("logotool");
         ASSERT_NO_FATAL_FAILURE(printerkit::testing::copyLogoTool(m_tools->path()));
         m_tool = m_tools->path() + "/LogoTool";
-        device().SetPropertyNumber(0x10009, 262144, -1, 1);
-        device().SetPropertyNumber(0x10001, 99, -1, 1);
+        device().SetPropertyNumber(pid::NvGraphics, 262144, -1, 1);
+        device().SetPropertyNumber(pid::ModelId, 99, -1, 1);
     }
     // Presses the button; the record's new line ("" when nothing started) and the messages.
     std::string press(std::vector<std::u16string>& messages)

@@ -141,6 +141,7 @@ constexpr LONG PrintAreaHeight = 0x8000D;
 constexpr LONG PageAreaIndex = 0x8000E;   // an internal set selects the page area
 constexpr LONG HriFont = 0x8000F;         // the font of a barcode's text, and of a page-mode tab's fill
 constexpr LONG PaperLayoutCode = 0x80015;   // mobile receipts: the paper layout last set, '0' to '3'
+constexpr LONG LinerFreePaper = 0x80017;    // a liner-free receipt's paper mode, written internally
 
 // Single values outside the ranges.
 constexpr LONG SelectedPaperRecord = 0x2000;   // the paper record the receipt selected last

@@ -2,6 +2,7 @@
 
 #include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter {
 
@@ -87,7 +88,6 @@ FontChoice ChooseFontCodePage(FontNames names, std::string fontName)
 
 void ApplyReceiptPaperType(CPtrBaseProperty& property, LONG paperType)
 {
-    constexpr LONG kPaperMode = 0x80003;
     constexpr LONG kTwoColourPaper = 0x02;
     const bool twoColour = paperType == 1;
     struct Value {
@@ -101,9 +101,9 @@ void ApplyReceiptPaperType(CPtrBaseProperty& property, LONG paperType)
         {0x40016, 2048, 2048}, {0x40017, 256, 256}, {0x4002F, 831, 1662},
     };
     for (const Value& v : kValues) property.SetPropertyNumber(v.id, twoColour ? v.twoColour : v.single, 0, 1);
-    const LONG mode = property.GetPropertyNumber(kPaperMode, 0, 1);
-    property.SetPropertyNumber(kPaperMode, twoColour ? mode | kTwoColourPaper : mode & ~kTwoColourPaper, 0,
-                               1);
+    const LONG mode = property.GetPropertyNumber(stid::PaperMode, 0, 1);
+    property.SetPropertyNumber(stid::PaperMode, twoColour ? mode | kTwoColourPaper : mode & ~kTwoColourPaper,
+                               0, 1);
     property.RefreshStationValues();
 }
 

@@ -6,6 +6,7 @@
 #include "posprinter/CPtrInstanceFactory.h"
 #include "posprinter/control/CPtrCommonCtl.h"
 #include "posprinter/models/compact/c47/CPtrC47Property.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <new>
 
@@ -13,7 +14,6 @@ namespace posprinter {
 
 namespace {
 
-constexpr LONG kModelId = 0x10001;
 constexpr LONG kRC80TModelId = 32;
 
 class CPtrTestFamilyProperty : public CPtrC47Property {
@@ -24,7 +24,7 @@ public:
     {
         if (!CPtrC47Property::InitProperties(deviceName)) return 0;
         // The compact values stand (0x10000 = 2, 0x10002 = 1, 0x10003 = 3); the model is the RC-80T.
-        SetPropertyNumber(kModelId, kRC80TModelId, -1, 1);
+        SetPropertyNumber(pid::ModelId, kRC80TModelId, -1, 1);
         return 1;
     }
 };

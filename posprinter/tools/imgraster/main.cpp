@@ -187,8 +187,8 @@ int main(int argc, char** argv)
         return v;
     };
     // Raster images take the resolutions of the methods other than the line method.
-    settings.dx = value(0x40000);
-    settings.dy = value(0x40001);
+    settings.dx = value(stid::DpiX);
+    settings.dy = value(stid::DpiY);
     settings.rx = value(fast ? stid::DBmpSpeedDpiX : stid::DBmpQualityDpiX);
     settings.ry = value(fast ? stid::DBmpSpeedDpiY : stid::DBmpQualityDpiY);
     settings.rowsPerBlock = value(stid::BmpRasterY);

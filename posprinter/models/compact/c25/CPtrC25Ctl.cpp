@@ -4,6 +4,7 @@
 #include "posprinter/models/compact/c25/CPtrC25Parts.h"
 #include "posprinter/models/compact/c25/CPtrC25Property.h"
 #include "posprinter/models/compact/common/CompactMultilingualImpl.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter {
 
@@ -43,9 +44,9 @@ LONG CPtrC25BaseCtl::WriteMemorySwitch(LONG* ext) { return CPtrCommonCtl::WriteM
 
 std::unique_ptr<CPtrBaseBarcode> CPtrC25BaseCtl::MakeBarcodeBuilder(LONG symbology, LONG i)
 {
-    constexpr LONG kDpiX = 0x40000;
-    return CreateCompactBarcodeBuilder(symbology, Property(kDpiX, i), &makeCompactLinear<CPtrC25BaseBarcode>,
-                                       &m_property, &m_rcmd, m_options);
+    return CreateCompactBarcodeBuilder(symbology, Property(stid::DpiX, i),
+                                       &makeCompactLinear<CPtrC25BaseBarcode>, &m_property, &m_rcmd,
+                                       m_options);
 }
 
 template class CompactMultilingual<CPtrC25BaseCtl, MultilingualPulse::Common>;

@@ -1,4 +1,5 @@
 #include "posprinter/models/compact/c25/CPtrC25Parts.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {
 
@@ -23,8 +24,7 @@ void CPtrC25BaseRcmd::MakeMemorySwitchSet(CStringEx& out, LONG p1, LONG p2)
 
 void CPtrC25BaseRcmd::MakeMemorySwitchSet2(CStringEx& out, LONG)
 {
-    constexpr LONG kPowerOnNotify = 0x10007;
-    if (P(kPowerOnNotify, -1) != 0) MakeSettingRecordWrite(out, kRecord80mm);
+    if (P(pid::MemorySwitch, -1) != 0) MakeSettingRecordWrite(out, kRecord80mm);
 }
 
 void CPtrC25BaseRcmd::MakePrintColor(CStringEx&, LONG, LONG, LONG) {}

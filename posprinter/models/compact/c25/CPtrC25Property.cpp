@@ -2,13 +2,11 @@
 
 #include "posprinter/models/compact/c49/CPtrC49Property.h"
 #include "posprinter/models/compact/c49/CPtrC49StReceiptProperty.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {
 
 namespace {
-constexpr LONG kModelIdValue = 0x10001;
-constexpr LONG kFirmwareReference = 0x1000A;
-constexpr LONG kMultilingualFontItems = 0x800001;
 constexpr char16_t kBaseDescription[] =
     u"TALVO POS Printer OPOS Service Object, QV-C25Base single-byte and multilingual models";
 }   // namespace
@@ -19,7 +17,7 @@ LONG CPtrC25BaseProperty::InitProperties(const std::u16string& deviceName)
 {
     if (!CreateReceipt<CPtrC25BaseStReceiptProperty>()) return 0;
     if (!InitFamilyValues(deviceName, kModelId)) return 0;
-    SetPropertyNumber(kFirmwareReference, 100, -1, 1);
+    SetPropertyNumber(pid::FirmwareVersion, 100, -1, 1);
     SetReportedCapCharacterSet(998);
     return 1;
 }
@@ -47,8 +45,8 @@ LONG CPtrC25MltProperty::InitProperties(const std::u16string& deviceName)
 {
     if (!CreateReceipt<CPtrC25MltStReceiptProperty>()) return 0;
     if (!CPtrC25BaseMltProperty::InitProperties(deviceName)) return 0;
-    SetPropertyString(kMultilingualFontItems, u"CHINA GB18030", -1, 1);
-    SetPropertyNumber(kModelIdValue, kC25ModelId, -1, 1);
+    SetPropertyString(pid::MultilingualFontItems, u"CHINA GB18030", -1, 1);
+    SetPropertyNumber(pid::ModelId, kC25ModelId, -1, 1);
     return 1;
 }
 

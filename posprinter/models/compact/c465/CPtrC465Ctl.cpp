@@ -4,6 +4,8 @@
 #include "posprinter/models/compact/common/CompactMultilingualImpl.h"
 #include "posprinter/models/compact/c465/CPtrC465StReceiptProperty.h"
 #include "posprinter/models/shared/TwoColourCommand.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter {
 
@@ -27,11 +29,6 @@ const CompactPartClasses kC465Mlt{&property<CPtrC465MltProperty>, &parts<CPtrC46
 
 }   // namespace c465parts
 
-namespace {
-constexpr LONG kFirmwareReference = 0x1000A;
-constexpr LONG kCap2Color = 8505;
-}   // namespace
-
 CPtrC465Ctl::~CPtrC465Ctl() = default;
 
 LONG CPtrC465Ctl::CheckDeviceSettings(LONG* ext)
@@ -54,7 +51,7 @@ CPtrC465Rcmd::~CPtrC465Rcmd() = default;
 
 void CPtrC465Rcmd::MakePrintColor(CStringEx& out, LONG station, LONG colour, LONG)
 {
-    MakeTwoColourSelect(out, P(kCap2Color, station) != 0, colour);
+    MakeTwoColourSelect(out, P(stid::CapJrn2Color, station) != 0, colour);
 }
 
 CPtrC465IO::~CPtrC465IO() = default;
@@ -74,7 +71,7 @@ LONG CPtrC465Property::InitProperties(const std::u16string& deviceName)
 {
     if (!CreateReceipt<CPtrC465StReceiptProperty>()) return 0;
     if (!InitFamilyValues(deviceName, kModelId)) return 0;
-    SetPropertyNumber(kFirmwareReference, 100, -1, 1);
+    SetPropertyNumber(pid::FirmwareVersion, 100, -1, 1);
     return 1;
 }
 

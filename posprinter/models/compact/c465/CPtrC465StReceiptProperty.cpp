@@ -289,7 +289,8 @@ LONG CPtrC464TackpadStReceiptProperty::InitValues()
 LONG CPtrC464TackpadStReceiptProperty::GetPropertyNumber(LONG id, LONG* value, LONG raw, LONG mapMode)
 {
     *value = 0;
-    if (id != kPaperKindId) return CPtrC464StReceiptProperty::GetPropertyNumber(id, value, raw, mapMode);
+    if (id != stid::LinerFreePaper)
+        return CPtrC464StReceiptProperty::GetPropertyNumber(id, value, raw, mapMode);
     if (!raw) return 0;
     *value = m_paperKind;
     return 1;
@@ -299,7 +300,7 @@ LONG CPtrC464TackpadStReceiptProperty::SetPropertyNumber(LONG id, LONG value, LO
                                                          LONG mapMode)
 {
     if (extended) *extended = 0;
-    if (id != kPaperKindId)
+    if (id != stid::LinerFreePaper)
         return CPtrC464StReceiptProperty::SetPropertyNumber(id, value, extended, internal, mapMode);
     if (!internal) return OPOS_E_ILLEGAL;
     if (value == 0 || value == 1) m_paperKind = value;

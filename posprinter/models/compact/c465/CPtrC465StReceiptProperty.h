@@ -87,8 +87,6 @@ public:
 // writes internally with 0 or 1.
 class CPtrC464TackpadStReceiptProperty : public CPtrC464StReceiptProperty {
 public:
-    static constexpr LONG kPaperKindId = 0x80017;
-
     explicit CPtrC464TackpadStReceiptProperty(LONG station) : CPtrC464StReceiptProperty(station) {}
     LONG GetPropertyNumber(LONG id, LONG* value, LONG raw, LONG mapMode) override;
     LONG SetPropertyNumber(LONG id, LONG value, LONG* extended, LONG internal, LONG mapMode) override;

@@ -1,12 +1,12 @@
 #include "posprinter/models/compact/c47/CPtrC47Property.h"
 
 #include "posprinter/models/compact/c47/CPtrC47StReceiptProperty.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {
 
 namespace {
 
-constexpr LONG kModelId = 0x10001;
 constexpr LONG kModelIdC61IIIM = 153;
 constexpr char16_t kC61IIIMFonts[] = u"CHINA GB18030,VIETNAMESE,THAI 3 PASS,THAI 1 PASS";
 
@@ -72,7 +72,7 @@ LONG CPtrC47X_IIILMltProperty::InitProperties(const std::u16string& deviceName)
 {
     if (!CreateReceipt<CPtrC47X_IIILMltStReceiptProperty>()) return 0;
     if (!CPtrC53MltProperty::InitProperties(deviceName)) return 0;
-    SetPropertyNumber(kModelId, kFamilyModelId, -1, 1);
+    SetPropertyNumber(pid::ModelId, kFamilyModelId, -1, 1);
     return 1;
 }
 

@@ -1,14 +1,9 @@
 #include "posprinter/models/compact/c472/CPtrC472Property.h"
 
 #include "posprinter/models/compact/c472/CPtrC472StReceiptProperty.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {
-
-namespace {
-
-constexpr LONG kModelIdProperty = 0x10001;
-
-}   // namespace
 
 const char16_t* CPtrC472Property::Description() const
 {
@@ -43,7 +38,7 @@ LONG CPtrC532AnkProperty::InitProperties(const std::u16string& deviceName)
 {
     if (!CreateReceipt<CPtrC532AnkStReceiptProperty>()) return 0;
     if (!CPtrC472Property::InitProperties(deviceName)) return 0;
-    SetPropertyNumber(kModelIdProperty, kMultilingualModelId, -1, 1);
+    SetPropertyNumber(pid::ModelId, kMultilingualModelId, -1, 1);
     SetSingleByteSet();
     return 1;
 }
@@ -127,7 +122,7 @@ LONG CPtrC532Mode42CAnkProperty::InitProperties(const std::u16string& deviceName
 {
     if (!CreateReceipt<CPtrC532Mode42CAnkStReceiptProperty>()) return 0;
     if (!CPtrC472Mode42CProperty::InitProperties(deviceName)) return 0;
-    SetPropertyNumber(kModelIdProperty, kMultilingualModelId, -1, 1);
+    SetPropertyNumber(pid::ModelId, kMultilingualModelId, -1, 1);
     SetSingleByteSet();
     return 1;
 }

@@ -12,9 +12,6 @@
 
 namespace posprinter {
 
-// Device values of the multilingual font, under the family's name.
-namespace c472mlt = compactmlt;
-
 template <class Base> using C472Multilingual = CompactMultilingual<Base, MultilingualPulse::AnyPort>;
 
 class CPtrC532MltCtl : public CompactLeaf<C472Multilingual<CPtrC472Ctl>, c472parts::kC532Mlt> {

@@ -4,6 +4,7 @@
 #include "posprinter/models/compact/c49/CPtrC49Parts.h"
 #include "posprinter/models/compact/c49/CPtrC49Property.h"
 #include "posprinter/models/compact/common/CompactMultilingualImpl.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter {
 
@@ -41,8 +42,7 @@ CPtrC49IIMode42CMltCtl::~CPtrC49IIMode42CMltCtl() = default;
 
 std::unique_ptr<CPtrBaseBarcode> CPtrC49Ctl::MakeBarcodeBuilder(LONG symbology, LONG i)
 {
-    constexpr LONG kDpiX = 0x40000;
-    return CreateCompactBarcodeBuilder(symbology, Property(kDpiX, i), &makeCompactLinear<CPtrC49Barcode>,
+    return CreateCompactBarcodeBuilder(symbology, Property(stid::DpiX, i), &makeCompactLinear<CPtrC49Barcode>,
                                        &m_property, &m_rcmd, m_options);
 }
 

@@ -1,13 +1,9 @@
 #include "posprinter/models/compact/c49/CPtrC49Property.h"
 
 #include "posprinter/models/compact/c49/CPtrC49StReceiptProperty.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {
-
-namespace {
-constexpr LONG kFirmwareReference = 0x1000A;
-constexpr LONG kMultilingualFontItems = 0x800001;
-}   // namespace
 
 CPtrC49Property::~CPtrC49Property() = default;
 
@@ -15,7 +11,7 @@ LONG CPtrC49Property::InitProperties(const std::u16string& deviceName)
 {
     if (!CreateReceipt<CPtrC49StReceiptProperty>()) return 0;
     if (!InitFamilyValues(deviceName, kModelId)) return 0;
-    SetPropertyNumber(kFirmwareReference, 100, -1, 1);
+    SetPropertyNumber(pid::FirmwareVersion, 100, -1, 1);
     SetReportedCapCharacterSet(998);
     return 1;
 }
@@ -49,7 +45,7 @@ LONG CPtrC49IIMltProperty::InitProperties(const std::u16string& deviceName)
 {
     if (!CreateReceipt<CPtrC49IIMltStReceiptProperty>()) return 0;
     if (!CPtrC49MltProperty::InitProperties(deviceName)) return 0;
-    SetPropertyString(kMultilingualFontItems, kFonts, -1, 1);
+    SetPropertyString(pid::MultilingualFontItems, kFonts, -1, 1);
     return 1;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrCommonProperty.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <string>
 
@@ -16,11 +17,6 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kCharacterSet = 8002;
-constexpr LONG kSingleByteMultilingual = 0x203EC;
-constexpr LONG kGb18030 = 0x80012;
-constexpr LONG kKanjiPrinter = 0x1000A;
-constexpr LONG kReapplyCharacterSet = 0x103FB;
 constexpr LONG kOptionDefaultCharacterSet = 1039;
 
 // Information items.
@@ -117,7 +113,7 @@ LONG CPtrC472DevicePreparationParts::VerifyDevice(LONG* modelIndex, LONG* ext)
         if (last == OPOS_SUCCESS) {
             const LONG page = ChooseFontCodePage(FontNames::SingleByte, font).codePage;
             m_property->ReplaceMultiByteCodePage(page);
-            if (page == 932) setup.SetProperty(kKanjiPrinter, 73);
+            if (page == 932) setup.SetProperty(pid::FirmwareVersion, 73);
         }
     }
     return last;
@@ -147,22 +143,22 @@ LONG CPtrC472DevicePreparationParts::VerifyMultilingual(LONG* modelIndex, LONG* 
     std::string name;
     last = m_info->GetInfoString(kItemModelName, name);
     if (last == OPOS_SUCCESS && name.find("-A") != std::string::npos) {
-        setup.SetProperty(kSingleByteMultilingual, 1);
+        setup.SetProperty(pid::SingleByteMultilingual, 1);
     } else if (setup.Property(pid::CapCharacterSet) == 11) {
         std::string font;
         last = m_info->GetInfoString(kItemFont, font);
         if (last == OPOS_SUCCESS) {
             const FontChoice row = ChooseFontCodePage(FontNames::Multilingual, font);
-            if (row.gb18030 >= 0) setup.SetProperty(kGb18030, row.gb18030);
-            setup.SetProperty(kSingleByteMultilingual, row.keepsCodePage ? 1 : 0);
+            if (row.gb18030 >= 0) setup.SetProperty(pid::Gb18030, row.gb18030);
+            setup.SetProperty(pid::SingleByteMultilingual, row.keepsCodePage ? 1 : 0);
             if (!row.keepsCodePage) m_property->ReplaceMultiByteCodePage(row.codePage);
         }
     }
-    if (setup.Property(kReapplyCharacterSet) != 0) {
+    if (setup.Property(pid::ReapplyCharacterSet) != 0) {
         if (fontSet == FontCharacterSet::Reapplied) m_property->ApplyExtendedFontCharacterSet();
     } else {
         const LONG set = setup.Option(kOptionDefaultCharacterSet);
-        if (set != -1) m_property->SetPropertyNumber(kCharacterSet, set, 0, 0);
+        if (set != -1) m_property->SetPropertyNumber(pid::CharacterSet, set, 0, 0);
     }
     return last;
 }

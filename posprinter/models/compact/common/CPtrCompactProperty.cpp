@@ -9,12 +9,6 @@ namespace {
 
 namespace pid = printerkit::pid;
 
-constexpr LONG kModelId = 0x10001;
-constexpr LONG kUnderlineForm = 0x10006;
-constexpr LONG kMultilingualFontSetup = 0x1000C;
-constexpr LONG kMultilingualFont = 0x1000D;
-constexpr LONG kMultilingualFontName = 0x203EB;
-
 using Value = printerkit::PropertyValue;
 
 // The family's values; every other value keeps the store's.
@@ -72,7 +66,7 @@ std::u16string CPtrCompactProperty::GetPropertyString(LONG id, LONG station, LON
 {
     std::lock_guard guard(Lock());
     if (const char16_t* text = Description(); id == pid::ServiceObjectDescription && text) return text;
-    if (id == kMultilingualFontName && AnswersFontName())
+    if (id == pid::MultilingualFontName && AnswersFontName())
         return CPtrCommonProperty::GetPropertyString(id, -1, internal);
     return CPtrCommonProperty::GetPropertyString(id, station, internal);
 }
@@ -86,7 +80,7 @@ LONG CPtrCompactProperty::InitFamilyValues(const std::u16string& deviceName, LON
     SetModelCharacterSetList(CPtrCommonProperty::GetPropertyString(pid::CharacterSetList, -1, 1));
     SetPropertyNumber(pid::CharacterSet, 437, -1, 1);
     printerkit::SetPropertyValues(*this, kFamilyValues);
-    SetPropertyNumber(kModelId, modelId, -1, 1);
+    SetPropertyNumber(pid::ModelId, modelId, -1, 1);
     return 1;
 }
 
@@ -109,11 +103,11 @@ void CPtrCompactProperty::SetMultilingualSet(LONG modelId, const char16_t* fonts
                                              const CompactCharacterSetLists& lists)
 {
     const LONG unicode = GetUnicodeFunction();
-    SetPropertyNumber(kModelId, modelId, -1, 1);
+    SetPropertyNumber(pid::ModelId, modelId, -1, 1);
     SetModelCharacterSetList(lists.multiByte);
     SetPropertyNumber(pid::CharacterSet, 932, -1, 1);
     SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
-    SetPropertyNumber(kUnderlineForm, 3, -1, 1);
+    SetPropertyNumber(pid::MultiByteCommands, 3, -1, 1);
     SetReportedCapCharacterSet(unicode == 1 ? 997 : 11);
     m_lists.normal = lists.multiByte;
     m_lists.normalExternal = lists.multiByte;
@@ -121,8 +115,8 @@ void CPtrCompactProperty::SetMultilingualSet(LONG modelId, const char16_t* fonts
     m_lists.thai = u"437,874";
     m_lists.normalInternational = lists.international;
     m_lists.multilingualInternational = u"0,16";
-    SetPropertyNumber(kMultilingualFontSetup, 1, -1, 1);
-    SetPropertyNumber(kMultilingualFont, 1, -1, 1);
+    SetPropertyNumber(pid::MultilingualFontSetup, 1, -1, 1);
+    SetPropertyNumber(pid::MultilingualFont, 1, -1, 1);
     SetPropertyString(pid::MultilingualFontItems, fonts, -1, 1);
     SetPropertyString(pid::InternationalList, lists.international, -1, 1);
     // Thai three-pass line geometry by the receipt's font mode (0x80000 0 and 1).

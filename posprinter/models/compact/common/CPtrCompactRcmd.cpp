@@ -1,12 +1,10 @@
 #include "posprinter/models/compact/common/CPtrCompactRcmd.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {
 
 namespace {
 
-constexpr LONG kModelId = 0x10001;
-constexpr LONG kPowerOnNotify = 0x10007;
-constexpr LONG kLineStartForm = 0x10005;
 constexpr LONG kPaperWidthSetting = 0x1;
 
 constexpr LONG kPaper58mm = 58;
@@ -15,7 +13,7 @@ constexpr LONG kPaper58mm = 58;
 
 CPtrCompactRcmd::~CPtrCompactRcmd() = default;
 
-BYTE CPtrCompactRcmd::SettingModelByte() const { return static_cast<BYTE>(P(kModelId, -1) & 0xFF); }
+BYTE CPtrCompactRcmd::SettingModelByte() const { return static_cast<BYTE>(P(pid::ModelId, -1) & 0xFF); }
 
 void CPtrCompactRcmd::MakeSettingRecordWrite(CStringEx& out, BYTE record)
 {
@@ -37,13 +35,13 @@ void CPtrCompactRcmd::MakeMemorySwitchSet(CStringEx& out, LONG p1, LONG)
 
 void CPtrCompactRcmd::MakeMemorySwitchSet2(CStringEx& out, LONG p1)
 {
-    if (P(kPowerOnNotify, -1) == 0) return;
+    if (P(pid::MemorySwitch, -1) == 0) return;
     MakeSettingRecordWrite(out, p1 == kPaper58mm ? kRecord58mm : kRecord80mm);
 }
 
 void CPtrCompactRcmd::MakeLineStart(CStringEx& out, LONG p1, LONG)
 {
-    printerkit::compact::LineStart(out, P(kLineStartForm, -1), p1);
+    printerkit::compact::LineStart(out, P(pid::LineStartForm, -1), p1);
 }
 
 }   // namespace posprinter

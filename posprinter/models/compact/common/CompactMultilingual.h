@@ -6,20 +6,11 @@
 
 #include "posprinter/KitNames.h"
 #include "posprinter/models/compact/common/CPtrCompactCtl.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <string>
 
 namespace posprinter {
-
-// Device values of the multilingual font.
-namespace compactmlt {
-constexpr LONG FontOption = 0x1000D;   // 1: OptionMultilingualFont applies
-constexpr LONG ThaiOnePass = 0x103F9;
-constexpr LONG ReapplyCharacterSet = 0x103FB;
-constexpr LONG FontName = 0x203EB;         // text
-constexpr LONG SingleByteMode = 0x203EC;   // Thai or Vietnamese font in place of the code page
-constexpr LONG Gb18030 = 0x80012;
-}   // namespace compactmlt
 
 // The drawer pulse of DirectIO 1001: on any configured port (the C472 rule) or by the common rule.
 enum class MultilingualPulse { AnyPort, Common };

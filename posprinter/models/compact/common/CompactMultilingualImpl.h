@@ -6,6 +6,7 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/compact/common/CompactMultilingual.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {
 
@@ -53,7 +54,8 @@ LONG CompactMultilingual<Base, Pulse>::InitClass(const std::u16string& deviceKey
     const LONG r = Base::InitClass(deviceKey, ext);
     if (this->m_options && this->m_property) {
         const std::u16string font = FontOptionText();
-        this->m_property->SetPropertyString(compactmlt::FontName, font.empty() ? kDefaultFont : font, -1, 1);
+        this->m_property->SetPropertyString(pid::MultilingualFontName, font.empty() ? kDefaultFont : font, -1,
+                                            1);
     }
     return r;
 }
@@ -67,18 +69,18 @@ void CompactMultilingual<Base, Pulse>::SelectMultilingualCodePage(const std::str
             row = &f;
             break;
         }
-    if (row->gb18030 != -1) this->SetProperty(compactmlt::Gb18030, row->gb18030);
-    this->SetProperty(compactmlt::SingleByteMode, row->singleByte);
+    if (row->gb18030 != -1) this->SetProperty(pid::Gb18030, row->gb18030);
+    this->SetProperty(pid::SingleByteMultilingual, row->singleByte);
     if (row->codePage != 0 && this->m_property) this->m_property->ReplaceMultiByteCodePage(row->codePage);
 }
 
 template <class Base, MultilingualPulse Pulse> void CompactMultilingual<Base, Pulse>::OnOpenHook()
 {
-    if (this->Property(compactmlt::FontOption) != 1) return;
+    if (this->Property(pid::MultilingualFont) != 1) return;
     const std::string font = plat::encode(CP_ACP, FontOptionText());
     if (font == "THAI 3 PASS" || font == "VIETNAMESE" || font == "THAI 1 PASS") {
-        this->SetProperty(compactmlt::ThaiOnePass, font == "THAI 1 PASS" ? 1 : 0);
-        this->SetProperty(compactmlt::SingleByteMode, 1);
+        this->SetProperty(pid::ThaiOnePass, font == "THAI 1 PASS" ? 1 : 0);
+        this->SetProperty(pid::SingleByteMultilingual, 1);
         return;
     }
     SelectMultilingualCodePage(font);
@@ -97,13 +99,13 @@ LONG CompactMultilingual<Base, Pulse>::VerifyDevice(LONG* model, LONG* ext)
     std::string modelName;
     last = info.GetInfoString(kInfoModelName, modelName);
     if (modelName.find("-A") != std::string::npos) {
-        this->SetProperty(compactmlt::SingleByteMode, 1);
+        this->SetProperty(pid::SingleByteMultilingual, 1);
     } else if (this->Property(pid::CapCharacterSet) == kCapKanji) {
         std::string font;
         last = info.GetInfoString(kInfoFont, font);
         if (last == OPOS_SUCCESS) SelectMultilingualCodePage(trimRight(font));
     }
-    if (this->Property(compactmlt::ReapplyCharacterSet) != 0) {
+    if (this->Property(pid::ReapplyCharacterSet) != 0) {
         if (this->m_property && this->Family().reappliesFontCharacterSet)
             this->m_property->ApplyExtendedFontCharacterSet();
     } else {

@@ -5,6 +5,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/compact/pocket1/CPtrPocket1Parts.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <new>
 
@@ -27,13 +28,8 @@ constexpr LONG kOptionMultilingualFont = 1001;
 constexpr LONG kInfoModelId = 1, kInfoItem8 = 8, kInfoModelName = 9, kInfoMaker = 10, kInfoFont = 13;
 constexpr LONG kCapKanji = 11;
 
-// Device and receipt values that the registry's options set at open.
-constexpr LONG kModelId = 0x10001, kPaperIndex = 0x40004, kCapRecNearEndSensor = 8525,
-               kHeadToCutter = 0x40027, kPaperTab = 0x40032, kPaperSetting = 0x4002A;
+// The receipt's paper settings that the registry's paper-tab option sets at open.
 constexpr LONG kPaperWithTab = 17, kPaperWithoutTab = 16;
-
-constexpr LONG kThaiOnePass = 0x103F9, kReapplyCharacterSet = 0x103FB, kSingleByteMode = 0x203EC,
-               kGb18030 = 0x80012, kFontOption = 0x1000D;
 
 struct FontRow {
     const char* name;
@@ -79,20 +75,20 @@ void CPtrPocket1Ctl::InitDefaultOptions()
     CPtrCommonCtl::InitDefaultOptions();
     if (!m_options || !m_property) return;
     LONG deviceId = 0, paperIndex = 0, nearEnd = 0, distance = 0, paperTab = 0;
-    m_options->GetOption(kModelId, &deviceId);
-    m_options->GetOption(kPaperIndex, &paperIndex);
-    m_options->GetOption(kCapRecNearEndSensor, &nearEnd);
-    m_options->GetOption(kHeadToCutter, &distance);
-    m_options->GetOption(kPaperTab, &paperTab);
+    m_options->GetOption(pid::ModelId, &deviceId);
+    m_options->GetOption(stid::LineWidthMax, &paperIndex);
+    m_options->GetOption(stid::CapNearEndSensor, &nearEnd);
+    m_options->GetOption(stid::HeadToCutter, &distance);
+    m_options->GetOption(stid::PaperLayoutSelectable, &paperTab);
     if (deviceId == 0)
         plat::tracef("Pocket1 %s: no DeviceID in the device's registry values; a claim fails with 10003",
                      plat::toUtf8(m_deviceName).c_str());
-    SetProperty(kModelId, deviceId);
-    SetProperty(kCapRecNearEndSensor, nearEnd != 0 ? 1 : 0, 0);
+    SetProperty(pid::ModelId, deviceId);
+    SetProperty(stid::CapNearEndSensor, nearEnd != 0 ? 1 : 0, 0);
     // Without a distance the table's keeps the last lines in front of the cutter.
-    if (distance != 0) SetProperty(kHeadToCutter, distance, 0);
-    SetProperty(kPaperIndex, paperIndex, 0);
-    SetProperty(kPaperSetting, paperTab != 0 ? kPaperWithTab : kPaperWithoutTab, 0);
+    if (distance != 0) SetProperty(stid::HeadToCutter, distance, 0);
+    SetProperty(stid::LineWidthMax, paperIndex, 0);
+    SetProperty(stid::Paper, paperTab != 0 ? kPaperWithTab : kPaperWithoutTab, 0);
 }
 
 // ---- claim
@@ -195,7 +191,7 @@ LONG CPtrPocket1Ctl::VerifyIdentity(LONG* last, LONG* ext)
         return OPOS_E_ILLEGAL;
     }
     *last = info->GetInfoNumber(kInfoModelId, &number);
-    const LONG expected = Property(kModelId);
+    const LONG expected = Property(pid::ModelId);
     if (*last == OPOS_SUCCESS && number != expected) {
         if (expected == 0)
             plat::traceFailure(
@@ -258,7 +254,7 @@ LONG CPtrPocket1MltCtl::VerifyDevice(LONG* model, LONG* ext)
         last = info.GetInfoString(kInfoFont, text);
         if (last == OPOS_SUCCESS) SelectMultilingualCodePage(trimRight(text));
     }
-    if (Property(kReapplyCharacterSet) != 0) {
+    if (Property(pid::ReapplyCharacterSet) != 0) {
         if (m_property) m_property->ApplyExtendedFontCharacterSet();
     } else {
         ApplyDefaultCharacterSet();
@@ -268,13 +264,13 @@ LONG CPtrPocket1MltCtl::VerifyDevice(LONG* model, LONG* ext)
 
 void CPtrPocket1MltCtl::OnOpenHook()
 {
-    if (Property(kFontOption) != 1) return;
+    if (Property(pid::MultilingualFont) != 1) return;
     std::u16string option;
     if (m_options) m_options->GetOptionString(kOptionMultilingualFont, option);
     const std::string font = plat::encode(CP_ACP, option);
     if (font == "THAI 3 PASS" || font == "VIETNAMESE" || font == "THAI 1 PASS") {
-        SetProperty(kThaiOnePass, font == "THAI 1 PASS" ? 1 : 0);
-        SetProperty(kSingleByteMode, 1);
+        SetProperty(pid::ThaiOnePass, font == "THAI 1 PASS" ? 1 : 0);
+        SetProperty(pid::SingleByteMultilingual, 1);
         return;
     }
     SelectMultilingualCodePage(font);
@@ -283,17 +279,17 @@ void CPtrPocket1MltCtl::OnOpenHook()
 void CPtrPocket1MltCtl::SelectMultilingualCodePage(const std::string& fontName)
 {
     if (fontName == "THAI 1 PASS") {
-        SetProperty(kSingleByteMode, 1);
+        SetProperty(pid::SingleByteMultilingual, 1);
         return;
     }
     LONG codePage = 932;
     for (const FontRow& f : kFonts)
         if (fontName == f.name) {
             codePage = f.codePage;
-            if (f.gb18030 != -1) SetProperty(kGb18030, f.gb18030);
+            if (f.gb18030 != -1) SetProperty(pid::Gb18030, f.gb18030);
             break;
         }
-    SetProperty(kSingleByteMode, 0);
+    SetProperty(pid::SingleByteMultilingual, 0);
     if (m_property) m_property->ReplaceMultiByteCodePage(codePage);
 }
 

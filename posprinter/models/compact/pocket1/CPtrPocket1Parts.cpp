@@ -6,9 +6,11 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrCommonProperty.h"
 #include "printerkit/parts/LineAdjustRows.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/RegistryOptions.h"
 #include "posprinter/models/wide/c13/CPtrC13StReceiptProperty.h"
 #include "printerkit/compact/CompactCommands.h"
+#include "printerkit/station/StationIds.h"
 
 #include <new>
 
@@ -27,14 +29,9 @@ constexpr PTR_DATA_INFO kRequestRecord{-1, -2, 1, 0x208, -1, 0, 0x350, 0};
 
 constexpr LONG kPaperWidthSetting = 0x1;
 constexpr LONG kOptionDefaultRecLineChars = 1034, kOptionDefaultCharacterSet = 1039;
-constexpr LONG kRecLineChars = 8016, kCharacterSet = 8002;
 
-constexpr LONG kModelId = 0x10001, kTwoByteCommands = 0x10006, kPowerOnNotify = 0x10007;
-constexpr LONG kFontAlternative = 0x203EA;
 // The model byte of the setting write's frames.
 constexpr BYTE kSettingModelByte = 0x01;
-constexpr LONG kReapplyCharacterSet = 0x103FB, kSingleByteMode = 0x203EC, kGb18030 = 0x80012;
-constexpr LONG kFontIndex = 0x80000;
 
 constexpr LONG kInfoItem8 = 8, kInfoModelId = 1, kInfoModelName = 9, kInfoMaker = 10, kInfoFont = 13;
 constexpr const char* kMakerText = "TALVO";
@@ -92,7 +89,7 @@ LONG pocket1::ReadPaperWidth(DeviceSetup& setup, CPtrBaseProperty* property, CPt
     else if (!store)
         setup.SetProperty(stid::LineWidthMax, *width, 0);
     const LONG lineChars = setup.Option(kOptionDefaultRecLineChars);
-    if (lineChars != -1 && property) property->SetPropertyNumber(kRecLineChars, lineChars, 0, 0);
+    if (lineChars != -1 && property) property->SetPropertyNumber(stid::LineChars, lineChars, 0, 0);
     if (io) {
         const char16_t value = static_cast<char16_t>(reply[1]);
         io->IOCtl(CSoPort::IoSetText, kPaperWidthKey, sizeof kPaperWidthKey, const_cast<char16_t*>(&value),
@@ -107,7 +104,7 @@ CPtrPocket1Rcmd::~CPtrPocket1Rcmd() = default;
 
 void CPtrPocket1Rcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
 {
-    printerkit::compact::Pocket1FontSelect(out, font, P(kTwoByteCommands, -1), P(kFontAlternative, -1));
+    printerkit::compact::Pocket1FontSelect(out, font, P(pid::MultiByteCommands, -1), P(pid::OnePassThai, -1));
 }
 
 void CPtrPocket1Rcmd::MakeUserSettingCommand(CStringEx& out, LONG) { printerkit::compact::UserSettingRequest(out); }
@@ -117,7 +114,7 @@ void CPtrPocket1Rcmd::MakeMemorySwitchRequest(CStringEx& out, LONG, LONG) { Make
 void CPtrPocket1Rcmd::MakeMemorySwitchSet2(CStringEx& out, LONG kind)
 {
     const BYTE width = printerkit::compact::WidthCodeOfPaperCharacter(kind);
-    if (P(kPowerOnNotify, -1) == 0 || width == 0) return;
+    if (P(pid::MemorySwitch, -1) == 0 || width == 0) return;
     printerkit::compact::ProtectedSettingWrite(out, kSettingModelByte, width);
 }
 
@@ -184,7 +181,8 @@ LONG CPtrPocket1MltDevicePreparationParts::VerifyDevice(LONG* ext)
     if (setup.Property(pid::InfoKind) == 2 && m_info->GetInfoString(kInfoMaker, text) == OPOS_SUCCESS &&
         text != kMakerText)
         return wrongPrinter();
-    if (m_info->GetInfoNumber(kInfoModelId, &number) == OPOS_SUCCESS && number != setup.Property(kModelId))
+    if (m_info->GetInfoNumber(kInfoModelId, &number) == OPOS_SUCCESS &&
+        number != setup.Property(pid::ModelId))
         return wrongPrinter();
     LONG last = m_info->GetInfoString(kInfoModelName, text);
     if (setup.Property(pid::CapCharacterSet) == 11) {
@@ -195,16 +193,16 @@ LONG CPtrPocket1MltDevicePreparationParts::VerifyDevice(LONG* ext)
             const FontRow* row = &kOtherFont;
             for (const FontRow& f : kFonts)
                 if (font == f.name) row = &f;
-            if (row->gb18030 != -1) setup.SetProperty(kGb18030, row->gb18030);
-            setup.SetProperty(kSingleByteMode, row->singleByte);
+            if (row->gb18030 != -1) setup.SetProperty(pid::Gb18030, row->gb18030);
+            setup.SetProperty(pid::SingleByteMultilingual, row->singleByte);
             if (row->codePage != 0) m_property->ReplaceMultiByteCodePage(row->codePage);
         }
     }
-    if (setup.Property(kReapplyCharacterSet) != 0) {
+    if (setup.Property(pid::ReapplyCharacterSet) != 0) {
         m_property->ApplyExtendedFontCharacterSet();
     } else {
         const LONG set = setup.Option(kOptionDefaultCharacterSet);
-        if (set != -1) m_property->SetPropertyNumber(kCharacterSet, set, 0, 0);
+        if (set != -1) m_property->SetPropertyNumber(pid::CharacterSet, set, 0, 0);
     }
     return last;
 }
@@ -215,8 +213,8 @@ LONG CPtrPocket1Property::InitProperties(const std::u16string& deviceName)
 {
     if (!CreateReceipt<CPtrPocket1StReceiptProperty>()) return 0;
     if (!InitFamilyValues(deviceName, kModelId)) return 0;
-    SetPropertyNumber(0x1000A, 1, -1, 1);
-    SetPropertyNumber(0x1000B, 1, -1, 1);
+    SetPropertyNumber(pid::FirmwareVersion, 1, -1, 1);
+    SetPropertyNumber(pid::StationsReady, 1, -1, 1);
     return 1;
 }
 
@@ -244,7 +242,7 @@ LONG CPtrPocket1MltProperty::InitProperties(const std::u16string& deviceName)
 
 LONG CPtrPocket1MltProperty::GetLineAdjustValue(LONG id)
 {
-    return printerkit::LineAdjustValue(m_thai, GetPropertyNumber(kFontIndex, 0, 1), id);
+    return printerkit::LineAdjustValue(m_thai, GetPropertyNumber(stid::FontIndex, 0, 1), id);
 }
 
 // ---- factories

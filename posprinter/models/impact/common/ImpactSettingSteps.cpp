@@ -2,6 +2,9 @@
 
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinter/models/impact/common/ImpactIds.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <string>
@@ -22,8 +25,6 @@ constexpr LONG kRecordRequest = 123, kRecordStore = 124;
 constexpr LONG kRecordArea = 0x80, kRecordKey1 = 0x23, kRecordKey2 = 0x34;
 constexpr BYTE kPowerOnBits = 0x42;
 
-constexpr LONG kPowerOnNotify = 0x10007, kSettings = 0x4002A, kPaperIndex = 0x40004, kPaperKind = 0x80011;
-constexpr LONG kCapCharacterSet = 8548;
 constexpr LONG kOptionPaperIndex = 5;
 
 constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
@@ -53,7 +54,7 @@ LONG ImpactSettingSteps::CheckMemorySwitch(LONG* enabled, LONG* ext)
 {
     *enabled = 0;
     *ext = 0;
-    if (m_setup.Property(kPowerOnNotify) == 0) return OPOS_SUCCESS;
+    if (m_setup.Property(pid::MemorySwitch) == 0) return OPOS_SUCCESS;
     CStringEx request = m_setup.Command(kSelectPrinter, 0, 0);
     request.Append(m_setup.Command(kPowerOnRequest));
     CStringEx reply;
@@ -73,7 +74,7 @@ LONG ImpactSettingSteps::WriteMemorySwitch(LONG* report, LONG* ext)
 {
     *report = 0;
     *ext = 0;
-    if (m_setup.Property(kPowerOnNotify) == 0 || !m_parts.io) return OPOS_SUCCESS;
+    if (m_setup.Property(pid::MemorySwitch) == 0 || !m_parts.io) return OPOS_SUCCESS;
     printerkit::CPtrIO& io = *m_parts.io;
     CStringEx request = m_setup.Command(kSelectPrinter, 0, 0);
     request.Append(m_setup.Command(kUserSettingBegin));
@@ -105,7 +106,7 @@ LONG ImpactSettingSteps::ReadPaperWidth(LONG* index, LONG* ext)
 {
     *index = -1;
     *ext = 0;
-    if (!(m_setup.Property(kSettings, 0) & 0x1)) return OPOS_SUCCESS;
+    if (!(m_setup.Property(stid::Paper, 0) & 0x1)) return OPOS_SUCCESS;
     CStringEx request = m_setup.Command(kSelectPrinter, 0, 0);
     request.Append(m_setup.Command(kPaperWidthRequest));
     CStringEx reply;
@@ -130,7 +131,7 @@ LONG ImpactSettingSteps::WritePaperWidth(LONG index, LONG* report, LONG* ext)
 {
     *report = 0;
     *ext = 0;
-    if (!(m_setup.Property(kSettings, 0) & 0x1) || !m_parts.io) return OPOS_SUCCESS;
+    if (!(m_setup.Property(stid::Paper, 0) & 0x1) || !m_parts.io) return OPOS_SUCCESS;
     const LONG wanted = std::max<LONG>(m_setup.Option(kOptionPaperIndex), 0);
     // An index the printer did not answer is not rewritten: it would differ at every claim.
     if (index < 0 || index > 2 || wanted == index) return OPOS_SUCCESS;
@@ -142,7 +143,7 @@ LONG ImpactSettingSteps::WritePaperWidth(LONG index, LONG* report, LONG* ext)
     if (r == OPOS_SUCCESS) r = WaitForPrinterReady(report, ext);
     m_parts.io->PrepareReply(kExclusiveOff, 0);
     if (r != OPOS_SUCCESS) return r;
-    m_setup.SetProperty(kPaperIndex, wanted, 0);
+    m_setup.SetProperty(stid::LineWidthMax, wanted, 0);
     return OPOS_SUCCESS;
 }
 
@@ -150,7 +151,7 @@ LONG ImpactSettingSteps::ApplyGbModeSetting(LONG* report, LONG* ext)
 {
     *report = 0;
     *ext = 0;
-    if (m_setup.Property(kCapCharacterSet) != 11 || !m_parts.io) return OPOS_SUCCESS;
+    if (m_setup.Property(pid::CapCharacterSet) != 11 || !m_parts.io) return OPOS_SUCCESS;
     CStringEx request = m_setup.Command(kSelectPrinter, 0, 0);
     request.Append(m_parts.rcmd ? m_parts.rcmd->GetCommand(kPrinterIdRequest, 0, kIdFont) : CStringEx());
     CStringEx reply;
@@ -193,7 +194,7 @@ LONG ImpactSettingSteps::ReadMultiByteSetting(LONG* direction, LONG* ext)
     }
     if (reply[8] != '0' && reply[8] != '1') return OPOS_E_FAILURE;
     *direction = reply[8] == '1' ? 1 : 0;
-    m_setup.SetProperty(kPaperKind, *direction, 0);
+    m_setup.SetProperty(impactid::PaperKind, *direction, 0);
     return OPOS_SUCCESS;
 }
 
@@ -205,7 +206,7 @@ LONG ImpactSettingSteps::WriteMultiByteSetting(LONG direction, LONG* report, LON
     if (direction != 0 && direction != 1) return OPOS_E_FAILURE;
     const LONG wanted = m_setup.Option(kOptionMultiCharPrintSetting) == 1 ? 1 : 0;
     if (wanted == direction || !m_parts.io) return OPOS_SUCCESS;
-    m_setup.SetProperty(kPaperKind, wanted, 0);
+    m_setup.SetProperty(impactid::PaperKind, wanted, 0);
     CStringEx b = m_setup.Command(kSelectPrinter, 0, 0);
     b.Append(m_setup.Command(kSwitch8Set, 0, wanted));
     m_parts.io->PrepareReply(kExclusiveOn, 0);
@@ -227,7 +228,7 @@ LONG ImpactSettingSteps::WaitForPrinterReady(LONG* report, LONG* ext)
     if (!m_parts.groupId.empty() && !m_setup.IsGroup(u"Ptrs_E")) {
         if (m_setup.IsGroup(u"Ptrs_P") && m_setup.Property(printerkit::pid::CapPowerReporting) == 0)
             settle = kPowerSettleMs;
-        else if (m_setup.Property(kPowerOnNotify) != 0)
+        else if (m_setup.Property(pid::MemorySwitch) != 0)
             item = 6;
     }
     const auto is = [&](LONG i) { return m_parts.state && m_parts.state->IsState(i, 0) == 1; };
@@ -304,7 +305,7 @@ LONG ImpactSettingSteps::CheckSecondGenerationSettings(LONG* report, LONG* ext)
     LONG index = -1;
     LONG r = ReadPaperWidth(&index, ext);
     if (r != OPOS_SUCCESS) return r;
-    if (index >= 0) m_setup.SetProperty(kPaperIndex, index, 0);
+    if (index >= 0) m_setup.SetProperty(stid::LineWidthMax, index, 0);
     if (m_model == Model::MarkPaper) {
         LONG direction = -1;
         r = ReadMultiByteSetting(&direction, ext);

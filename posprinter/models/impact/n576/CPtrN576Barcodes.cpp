@@ -1,10 +1,8 @@
 #include "posprinter/models/impact/n576/CPtrN576Barcodes.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter {
-
-namespace {
-constexpr LONG kRecLineWidth = 8020;
-}   // namespace
 
 CPtrN576BBarcodeQR::CPtrN576BBarcodeQR(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd, CPtrOptions* options)
     : CPtrBarcodeQR(property, rcmd, options)
@@ -25,7 +23,7 @@ CPtrN576BAnkBarcodeQR::~CPtrN576BAnkBarcodeQR() = default;
 
 void CPtrN576BAnkBarcodeQR::SymbolWidths(LONG, LONG& limit, LONG& other) const
 {
-    limit = P(kRecLineWidth, Station());
+    limit = P(stid::LineWidth, Station());
     other = limit;
 }
 

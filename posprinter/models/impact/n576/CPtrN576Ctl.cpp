@@ -9,6 +9,8 @@
 #include "posprinter/models/impact/n576/CPtrN576Property.h"
 #include "posprinter/models/impact/n576/N576Identity.h"
 #include "printerkit/barcode/CPtrBarcode2D.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <new>
 
@@ -19,7 +21,6 @@ namespace {
 using namespace plat::opos;
 using Variant = N576Kind::Variant;
 
-constexpr LONG kRecLetterQuality = 8015, kAsyncMode = 8001, kDpiX = 0x40000, kPaperIndex = 0x40004;
 constexpr LONG kPortFlag = 7;
 constexpr LONG kBadBuzzerData = 300002;
 
@@ -112,7 +113,7 @@ std::unique_ptr<CPtrBaseBarcode> CPtrN576BCtl::MakeBarcodeBuilder(LONG symbology
         return std::make_unique<CPtrN576BBarcodeQR>(&m_property, &m_rcmd, m_options);
     }
     std::unique_ptr<CPtrBaseBarcode> common = CPtrCommonCtl::MakeBarcodeBuilder(symbology, i);
-    const LONG dpi = Property(kDpiX, i);
+    const LONG dpi = Property(stid::DpiX, i);
     // The one-dimensional symbols of a 180 to 359 dpi station: the family's builder.
     if (common && dpi >= 180 && dpi < 360 && dynamic_cast<CPtrBarcode*>(common.get()) &&
         !dynamic_cast<CPtrSymbolBarcode*>(common.get()))
@@ -126,12 +127,12 @@ LONG CPtrN576BCtl::RouteBarcode(LONG i, const CStringEx& bytes, const PTR_DATA_I
     CPtrTransaction* transaction = TransactionPart(i);
     const bool inTransaction = transaction && transaction->IsInTransaction();
     // A queued job that also carries the shared journal's copy goes as it is.
-    if (!inTransaction && Property(kAsyncMode) && JournalSharing())
+    if (!inTransaction && Property(pid::AsyncMode) && JournalSharing())
         return CPtrCommonCtl::RouteBarcode(i, bytes, info, stats, ext);
-    const LONG saved = GetPropertyNumber(kRecLetterQuality);
-    SetPropertyNumber(kRecLetterQuality, 1);
+    const LONG saved = GetPropertyNumber(stid::LetterQuality);
+    SetPropertyNumber(stid::LetterQuality, 1);
     const LONG r = CPtrCommonCtl::RouteBarcode(i, bytes, info, stats, ext);
-    SetPropertyNumber(kRecLetterQuality, saved);
+    SetPropertyNumber(stid::LetterQuality, saved);
     return r;
 }
 
@@ -179,7 +180,7 @@ LONG CPtrN576BCtl::CheckDeviceSettings(LONG* ext) { return CPtrCommonCtl::CheckD
 LONG CPtrN576BCtl::ReadPaperWidth(LONG* width, LONG* ext)
 {
     const LONG r = CPtrN613BCtl::ReadPaperWidth(width, ext);
-    if (r == OPOS_SUCCESS && (Property(0x4002A, 0) & 0x1)) SetProperty(kPaperIndex, *width, 0);
+    if (r == OPOS_SUCCESS && (Property(stid::Paper, 0) & 0x1)) SetProperty(stid::LineWidthMax, *width, 0);
     return r;
 }
 
@@ -193,7 +194,7 @@ LONG CPtrN576BCtl::VerifyDevice(LONG* model, LONG* ext)
 {
     *model = -1;
     *ext = 0;
-    if (Property(n613id::InfoKind) == 0) return OPOS_SUCCESS;
+    if (Property(pid::InfoKind) == 0) return OPOS_SUCCESS;
     if (!PrinterInfo() || !m_property) return OPOS_E_ILLEGAL;
     std::string font;
     bool fontRead = false;
@@ -202,7 +203,7 @@ LONG CPtrN576BCtl::VerifyDevice(LONG* model, LONG* ext)
         return r;
     if (fontRead) SelectMultilingualCodePage(font);
     if (AppliesCharacterSetDefault()) {
-        if (Property(n613id::ExternalFonts) != 0)
+        if (Property(pid::ReapplyCharacterSet) != 0)
             m_property->ApplyExtendedFontCharacterSet();
         else
             ApplyDefaultCharacterSet();
@@ -245,17 +246,17 @@ void CPtrN576BMltCtl::SelectMultilingualCodePage(const std::string& fontName)
 {
     if (!m_property) return;
     if (fontName == "SOUTH ASIA") {
-        m_property->SetPropertyNumber(n613id::SingleByteMode, 1, -1, 1);
+        m_property->SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
         return;
     }
     LONG codePage = 932;
     if (fontName == "CHINA GB2312" || fontName == "CHINA GB18030") {
-        m_property->SetPropertyNumber(n613id::Gb18030, fontName == "CHINA GB18030" ? 1 : 0, -1, 1);
+        m_property->SetPropertyNumber(pid::Gb18030, fontName == "CHINA GB18030" ? 1 : 0, -1, 1);
         codePage = 936;
     }
     if (fontName == "TAIWAN BIG-5") codePage = 950;
     if (fontName == "THAI 3 PASS") codePage = 874;
-    m_property->SetPropertyNumber(n613id::SingleByteMode, 0, -1, 1);
+    m_property->SetPropertyNumber(pid::SingleByteMultilingual, 0, -1, 1);
     m_property->ReplaceMultiByteCodePage(codePage);
 }
 
@@ -270,7 +271,7 @@ CPtrN576BMltBMCtl::~CPtrN576BMltBMCtl() = default;
 void CPtrN576BMltBMCtl::OnOpenHook()
 {
     if (!m_property) return;
-    m_property->SetPropertyNumber(n613id::Gb18030, 1, -1, 1);
+    m_property->SetPropertyNumber(pid::Gb18030, 1, -1, 1);
     m_property->ReplaceMultiByteCodePage(936);
 }
 

@@ -2,12 +2,13 @@
 
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/impact/n576/N576Identity.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter {
 
 namespace {
-constexpr LONG kSettings = 0x4002A, kPaperIndex = 0x40004, kGb18030 = 0x80012, kExternalFonts = 0x103FB;
-constexpr LONG kCharacterSet = 8002, kOptionDefaultCharacterSet = 1039;
+constexpr LONG kOptionDefaultCharacterSet = 1039;
 }   // namespace
 
 CPtrN576BDevicePreparationParts::~CPtrN576BDevicePreparationParts() = default;
@@ -19,7 +20,7 @@ LONG CPtrN576BDevicePreparationParts::ReadUserSetting(LONG* value, LONG* ext)
     const LONG r = CPtrN613BDevicePreparationParts::ReadUserSetting(value, ext);
     if (r != plat::opos::OPOS_SUCCESS) return r;
     DeviceSetup setup(SetupParts());
-    if (setup.Property(kSettings, 0) & 0x1) setup.SetProperty(kPaperIndex, *value, 0);
+    if (setup.Property(stid::Paper, 0) & 0x1) setup.SetProperty(stid::LineWidthMax, *value, 0);
     return r;
 }
 
@@ -53,19 +54,19 @@ LONG CPtrN576BMltDevicePreparationParts::VerifyDevice(LONG* ext)
     if (fontRead) {
         LONG codePage = 932;
         if (font == "CHINA GB2312" || font == "CHINA GB18030") {
-            m_property->SetPropertyNumber(kGb18030, font == "CHINA GB18030" ? 1 : 0, -1, 1);
+            m_property->SetPropertyNumber(pid::Gb18030, font == "CHINA GB18030" ? 1 : 0, -1, 1);
             codePage = 936;
         }
         if (font == "TAIWAN BIG-5") codePage = 950;
         if (font == "THAI 3 PASS") codePage = 874;
         m_property->ReplaceMultiByteCodePage(codePage);
     }
-    if (m_property->GetPropertyNumber(kExternalFonts, -1, 1) != 0) {
+    if (m_property->GetPropertyNumber(pid::ReapplyCharacterSet, -1, 1) != 0) {
         m_property->ApplyExtendedFontCharacterSet();
     } else {
         LONG value = -1;
         if (m_options && m_options->GetOption(kOptionDefaultCharacterSet, &value) == 0 && value != -1)
-            m_property->SetPropertyNumber(kCharacterSet, value, 0, 0);
+            m_property->SetPropertyNumber(pid::CharacterSet, value, 0, 0);
     }
     return last;
 }

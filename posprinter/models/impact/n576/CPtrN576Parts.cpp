@@ -4,6 +4,7 @@
 #include "posprinter/models/impact/n576/CPtrN576Setting.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/bitmap/CPtrBmpLine.h"
+#include "printerkit/station/StationIds.h"
 
 #include <new>
 
@@ -41,14 +42,14 @@ void CPtrN576Rcmd::MakeMemorySwitchSet(CStringEx& out, LONG p1, LONG p2) { CPtrC
 void CPtrN576Rcmd::MakeBitImage(CStringEx& out, LONG s, LONG, LONG width, LONG)
 {
     out.clear();
-    if ((P(kBitmapFlags, s) & kFlagLineBitmap) == 0 || width < 1 || width > 65535) return;
+    if ((P(stid::Bitmap, s) & kFlagLineBitmap) == 0 || width < 1 || width > 65535) return;
     add(out, {0x1B, 0x2A, 0x21, static_cast<BYTE>(width & 0xFF), static_cast<BYTE>((width >> 8) & 0xFF)});
 }
 
 void CPtrN576Rcmd::MakePrintNvBitImage(CStringEx& out, LONG s, LONG number, LONG, LONG)
 {
     out.clear();
-    if ((P(kBitmapFlags, s) & kFlagRegisteredImage) == 0 || number < 1 || number > 255) return;
+    if ((P(stid::Bitmap, s) & kFlagRegisteredImage) == 0 || number < 1 || number > 255) return;
     addControlMode(out, 0x32);
     add(out, {0x1C, 0x70, static_cast<BYTE>(number), 0x00});
     addControlMode(out, 0x30);
@@ -70,7 +71,7 @@ CPtrN576BBarcode::~CPtrN576BBarcode() = default;
 
 LONG CPtrN576BBarcode::PrepareData(LONG station, LONG symbology, CStringEx& data, LONG* ext)
 {
-    const LONG flags = P(kBarcodeFlags, station);
+    const LONG flags = P(stid::Barcode, station);
     const bool offered = (symbology == kCode39 && (flags & kFlagCode39) != 0) ||
                          ((symbology == kCode128 || symbology == kCode128Parsed) && (flags & kFlagCode128) != 0);
     if (!offered) {
@@ -84,7 +85,6 @@ LONG CPtrN576BBarcode::PrepareData(LONG station, LONG symbology, CStringEx& data
 
 namespace {
 
-constexpr LONG kRecLetterQuality = 8015;
 constexpr LONG kPrintQuality = 95;
 
 // The family's one-dimensional builder as the escape drives it.
@@ -142,7 +142,7 @@ std::unique_ptr<CPtrBaseBarcode> CPtrN576AnkText::CreateQrBuilder()
 LONG CPtrN576Text::PrintEscapeBarcode(CStringEx& out, PTR_DATA_INFO& info, ByteSpan attached)
 {
     CPtrCommonRcmd* rcmd = RcmdHolder() ? *RcmdHolder() : nullptr;
-    const bool bracket = rcmd && P(kRecLetterQuality, info.Station) == 0;
+    const bool bracket = rcmd && P(stid::LetterQuality, info.Station) == 0;
     if (bracket) out.Append(rcmd->GetCommand(kPrintQuality, info.Station, 1));
     const LONG rc = CPtrN613Text::PrintEscapeBarcode(out, info, attached);
     // Letter quality goes off again on every path, so the text after a failed barcode is not
@@ -158,7 +158,7 @@ CPtrN576BitmapCreator::~CPtrN576BitmapCreator() = default;
 CPtrBaseBmp* CPtrN576BitmapCreator::CreatePrintBitmap(LONG station)
 {
     CPtrBaseProperty* property = PropertyHolder() ? *PropertyHolder() : nullptr;
-    const LONG flags = property ? property->GetPropertyNumber(CPtrN576Rcmd::kBitmapFlags, station, 1) : 0;
+    const LONG flags = property ? property->GetPropertyNumber(stid::Bitmap, station, 1) : 0;
     bool ownLine = false;
     if ((flags & kBmpMethodGraphics) == 0 && (flags & kBmpMethodLineSpeed) != 0) {
         LONG raster = 0;

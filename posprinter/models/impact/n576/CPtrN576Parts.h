@@ -50,7 +50,6 @@ public:
     virtual void MakePrintControlMode(CStringEx& out, LONG s, LONG mode);
 
     static constexpr LONG kPrintControlMode = 10001;
-    static constexpr LONG kBitmapFlags = 0x4000E;
 };
 
 class CPtrN576AnkRcmd : public CPtrN576Rcmd {
@@ -68,8 +67,6 @@ public:
     ~CPtrN576BBarcode() override;
 
     LONG PrepareData(LONG station, LONG symbology, CStringEx& data, LONG* ext) override;
-
-    static constexpr LONG kBarcodeFlags = 0x4000C;
 };
 
 class CPtrN576BitmapCreator : public CPtrBitmapCreator {

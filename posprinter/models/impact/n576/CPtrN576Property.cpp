@@ -1,6 +1,8 @@
 #include "posprinter/models/impact/n576/CPtrN576Property.h"
 
+#include "posprinter/models/impact/common/ImpactIds.h"
 #include "posprinter/models/impact/n613/CPtrN613StReceiptProperty.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <algorithm>
 #include <string>
@@ -11,16 +13,6 @@ namespace posprinter {
 namespace {
 
 constexpr LONG kServiceObjectVersion = 8;
-constexpr LONG kServiceObjectDescription = 1000004;
-constexpr LONG kCharacterSet = 8002;
-constexpr LONG kCharacterSetList = 1008001;
-constexpr LONG kModelIdProperty = 0x10001;
-constexpr LONG kMultilingualFontSetup = 0x1000C, kMultilingualFont = 0x1000D;
-constexpr LONG kInternationalList = 0x800000;
-constexpr LONG kMultilingualFontItems = 0x800001;
-constexpr LONG kPaperKind = 0x80011;
-constexpr LONG kMapMode = 8013;
-constexpr LONG kOption10401 = 0x10401;
 
 constexpr char16_t kBList[] = u"254,255,437";
 constexpr char16_t kBListUnicode[] = u"254,255,437,997";
@@ -73,7 +65,7 @@ std::u16string replaced(const std::u16string& list, LONG from, LONG to)
 
 LONG numberOfFamily(LONG id, LONG value)
 {
-    if (id == kOption10401) return 0;
+    if (id == pid::OrdinaryThai) return 0;
     return id == kServiceObjectVersion ? std::max(value, CPtrN576BProperty::kLowestVersion) : value;
 }
 
@@ -91,17 +83,17 @@ LONG CPtrN576BProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
 
 std::u16string CPtrN576BProperty::GetPropertyString(LONG id, LONG station, LONG internal)
 {
-    if (id == kServiceObjectDescription) return kDescription;
+    if (id == pid::ServiceObjectDescription) return kDescription;
     return CPtrN613BProperty::GetPropertyString(id, station, internal);
 }
 
 void CPtrN576BProperty::SetSingleByteMode(LONG value)
 {
-    if (value == CPtrCommonProperty::GetPropertyNumber(kSingleByteMode, -1, 1)) return;
+    if (value == CPtrCommonProperty::GetPropertyNumber(pid::SingleByteMultilingual, -1, 1)) return;
     SwitchMultilingualCharacterSets(value);
     // The B lists hold no multi-byte code page: the multi-byte mode prints with 437.
-    if (value == 0 && !listHolds(CPtrCommonProperty::GetPropertyString(kCharacterSetList, -1, 1), 932))
-        CPtrCommonProperty::SetPropertyNumber(kCharacterSet, 437, -1, 1);
+    if (value == 0 && !listHolds(CPtrCommonProperty::GetPropertyString(pid::CharacterSetList, -1, 1), 932))
+        CPtrCommonProperty::SetPropertyNumber(pid::CharacterSet, 437, -1, 1);
 }
 
 LONG CPtrN576BProperty::InitProperties(const std::u16string& deviceName)
@@ -113,7 +105,7 @@ LONG CPtrN576BProperty::InitProperties(const std::u16string& deviceName)
     SetModelCharacterSetList(unicode ? kBListUnicode : kBList);
     m_lists.normal = m_lists.normalExternal = unicode ? kBListUnicode : kBList;
     m_lists.multilingual = unicode ? kSingleByteListUnicode : kSingleByteList;
-    SetPropertyString(kInternationalList, kInternational, -1, 1);
+    SetPropertyString(pid::InternationalList, kInternational, -1, 1);
     return 1;
 }
 
@@ -121,7 +113,7 @@ CPtrN576BAnkProperty::~CPtrN576BAnkProperty() = default;
 
 std::u16string CPtrN576BAnkProperty::GetPropertyString(LONG id, LONG station, LONG internal)
 {
-    if (id == kServiceObjectDescription) return kAnkDescription;
+    if (id == pid::ServiceObjectDescription) return kAnkDescription;
     return CPtrN576BProperty::GetPropertyString(id, station, internal);
 }
 
@@ -130,9 +122,9 @@ LONG CPtrN576BAnkProperty::InitProperties(const std::u16string& deviceName)
     std::lock_guard guard(Lock());
     if (!CreateReceipt<CPtrN576BAnkStReceiptProperty>()) return 0;
     if (!CPtrN576BProperty::InitProperties(deviceName)) return 0;
-    SetPropertyNumber(kModelIdProperty, kAnkModelId, -1, 1);
+    SetPropertyNumber(pid::ModelId, kAnkModelId, -1, 1);
     SetModelCharacterSetList(GetUnicodeFunction() == 1 ? kAnkListUnicode : kAnkList);
-    SetPropertyString(kInternationalList, kAnkInternational, -1, 1);
+    SetPropertyString(pid::InternationalList, kAnkInternational, -1, 1);
     return 1;
 }
 
@@ -156,7 +148,7 @@ LONG CPtrN576BMltProperty::GetPropertyNumber(LONG id, LONG station, LONG interna
 
 std::u16string CPtrN576BMltProperty::GetPropertyString(LONG id, LONG station, LONG internal)
 {
-    if (id == kServiceObjectDescription) return CPtrN576BProperty::kDescription;
+    if (id == pid::ServiceObjectDescription) return CPtrN576BProperty::kDescription;
     return CPtrN613BMltProperty::GetPropertyString(id, station, internal);
 }
 
@@ -164,17 +156,17 @@ void CPtrN576BMltProperty::TakeMultiByteCodePage()
 {
     // The common replacement sets the store's code page; its own list edit finds no 932 here.
     CPtrCommonProperty::ReplaceMultiByteCodePage(m_multiByteCodePage);
-    CPtrCommonProperty::SetPropertyNumber(kCharacterSet, m_multiByteCodePage, -1, 1);
+    CPtrCommonProperty::SetPropertyNumber(pid::CharacterSet, m_multiByteCodePage, -1, 1);
 }
 
 void CPtrN576BMltProperty::ReplaceMultiByteCodePage(LONG codePage)
 {
     std::lock_guard guard(Lock());
-    if (CPtrCommonProperty::GetPropertyNumber(kSingleByteMode, -1, 1) != 0) {
+    if (CPtrCommonProperty::GetPropertyNumber(pid::SingleByteMultilingual, -1, 1) != 0) {
         CPtrN613BMltProperty::ReplaceMultiByteCodePage(codePage);
         return;
     }
-    const std::u16string list = CPtrCommonProperty::GetPropertyString(kCharacterSetList, -1, 1);
+    const std::u16string list = CPtrCommonProperty::GetPropertyString(pid::CharacterSetList, -1, 1);
     if (codePage != m_multiByteCodePage && listHolds(list, m_multiByteCodePage)) {
         SetModelCharacterSetList(replaced(list, m_multiByteCodePage, codePage));
         m_lists.normal = replaced(m_lists.normal, m_multiByteCodePage, codePage);
@@ -199,10 +191,10 @@ LONG CPtrN576BMltProperty::InitProperties(const std::u16string& deviceName)
     SetModelCharacterSetList(kMltList);
     m_lists.normal = m_lists.normalExternal = kMltList;
     m_lists.multilingual = unicode ? kSingleByteListUnicode : kSingleByteList;
-    SetPropertyString(kInternationalList, kInternational, -1, 1);
-    SetPropertyString(kMultilingualFontItems, kMltFonts, -1, 1);
-    SetPropertyNumber(kMultilingualFontSetup, 0, -1, 1);
-    SetPropertyNumber(kMultilingualFont, 0, -1, 1);
+    SetPropertyString(pid::InternationalList, kInternational, -1, 1);
+    SetPropertyString(pid::MultilingualFontItems, kMltFonts, -1, 1);
+    SetPropertyNumber(pid::MultilingualFontSetup, 0, -1, 1);
+    SetPropertyNumber(pid::MultilingualFont, 0, -1, 1);
     m_multiByteCodePage = 936;
     TakeMultiByteCodePage();
     return 1;
@@ -222,14 +214,15 @@ CPtrN576BMltBMProperty::~CPtrN576BMltBMProperty() = default;
 
 void CPtrN576BMltBMProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal)
 {
-    if (id != kPaperKind) {
+    if (id != impactid::PaperKind) {
         CPtrN576BMltProperty::SetPropertyNumber(id, value, station, internal);
         return;
     }
     CPtrStCommonProperty* target = station >= 0 && station <= 2 ? Station(station) : nullptr;
     if (!target) return;
     LONG ext = 0;
-    (void)target->SetPropertyNumber(id, value, &ext, internal, CPtrCommonProperty::GetPropertyNumber(kMapMode, -1, 1));
+    (void)target->SetPropertyNumber(id, value, &ext, internal,
+                                    CPtrCommonProperty::GetPropertyNumber(pid::MapMode, -1, 1));
 }
 
 LONG CPtrN576BMltBMProperty::InitProperties(const std::u16string& deviceName)

@@ -1,6 +1,7 @@
 #include "posprinter/models/impact/n576/N576Identity.h"
 
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {
 
@@ -8,7 +9,6 @@ namespace {
 
 using namespace plat::opos;
 
-constexpr LONG kInfoKind = 0x10000, kModelId = 0x10001, kGb18030 = 0x80012, kCapCharacterSet = 8548;
 constexpr LONG kInfoModel = 1, kInfoItem8 = 8, kInfoMaker = 10, kInfoFont = 13;
 constexpr LONG kCmdSelect = 49, kCmdPrinterId = 98, kIdFont = 7, kKindText = 2;
 constexpr PTR_DATA_INFO kFontTypeRecord{-1, -2, 1, 520, -1, 0, 848, 0};
@@ -28,7 +28,7 @@ LONG VerifyN576Printer(const printerkit::DeviceSetupParts& parts, bool makerTest
     *fontRead = false;
     *fontResult = 0;
     const DeviceSetup setup(parts);
-    if (setup.Property(kInfoKind) == 0) return OPOS_SUCCESS;
+    if (setup.Property(pid::InfoKind) == 0) return OPOS_SUCCESS;
     if (!parts.info) return OPOS_E_ILLEGAL;
     CPtrBaseInfo& info = *parts.info;
     const LONG read = info.ReadPrinterInfo(ext);
@@ -38,18 +38,18 @@ LONG VerifyN576Printer(const printerkit::DeviceSetupParts& parts, bool makerTest
         *ext = OPOS_EX_WRONG_PRINTER;
         return OPOS_E_ILLEGAL;
     }
-    if (makerTest && setup.Property(kInfoKind) == 2) {
+    if (makerTest && setup.Property(pid::InfoKind) == 2) {
         std::string maker;
         if (info.GetInfoString(kInfoMaker, maker) == OPOS_SUCCESS && maker != "TALVO") {
             *ext = OPOS_EX_WRONG_PRINTER;
             return OPOS_E_ILLEGAL;
         }
     }
-    if (info.GetInfoNumber(kInfoModel, &number) == OPOS_SUCCESS && number != setup.Property(kModelId)) {
+    if (info.GetInfoNumber(kInfoModel, &number) == OPOS_SUCCESS && number != setup.Property(pid::ModelId)) {
         *ext = OPOS_EX_WRONG_PRINTER;
         return OPOS_E_ILLEGAL;
     }
-    if (setup.Property(kCapCharacterSet) == 11) {
+    if (setup.Property(pid::CapCharacterSet) == 11) {
         std::string text;
         *fontResult = info.GetInfoString(kInfoFont, text);
         if (*fontResult == OPOS_SUCCESS) {
@@ -63,7 +63,7 @@ LONG VerifyN576Printer(const printerkit::DeviceSetupParts& parts, bool makerTest
 LONG ReadN576FontType(const printerkit::DeviceSetupParts& parts, LONG* ext)
 {
     DeviceSetup setup(parts);
-    if (setup.Property(kCapCharacterSet) != 11) return OPOS_SUCCESS;
+    if (setup.Property(pid::CapCharacterSet) != 11) return OPOS_SUCCESS;
     *ext = 0;
     CStringEx request = setup.Command(kCmdSelect, 0, 0);
     request.Append(setup.Command(kCmdPrinterId, 0, kIdFont));
@@ -73,7 +73,7 @@ LONG ReadN576FontType(const printerkit::DeviceSetupParts& parts, LONG* ext)
     if (r != OPOS_SUCCESS) return r;
     const std::string font = cutTrailing(std::string(reply.begin(), reply.end()));
     if (font == "_CHINA GB2312" || font == "_CHINA GB18030")
-        setup.SetProperty(kGb18030, font == "_CHINA GB18030" ? 1 : 0);
+        setup.SetProperty(pid::Gb18030, font == "_CHINA GB18030" ? 1 : 0);
     return OPOS_SUCCESS;
 }
 

@@ -8,6 +8,8 @@
 #include "posprinter/models/impact/n613/CPtrN613Parts.h"
 #include "posprinter/models/impact/n613/CPtrN613Property.h"
 #include "posshared/COposRegistry.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <new>
 #include <sstream>
@@ -112,7 +114,7 @@ void CPtrN613BCtl::OnInitClassDone()
     CPtrCommonCtl::OnInitClassDone();
     LONG option = -1;
     if (!m_options || m_options->GetOption(n613id::Option1, &option) != 0) option = -1;
-    SetProperty(n613id::CapRecNearEndSensor, option == 1 ? 1 : 0, 0);
+    SetProperty(stid::CapNearEndSensor, option == 1 ? 1 : 0, 0);
 }
 
 ImpactSettingSteps CPtrN613BCtl::Steps() const
@@ -176,7 +178,7 @@ LONG CPtrN613BCtl::VerifyDevice(LONG* model, LONG* ext)
 {
     *model = -1;
     *ext = 0;
-    if (Property(n613id::InfoKind) == 0) return OPOS_SUCCESS;
+    if (Property(pid::InfoKind) == 0) return OPOS_SUCCESS;
     CPtrBaseInfo* info = PrinterInfo();
     if (!info || !m_property) return OPOS_E_ILLEGAL;
     LONG r = info->ReadPrinterInfo(ext);
@@ -186,14 +188,14 @@ LONG CPtrN613BCtl::VerifyDevice(LONG* model, LONG* ext)
         *ext = OPOS_EX_WRONG_PRINTER;
         return OPOS_E_ILLEGAL;
     }
-    if (Kind().model == Model::Multilingual && Property(n613id::InfoKind) == 2) {
+    if (Kind().model == Model::Multilingual && Property(pid::InfoKind) == 2) {
         std::string maker;
         if (info->GetInfoString(n613id::InfoMaker, maker) == OPOS_SUCCESS && maker != "TALVO") {
             *ext = OPOS_EX_WRONG_PRINTER;
             return OPOS_E_ILLEGAL;
         }
     }
-    if (info->GetInfoNumber(n613id::InfoModel, &number) == OPOS_SUCCESS && number != Property(n613id::ModelId)) {
+    if (info->GetInfoNumber(n613id::InfoModel, &number) == OPOS_SUCCESS && number != Property(pid::ModelId)) {
         *ext = OPOS_EX_WRONG_PRINTER;
         return OPOS_E_ILLEGAL;
     }
@@ -212,12 +214,12 @@ LONG CPtrN613BCtl::VerifyDevice(LONG* model, LONG* ext)
         }
     }
     if (firmware.find("-A") != std::string::npos) {
-        SetProperty(n613id::SingleByteMode, 1);
+        SetProperty(pid::SingleByteMultilingual, 1);
         m_property->ReplaceMultiByteCodePage(997);
     } else {
-        SetProperty(n613id::SingleByteMode, 0);
+        SetProperty(pid::SingleByteMultilingual, 0);
     }
-    if (Property(n613id::CapCharacterSet) == 11) {
+    if (Property(pid::CapCharacterSet) == 11) {
         std::string font;
         const LONG fontRead = info->GetInfoString(n613id::InfoFont, font);
         if (fontRead == OPOS_SUCCESS) {
@@ -225,7 +227,7 @@ LONG CPtrN613BCtl::VerifyDevice(LONG* model, LONG* ext)
             SelectMultilingualCodePage(cutTrailingBlanks(font));
         }
     }
-    if (Property(n613id::ExternalFonts) != 0)
+    if (Property(pid::ReapplyCharacterSet) != 0)
         m_property->ApplyExtendedFontCharacterSet();
     else
         ApplyDefaultCharacterSet();
@@ -272,13 +274,13 @@ void ApplyN613DefaultRecLineChars(CPtrBaseProperty* property, CPtrOptions* optio
     if (!options || !property || options->GetOption(n613id::OptionDefaultRecFontIndex, &index) != 0 || index == -1)
         return;
     std::vector<LONG> list;
-    std::stringstream in(plat::encode(CP_ACP, property->GetPropertyString(n613id::RecLineCharsList, 0, 1)));
+    std::stringstream in(plat::encode(CP_ACP, property->GetPropertyString(stid::RecLineCharsList, 0, 1)));
     for (std::string item; std::getline(in, item, ',');) {
         if (!item.empty()) list.push_back(std::atol(item.c_str()));
     }
     if (list.empty()) return;
     const size_t i = index < 0 || static_cast<size_t>(index) >= list.size() ? 0 : static_cast<size_t>(index);
-    property->SetPropertyNumber(n613id::RecLineChars, list[i], 0, 0);
+    property->SetPropertyNumber(stid::LineChars, list[i], 0, 0);
 }
 
 LONG CPtrN613BCtl::SetupDevice(LONG* ext) { return SendN613SetupSequence(SetupParts(), ext); }
@@ -286,7 +288,7 @@ LONG CPtrN613BCtl::SetupDevice(LONG* ext) { return SendN613SetupSequence(SetupPa
 LONG CPtrN613BCtl::SelectCodePageCharacterSet(LONG value, LONG* ext)
 {
     *ext = 0;
-    if (Property(n613id::SingleByteMode) != 0 && value >= 22 && value <= 25) {
+    if (Property(pid::SingleByteMultilingual) != 0 && value >= 22 && value <= 25) {
         *ext = OPOS_EX_NOT_SUPPORTED;
         return OPOS_E_ILLEGAL;
     }
@@ -309,7 +311,7 @@ LONG CPtrN613BCtl::FlushPrinterBuffer(LONG* ext)
 
 void CPtrN613BCtl::OnOpenHook()
 {
-    if (Property(n613id::FontOption) != 1 || !m_options) return;
+    if (Property(pid::MultilingualFont) != 1 || !m_options) return;
     std::u16string font;
     m_options->GetOptionString(n613id::OptionMultilingualFont, font);
     SelectMultilingualCodePage(plat::encode(CP_ACP, font));
@@ -339,7 +341,7 @@ void CPtrN613BCtl::ApplyDefaultRecLineSpacing()
     if (!m_options || !m_property || m_options->GetOption(n613id::OptionDefaultRecLineSpacing, &spacing) != 0 ||
         spacing == -1)
         return;
-    m_property->SetPropertyNumber(n613id::RecLineSpacing, spacing, 0, 0);
+    m_property->SetPropertyNumber(stid::LineSpacing, spacing, 0, 0);
 }
 
 CPtrN613ACtl::~CPtrN613ACtl() = default;
@@ -351,12 +353,12 @@ CPtrN613BMltCtl::~CPtrN613BMltCtl() = default;
 
 void CPtrN613BMltCtl::OnOpenHook()
 {
-    if (Property(n613id::FontOption) != 1 || !m_options) return;
+    if (Property(pid::MultilingualFont) != 1 || !m_options) return;
     std::u16string font;
     m_options->GetOptionString(n613id::OptionMultilingualFont, font);
     if (font == u"SOUTH ASIA") {
-        SetProperty(n613id::SouthAsia, 1);
-        SetProperty(n613id::SingleByteMode, 1);
+        SetProperty(pid::ThaiOnePass, 1);
+        SetProperty(pid::SingleByteMultilingual, 1);
         return;
     }
     SelectMultilingualCodePage(plat::encode(CP_ACP, font));
@@ -367,7 +369,7 @@ void CPtrN613BMltCtl::SelectMultilingualCodePage(const std::string& fontName)
     if (!m_property) return;
     LONG codePage = 932;
     if (fontName == "CHINA GB2312" || fontName == "CHINA GB18030") {
-        m_property->SetPropertyNumber(n613id::Gb18030, fontName == "CHINA GB18030" ? 1 : 0, -1, 1);
+        m_property->SetPropertyNumber(pid::Gb18030, fontName == "CHINA GB18030" ? 1 : 0, -1, 1);
         codePage = 936;
     }
     if (fontName == "TAIWAN BIG-5") codePage = 950;
@@ -387,7 +389,7 @@ CPtrN613BMltBMCtl::~CPtrN613BMltBMCtl() = default;
 void CPtrN613BMltBMCtl::OnOpenHook()
 {
     if (!m_property) return;
-    m_property->SetPropertyNumber(n613id::Gb18030, 1, -1, 1);
+    m_property->SetPropertyNumber(pid::Gb18030, 1, -1, 1);
     m_property->ReplaceMultiByteCodePage(936);
 }
 

@@ -20,6 +20,7 @@
 #include "posprinter/KitNames.h"
 #include "posprinter/control/CPtrCommonCtl.h"
 #include "posprinter/models/impact/common/ImpactSettingSteps.h"
+#include "printerkit/station/StationIds.h"
 
 #include <string>
 
@@ -32,19 +33,6 @@ struct N613Kind {
 };
 
 namespace n613id {
-constexpr LONG InfoKind = 0x10000;
-constexpr LONG ModelId = 0x10001;
-constexpr LONG PowerNotify = 0x10007;
-constexpr LONG FontOption = 0x1000D;
-constexpr LONG SouthAsia = 0x103F9;
-constexpr LONG ExternalFonts = 0x103FB;
-constexpr LONG SingleByteMode = 0x203EC;
-constexpr LONG Gb18030 = 0x80012;
-constexpr LONG CapCharacterSet = 8548;
-constexpr LONG CapRecNearEndSensor = 8525;
-constexpr LONG RecLineChars = 8016;
-constexpr LONG RecLineSpacing = 8018;
-constexpr LONG RecLineCharsList = 1008003;
 constexpr LONG InfoModel = 1, InfoItem8 = 8, InfoFirmware = 9, InfoMaker = 10, InfoFont = 13;
 constexpr LONG OptionPanel = 0, Option1 = 18, OptionMultilingualFont = 1001;
 constexpr LONG OptionDefaultRecLineSpacing = 1035, OptionDefaultRecFontIndex = 1038;
@@ -54,7 +42,7 @@ constexpr LONG OptionDefaultRecLineSpacing = 1035, OptionDefaultRecFontIndex = 1
 // InitDeviceCustom; mode 800), the statistics, item 5 and the state initialised. The N613II
 // controls send the same.
 LONG SendN613SetupSequence(const printerkit::DeviceSetupParts& parts, LONG* ext);
-// RecLineChars from the RecLineCharsList entry of OptionDefaultRecFontIndex (the first entry for an
+// stid::LineChars from the stid::RecLineCharsList entry of OptionDefaultRecFontIndex (the first entry for an
 // index outside the list; -1 nothing), with the checks of an application write.
 void ApplyN613DefaultRecLineChars(CPtrBaseProperty* property, CPtrOptions* options);
 
@@ -86,12 +74,12 @@ public:
     LONG FlushPrinterBuffer(LONG* ext) override;
     void OnOpenHook() override;
     void SelectMultilingualCodePage(const std::string& fontName) override;
-    // RecLineChars and RecLineSpacing only.
+    // stid::LineChars and stid::LineSpacing only.
     void InitDefaultOptions() override;
     void ApplyDefaultRecLineChars() override;
     void ApplyDefaultRecLineSpacing() override;
     CPtrBaseInstanceFactory* CreateInstanceFactory() override;
-    // CapRecNearEndSensor by Option1.
+    // stid::CapNearEndSensor by Option1.
     void OnInitClassDone() override;
 
     virtual N613Kind Kind() const { return {'B', ImpactSettingSteps::Model::Single}; }

@@ -2,6 +2,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "platform/ui/Afx.h"
+#include "posprinter/models/impact/common/ImpactIds.h"
 #include "printerkit/setup/CPtrModelPages.h"
 
 namespace posprinter {
@@ -9,7 +10,6 @@ namespace posprinter {
 namespace {
 
 constexpr LONG kGBMode = 35, kDontSet = 36, kSetting = 37;
-constexpr LONG kMultiByteBidirectional = 0x80011;
 constexpr LONG kReceipt = 0;
 constexpr char kGBModeName[] = "OptionGBMode", kDontSetName[] = "OptionDontSetMultiCharPrint",
                kSettingName[] = "OptionMultiCharPrintSetting";
@@ -39,7 +39,7 @@ CPtrN613MltBMOptions::CPtrN613MltBMOptions(const std::u16string& deviceKey, CPtr
     // to leave it alone.
     CPtrBaseProperty* p = propertyHolder ? *propertyHolder : nullptr;
     if (p && m_dontSet == 0 && (m_setting == 0 || m_setting == 1))
-        p->SetPropertyNumber(kMultiByteBidirectional, m_setting == 1 ? 1 : 0, kReceipt, 1);
+        p->SetPropertyNumber(impactid::PaperKind, m_setting == 1 ? 1 : 0, kReceipt, 1);
 }
 
 void CPtrN613MltBMOptions::CreateSetupPages()

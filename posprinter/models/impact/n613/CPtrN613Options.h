@@ -5,6 +5,7 @@
 
 #include "posprinter/KitNames.h"
 #include "posprinter/models/CPtrFamilyOptions.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {
 
@@ -14,8 +15,8 @@ public:
     void CreateSetupPages() override;
 
 protected:
-    bool KanjiPrinter() { return property(kCapCharacterSet, -1) == kKanji; }
-    static constexpr LONG kCapCharacterSet = 8548, kKanji = 11;
+    bool KanjiPrinter() { return property(pid::CapCharacterSet, -1) == kKanji; }
+    static constexpr LONG kKanji = 11;
 
 private:
     LONG m_gbMode;

@@ -3,6 +3,7 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrIO.h"
 #include "printerkit/parts/CPtrRuledLine.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
 namespace posprinter {
@@ -11,10 +12,6 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kMultiByteCommands = 0x10006;
-constexpr LONG kPowerOnNotify = 0x10007;
-constexpr LONG kWidthLimit = 0x100006, kHeightLimit = 0x100007;
-constexpr LONG kCapRecMarkFeed = 8554;
 constexpr LONG kPaperWidthSetting = 0x1;
 
 // Indexes of command 98's requests: GS I 0x41 (firmware version) and GS I 0x45 (loaded font).
@@ -59,7 +56,8 @@ CStringEx CPtrN613Rcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LONG
 void CPtrN613Rcmd::MakeCharacterSize(CStringEx& out, LONG s, LONG p1, LONG p2, LONG p3, LONG height, LONG width)
 {
     out.clear();
-    if (height < 1 || height > P(kHeightLimit, s) || width < 1 || width > P(kWidthLimit, s)) return;
+    if (height < 1 || height > P(stid::FontHeightMax, s) || width < 1 || width > P(stid::FontWidthMax, s))
+        return;
     BYTE n = 0;
     if (p1 != 0) n |= 0x01;
     if (p2 != 0) n |= 0x08;
@@ -67,7 +65,7 @@ void CPtrN613Rcmd::MakeCharacterSize(CStringEx& out, LONG s, LONG p1, LONG p2, L
     if (height == 2) n |= 0x10;
     if (width == 2) n |= 0x20;
     set(out, {0x1B, 0x21, n});
-    const LONG multiByte = P(kMultiByteCommands, -1);
+    const LONG multiByte = P(pid::MultiByteCommands, -1);
     if (multiByte != 2 && multiByte != 3) return;
     BYTE k = 0;
     if (p3 != 0) k |= 0x80;
@@ -95,14 +93,15 @@ void CPtrN613Rcmd::MakeMemorySwitchSet(CStringEx& out, LONG p1, LONG)
 void CPtrN613Rcmd::MakeMemorySwitchSet2(CStringEx& out, LONG)
 {
     out.clear();
-    if (P(kPowerOnNotify, -1) == 0) return;
+    if (P(pid::MemorySwitch, -1) == 0) return;
     MakeSettingRecordWrite(out, kRecord80mm);
 }
 
 void CPtrN613Rcmd::MakePrintPage(CStringEx& out, LONG p1, LONG)
 {
     out.clear();
-    if (P(kCapRecMarkFeed, 0) != 0 && (p1 == 1 || p1 == 2)) set(out, {0x1C, 0x28, 0x4C, 0x02, 0x00, 0x42, 0x31});
+    if (P(stid::CapRecMarkFeed, 0) != 0 && (p1 == 1 || p1 == 2))
+        set(out, {0x1C, 0x28, 0x4C, 0x02, 0x00, 0x42, 0x31});
 }
 
 void CPtrN613Rcmd::MakeLineStart(CStringEx& out, LONG p1, LONG p2) { CPtrCommonRcmd::MakeLineStart(out, p1, p2); }

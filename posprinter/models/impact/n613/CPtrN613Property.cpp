@@ -1,5 +1,6 @@
 #include "posprinter/models/impact/n613/CPtrN613Property.h"
 
+#include "posprinter/models/impact/common/ImpactIds.h"
 #include "posprinter/models/impact/n613/CPtrN613StReceiptProperty.h"
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -12,43 +13,31 @@ namespace {
 
 namespace pid = printerkit::pid;
 
-constexpr LONG kFirmwareLevel = 0x1000A;
-constexpr LONG kMultiByteCommands = 0x10006;
-constexpr LONG kMultilingualFontSetup = 0x1000C;
-constexpr LONG kMultilingualFont = 0x1000D;
-constexpr LONG kPaperKind = 0x80011;
-constexpr LONG kCapCompareFirmwareVersion = 504, kCapUpdateFirmware = 505;
-
 using Value = printerkit::PropertyValue;
 
 // The B values, in the order they are set; every other class starts from them.
-constexpr auto kBValues = printerkit::JoinPropertyValues(
-    printerkit::kPrinterModeValues,
-    {{8037, 0}},   // CartridgeNotify
-    printerkit::kPrinterWideValues,
-    {
-        {8549, 1},   // CapTransaction
-        {pid::CapCharacterSet, 998},
-        {0x10000, 1},
-        {0x10001, CPtrN613BProperty::kModelId},
-        {0x10002, 1},
-        {0x10003, 1},
-        {0x10004, 0},
-        {0x10005, 0},
-        {kMultiByteCommands, 1},
-        {0x10007, 1},
-        {0x10008, 0},
-        {0x10009, 0x20000},
-        {kFirmwareLevel, 40},
-        {kMultilingualFontSetup, 0},
-        {kMultilingualFont, 0},
-        {0x1000E, 0},
-        {0x1000F, 0},
-    });
-
-// 0x10401: the printer composes Thai lines itself (the text part's Thai adjustment stays off). The
-// store keeps no value of its own for it; the family answers it.
-constexpr LONG kOption10401 = 0x10401;
+constexpr auto kBValues =
+    printerkit::JoinPropertyValues(printerkit::kPrinterModeValues, {{8037, 0}},   // CartridgeNotify
+                                   printerkit::kPrinterWideValues,
+                                   {
+                                       {8549, 1},   // CapTransaction
+                                       {pid::CapCharacterSet, 998},
+                                       {0x10000, 1},
+                                       {0x10001, CPtrN613BProperty::kModelId},
+                                       {0x10002, 1},
+                                       {0x10003, 1},
+                                       {0x10004, 0},
+                                       {0x10005, 0},
+                                       {pid::MultiByteCommands, 1},
+                                       {0x10007, 1},
+                                       {0x10008, 0},
+                                       {0x10009, 0x20000},
+                                       {pid::FirmwareVersion, 40},
+                                       {pid::MultilingualFontSetup, 0},
+                                       {pid::MultilingualFont, 0},
+                                       {0x1000E, 0},
+                                       {0x1000F, 0},
+                                   });
 
 constexpr char16_t kBList[] = u"254,255,437,850,852,858,860,863,865,866,998,999,1252";
 constexpr char16_t kBListUnicode[] = u"254,255,437,850,852,858,860,863,865,866,997,998,999,1252";
@@ -68,7 +57,9 @@ CPtrN613BProperty::~CPtrN613BProperty() = default;
 LONG CPtrN613BProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());
-    if (id == kOption10401) return 1;
+    // The printer composes Thai lines itself (the text part's Thai adjustment stays off); the store
+    // keeps no value of its own for it.
+    if (id == pid::OrdinaryThai) return 1;
     const LONG value = CPtrCommonProperty::GetPropertyNumber(id, station, internal);
     return id == pid::ServiceObjectVersion ? std::max(value, kLowestVersion) : value;
 }
@@ -83,7 +74,7 @@ std::u16string CPtrN613BProperty::GetPropertyString(LONG id, LONG station, LONG 
 void CPtrN613BProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());
-    if (id == kSingleByteMode)
+    if (id == pid::SingleByteMultilingual)
         SetSingleByteMode(value);
     else
         CPtrCommonProperty::SetPropertyNumber(id, value, station, internal);
@@ -91,14 +82,14 @@ void CPtrN613BProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LON
 
 void CPtrN613BProperty::SetSingleByteMode(LONG value)
 {
-    if (value == CPtrCommonProperty::GetPropertyNumber(kSingleByteMode, -1, 1)) return;
+    if (value == CPtrCommonProperty::GetPropertyNumber(pid::SingleByteMultilingual, -1, 1)) return;
     SwitchMultilingualCharacterSets(value);
 }
 
 void CPtrN613BProperty::ReplaceMultiByteCodePage(LONG codePage)
 {
     std::lock_guard guard(Lock());
-    if (CPtrCommonProperty::GetPropertyNumber(kSingleByteMode, -1, 1) != 0 && codePage != 437 &&
+    if (CPtrCommonProperty::GetPropertyNumber(pid::SingleByteMultilingual, -1, 1) != 0 && codePage != 437 &&
         codePage != 874 && codePage != 1258)
         return;
     CPtrCommonProperty::ReplaceMultiByteCodePage(codePage);
@@ -120,8 +111,8 @@ LONG CPtrN613BProperty::InitProperties(const std::u16string& deviceName)
     SetPropertyNumber(pid::CapMapCharacterSet, unicode ? 1 : 0, -1, 1);
     SetPropertyString(pid::InternationalList, kInternational, -1, 1);
     SetPropertyString(pid::MultilingualFontItems, u"", -1, 1);
-    SetPropertyNumber(kCapCompareFirmwareVersion, 1, -1, 1);
-    SetPropertyNumber(kCapUpdateFirmware, 1, -1, 1);
+    SetPropertyNumber(pid::CapCompareFirmwareVersion, 1, -1, 1);
+    SetPropertyNumber(pid::CapUpdateFirmware, 1, -1, 1);
     if (!CreateReceipt<CPtrN613BStReceiptProperty>()) return 0;
     for (LONG i = 1; i < 3; ++i) {
         if (!StationMissing(i)) continue;
@@ -155,13 +146,13 @@ CPtrN613BMltProperty::~CPtrN613BMltProperty() = default;
 
 LONG CPtrN613BMltProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
 {
-    if (id == kGb18030Mode) return m_gb18030;
+    if (id == pid::Gb18030) return m_gb18030;
     return CPtrN613BProperty::GetPropertyNumber(id, station, internal);
 }
 
 void CPtrN613BMltProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal)
 {
-    if (id == kGb18030Mode)
+    if (id == pid::Gb18030)
         m_gb18030 = value != 0 ? 1 : 0;
     else
         CPtrN613BProperty::SetPropertyNumber(id, value, station, internal);
@@ -173,16 +164,16 @@ LONG CPtrN613BMltProperty::InitProperties(const std::u16string& deviceName)
 {
     std::lock_guard guard(Lock());
     if (!CPtrN613BProperty::InitProperties(deviceName)) return 0;
-    SetPropertyNumber(kFirmwareLevel, 1, -1, 1);
-    SetPropertyNumber(kMultilingualFontSetup, 1, -1, 1);
-    SetPropertyNumber(kMultilingualFont, 1, -1, 1);
+    SetPropertyNumber(pid::FirmwareVersion, 1, -1, 1);
+    SetPropertyNumber(pid::MultilingualFontSetup, 1, -1, 1);
+    SetPropertyNumber(pid::MultilingualFont, 1, -1, 1);
     SetPropertyString(pid::MultilingualFontItems, kMltFonts, -1, 1);
     SetModelCharacterSetList(kMltList);
     m_lists.normal = m_lists.normalExternal = kMltList;
     SetPropertyNumber(pid::CharacterSet, 932, -1, 1);
     SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
     SetReportedCapCharacterSet(11);
-    SetPropertyNumber(kMultiByteCommands, 3, -1, 1);
+    SetPropertyNumber(pid::MultiByteCommands, 3, -1, 1);
     SetPropertyNumber(pid::CapMapCharacterSet, 0, -1, 1);
     return 1;
 }
@@ -209,7 +200,7 @@ CPtrN613BMltBMProperty::~CPtrN613BMltBMProperty() = default;
 
 void CPtrN613BMltBMProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal)
 {
-    if (id != kPaperKind) {
+    if (id != impactid::PaperKind) {
         CPtrN613BMltProperty::SetPropertyNumber(id, value, station, internal);
         return;
     }
@@ -228,9 +219,9 @@ LONG CPtrN613BMltBMProperty::InitProperties(const std::u16string& deviceName)
     SetModelCharacterSetList(kMltBMList);
     m_lists.normal = m_lists.normalExternal = kMltBMList;
     SetPropertyNumber(pid::CharacterSet, 936, -1, 1);
-    SetPropertyNumber(kGb18030Mode, 1, -1, 1);
-    SetPropertyNumber(kMultilingualFontSetup, 0, -1, 1);
-    SetPropertyNumber(kMultilingualFont, 0, -1, 1);
+    SetPropertyNumber(pid::Gb18030, 1, -1, 1);
+    SetPropertyNumber(pid::MultilingualFontSetup, 0, -1, 1);
+    SetPropertyNumber(pid::MultilingualFont, 0, -1, 1);
     return 1;
 }
 

@@ -30,7 +30,6 @@ public:
     LONG InitProperties(const std::u16string& deviceName) override;
 
     static constexpr LONG kModelId = 13;
-    static constexpr LONG kSingleByteMode = 0x203EC;
     static constexpr LONG kLowestVersion = 1014001;
     static constexpr const char16_t* kDescription =
         u"TALVO POS Printer OPOS Service Object, Copyright TALVO Corporation";
@@ -75,8 +74,6 @@ public:
     LONG GetPropertyNumber(LONG id, LONG station, LONG internal) override;
     void SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal) override;
     LONG InitProperties(const std::u16string& deviceName) override;
-
-    static constexpr LONG kGb18030Mode = 0x80012;
 
 protected:
     void SetSingleByteMode(LONG value) override;

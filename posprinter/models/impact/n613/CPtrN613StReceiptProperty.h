@@ -5,6 +5,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
+#include "posprinter/models/impact/common/ImpactIds.h"
 #include "printerkit/station/CPtrStCommonProperty.h"
 
 #include <array>
@@ -65,15 +66,13 @@ struct MarkPaperSet {
 
 template <class Base> class CPtrMarkPaperStReceipt : public Base {
 public:
-    static constexpr LONG kPaperKindId = 0x80011;
-
     explicit CPtrMarkPaperStReceipt(LONG station) : Base(station) {}
 
     // Any caller may switch the paper kind; the value itself is not kept.
     LONG SetPropertyNumber(LONG id, LONG value, LONG* extended, LONG internal, LONG mapMode) override
     {
         if (extended) *extended = 0;
-        if (id == kPaperKindId) return SelectPaperKind(value, extended);
+        if (id == impactid::PaperKind) return SelectPaperKind(value, extended);
         return Base::SetPropertyNumber(id, value, extended, internal, mapMode);
     }
     // 0 plain paper, 1 black-mark paper: the paper in use keeps its record, whose width and list

@@ -7,6 +7,7 @@
 #include "posprinter/models/impact/n613ii/CPtrN613IIParts.h"
 #include "posprinter/models/impact/n613ii/CPtrN613II_IO.h"
 #include "posprinter/models/impact/n613ii/N613IIIdentity.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <new>
 
@@ -158,12 +159,12 @@ CPtrN613IIBMltCtl::~CPtrN613IIBMltCtl() = default;
 
 void CPtrN613IIBMltCtl::OnOpenHook()
 {
-    if (Property(n613id::FontOption) != 1 || !m_options) return;
+    if (Property(pid::MultilingualFont) != 1 || !m_options) return;
     std::u16string font;
     m_options->GetOptionString(n613id::OptionMultilingualFont, font);
     if (font == u"SOUTH ASIA") {
-        SetProperty(n613id::SouthAsia, 1);
-        SetProperty(n613id::SingleByteMode, 1);
+        SetProperty(pid::ThaiOnePass, 1);
+        SetProperty(pid::SingleByteMultilingual, 1);
         return;
     }
     SelectMultilingualCodePage(plat::encode(CP_ACP, font));

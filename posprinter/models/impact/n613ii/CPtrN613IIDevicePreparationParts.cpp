@@ -3,16 +3,11 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/impact/common/ImpactSettingSteps.h"
 #include "posprinter/models/impact/n613ii/N613IIIdentity.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter {
 
 using plat::opos::OPOS_SUCCESS;
-
-namespace {
-
-constexpr LONG kPaperIndex = 0x40004;
-
-}   // namespace
 
 CPtrN613IIBDevicePreparationParts::~CPtrN613IIBDevicePreparationParts() = default;
 CPtrN613IIBMltDevicePreparationParts::~CPtrN613IIBMltDevicePreparationParts() = default;
@@ -22,7 +17,8 @@ LONG CPtrN613IIBDevicePreparationParts::ReadUserSetting(LONG* value, LONG* ext)
 {
     ImpactSettingSteps steps(SetupParts(), ImpactSettingSteps::Model::Single, printerkit::SetupRoad::Enable);
     const LONG r = steps.ReadPaperWidth(value, ext);
-    if (r == OPOS_SUCCESS && *value >= 0 && m_property) m_property->SetPropertyNumber(kPaperIndex, *value, 0, 1);
+    if (r == OPOS_SUCCESS && *value >= 0 && m_property)
+        m_property->SetPropertyNumber(stid::LineWidthMax, *value, 0, 1);
     return r;
 }
 

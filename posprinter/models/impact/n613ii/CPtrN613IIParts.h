@@ -15,6 +15,7 @@
 #include "posprinter/models/impact/n613/CPtrN613Parts.h"
 #include "posprinter/models/impact/n613/CPtrN613Property.h"
 #include "posprinter/models/impact/n613/CPtrN613StReceiptProperty.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {
 
@@ -29,12 +30,13 @@ public:
         std::lock_guard guard(this->Lock());
         if (!this->template CreateReceipt<Receipt>()) return 0;
         if (!Base::InitProperties(deviceName)) return 0;
-        this->SetPropertyNumber(0x10000, 2, -1, 1);
-        this->SetPropertyNumber(0x10002, 257, -1, 1);
-        this->SetPropertyNumber(0x10004, 1, -1, 1);
-        this->SetPropertyString(0x800000, u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16", -1, 1);
-        if (this->GetPropertyNumber(0x1000C, -1, 1) == 1 || !this->GetPropertyString(0x800001, -1, 1).empty())
-            this->SetPropertyString(0x800001, kFonts, -1, 1);
+        this->SetPropertyNumber(pid::InfoKind, 2, -1, 1);
+        this->SetPropertyNumber(pid::StatusRequests, 257, -1, 1);
+        this->SetPropertyNumber(pid::ClearBufferOnError, 1, -1, 1);
+        this->SetPropertyString(pid::InternationalList, u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16", -1, 1);
+        if (this->GetPropertyNumber(pid::MultilingualFontSetup, -1, 1) == 1 ||
+            !this->GetPropertyString(pid::MultilingualFontItems, -1, 1).empty())
+            this->SetPropertyString(pid::MultilingualFontItems, kFonts, -1, 1);
         return 1;
     }
     std::u16string GetPropertyString(LONG id, LONG station, LONG internal) override

@@ -5,6 +5,7 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrBaseSetting.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <algorithm>
 
@@ -17,7 +18,6 @@ namespace {
 
 constexpr LONG kCmdClearBuffers = 109;
 constexpr LONG kOptionError = 1, kOptionPrintTimeout = 3;
-constexpr LONG kCompletionRequest = 0x10003, kClearBufferOnError = 0x10004;
 constexpr LONG kItemOffline = 9, kItemCoverOpen = 10, kItemPaperEnd = 11;
 constexpr LONG kItemSlipTopOnly = 14, kItemSlipTop = 15, kItemBufferClearAwaited = 40;
 constexpr DWORD kDefaultPrintTimeoutS = 45;
@@ -52,7 +52,8 @@ LONG CPtrN613II_IO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& in
 LONG CPtrN613II_IO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info)
 {
     *ext = 0;
-    if (Property(kCompletionRequest) == 0 || !(info.Options & PtrOption::WaitPrint) || CompletionBySendSync())
+    if (Property(pid::CompletionRequest) == 0 || !(info.Options & PtrOption::WaitPrint) ||
+        CompletionBySendSync())
         return OPOS_SUCCESS;
     const LONG option = Option(kOptionPrintTimeout);
     const DWORD limit = (option > 4 ? static_cast<DWORD>(option) : kDefaultPrintTimeoutS) * 1000;
@@ -86,7 +87,8 @@ LONG CPtrN613II_IO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info)
                     if (r != OPOS_SUCCESS) return r;
                 }
                 const LONG r = StateCheckCondition(info.Station, &e);
-                if (r != OPOS_SUCCESS && (Option(kOptionError) == 1 || Property(kClearBufferOnError) == 1)) {
+                if (r != OPOS_SUCCESS &&
+                    (Option(kOptionError) == 1 || Property(pid::ClearBufferOnError) == 1)) {
                     *ext = e;
                     return r;
                 }
@@ -107,7 +109,7 @@ LONG CPtrN613II_IO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info)
                 }
                 const LONG r = StateCheckCondition(info.Station, &e);
                 if (r != OPOS_SUCCESS) {
-                    if (Option(kOptionError) != 1 && Property(kClearBufferOnError) != 1) break;
+                    if (Option(kOptionError) != 1 && Property(pid::ClearBufferOnError) != 1) break;
                     *ext = e;
                     if (State() && State()->IsOfflineExecution()) ClearAfterError();
                     return r;

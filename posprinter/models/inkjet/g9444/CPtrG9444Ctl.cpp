@@ -14,6 +14,8 @@
 #include "posprinter/models/inkjet/g9444/CPtrG9444Rotate.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Text.h"
 #include "posshared/COposRegistry.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/text/CPtrRotate.h"
 
 #include <new>
@@ -31,8 +33,6 @@ constexpr LONG kCmdSelect = 49, kCmdAlign = 24, kCmdLeftMargin = 25, kCmdPanel =
                kCmdClearH = 108, kCmdHAt = 112, kCmdReverseRemoval = 74, kCmdRemovalLength = 73,
                kCmdPaperWidthRequest = 79;
 constexpr LONG kReplyCustom = 6;
-constexpr LONG kFontSizeSetup = 0x40031;
-constexpr LONG kClearBufferOnError = 0x10004, kMemorySwitchWrite = 0x10007, kCapPowerReporting = 501;
 constexpr LONG kOptionRecFontSizeType = 29, kOptionSlpFontSizeType = 30;
 
 CPtrG9444Property* inkjetStore(CPtrBaseProperty* property) { return dynamic_cast<CPtrG9444Property*>(property); }
@@ -214,8 +214,8 @@ CPtrBaseInstanceFactory* CPtrG9444Ctl::CreateInstanceFactory()
 void CPtrG9444Ctl::OnInitClassDone()
 {
     CPtrCommonCtl::OnInitClassDone();
-    if (!GroupId().empty() && GroupId() != u"Ptrs_S" && Property(kClearBufferOnError) == 1)
-        SetProperty(kClearBufferOnError, 0);
+    if (!GroupId().empty() && GroupId() != u"Ptrs_S" && Property(pid::ClearBufferOnError) == 1)
+        SetProperty(pid::ClearBufferOnError, 0);
 }
 
 LONG CPtrG9444Ctl::CheckDeviceSettings(LONG* ext)
@@ -248,7 +248,7 @@ void CPtrG9444Ctl::OnOpenHook()
     if (!store) return;
     const LONG options[] = {kOptionRecFontSizeType, kOptionSlpFontSizeType};
     for (LONG station : {0, 1}) {
-        if (Property(kFontSizeSetup, station) != 1) continue;
+        if (Property(stid::FontSizeSelectable, station) != 1) continue;
         LONG type = -1;
         if (!m_options || m_options->GetOption(options[station], &type) != 0) type = -1;
         store->SelectFontSizeType(station, type == 1 ? 1 : 0);
@@ -265,9 +265,9 @@ LONG CPtrG9444Ctl::WaitForPrinterReady(DWORD timeoutMs, LONG* ext)
     // The GroupID as the device key holds it (none read: the defaults).
     const std::u16string group = SetupParts().groupId;
     if (!group.empty() && group != u"Ptrs_E") {
-        if (group == u"Ptrs_P" && Property(kCapPowerReporting) == 0)
+        if (group == u"Ptrs_P" && Property(pid::CapPowerReporting) == 0)
             settle = kPowerSettleMs;
-        else if (Property(kMemorySwitchWrite) != 0)
+        else if (Property(pid::MemorySwitch) != 0)
             ready = 6;
     }
     const auto is = [this](LONG item) { return m_state && m_state->IsState(item, 0) == 1; };

@@ -4,6 +4,8 @@
 #include "posprinter/models/inkjet/g9444/CPtrG9444Ctl.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Rcmd.h"
 #include "printerkit/parts/CPtrIO.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter {
 
@@ -12,8 +14,6 @@ using namespace plat::opos;
 namespace {
 
 constexpr LONG kSlip = 1;
-constexpr LONG kSlipMode = 0x80009;
-constexpr LONG kCapJrnPresent = 8513, kCapRecPresent = 8527;
 constexpr LONG kForever = -1;
 constexpr LONG kAnyCondition = -2, kInsertCondition = -1;
 
@@ -59,7 +59,7 @@ LONG CPtrG9444Ctl::WaitSlipInsertion(LONG timeout, LONG* ext)
     DWORD start = GetTickCount();
     if (!SlipItem(slip::Waiting)) {
         if (const LONG rc = StartSlipInsertion(ext); rc != 0) return rc;
-        SetProperty(kSlipMode, 0, kSlip);
+        SetProperty(stid::SlipRemovalWait, 0, kSlip);
         start = GetTickCount();
         for (;;) {
             if (const LONG rc = m_state->CheckError(ext); rc != 0) return rc;
@@ -102,7 +102,7 @@ LONG CPtrG9444Ctl::EndInsertion(LONG* ext)
             if (!SlipItem(slip::Inserted)) return fail(ext, OPOS_E_EXTENDED, OPOS_EPTR_SLP_EMPTY);
             if (const LONG rc = FeedInsertedSlip(ext); rc != 0) return rc;
             if (const LONG rc = WaitSlipSettled(ext); rc != 0) return rc;
-            SetProperty(kSlipMode, 0, kSlip);
+            SetProperty(stid::SlipRemovalWait, 0, kSlip);
             return 0;
         }
     }
@@ -163,7 +163,7 @@ LONG CPtrG9444Ctl::WaitSlipSettled(LONG* ext)
             if (wasHeld) offSince = GetTickCount();
             if (returns == 0 && GetTickCount() - offSince > kLetGoMs) return CancelSlipWait(ext);
             if (returns > 0 && !cancelled &&
-                (Property(kCapJrnPresent, 2) != 0 || Property(kCapRecPresent, 0) != 0)) {
+                (Property(pid::CapJrnPresent, 2) != 0 || Property(stid::CapPresent, 0) != 0)) {
                 const LONG rc = CancelSlipWait(ext);
                 if (rc != OPOS_E_EXTENDED) return rc;
                 cancelled = true;
@@ -179,7 +179,7 @@ LONG CPtrG9444Ctl::BeginRemoval(LONG timeout, LONG* ext)
 {
     *ext = 0;
     if (const LONG rc = SlipEntryChecks(timeout, true, ext); rc != 0) return rc == kSlipNothingToDo ? 0 : rc;
-    if (Property(kSlipMode, kSlip) != 0) return WaitForRemoval(timeout, ext);
+    if (Property(stid::SlipRemovalWait, kSlip) != 0) return WaitForRemoval(timeout, ext);
     if (const LONG rc = m_state->CheckError(ext); rc != 0) return rc;
     if (const LONG rc = m_state->CheckCondition(kAnyCondition, 0, 0, 0, ext); rc != 0) return rc;
     if (SlipItem(slip::Waiting)) return fail(ext, OPOS_E_EXTENDED, OPOS_EPTR_SLP_EMPTY);

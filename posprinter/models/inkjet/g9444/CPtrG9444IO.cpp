@@ -3,8 +3,10 @@
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Setting.h"
+#include "posprinter/models/inkjet/g9444/G9444Ids.h"
 #include "printerkit/parts/CPtrAsync.h"
 #include "printerkit/parts/CPtrBaseSetting.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter {
 
@@ -14,8 +16,6 @@ namespace PtrOption = printerkit::PtrOption;
 namespace {
 
 constexpr LONG kSlip = 1;
-constexpr LONG kSlpPrintSide = 8042;
-constexpr LONG kSideToSet = 0x80007, kSideJustSet = 0x80008, kFontInData = 0x80015, kFontReceived = 0x80016;
 constexpr LONG kCmdSelect = 49, kCmdPrintSlip = 71;
 constexpr LONG kNoSideChange = 0x08 | 0x20;
 constexpr LONG kReplySlipMove = 100;
@@ -37,9 +37,9 @@ void CPtrG9444IO::NotifyEvent(LONG code, const BYTE* data, LONG length)
 {
     switch (code) {
     case kNotifyNewForm:
-        SetProperty(kSlpPrintSide, 1, kSlip);
+        SetProperty(stid::SlpPrintSide, 1, kSlip);
         if (CPtrBaseState* s = State()) s->SetSelectMICR(0);
-        SetProperty(kSideToSet, 1, kSlip);
+        SetProperty(stid::SlipSideToFeed, 1, kSlip);
         return;
     case kNotifyNoted: m_notedTick = GetTickCount(); return;
     case kNotifyMoved: SetEvent(m_request101.get()); return;
@@ -49,7 +49,7 @@ void CPtrG9444IO::NotifyEvent(LONG code, const BYTE* data, LONG length)
 
 void CPtrG9444IO::SettleFont(const PTR_DATA_INFO& info, bool ok)
 {
-    SettleStationValue(info, ok, kFontInData, kFontReceived);
+    SettleStationValue(info, ok, g9444id::TypefaceState, g9444id::TypefaceStateSaved);
 }
 
 LONG CPtrG9444IO::OutputCommandEx(const CStringEx& data, const PTR_DATA_INFO& info, const PRINTER_SETTINS& first,
@@ -76,7 +76,8 @@ void CPtrG9444IO::ResolveStation(PTR_DATA_INFO& info)
 
 void CPtrG9444IO::ChangeSlipSide(const PTR_DATA_INFO& info)
 {
-    if (info.Station != kSlip || Property(kSideToSet, kSlip) == 0 || (info.Control & kNoSideChange)) return;
+    if (info.Station != kSlip || Property(stid::SlipSideToFeed, kSlip) == 0 || (info.Control & kNoSideChange))
+        return;
     CStringEx side = Command(kCmdSelect);
     side.Append(Command(kCmdPrintSlip));
     PrepareReply(kReplySlipMove, 1);
@@ -85,11 +86,11 @@ void CPtrG9444IO::ChangeSlipSide(const PTR_DATA_INFO& info)
         PrepareReply(0, 1);
         return;
     }
-    SetProperty(kSideToSet, 0, kSlip);
+    SetProperty(stid::SlipSideToFeed, 0, kSlip);
     WaitSlipCarried(kItemSlipMoving);
     PrepareReply(0, 1);
     m_sideChanged = true;
-    SetProperty(kSideJustSet, 1, kSlip);
+    SetProperty(g9444id::SlipSideJustSet, 1, kSlip);
 }
 
 void CPtrG9444IO::PrepareOutputEx(CStringEx& data, PTR_DATA_INFO& info, const PRINTER_SETTINS& first,
@@ -110,7 +111,7 @@ void CPtrG9444IO::PrepareOutput(CStringEx& data, PTR_DATA_INFO& info)
 LONG CPtrG9444IO::OutputWithOptions(const CStringEx& data, const PTR_DATA_INFO& info, LONG* ext)
 {
     const LONG r = CPtrIO::OutputWithOptions(data, info, ext);
-    if (m_sideChanged.exchange(false)) SetProperty(kSideJustSet, 0, kSlip);
+    if (m_sideChanged.exchange(false)) SetProperty(g9444id::SlipSideJustSet, 0, kSlip);
     return r;
 }
 

@@ -3,6 +3,7 @@
 #include "posprinter/models/inkjet/g9444/CPtrG9444StReceiptProperty.h"
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <memory>
@@ -16,7 +17,6 @@ namespace {
 
 constexpr LONG kResultCode = 6, kResultCodeExtended = 7;
 constexpr LONG kFixedA = 8600, kFixedB = 8601;
-constexpr LONG kSlipRemoval = 0x80009, kSlipSideMark = 0x80007;
 
 using Value = printerkit::PropertyValue;
 
@@ -77,7 +77,7 @@ std::u16string CPtrG9444Property::GetPropertyString(LONG id, LONG station, LONG 
 void CPtrG9444Property::SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());
-    if ((id == kSlipRemoval || id == kSlipSideMark) && internal == 0) {
+    if ((id == stid::SlipRemovalWait || id == stid::SlipSideToFeed) && internal == 0) {
         if (Base()) {
             Base()->SetPropertyNumber(kResultCode, 0);
             Base()->SetPropertyNumber(kResultCodeExtended, 0);
@@ -137,7 +137,7 @@ LONG CPtrG9555Property::InitProperties(const std::u16string& deviceName)
         if (!CreateStation<CPtrG9444StReceiptProperty>(0) || !CreateStation<CPtrG9555StSlipProperty>(1)) return 0;
     }
     if (CPtrG9444Property::InitProperties(deviceName) == 0) return 0;
-    SetPropertyNumber(0x10001, kModelId, -1, 1);
+    SetPropertyNumber(pid::ModelId, kModelId, -1, 1);
     return 1;
 }
 

@@ -1,4 +1,6 @@
 #include "posprinter/models/inkjet/g9444/CPtrG9444Rcmd.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,13 +10,6 @@ namespace posprinter {
 
 namespace {
 
-constexpr LONG kStationFlags = 0x10002;
-constexpr LONG kQualityKind = 0x40025;
-constexpr LONG kRotatedPageMax = 0x4000D;
-constexpr LONG kAreaDotsX = 0x40000, kAreaDotsY = 0x40001, kAreaMotionX = 0x40002, kAreaMotionY = 0x40003,
-               kAreaWidth = 0x40004;
-constexpr LONG kSlpPrintSide = 8042;
-constexpr LONG kCapSlpPresent = 8544, kCapSlpBothSides = 8555;
 constexpr LONG kLetterQuality[] = {8015, 8025, 8007};   // receipt, slip, journal
 constexpr LONG kUnidirectional = 4;
 constexpr LONG kPaperWidthSetting = 0x1;
@@ -53,7 +48,8 @@ CStringEx CPtrG9444Rcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LON
 void CPtrG9444Rcmd::MakeGsParenBCommand(CStringEx& out, LONG, LONG)
 {
     out.clear();
-    if (P(kStationFlags, -1) & 0x1000) set(out, {0x1D, 0x28, 0x42, 0x05, 0x00, 0x61, 0x31, 0x2C, 0x33, 0x2D});
+    if (P(pid::StatusRequests, -1) & 0x1000)
+        set(out, {0x1D, 0x28, 0x42, 0x05, 0x00, 0x61, 0x31, 0x2C, 0x33, 0x2D});
 }
 
 void CPtrG9444Rcmd::MakeFontSelect(CStringEx& out, LONG s, LONG mode, LONG)
@@ -76,13 +72,13 @@ void CPtrG9444Rcmd::MakeFontSelect(CStringEx& out, LONG s, LONG mode, LONG)
 void CPtrG9444Rcmd::MakeRotatedPageBegin(CStringEx& out, LONG s, LONG rotation, LONG length, LONG)
 {
     out.clear();
-    const LONG limit = P(kRotatedPageMax, s);
+    const LONG limit = P(stid::PageMax, s);
     if (limit == 0 || length < 1) return;
     length = std::min(length, limit);
-    const LONG dotsX = P(kAreaDotsX, s), dotsY = P(kAreaDotsY, s);
+    const LONG dotsX = P(stid::DpiX, s), dotsY = P(stid::DpiY, s);
     if (dotsX == 0 || dotsY == 0) return;
-    const int64_t width = int64_t{P(kAreaWidth, s)} * P(kAreaMotionX, s) / dotsX;
-    const int64_t height = int64_t{P(kAreaMotionY, s)} * length / dotsY;
+    const int64_t width = int64_t{P(stid::LineWidthMax, s)} * P(stid::BasePitchX, s) / dotsX;
+    const int64_t height = int64_t{P(stid::BasePitchY, s)} * length / dotsY;
     set(out, {0x1B, 0x4C, 0x1B, 0x57, 0x00, 0x00, 0x00, 0x00});
     add16(out, width);
     add16(out, height);
@@ -97,7 +93,7 @@ void CPtrG9444Rcmd::MakeRotatedPageBegin(CStringEx& out, LONG s, LONG rotation, 
 void CPtrG9444Rcmd::MakeSelectPrintStation(CStringEx& out, LONG s, LONG second, LONG p2)
 {
     out.clear();
-    if (P(kSlpPrintSide, 1) == 2) return;
+    if (P(stid::SlpPrintSide, 1) == 2) return;
     CPtrCommonRcmd::MakeSelectPrintStation(out, s, second, p2);
 }
 
@@ -107,7 +103,9 @@ void CPtrG9444Rcmd::MakeSelectSettingStation(CStringEx& out, LONG s, LONG)
     if (StationCount() < 2) return;
     switch (s) {
     case 0: set(out, {0x1B, 0x63, 0x31, 0x02}); break;
-    case 1: set(out, {0x1B, 0x63, 0x31, static_cast<BYTE>(P(kSlpPrintSide, 1) == 1 ? 0x04 : 0x40)}); break;
+    case 1:
+        set(out, {0x1B, 0x63, 0x31, static_cast<BYTE>(P(stid::SlpPrintSide, 1) == 1 ? 0x04 : 0x40)});
+        break;
     case 2: set(out, {0x1B, 0x63, 0x31, 0x01}); break;
     default: break;
     }
@@ -118,14 +116,14 @@ void CPtrG9444Rcmd::MakeSlipSide(CStringEx& out, LONG side, LONG)
     out.clear();
     if (side == 1)
         set(out, {0x1D, 0x28, 0x47, 0x02, 0x00, 0x30, 0x04});
-    else if (side == 2 && P(kCapSlpBothSides, 1) != 0)
+    else if (side == 2 && P(stid::CapSlpBothSidesPrint, 1) != 0)
         set(out, {0x1D, 0x28, 0x47, 0x02, 0x00, 0x30, 0x44});
 }
 
 void CPtrG9444Rcmd::MakeFeedLinesOnStation(CStringEx& out, LONG)
 {
     out.clear();
-    if (P(kCapSlpPresent, 1) != 0) set(out, {0x1D, 0x28, 0x47, 0x02, 0x00, 0x52, 0x30});
+    if (P(pid::CapSlpPresent, 1) != 0) set(out, {0x1D, 0x28, 0x47, 0x02, 0x00, 0x52, 0x30});
 }
 
 void CPtrG9444Rcmd::MakeUserSettingCommand(CStringEx& out, LONG)
@@ -137,7 +135,7 @@ void CPtrG9444Rcmd::MakeUserSettingCommand(CStringEx& out, LONG)
 void CPtrG9444Rcmd::MakePrintQuality(CStringEx& out, LONG s, LONG on, LONG)
 {
     out.clear();
-    if (P(kQualityKind, s) == kUnidirectional) set(out, {0x1B, 0x55, static_cast<BYTE>(on != 0 ? 1 : 0)});
+    if (P(stid::Head, s) == kUnidirectional) set(out, {0x1B, 0x55, static_cast<BYTE>(on != 0 ? 1 : 0)});
 }
 
 void CPtrG9444Rcmd::MakeLineStart(CStringEx& out, LONG p1, LONG)
@@ -148,7 +146,7 @@ void CPtrG9444Rcmd::MakeLineStart(CStringEx& out, LONG p1, LONG)
 void CPtrG9444Rcmd::MakeSlipStatusRequest(CStringEx& out)
 {
     out.clear();
-    if (P(kCapSlpPresent, 1) != 0) set(out, {0x1D, 0x28, 0x47, 0x02, 0x00, 0x20, 0x30});
+    if (P(pid::CapSlpPresent, 1) != 0) set(out, {0x1D, 0x28, 0x47, 0x02, 0x00, 0x20, 0x30});
 }
 
 void CPtrG9444Rcmd::MakeSlipInsertionMode(CStringEx& out, LONG s)
@@ -164,13 +162,14 @@ void CPtrG9444Rcmd::MakeSlipInsertionMode(CStringEx& out, LONG s)
 void CPtrG9444Rcmd::MakeSlipReceiptSwitch(CStringEx& out)
 {
     out.clear();
-    if (P(kCapSlpPresent, 1) != 0) set(out, {0x1D, 0x28, 0x47, 0x02, 0x00, 0x51, 0x30});
+    if (P(pid::CapSlpPresent, 1) != 0) set(out, {0x1D, 0x28, 0x47, 0x02, 0x00, 0x51, 0x30});
 }
 
 void CPtrG9444Rcmd::MakeSlipEject(CStringEx& out, LONG p1)
 {
     out.clear();
-    if (P(kCapSlpPresent, 1) != 0) set(out, {0x1D, 0x28, 0x47, 0x02, 0x00, 0x55, static_cast<BYTE>(p1 == 1 ? 0x31 : 0x30)});
+    if (P(pid::CapSlpPresent, 1) != 0)
+        set(out, {0x1D, 0x28, 0x47, 0x02, 0x00, 0x55, static_cast<BYTE>(p1 == 1 ? 0x31 : 0x30)});
 }
 
 void CPtrG9444Rcmd::MakePrintLayoutCommand(CStringEx& out, LONG kind, LONG p2, LONG p3, LONG p4)

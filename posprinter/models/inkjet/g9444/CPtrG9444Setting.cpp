@@ -1,23 +1,23 @@
 #include "posprinter/models/inkjet/g9444/CPtrG9444Setting.h"
 
 #include "platform/base/Trace.h"
+#include "posprinter/models/inkjet/g9444/G9444Ids.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter {
 
 namespace {
 constexpr LONG kPrintMode = 10005;
 constexpr LONG kModeProperty = 8601;
-constexpr LONG kLineWidth = 8020;
-constexpr LONG kModeValue = 0x4000D;
-constexpr LONG kFixedFont = 0x80016;
 }   // namespace
 
 CPtrSetting::Variant CPtrG9444Setting::FamilyVariant(LONG station)
 {
     const LONG property = Property(kModeProperty, -1);
     const LONG mode = property == 2 ? 1 : property == 3 ? 2 : 3;
-    const LONG width = Property(kLineWidth, station);
-    const LONG third = Property(kModeValue, station);
+    const LONG width = Property(stid::LineWidth, station);
+    const LONG third = Property(stid::PageMax, station);
     if (width < 1 || width > 65535 || third < 1 || third > 65535)
         plat::tracef("G9444 setting: print mode left out (line width %ld, value %ld)",
                      static_cast<long>(width), static_cast<long>(third));
@@ -28,7 +28,7 @@ CPtrSetting::Variant CPtrG9444Setting::FamilyVariant(LONG station)
     v.modeArgs[2] = third;
     v.modeArgs[3] = 0;
     v.directFont = true;
-    v.fixedFontValue = kFixedFont;
+    v.fixedFontValue = g9444id::TypefaceStateSaved;
     v.slipPaperType = false;
     return v;
 }

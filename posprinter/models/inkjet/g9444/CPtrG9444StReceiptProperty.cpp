@@ -1,6 +1,7 @@
 #include "posprinter/models/inkjet/g9444/CPtrG9444StReceiptProperty.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posprinter/models/inkjet/g9444/G9444Ids.h"
 #include "printerkit/station/CompactReceiptTables.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/station/TableEdits.h"
@@ -134,11 +135,11 @@ bool applyPitchWidths(CPtrFont* first, CPtrFont* second, LONG set)
 
 bool inkjet::TypefaceValues::Get(LONG id, LONG* value, LONG raw, LONG* result) const
 {
-    if (id != TypefaceState && id != TypefaceStateSaved) return false;
+    if (id != g9444id::TypefaceState && id != g9444id::TypefaceStateSaved) return false;
     *value = 0;
     *result = 0;
     if (raw) {
-        *value = id == TypefaceState ? m_state : m_saved;
+        *value = id == g9444id::TypefaceState ? m_state : m_saved;
         *result = 1;
     }
     return true;
@@ -146,12 +147,12 @@ bool inkjet::TypefaceValues::Get(LONG id, LONG* value, LONG raw, LONG* result) c
 
 bool inkjet::TypefaceValues::Set(LONG id, LONG value, LONG internal, LONG* result)
 {
-    if (id != TypefaceState && id != TypefaceStateSaved) return false;
+    if (id != g9444id::TypefaceState && id != g9444id::TypefaceStateSaved) return false;
     if (!internal) {
         *result = OPOS_E_ILLEGAL;
         return true;
     }
-    (id == TypefaceState ? m_state : m_saved) = value;
+    (id == g9444id::TypefaceState ? m_state : m_saved) = value;
     *result = OPOS_SUCCESS;
     return true;
 }

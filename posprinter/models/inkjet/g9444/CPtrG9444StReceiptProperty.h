@@ -13,9 +13,6 @@ namespace posprinter {
 
 namespace inkjet {
 
-constexpr LONG TypefaceState = 0x80015;
-constexpr LONG TypefaceStateSaved = 0x80016;
-
 // The typeface values, answered and written with the raw flag only.
 class TypefaceValues {
 public:

@@ -4,6 +4,7 @@
 
 #include "posprinter/KitNames.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444StReceiptProperty.h"
+#include "posprinter/models/inkjet/g9444/G9444Ids.h"
 #include "printerkit/text/CPtrText.h"
 #include "printerkit/text/OcrbText.h"
 
@@ -13,7 +14,7 @@ namespace posprinter {
 
 class CPtrG9444Text : public printerkit::OcrbText<CPtrText> {
 public:
-    static constexpr printerkit::OcrbTextForm kForm{inkjet::TypefaceState, false, false};
+    static constexpr printerkit::OcrbTextForm kForm{g9444id::TypefaceState, false, false};
     template <class... Args> explicit CPtrG9444Text(Args&&... args) : OcrbText(kForm, std::forward<Args>(args)...) {}
     ~CPtrG9444Text() override;
 };

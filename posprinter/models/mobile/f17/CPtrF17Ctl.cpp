@@ -4,6 +4,7 @@
 #include "platform/base/Strings.h"
 #include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinter/control/PtrStatisticsIds.h"
 #include "posprinter/devcore/CoreA.h"
 #include "posprinter/models/mobile/common/MobileLayout.h"
 #include "posprinter/models/mobile/f17/CPtrF17IO.h"
@@ -11,6 +12,7 @@
 #include "posprinter/models/mobile/f17/CPtrF17LabelCtl.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelInfo.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelOptions.h"
+#include "posprinter/models/mobile/f17/F17Ids.h"
 #include "posprinter/models/shared/IdentitySteps.h"
 #include "posprinter/models/shared/MarkStatus.h"
 #include "posprinter/models/mobile/f17/CPtrF17LabelRcmd.h"
@@ -23,6 +25,7 @@
 #include "printerkit/devcore/ServiceFaces.h"
 #include "posshared/COposRegistry.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/text/CPtrRotate.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
@@ -49,11 +52,9 @@ using namespace plat::opos;
 
 constexpr LONG kCmdInitialise = 0, kCmdAsbEnable = 3, kCmdGsParenB = 4, kCmdSelectPrinter = 49,
                kCmdMemorySwitchWrite = 82, kCmdRecoverClearing = 96;
-constexpr LONG kCapRecPapercut = 8526, kCutForm = 0x40026, kCutFormPartial = 34;
-constexpr LONG kFontInUse = 0x1000D, kSingleByteMode = 0x203EC, kGb18030 = 0x80012, kThaiOnePass = 0x103F9;
+constexpr LONG kCutFormPartial = 34;
 constexpr LONG kOptionFont = 1001;
 constexpr LONG kInfoTypeCutter = 3, kInfoModelName = 9, kInfoFont = 13, kCapKanji = 11;
-constexpr LONG kStationFontCharacterSet = 0x103FB;
 constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 constexpr LONG kStateItemGoing[] = {4, 7, 8};
 constexpr LONG kStateItemReady = 6, kStateItemBack = 5;
@@ -67,8 +68,7 @@ constexpr PTR_DATA_INFO kMotionUnitsRecord{0, -2, 1, 0x208, -1, 0, 0x321, 0};
 constexpr LONG kStateClaimedEnabled = 6, kBuzzerFirst = 48, kBuzzerLast = 58;
 constexpr PTR_DATA_INFO kBuzzerRecord{-2, -2, 1, 0x08, -1, 0, 0x350, 0};
 
-constexpr LONG kCmdMarkFeed = 86, kCapRecMarkFeed = 8554, kAsyncMode = 8001, kMapModeId = 8013,
-               kDotDensity = 0x40000;
+constexpr LONG kCmdMarkFeed = 86;
 constexpr LONG kTakeUp = 1, kCutter = 2, kCurrentTop = 4, kNextTop = 8;
 constexpr LONG kStateItemLabelWaiting = 42, kMarkStatusReply = 6, kLayoutReply = 6;
 constexpr PTR_DATA_INFO kMarkFeedRecord{0, -2, 1, f17id::MarkFeedBit | 0x6, -1, 0, 0x321, 0};
@@ -76,7 +76,7 @@ constexpr PTR_DATA_INFO kMarkStatusRecord{0, -2, 1, 0x08, -1, 0, 0x350, 0};
 constexpr PTR_DATA_INFO kLayoutRecord{-2, -2, 1, 0x208, -1, 0, 0x310, 0};
 constexpr PTR_DATA_INFO kLayoutRequestRecord{-2, -2, 1, 0x08, -1, 0, 0x350, 0};
 constexpr PTR_DATA_INFO kLayoutAgainRecord{-2, -2, 1, 0x208, -1, 0, 0x320, 0};
-constexpr LONG kStatisticsPeelerA = 0x20009, kStatisticsPeelerB = 0x2000A, kStatisticsPeelerValue = 273;
+constexpr LONG kStatisticsPeelerValue = 273;
 
 LONG fail(LONG* ext, LONG result, LONG extended)
 {
@@ -132,7 +132,7 @@ LONG CPtrF17Ctl::InitClass(const std::u16string& deviceKey, LONG* ext)
     if (!m_rcmd && !(m_rcmd = m_factory->CreateRcmd(&m_property))) return OPOS_E_ILLEGAL;
     if (!m_options && !(m_options = m_factory->CreateOptions(deviceKey, &m_property))) return OPOS_E_ILLEGAL;
     const LONG batteryMode = Option(f17id::OptionBatteryMode);
-    SetProperty(f17::BatteryMode, batteryMode == -1 ? 0 : batteryMode, 0);
+    SetProperty(pid::BatteryMode, batteryMode == -1 ? 0 : batteryMode, 0);
     return CPtrCommonCtl::InitClass(deviceKey, ext);
 }
 
@@ -147,11 +147,11 @@ LONG CPtrF17Ctl::InitializeDevice(LONG* ext)
     b.Append(setup.Command(kCmdSelectPrinter));
     b.Append(setup.Command(kCmdRecoverClearing));
     if (m_state && m_state->IsState(kStateItemReady, 0) == 1) b.Append(setup.Command(kCmdInitialise));
-    if (Property(f17id::StatusRequests) & 0x1000) b.Append(setup.Command(kCmdGsParenB));
+    if (Property(pid::StatusRequests) & 0x1000) b.Append(setup.Command(kCmdGsParenB));
     b.Append(setup.Command(kCmdAsbEnable));
     LONG r = setup.Send(b, kInitialRecord, ext);
     if (r != OPOS_SUCCESS) return r;
-    if ((Property(f17id::StatusRequests) & 0x1) && m_state) {
+    if ((Property(pid::StatusRequests) & 0x1) && m_state) {
         const DWORD w = CPtrMisc::WaitWithMessages(m_state->GetActiveHandle(), kReplyWaitMs,
                                                    static_cast<UINT>(m_pumpLow), static_cast<UINT>(m_pumpHigh),
                                                    m_dropInput, m_ownerThread, TRUE, m_dropInput);
@@ -191,7 +191,7 @@ LONG CPtrF17Ctl::CheckDeviceSettings(LONG* ext)
 LONG CPtrF17Ctl::WriteMemorySwitch(LONG* ext)
 {
     *ext = 0;
-    if (Property(f17id::MemorySwitch) == 0 || !m_io) return OPOS_SUCCESS;
+    if (Property(pid::MemorySwitch) == 0 || !m_io) return OPOS_SUCCESS;
     DeviceSetup setup = Setup();
     CStringEx b = setup.Command(kCmdSelectPrinter);
     b.Append(setup.Command(kCmdMemorySwitchWrite));
@@ -215,7 +215,8 @@ LONG CPtrF17Ctl::WaitForPrinterReady(DWORD timeoutMs, LONG* ext)
     LONG target = kStateItemBack;
     bool found = false;
     const std::string group = deviceString(m_deviceName, "GroupID", &found);
-    if (found && group != "Ptrs_W") target = Property(f17id::MemorySwitch) != 0 ? kStateItemReady : kStateItemBack;
+    if (found && group != "Ptrs_W")
+        target = Property(pid::MemorySwitch) != 0 ? kStateItemReady : kStateItemBack;
     const std::uint64_t start = plat::clock().nowMs();
     const auto elapsed = [&] { return plat::clock().nowMs() - start; };
     const DWORD phaseOne = std::min<std::uint64_t>(timeoutMs / 2, kPhaseOneCapMs);
@@ -266,7 +267,7 @@ LONG CPtrF17Ctl::VerifyMultilingual(LONG* model, LONG* ext)
         last = info->GetInfoString(kInfoFont, font);
         if (last == OPOS_SUCCESS) SelectMultilingualCodePage(font);
     }
-    if (Property(kStationFontCharacterSet) != 0) {
+    if (Property(pid::ReapplyCharacterSet) != 0) {
         if (m_property) m_property->ApplyExtendedFontCharacterSet();
     } else {
         ApplyDefaultCharacterSet();
@@ -281,17 +282,17 @@ void CPtrF17Ctl::ApplyAutoCutter()
     CPtrBaseInfo* info = PrinterInfo();
     if (!info || info->GetInfoNumber(kInfoTypeCutter, &cutter) != OPOS_SUCCESS) cutter = 0;
     if (cutter != 0) {
-        SetProperty(kCapRecPapercut, 1, 0);
-        SetProperty(kCutForm, kCutFormPartial, 0);
+        SetProperty(stid::CapRecPapercut, 1, 0);
+        SetProperty(stid::Cutter, kCutFormPartial, 0);
     } else {
-        SetProperty(kCapRecPapercut, 0, 0);
+        SetProperty(stid::CapRecPapercut, 0, 0);
     }
 }
 
 void CPtrF17Ctl::InitDefaultOptions()
 {
     CPtrCommonCtl::InitDefaultOptions();
-    SetProperty(kCapRecPapercut, Option(f17id::OptionAutoCutter) == 1 ? 1 : 0, 0);
+    SetProperty(stid::CapRecPapercut, Option(f17id::OptionAutoCutter) == 1 ? 1 : 0, 0);
 }
 
 void CPtrF17Ctl::ApplyGroupSharing()
@@ -299,7 +300,7 @@ void CPtrF17Ctl::ApplyGroupSharing()
     std::u16string group = m_groupId;
     for (auto& c : group)
         if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
-    if (group == u"PTRS_B") SetProperty(f17id::ClearOnError, 0);
+    if (group == u"PTRS_B") SetProperty(pid::ClearBufferOnError, 0);
 }
 
 // ---- DirectIO
@@ -354,7 +355,7 @@ LONG CPtrF17Ctl::SetPaperLayout(BSTR* text, LONG* ext)
     const std::string list = text && *text ? plat::encode(CP_ACP, std::u16string(*text)) : std::string();
     LONG v[8] = {};
     if (mobile::SplitNumberList(list, ',', v, 8) != 8) return fail(ext, OPOS_E_ILLEGAL, badArgument(3));
-    const LONG mapMode = Property(kMapModeId), dpi = Property(kDotDensity, 0);
+    const LONG mapMode = Property(pid::MapMode), dpi = Property(stid::DpiX, 0);
     for (int i = 1; i < 7; ++i) v[i] = LayoutToTenths(v[i], mapMode, dpi);
     auto layout = std::make_shared<PaperLayoutInfo>();
     layout->layoutType = v[0];
@@ -370,10 +371,10 @@ LONG CPtrF17Ctl::SetPaperLayout(BSTR* text, LONG* ext)
     CStringEx bytes;
     if (auto* builder = dynamic_cast<CPtrF17Rcmd*>(m_rcmd)) builder->MakePaperLayout(bytes, layout.get());
     if (const LONG r = m_io->OutputCommand(bytes, kLayoutRecord, ext); r != OPOS_SUCCESS) return r;
-    const LONG flags = Property(f17id::PaperFlags, 0);
-    SetProperty(f17id::PaperFlags, layout->layoutType == 48 ? flags & ~1 : flags | 1, 0);
-    SetProperty(f17id::PaperKind, layout->layoutType, 0);
-    SetProperty(f17id::PaperWidth, layout->paperWidth, 0);
+    const LONG flags = Property(stid::PaperMode, 0);
+    SetProperty(stid::PaperMode, layout->layoutType == 48 ? flags & ~1 : flags | 1, 0);
+    SetProperty(stid::PaperLayoutCode, layout->layoutType, 0);
+    SetProperty(f17id::PaperWidthTenths, layout->paperWidth, 0);
     PaperLayoutRef kept = std::move(layout);
     OnPaperLayoutSet(kept);
     m_paperLayout = std::move(kept);
@@ -394,8 +395,8 @@ LONG CPtrF17Ctl::GetPaperLayout(BSTR* text, LONG* ext)
     PaperLayoutInfo layout;
     bool inDots = false;
     // A reply that is not a whole layout reply answers nothing rather than defaults.
-    if (!mobile::ParsePaperLayoutReply(reply, Property(kMapModeId), Property(kDotDensity, 0), &layout, &inDots,
-                                       LayoutReplyMetricShortcut()))
+    if (!mobile::ParsePaperLayoutReply(reply, Property(pid::MapMode), Property(stid::DpiX, 0), &layout,
+                                       &inDots, LayoutReplyMetricShortcut()))
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY);
     if (text) {
         const std::string formatted = mobile::FormatPaperLayout(layout);
@@ -415,9 +416,9 @@ LONG CPtrF17Ctl::SetupDevice(LONG* ext)
         if (auto* builder = dynamic_cast<CPtrF17Rcmd*>(m_rcmd)) builder->MakePaperLayout(bytes, layout.get());
         if ((r = m_io->OutputCommand(bytes, kLayoutAgainRecord, ext)) != OPOS_SUCCESS) return r;
     }
-    if (Property(f17::PeelerPresent) != 0 && m_statistics) {
-        m_statistics->SetAttribute(kStatisticsPeelerA, kStatisticsPeelerValue);
-        m_statistics->SetAttribute(kStatisticsPeelerB, kStatisticsPeelerValue);
+    if (Property(f17id::PeelerPresent) != 0 && m_statistics) {
+        m_statistics->SetAttribute(statid::PaperCutCount, kStatisticsPeelerValue);
+        m_statistics->SetAttribute(statid::FailedPaperCutCount, kStatisticsPeelerValue);
     }
     return OPOS_SUCCESS;
 }
@@ -441,19 +442,20 @@ LONG CPtrF17Ctl::MarkFeed(LONG type, LONG* ext)
     *ext = 0;
     if (type != kTakeUp && type != kCutter && type != kCurrentTop && type != kNextTop)
         return fail(ext, OPOS_E_ILLEGAL, badArgument(1));
-    if ((Property(kCapRecMarkFeed, 0) & type) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if ((Property(stid::CapRecMarkFeed, 0) & type) == 0)
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (!m_io || !m_rcmd) return OPOS_E_ILLEGAL;
-    const bool peelMode = Property(f17::PeelMode) == 1;
+    const bool peelMode = Property(f17id::PeelMode) == 1;
     if (peelMode && type == kTakeUp && m_rotate[0] && m_rotate[0]->IsSideways())
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
     const CStringEx bytes = m_rcmd->GetCommand(kCmdMarkFeed, 0, type);
     if (m_transaction[0] && m_transaction[0]->IsInTransaction()) {
         if (m_peelPending) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
         m_transaction[0]->AddData(bytes, kMarkFeedRecord);
-        if (Property(f17::PeelerPresent) == 1 && peelMode && type == kTakeUp) m_peelPending = true;
+        if (Property(f17id::PeelerPresent) == 1 && peelMode && type == kTakeUp) m_peelPending = true;
         return OPOS_SUCCESS;
     }
-    if (Property(kAsyncMode)) {
+    if (Property(pid::AsyncMode)) {
         if (m_async) m_async->AddJob(bytes, kMarkFeedRecord);
         return OPOS_SUCCESS;
     }
@@ -481,7 +483,8 @@ LONG CPtrF17Ctl::GetBatteryStatus(LONG* bits, LONG* ext)
     if (const LONG r = mobile::ExchangeBattery(*m_io, m_state, mobile::BatteryHandling::AskedOnly, &reply, ext);
         r != OPOS_SUCCESS)
         return r;
-    if (!mobile::BatteryStatusBits(reply, Property(f17::BatteryMode) == 1, bits)) return fail(ext, OPOS_E_ILLEGAL, 0);
+    if (!mobile::BatteryStatusBits(reply, Property(pid::BatteryMode) == 1, bits))
+        return fail(ext, OPOS_E_ILLEGAL, 0);
     return OPOS_SUCCESS;
 }
 
@@ -491,11 +494,11 @@ void ApplyF17MultilingualFont(CPtrBaseProperty& property, const std::string& fon
 {
     const FontChoice choice = ChooseFontCodePage(FontNames::Multilingual, fontName);
     if (choice.keepsCodePage) {
-        property.SetPropertyNumber(kSingleByteMode, 1, -1, 1);
+        property.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
         return;
     }
-    if (choice.gb18030 != -1) property.SetPropertyNumber(kGb18030, choice.gb18030, -1, 1);
-    property.SetPropertyNumber(kSingleByteMode, 0, -1, 1);
+    if (choice.gb18030 != -1) property.SetPropertyNumber(pid::Gb18030, choice.gb18030, -1, 1);
+    property.SetPropertyNumber(pid::SingleByteMultilingual, 0, -1, 1);
     property.ReplaceMultiByteCodePage(choice.codePage);
 }
 
@@ -507,13 +510,13 @@ void CPtrF17Ctl::SelectMultilingualCodePage(const std::string& fontName)
 
 void CPtrF17Ctl::OnOpenHook()
 {
-    if (!Multilingual() || Property(kFontInUse) == 0 || !m_options) return;
+    if (!Multilingual() || Property(pid::MultilingualFont) == 0 || !m_options) return;
     std::u16string option;
     m_options->GetOptionString(kOptionFont, option);
     const std::string font = plat::encode(CP_ACP, option);
     if (font == "THAI 3 PASS" || font == "VIETNAMESE" || font == "THAI 1 PASS") {
-        SetProperty(kThaiOnePass, font == "THAI 1 PASS" ? 1 : 0);
-        SetProperty(kSingleByteMode, 1);
+        SetProperty(pid::ThaiOnePass, font == "THAI 1 PASS" ? 1 : 0);
+        SetProperty(pid::SingleByteMultilingual, 1);
         return;
     }
     SelectMultilingualCodePage(font);

@@ -12,6 +12,7 @@
 
 #include "posprinter/KitNames.h"
 #include "posprinter/control/CPtrCommonCtl.h"
+#include "posprinter/models/mobile/f17/F17Ids.h"
 #include "printerkit/mobile/PaperLayoutInfo.h"
 
 #include <string>
@@ -31,13 +32,8 @@ extern const F17Parts kF17, kAnk, kMlt, kMode42C, kMode42CAnk, kMode42CMlt, kLab
 
 namespace f17id {
 constexpr LONG OptionBatteryMode = 1057, OptionAutoCutter = 28;
-constexpr LONG StatusRequests = 0x10002, MemorySwitch = 0x10007;
-constexpr LONG ClearOnError = 0x10004;
 constexpr LONG LongOutputBit = 0x10000000;
 constexpr LONG MarkFeedBit = 0x20000000;
-// The receipt's paper values the layout keeps: bit 0 of the paper flags set for kinds 49 to 51,
-// the kind and the paper width (0.1 mm).
-constexpr LONG PaperFlags = 0x80003, PaperKind = 0x80015, PaperWidth = 0x8001A;
 }   // namespace f17id
 
 // The multilingual models' font name to its code page (trailing blanks do not count): "THAI 1 PASS"

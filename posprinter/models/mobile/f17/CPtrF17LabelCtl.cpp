@@ -7,10 +7,12 @@
 #include "posprinter/models/mobile/f17/CPtrF17LabelStateRealtime.h"
 #include "posprinter/models/mobile/f17/CPtrF17Property.h"
 #include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
+#include "posprinter/models/mobile/f17/F17Ids.h"
 #include "printerkit/bitmap/CPtrBaseBmp.h"
 #include "printerkit/parts/CPtrAsync.h"
 #include "printerkit/factories/CPtrBitmapCreator.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/text/CPtrRotate.h"
 #include "printerkit/parts/CPtrTransaction.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -26,12 +28,10 @@ namespace {
 using namespace plat::opos;
 
 constexpr LONG kCmdMarkFeed = 86, kTakeUp = 1;
-constexpr LONG kMapModeId = 8013, kDotDensity = 0x40000, kPageDirection = 8048;
-constexpr LONG kAreaX = 0x8000A, kAreaY = 0x8000B, kAreaWidth = 0x8000C, kAreaHeight = 0x8000D;
 constexpr LONG kMaxX = 431, kMaxY = 1199;
 constexpr LONG kTransactionClosed = 12;
 constexpr LONG kRotateRight = 257, kRotateLeft = 258;
-constexpr LONG kCapRecBitmap = 8517, kPageModeDescriptor = 8046, kGraphicControl = 6, kOptionsNormal = 801;
+constexpr LONG kGraphicControl = 6, kOptionsNormal = 801;
 constexpr PTR_DATA_INFO kPeelFeedRecord{0, -2, 1, f17id::LongOutputBit, -1, 0, 0x321, 0};
 
 LONG fail(LONG* ext, LONG result, LONG extended)
@@ -73,13 +73,14 @@ void CPtrF17LabelPageMode::BuildAreaCommands()
 
 void CPtrF17LabelPageMode::PrintPageData(LONG feed)
 {
-    constexpr LONG kFeedDots = 30, kAscent = 0x40029;
+    constexpr LONG kFeedDots = 30;
     if (!m_firstLinePlaced) {
         m_firstLinePlaced = true;
         // The page's first line below the pending top feed, which stays pending for the next page.
         CPtrBaseProperty* store = m_propertyHolder ? *m_propertyHolder : nullptr;
-        if (store && store->GetPropertyNumber(f17::TopFeedPending, -1, 1) != 0)
-            Append(m_page, Command(kFeedDots, std::max<LONG>(m_lineVScale, 1) * P(kAscent), FeedAxis()));
+        if (store && store->GetPropertyNumber(f17id::TopFeedPending, -1, 1) != 0)
+            Append(m_page,
+                   Command(kFeedDots, std::max<LONG>(m_lineVScale, 1) * P(stid::BaseLine), FeedAxis()));
     }
     CPtrPageMode::PrintPageData(feed);
 }
@@ -92,8 +93,9 @@ LONG CPtrF17LabelCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
     if (r != OPOS_SUCCESS) return r;
     // An absent option is no user font, not a font switched on.
     const LONG userFont = Option(f17label::OptionUserFont);
-    SetProperty(f17::LabelCharacterSets, userFont == -1 ? 0 : userFont);
-    if (userFont != -1 && userFont != 0) SetProperty(f17label::UserFontSize, Option(f17label::OptionUserFontSize), 0);
+    SetProperty(pid::UserFont, userFont == -1 ? 0 : userFont);
+    if (userFont != -1 && userFont != 0)
+        SetProperty(f17id::UserFontSize, Option(f17label::OptionUserFontSize), 0);
     return OPOS_SUCCESS;
 }
 
@@ -131,7 +133,8 @@ LONG CPtrF17LabelCtl::DirectIO(LONG command, LONG* data, BSTR* text, LONG* ext)
 LONG CPtrF17LabelCtl::FeedToPeelPosition(LONG* ext)
 {
     *ext = 0;
-    if (receiptPaper(Property(f17id::PaperKind, 0))) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if (receiptPaper(Property(stid::PaperLayoutCode, 0)))
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (!m_io || !m_rcmd) return OPOS_E_ILLEGAL;
     const CStringEx bytes = m_rcmd->GetCommand(kCmdMarkFeed, 0, kTakeUp);
     if (Property(PIDX_State) != OPOS_S_IDLE) return fail(ext, OPOS_E_BUSY, 0);
@@ -142,7 +145,7 @@ LONG CPtrF17LabelCtl::SetPeelMode(LONG mode, LONG* ext)
 {
     *ext = 0;
     if (mode != 0 && mode != 1) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
-    SetProperty(f17::PeelMode, mode);
+    SetProperty(f17id::PeelMode, mode);
     return OPOS_SUCCESS;
 }
 
@@ -172,7 +175,7 @@ LONG CPtrF17LabelCtl::DrawRuled(LONG command, LONG style, BSTR* text, LONG* ext)
     if (style < 1 || style > 3) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     LONG values[5] = {};
     if (mobile::SplitNumberList(textOf(text), ',', values, 5) != 5) return fail(ext, OPOS_E_ILLEGAL, badArgument(3));
-    const LONG mapMode = Property(kMapModeId), dpi = Property(kDotDensity, 0);
+    const LONG mapMode = Property(pid::MapMode), dpi = Property(stid::DpiX, 0);
     mobile::DotQuad v{};
     for (int i = 0; i < 4; ++i) v[i] = CPtrMisc::UnitsToDots(values[i], mapMode, dpi);
     const bool shapeOk = command == 650 ? (v[1] == v[3] || v[0] == v[2]) && (v[0] | v[1] | v[2] | v[3]) != 0
@@ -180,10 +183,10 @@ LONG CPtrF17LabelCtl::DrawRuled(LONG command, LONG style, BSTR* text, LONG* ext)
     if (!shapeOk) return fail(ext, OPOS_E_ILLEGAL, badArgument(3));
     auto* page = dynamic_cast<CPtrF17LabelPageMode*>(m_pageMode[0]);
     if (!page || !page->IsPageMode()) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
-    const mobile::DotQuad area{Property(kAreaX, 0), Property(kAreaY, 0), Property(kAreaWidth, 0),
-                               Property(kAreaHeight, 0)};
+    const mobile::DotQuad area{Property(stid::PrintAreaX, 0), Property(stid::PrintAreaY, 0),
+                               Property(stid::PrintAreaWidth, 0), Property(stid::PrintAreaHeight, 0)};
     if (const LONG r = CheckRuledLineArea(command, v, area, ext); r != OPOS_SUCCESS) return r;
-    mobile::FitRuledLineToArea(command, style, v, area, Property(kPageDirection, 0));
+    mobile::FitRuledLineToArea(command, style, v, area, Property(stid::PageModePrintDirection, 0));
     const CStringEx bytes = m_rcmd->GetCommand(command == 650 ? CPtrF17LabelRcmd::kRuledLine
                                                                : CPtrF17LabelRcmd::kRectangle,
                                                0, style, v[0], v[1], v[2], v[3]);
@@ -191,7 +194,7 @@ LONG CPtrF17LabelCtl::DrawRuled(LONG command, LONG style, BSTR* text, LONG* ext)
     if (bytes.empty()) return fail(ext, OPOS_E_ILLEGAL, badArgument(3));
     const std::string record = std::to_string(style) + "," + std::to_string(v[0]) + "," + std::to_string(v[1]) +
         "," + std::to_string(v[2]) + "," + std::to_string(v[3]);
-    m_property->SetPropertyString(command == 650 ? f17label::LastRuledLine : f17label::LastRectangle,
+    m_property->SetPropertyString(command == 650 ? f17id::LastRuledLine : f17id::LastRectangle,
                                   std::u16string(record.begin(), record.end()), 0, 1);
     if (command == 650) page->AddRuledLineCommand(bytes);
     else page->AddRectangleCommand(bytes);
@@ -225,7 +228,7 @@ LONG CPtrF17LabelCtl::PrintBitmap(LONG station, const std::string& fileName, LON
     const LONG i = CPtrMisc::StationToIndex(station);
     CPtrPageMode* page = m_pageMode[static_cast<size_t>(i)];
     const bool inPage = page && page->IsPageMode();
-    if (inPage ? !(Property(kPageModeDescriptor, i) & 0x01) : Property(kCapRecBitmap, i) == 0)
+    if (inPage ? !(Property(stid::PageModeDescriptor, i) & 0x01) : Property(stid::CapBitmap, i) == 0)
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (!m_bitmapCreator) return OPOS_E_FAILURE;
     CPtrRotate* rotate = m_rotate[static_cast<size_t>(i)];
@@ -307,7 +310,7 @@ LONG CPtrF17LabelCtl::ClearOutput(LONG* ext)
 
 void CPtrF17LabelCtl::SetTopFeedPending(bool pending)
 {
-    SetProperty(f17::TopFeedPending, pending ? 1 : 0, -1);
+    SetProperty(f17id::TopFeedPending, pending ? 1 : 0, -1);
 }
 
 LONG CPtrF17LabelCtl::RotatePrint(LONG station, LONG rotation, LONG* ext)
@@ -331,8 +334,8 @@ LONG CPtrF17LabelCtl::PageModePrint(LONG control, LONG* ext)
     if (control == 1 || control == 2) {
         SetTopFeedPending(true);
     } else if (control == 3 || control == 4) {
-        m_property->SetPropertyString(f17label::LastRuledLine, u"", 0, 1);
-        m_property->SetPropertyString(f17label::LastRectangle, u"", 0, 1);
+        m_property->SetPropertyString(f17id::LastRuledLine, u"", 0, 1);
+        m_property->SetPropertyString(f17id::LastRectangle, u"", 0, 1);
         SetTopFeedPending(false);
     }
     return r;

@@ -16,6 +16,7 @@
 #include "posprinter/models/mobile/common/MobileLayout.h"
 #include "posprinter/models/mobile/f17/CPtrF17Ctl.h"
 #include "posprinter/models/mobile/f17/CPtrF17IO.h"
+#include "posprinter/models/mobile/f17/F17Ids.h"
 #include "printerkit/text/CPtrPageMode.h"
 
 #include <string>
@@ -23,7 +24,6 @@
 namespace posprinter {
 
 namespace f17label {
-constexpr LONG UserFontSize = 0x80016, LastRuledLine = 0x80017, LastRectangle = 0x80018;
 constexpr LONG OptionUserFont = 35, OptionUserFontSize = 36;
 }   // namespace f17label
 

@@ -3,6 +3,9 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/mobile/f17/CPtrF17Ctl.h"
 #include "posprinter/models/mobile/f17/CPtrF17Property.h"
+#include "posprinter/models/mobile/f17/F17Ids.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <limits>
@@ -13,7 +16,7 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kInfoModelId = 1, kModelIdProperty = 0x10001;
+constexpr LONG kInfoModelId = 1;
 constexpr LONG kCmdPrinterId = 98, kPeelerRequest = 10, kCmdLayoutRequest = 10001;
 constexpr PTR_DATA_INFO kRequestRecord{-2, -2, 1, 0x208, -1, 0, 0x350, 0};
 constexpr size_t kFirstField = 5;   // the sixth byte
@@ -30,7 +33,7 @@ LONG CPtrF17LabelInfo::ReadPrinterInfo(LONG* ext)
     CPtrBaseProperty* property = m_propertyHolder ? *m_propertyHolder : nullptr;
     // The peeler and layout reads follow the identification of the expected model.
     if (property && GetInfoNumber(kInfoModelId, &model) == OPOS_SUCCESS &&
-        model == property->GetPropertyNumber(kModelIdProperty, -1, 1)) {
+        model == property->GetPropertyNumber(pid::ModelId, -1, 1)) {
         m_infoRead = 0;
         if ((rc = ReadPeelerPresence(ext)) != OPOS_SUCCESS) return rc;
         if ((rc = ReadPaperLayout(ext)) != OPOS_SUCCESS) return rc;
@@ -54,7 +57,7 @@ LONG CPtrF17LabelInfo::ReadPeelerPresence(LONG* ext)
         return rc;
     }
     const bool peeler = reply.size() > 5 && reply[1] == '!' && (reply[4] & 0x01) != 0;
-    property->SetPropertyNumber(f17::PeelerPresent, peeler ? 1 : 0, -1, 1);
+    property->SetPropertyNumber(f17id::PeelerPresent, peeler ? 1 : 0, -1, 1);
     m_io->PrepareReply(0, 1);
     return OPOS_SUCCESS;
 }
@@ -99,10 +102,10 @@ LONG CPtrF17LabelInfo::ReadPaperLayout(LONG* ext)
     // A field that is not a whole decimal makes the reply unusable.
     if (!ReadLayoutFields(reply, fields, &count)) return Unusable(ext);
     const LONG kind = fields[0];
-    const LONG flags = property->GetPropertyNumber(f17id::PaperFlags, 0, 1);
-    property->SetPropertyNumber(f17id::PaperFlags, kind == 0 ? flags & ~1 : flags | 1, 0, 1);
-    property->SetPropertyNumber(f17id::PaperKind, kind + 48, 0, 1);
-    property->SetPropertyNumber(f17id::PaperWidth, fields[6], 0, 1);
+    const LONG flags = property->GetPropertyNumber(stid::PaperMode, 0, 1);
+    property->SetPropertyNumber(stid::PaperMode, kind == 0 ? flags & ~1 : flags | 1, 0, 1);
+    property->SetPropertyNumber(stid::PaperLayoutCode, kind + 48, 0, 1);
+    property->SetPropertyNumber(f17id::PaperWidthTenths, fields[6], 0, 1);
     return OPOS_SUCCESS;
 }
 

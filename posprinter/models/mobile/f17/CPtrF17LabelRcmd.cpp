@@ -1,4 +1,7 @@
 #include "posprinter/models/mobile/f17/CPtrF17LabelRcmd.h"
+#include "posprinter/models/mobile/f17/F17Ids.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <initializer_list>
 
@@ -6,9 +9,6 @@ namespace posprinter {
 
 namespace {
 
-constexpr LONG kMultiByteCommands = 0x10006;
-constexpr LONG kUserFont = 0x10013;
-constexpr LONG kBarcodeForms = 0x4000C;
 constexpr LONG kMaxX = 431, kMaxY = 1199;
 
 void add(CStringEx& out, std::initializer_list<BYTE> bytes) { out.insert(out.end(), bytes); }
@@ -72,7 +72,7 @@ void CPtrF17LabelRcmd::MakeBarcodeType(CStringEx& out, LONG s, LONG symbology, L
         return;
     }
     out.clear();
-    const LONG forms = P(kBarcodeForms, s);
+    const LONG forms = P(stid::Barcode, s);
     if (forms & 0x2) {
         if (length >= form->minLength && length <= form->maxLength) add(out, {0x1D, 0x6B, form->m, lo(length)});
         return;
@@ -85,10 +85,11 @@ void CPtrF17LabelRcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
     out.clear();
     BYTE n = 0;
     if (font >= 0 && font <= 2) n = static_cast<BYTE>(font);
-    else if (font == 3 && P(kUserFont, -1) != 0) n = 0x61;
+    else if (font == 3 && P(pid::UserFont, -1) != 0)
+        n = 0x61;
     else return;
     add(out, {0x1B, 0x4D, n});
-    if (P(kMultiByteCommands, -1) == 2) add(out, {0x1C, 0x28, 0x41, 0x02, 0x00, 0x30, n});
+    if (P(pid::MultiByteCommands, -1) == 2) add(out, {0x1C, 0x28, 0x41, 0x02, 0x00, 0x30, n});
 }
 
 void CPtrF17LabelRcmd::MakeRealtimeStatusRequest(CStringEx& out, LONG p1, LONG p2)

@@ -1,11 +1,15 @@
 #include "posprinter/models/mobile/f17/CPtrF17PreparationParts.h"
 
+#include "posprinter/control/PtrStatisticsIds.h"
+#include "posprinter/models/mobile/f17/F17Ids.h"
 #include "printerkit/mobile/BatteryExchange.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/mobile/f17/CPtrF17Property.h"
 #include "posprinter/models/mobile/f17/CPtrF17Ctl.h"
 #include "posprinter/models/mobile/f17/CPtrF17Rcmd.h"
 #include "posprinter/models/shared/IdentitySteps.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter {
 
@@ -15,11 +19,10 @@ namespace {
 
 constexpr DWORD kSettleMs = 50;
 constexpr PTR_DATA_INFO kLayoutAgainRecord{-2, -2, 1, 0x208, -1, 0, 0x320, 0};
-constexpr LONG kClearOnError = 0x10004;
-constexpr LONG kCapRecPapercut = 8526, kCutForm = 0x40026, kCutFormPartial = 34, kInfoTypeCutter = 3;
-constexpr LONG kInfoModelName = 9, kInfoFont = 13, kCapKanji = 11, kStationFontCharacterSet = 0x103FB;
-constexpr LONG kOptionDefaultCharacterSet = 1039, kCharacterSet = 8002;
-constexpr LONG kStatisticsPeelerA = 0x20009, kStatisticsPeelerB = 0x2000A, kStatisticsPeelerValue = 273;
+constexpr LONG kCutFormPartial = 34, kInfoTypeCutter = 3;
+constexpr LONG kInfoModelName = 9, kInfoFont = 13, kCapKanji = 11;
+constexpr LONG kOptionDefaultCharacterSet = 1039;
+constexpr LONG kStatisticsPeelerValue = 273;
 
 }   // namespace
 
@@ -66,7 +69,7 @@ LONG CPtrF17DevicePreparationParts::SetupDevice(LONG* ext)
     if (r != OPOS_SUCCESS) return r;
     if ((r = SetPaperIndex(value, &changed, ext)) != OPOS_SUCCESS) return r;
     // A printer executing offline keeps its output on an error.
-    if (m_state && m_state->IsOfflineExecution() == 1) Setup().SetProperty(kClearOnError, 0);
+    if (m_state && m_state->IsOfflineExecution() == 1) Setup().SetProperty(pid::ClearBufferOnError, 0);
     *ext = 0;
     return OPOS_SUCCESS;
 }
@@ -84,8 +87,8 @@ void CPtrF17DevicePreparationParts::ApplyAutoCutter()
     LONG cutter = 0;
     if (!m_info || m_info->GetInfoNumber(kInfoTypeCutter, &cutter) != OPOS_SUCCESS) cutter = 0;
     DeviceSetup setup = Setup();
-    setup.SetProperty(kCapRecPapercut, cutter != 0 ? 1 : 0, 0);
-    if (cutter != 0) setup.SetProperty(kCutForm, kCutFormPartial, 0);
+    setup.SetProperty(stid::CapRecPapercut, cutter != 0 ? 1 : 0, 0);
+    if (cutter != 0) setup.SetProperty(stid::Cutter, kCutFormPartial, 0);
 }
 
 LONG CPtrF17DevicePreparationParts::VerifyMultilingual(LONG* ext)
@@ -104,11 +107,11 @@ LONG CPtrF17DevicePreparationParts::VerifyMultilingual(LONG* ext)
         last = m_info->GetInfoString(kInfoFont, font);
         if (last == OPOS_SUCCESS && m_property) ApplyF17MultilingualFont(*m_property, font);
     }
-    if (setup.Property(kStationFontCharacterSet) != 0) {
+    if (setup.Property(pid::ReapplyCharacterSet) != 0) {
         if (m_property) m_property->ApplyExtendedFontCharacterSet();
     } else if (const LONG set = setup.Option(kOptionDefaultCharacterSet); set != -1 && m_property) {
         // As the control's default: a set the printer does not list is refused.
-        m_property->SetPropertyNumber(kCharacterSet, set, 0, 0);
+        m_property->SetPropertyNumber(pid::CharacterSet, set, 0, 0);
     }
     ApplyAutoCutter();
     return last;
@@ -126,9 +129,9 @@ LONG CPtrF17DevicePreparationParts::InitializeDevice(LONG* ext)
         if (auto* builder = dynamic_cast<CPtrF17Rcmd*>(m_rcmd)) builder->MakePaperLayout(bytes, layout.get());
         if ((r = m_io->OutputCommand(bytes, kLayoutAgainRecord, ext)) != OPOS_SUCCESS) return r;
     }
-    if (Setup().Property(f17::PeelerPresent) != 0 && m_statistics) {
-        m_statistics->SetAttribute(kStatisticsPeelerA, kStatisticsPeelerValue);
-        m_statistics->SetAttribute(kStatisticsPeelerB, kStatisticsPeelerValue);
+    if (Setup().Property(f17id::PeelerPresent) != 0 && m_statistics) {
+        m_statistics->SetAttribute(statid::PaperCutCount, kStatisticsPeelerValue);
+        m_statistics->SetAttribute(statid::FailedPaperCutCount, kStatisticsPeelerValue);
     }
     return OPOS_SUCCESS;
 }

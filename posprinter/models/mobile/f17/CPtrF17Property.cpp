@@ -3,6 +3,7 @@
 #include "platform/base/Strings.h"
 #include "posprinter/models/mobile/common/MobileLayout.h"
 #include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
+#include "posprinter/models/mobile/f17/F17Ids.h"
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
@@ -19,8 +20,6 @@ namespace {
 namespace pid = printerkit::pid;
 namespace stid = printerkit::stid;
 
-constexpr LONG kMultiByteCommands = 0x10006;
-constexpr LONG kFirmwareLevel = 0x1000A;
 constexpr LONG kMarkedPaper = 51;
 constexpr LONG kSpecialCharacterSet = 254;
 
@@ -29,27 +28,27 @@ using Value = printerkit::PropertyValue;
 // The family's values, in the order they are set.
 constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
     {
-        {8001, 0},                // AsyncMode
+        {8001, 0},   // AsyncMode
         {pid::CharacterSet, 437},
-        {8004, 0},                // ErrorStation
-        {8005, 0},                // FlagWhenIdle
+        {8004, 0},   // ErrorStation
+        {8005, 0},   // FlagWhenIdle
     },
     printerkit::kPrinterWideValues,
     {
-        {8548, 998},              // CapCharacterSet
-        {8549, 1},                // CapTransaction
-        {8037, 0},                // CartridgeNotify
+        {8548, 998},   // CapCharacterSet
+        {8549, 1},     // CapTransaction
+        {8037, 0},     // CartridgeNotify
         {0x10000, 2},
         {0x10001, f17::ModelId},
         {0x10002, 1},
         {0x10003, 3},
         {0x10004, 1},
         {0x10005, 1},
-        {kMultiByteCommands, 1},
+        {pid::MultiByteCommands, 1},
         {0x10007, 1},
         {0x10008, 1},
         {0x10009, 0x60000},
-        {kFirmwareLevel, 1},
+        {pid::FirmwareVersion, 1},
         {0x1000B, 1},
         {0x1000C, 1},
         {0x1000D, 0},
@@ -62,12 +61,36 @@ constexpr char16_t kLabelList[] = u"254,255,437,850,852,858,860,863,865,866,998,
 // The label models' values: the family's with model id 145, no output dropped on an error and no
 // multilingual font setup.
 constexpr Value kLabelValues[] = {
-    {8001, 0},  {pid::CharacterSet, 437}, {8004, 0},    {8005, 0},    {8013, 1},    {8035, 1},
-    {8036, 1},  {8501, 0},            {8502, 0},    {8503, 0},    {8504, 1},    {8548, 998},
-    {8549, 1},  {8037, 0},            {0x10000, 2}, {0x10001, CPtrF17LabelProperty::kModelId},
-    {0x10002, 1}, {0x10003, 3},       {0x10004, 0}, {0x10005, 1}, {kMultiByteCommands, 1},
-    {0x10007, 1}, {0x10008, 1},       {0x10009, 0x60000}, {kFirmwareLevel, 1}, {0x1000B, 1},
-    {0x1000C, 0}, {0x1000D, 0},       {0x1000E, 0}, {0x1000F, 0},
+    {8001, 0},
+    {pid::CharacterSet, 437},
+    {8004, 0},
+    {8005, 0},
+    {8013, 1},
+    {8035, 1},
+    {8036, 1},
+    {8501, 0},
+    {8502, 0},
+    {8503, 0},
+    {8504, 1},
+    {8548, 998},
+    {8549, 1},
+    {8037, 0},
+    {0x10000, 2},
+    {0x10001, CPtrF17LabelProperty::kModelId},
+    {0x10002, 1},
+    {0x10003, 3},
+    {0x10004, 0},
+    {0x10005, 1},
+    {pid::MultiByteCommands, 1},
+    {0x10007, 1},
+    {0x10008, 1},
+    {0x10009, 0x60000},
+    {pid::FirmwareVersion, 1},
+    {0x1000B, 1},
+    {0x1000C, 0},
+    {0x1000D, 0},
+    {0x1000E, 0},
+    {0x1000F, 0},
 };
 constexpr char16_t kLabelModelList[] = u"255,437,850,852,858,860,863,865,866,998,999,1252";
 constexpr char16_t kLabelInternational[] = u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15";
@@ -76,7 +99,7 @@ constexpr LONG kLabelPaper1 = 0x31, kLabelPaper2 = 0x32, kMarkPaper = 0x33;
 // The ids the receipt station answers whatever station the caller names.
 bool receiptNumber(LONG id)
 {
-    return id == mobile::PaperType || id == mobile::SpecialFontMode || id == mobile::SpecialFontPageMode;
+    return id == stid::PaperLayoutCode || id == f17id::SpecialFontMode || id == f17id::SpecialFontPageMode;
 }
 
 }   // namespace
@@ -123,7 +146,7 @@ void CPtrF17Property::ApplySingleByteSets()
 void CPtrF17Property::ApplyMultiByteSets()
 {
     SetMultilingualSet(f17::ModelId, u"TAIWAN BIG-5", k203DpiLists);
-    SetPropertyNumber(kFirmwareLevel, 1, -1, 1);
+    SetPropertyNumber(pid::FirmwareVersion, 1, -1, 1);
     // The F17 has no Thai three-pass font: no line geometry for it.
     for (auto& row : m_lineAdjust)
         for (LONG& v : row) v = 0;
@@ -134,13 +157,13 @@ LONG CPtrF17Property::GetPropertyNumber(LONG id, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());
     switch (id) {
-    case f17::PeelerPresent: return m_peeler;
-    case f17::PeelMode: return m_peelMode;
-    case f17::LabelCharacterSets: return m_labelSets;
-    case f17::BatteryMode: return m_batteryMode;
+    case f17id::PeelerPresent: return m_peeler;
+    case f17id::PeelMode: return m_peelMode;
+    case pid::UserFont: return m_labelSets;
+    case pid::BatteryMode: return m_batteryMode;
     default: break;
     }
-    if (id == f17::TopFeedPending && station == -1) return m_topFeedPending;
+    if (id == f17id::TopFeedPending && station == -1) return m_topFeedPending;
     if (receiptNumber(id)) return CPtrCompactProperty::GetPropertyNumber(id, 0, internal);
     return CPtrCompactProperty::GetPropertyNumber(id, station, internal);
 }
@@ -155,22 +178,22 @@ void CPtrF17Property::SetPropertyNumber(LONG id, LONG value, LONG station, LONG 
 {
     std::lock_guard guard(Lock());
     switch (id) {
-    case f17::PeelerPresent:
-    case f17::PeelMode:
-        (id == f17::PeelerPresent ? m_peeler : m_peelMode) = value;
+    case f17id::PeelerPresent:
+    case f17id::PeelMode:
+        (id == f17id::PeelerPresent ? m_peeler : m_peelMode) = value;
         UpdateMarkFeedCapability();
         return;
-    case f17::LabelCharacterSets:
+    case pid::UserFont:
         m_labelSets = value;
         // Back at 0 the class's own list returns (a single-byte model never had 932 in it).
         SetModelCharacterSetList(value != 0 ? LabelCharacterSetList() : m_ownList);
         return;
-    case f17::BatteryMode: m_batteryMode = value; return;
-    case mobile::PaperType:
+    case pid::BatteryMode: m_batteryMode = value; return;
+    case stid::PaperLayoutCode:
         CPtrCompactProperty::SetPropertyNumber(id, value, 0, internal);
         UpdateMarkFeedCapability();
         return;
-    case mobile::SpecialFontPageMode:
+    case f17id::SpecialFontPageMode:
         // At the device level the pending top feed; at the receipt the special font's value.
         if (station == -1) {
             m_topFeedPending = value;
@@ -178,9 +201,9 @@ void CPtrF17Property::SetPropertyNumber(LONG id, LONG value, LONG station, LONG 
         }
         CPtrCompactProperty::SetPropertyNumber(id, value, 0, internal);
         return;
-    case mobile::SpecialFontMode:
-    case mobile::PaperWidth:
-    case mobile::PaperWidthTenths: CPtrCompactProperty::SetPropertyNumber(id, value, 0, internal); return;
+    case f17id::SpecialFontMode:
+    case f17id::PaperWidth:
+    case f17id::PaperWidthTenths: CPtrCompactProperty::SetPropertyNumber(id, value, 0, internal); return;
     default: CPtrCompactProperty::SetPropertyNumber(id, value, station, internal); return;
     }
 }
@@ -188,7 +211,7 @@ void CPtrF17Property::SetPropertyNumber(LONG id, LONG value, LONG station, LONG 
 void CPtrF17Property::SetPropertyString(LONG id, const std::u16string& value, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());
-    if (id == mobile::PageText1 || id == mobile::PageText2)
+    if (id == f17id::PageText1 || id == f17id::PageText2)
         CPtrCompactProperty::SetPropertyString(id, value, station, internal);
     else
         CPtrCompactProperty::SetPropertyString(id, value, 0, internal);
@@ -201,9 +224,9 @@ void CPtrF17Property::SetCharacterSet(LONG value, LONG internal)
     // The special font follows only a character set that was actually taken.
     if (CPtrCommonProperty::GetPropertyNumber(pid::CharacterSet, -1, 1) != value) return;
     if (value == kSpecialCharacterSet && m_previousCharacterSet != kSpecialCharacterSet)
-        CPtrCompactProperty::SetPropertyNumber(mobile::SpecialFontSwitch, 1, 0, 1);
+        CPtrCompactProperty::SetPropertyNumber(f17id::SpecialFontSwitch, 1, 0, 1);
     else if (value != kSpecialCharacterSet && m_previousCharacterSet == kSpecialCharacterSet)
-        CPtrCompactProperty::SetPropertyNumber(mobile::SpecialFontSwitch, 0, 0, 1);
+        CPtrCompactProperty::SetPropertyNumber(f17id::SpecialFontSwitch, 0, 0, 1);
     m_previousCharacterSet = value;
 }
 
@@ -211,7 +234,7 @@ void CPtrF17Property::UpdateMarkFeedCapability()
 {
     std::lock_guard guard(Lock());
     LONG cap = 0;
-    if (CPtrCompactProperty::GetPropertyNumber(mobile::PaperType, 0, 1) == kMarkedPaper)
+    if (CPtrCompactProperty::GetPropertyNumber(stid::PaperLayoutCode, 0, 1) == kMarkedPaper)
         cap = CPtrCompactProperty::GetPropertyNumber(stid::CapRecPapercut, 0, 1) != 0 ? 10 : 8;
     CPtrCompactProperty::SetPropertyNumber(stid::CapRecMarkFeed, cap, 0, 1);
 }
@@ -243,7 +266,7 @@ void CPtrF17LabelProperty::UpdateMarkFeedCapability()
     LONG cut = 1, markFeed = 0;
     if (m_peeler != 0) {
         cut = 0;
-        const LONG paper = CPtrCompactProperty::GetPropertyNumber(mobile::PaperType, 0, 1);
+        const LONG paper = CPtrCompactProperty::GetPropertyNumber(stid::PaperLayoutCode, 0, 1);
         if (paper == kLabelPaper1 || paper == kLabelPaper2)
             markFeed = m_peelMode != 0 ? 5 : 13;
         else if (paper == kMarkPaper)

@@ -10,6 +10,7 @@
 
 #include "posprinter/KitNames.h"
 #include "posprinter/models/compact/common/CPtrCompactProperty.h"
+#include "posprinter/models/mobile/f17/F17Ids.h"
 #include "printerkit/parts/PropertyValueTable.h"
 
 #include <string>
@@ -17,12 +18,7 @@
 namespace posprinter {
 
 namespace f17 {
-constexpr LONG PeelerPresent = 0x10011;
-constexpr LONG PeelMode = 0x10012;
-constexpr LONG LabelCharacterSets = 0x10013;
-constexpr LONG BatteryMode = 0x203EF;   // "OptionBatteryMode"
 constexpr LONG ModelId = 148;
-constexpr LONG TopFeedPending = 0x8001B;   // at station -1; the receipt's is the special font's
 }   // namespace f17
 
 class CPtrF17Property : public CPtrCompactProperty {

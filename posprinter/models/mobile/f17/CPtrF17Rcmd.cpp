@@ -1,18 +1,15 @@
 #include "posprinter/models/mobile/f17/CPtrF17Rcmd.h"
 
 #include "posprinter/models/mobile/common/MobileLayout.h"
+#include "posprinter/models/mobile/f17/F17Ids.h"
 #include "printerkit/mobile/MobileCommands.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter {
 
 namespace {
 
-constexpr LONG kMultiByteCommands = 0x10006;
-constexpr LONG kPowerOnNotify = 0x10007;
-constexpr LONG kPeelMode = 0x10012;
-constexpr LONG kPaperKind = 0x80015;
-constexpr LONG kSetting = 0x4002A;
-constexpr LONG kCapRecMarkFeed = 8554;
 constexpr LONG kPaperSetting = 0x1, kNoMarkStatus = 0x2;
 constexpr LONG kPlainPaper = 48;
 
@@ -60,7 +57,7 @@ void CPtrF17Rcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
 {
     if (font < 0 || font > 2) return;
     const BYTE n = static_cast<BYTE>(font);
-    printerkit::mobile::FontSelect(out, n, P(kMultiByteCommands, -1) == 2, n);
+    printerkit::mobile::FontSelect(out, n, P(pid::MultiByteCommands, -1) == 2, n);
 }
 
 void CPtrF17Rcmd::MakeUserSettingCommand(CStringEx& out, LONG)
@@ -70,7 +67,7 @@ void CPtrF17Rcmd::MakeUserSettingCommand(CStringEx& out, LONG)
 
 void CPtrF17Rcmd::MakeMemorySwitchRequest(CStringEx& out, LONG, LONG)
 {
-    if (P(kPowerOnNotify, -1) != 0) printerkit::mobile::MemorySwitch8Request(out);
+    if (P(pid::MemorySwitch, -1) != 0) printerkit::mobile::MemorySwitch8Request(out);
 }
 
 void CPtrF17Rcmd::MakeMemorySwitchSet(CStringEx& out, LONG v, LONG)
@@ -84,7 +81,7 @@ void CPtrF17Rcmd::MakeMemorySwitchSet(CStringEx& out, LONG v, LONG)
 
 void CPtrF17Rcmd::MakeMemorySwitchSet2(CStringEx& out, LONG)
 {
-    if (P(kPowerOnNotify, -1) != 0) printerkit::mobile::MemorySwitch8PowerOnSet(out);
+    if (P(pid::MemorySwitch, -1) != 0) printerkit::mobile::MemorySwitch8PowerOnSet(out);
 }
 
 void CPtrF17Rcmd::MakeGsParenHCommand(CStringEx& out, LONG a, LONG)
@@ -94,15 +91,16 @@ void CPtrF17Rcmd::MakeGsParenHCommand(CStringEx& out, LONG a, LONG)
 
 void CPtrF17Rcmd::MakePrintPage(CStringEx& out, LONG t, LONG)
 {
-    if (P(kPaperKind, 0) == kPlainPaper) return;
-    printerkit::mobile::MarkFeed(out, t, P(kPeelMode, -1) == 1);
+    if (P(stid::PaperLayoutCode, 0) == kPlainPaper) return;
+    printerkit::mobile::MarkFeed(out, t, P(f17id::PeelMode, -1) == 1);
 }
 
 void CPtrF17Rcmd::MakePaperLayout(CStringEx& out, const PaperLayoutInfo* layout) { mobile::MakePaperLayout(out, layout); }
 
 void CPtrF17Rcmd::MakeMarkStatusRequest(CStringEx& out)
 {
-    if ((P(kSetting, 0) & kNoMarkStatus) != 0 || P(kCapRecMarkFeed, 0) == 0 || P(kPaperKind, 0) == kPlainPaper)
+    if ((P(stid::Paper, 0) & kNoMarkStatus) != 0 || P(stid::CapRecMarkFeed, 0) == 0 ||
+        P(stid::PaperLayoutCode, 0) == kPlainPaper)
         return;
     printerkit::mobile::MarkPositionRequest(out);
 }

@@ -1,9 +1,11 @@
 #include "posprinter/models/mobile/f17/CPtrF17Rotate.h"
+#include "posprinter/models/mobile/f17/F17Ids.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter {
 
 namespace {
-constexpr LONG kAscent = 0x40029, kFeedDots = 30, kTopFeedPending = 0x8001B;
+constexpr LONG kFeedDots = 30;
 }   // namespace
 
 CPtrF17Rotate::CPtrF17Rotate(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
@@ -27,9 +29,9 @@ void CPtrF17Rotate::LayoutText(ByteSpan run, PtrTextAttributes& attr)
 void CPtrF17Rotate::OnLineStart(LONG vscale)
 {
     CPtrBaseProperty* store = m_propertyHolder ? *m_propertyHolder : nullptr;
-    if (!store || store->GetPropertyNumber(kTopFeedPending, -1, 1) == 0) return;
-    store->SetPropertyNumber(kTopFeedPending, 0, -1, 1);
-    Append(m_block, Command(kFeedDots, vscale * P(kAscent), 0));
+    if (!store || store->GetPropertyNumber(f17id::TopFeedPending, -1, 1) == 0) return;
+    store->SetPropertyNumber(f17id::TopFeedPending, 0, -1, 1);
+    Append(m_block, Command(kFeedDots, vscale * P(stid::BaseLine), 0));
 }
 
 }   // namespace posprinter

@@ -3,6 +3,7 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/mobile/common/MobileLayout.h"
+#include "posprinter/models/mobile/f17/F17Ids.h"
 #include "printerkit/station/CompactReceiptTables.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/station/TableEdits.h"
@@ -156,9 +157,9 @@ template <class Base>
 LONG CPtrSpecialFontStReceipt<Base>::GetPropertyNumber(LONG id, LONG* value, LONG raw, LONG mapMode)
 {
     switch (id) {
-    case mobile::PaperType: *value = m_paperType; return 1;
-    case mobile::SpecialFontMode: *value = m_specialMode; return 1;
-    case mobile::SpecialFontPageMode: *value = m_specialPageMode; return 1;
+    case stid::PaperLayoutCode: *value = m_paperType; return 1;
+    case f17id::SpecialFontMode: *value = m_specialMode; return 1;
+    case f17id::SpecialFontPageMode: *value = m_specialPageMode; return 1;
     default: return Base::GetPropertyNumber(id, value, raw, mapMode);
     }
 }
@@ -166,8 +167,8 @@ LONG CPtrSpecialFontStReceipt<Base>::GetPropertyNumber(LONG id, LONG* value, LON
 template <class Base>
 LONG CPtrSpecialFontStReceipt<Base>::GetPropertyString(LONG id, std::u16string* text, LONG raw, LONG mapMode)
 {
-    if (id == mobile::PageText1 || id == mobile::PageText2) {
-        *text = id == mobile::PageText1 ? m_pageText1 : m_pageText2;
+    if (id == f17id::PageText1 || id == f17id::PageText2) {
+        *text = id == f17id::PageText1 ? m_pageText1 : m_pageText2;
         return 1;
     }
     return Base::GetPropertyString(id, text, raw, mapMode);
@@ -179,21 +180,21 @@ LONG CPtrSpecialFontStReceipt<Base>::SetPropertyNumber(LONG id, LONG value, LONG
 {
     if (extended) *extended = 0;
     switch (id) {
-    case mobile::PaperType:
+    case stid::PaperLayoutCode:
         if (!internal) return OPOS_E_ILLEGAL;
         m_paperType = value;
         return OPOS_SUCCESS;
-    case mobile::SpecialFontMode:
+    case f17id::SpecialFontMode:
         if (value < 0 || value > 3) return refuseRange(extended);
         m_specialMode = value;
         AddSpecialFont(value);
         return OPOS_SUCCESS;
-    case mobile::PaperWidth: return OPOS_SUCCESS;
-    case mobile::PaperWidthTenths: return ApplyPaperWidth(id, value, extended);
-    case mobile::SpecialFontPageMode:
+    case f17id::PaperWidth: return OPOS_SUCCESS;
+    case f17id::PaperWidthTenths: return ApplyPaperWidth(id, value, extended);
+    case f17id::SpecialFontPageMode:
         if (m_specialMode == 3 && m_specialOn) m_specialPageMode = value;
         return OPOS_SUCCESS;
-    case mobile::SpecialFontSwitch: SetSpecialFont(value != 0); return OPOS_SUCCESS;
+    case f17id::SpecialFontSwitch: SetSpecialFont(value != 0); return OPOS_SUCCESS;
     default: return Base::SetPropertyNumber(id, value, extended, internal, mapMode);
     }
 }
@@ -202,9 +203,9 @@ template <class Base>
 LONG CPtrSpecialFontStReceipt<Base>::SetPropertyString(LONG id, const std::u16string& text, LONG* extended,
                                                        LONG internal, LONG mapMode)
 {
-    if (id == mobile::PageText1 || id == mobile::PageText2) {
+    if (id == f17id::PageText1 || id == f17id::PageText2) {
         if (extended) *extended = 0;
-        (id == mobile::PageText1 ? m_pageText1 : m_pageText2) = text;
+        (id == f17id::PageText1 ? m_pageText1 : m_pageText2) = text;
         return OPOS_SUCCESS;
     }
     return Base::SetPropertyString(id, text, extended, internal, mapMode);

@@ -5,22 +5,15 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
+#include "posprinter/models/mobile/f17/F17Ids.h"
 #include "printerkit/station/CPtrStCommonProperty.h"
+#include "printerkit/station/StationIds.h"
 
 #include <array>
 
 namespace posprinter {
 
 namespace mobile {
-
-constexpr LONG PaperType = 0x80015;         // '0' to '3' (48 to 51)
-constexpr LONG SpecialFontMode = 0x80016;   // 0 to 3
-constexpr LONG PageText1 = 0x80017;
-constexpr LONG PageText2 = 0x80018;
-constexpr LONG PaperWidth = 0x80019;         // accepted, changes nothing
-constexpr LONG PaperWidthTenths = 0x8001A;   // tenths of a millimetre
-constexpr LONG SpecialFontPageMode = 0x8001B;
-constexpr LONG SpecialFontSwitch = 0x10014;   // non-zero: on
 
 // The F25II receipt table, which the F47 table is told against.
 const CPtrStCommonProperty::Table& F25IIReceiptTable();
@@ -47,7 +40,7 @@ public:
     // New line width and characters-per-line list for a reported paper width; a width the paper
     // type cannot print on (0 dots or less) is refused with 106 and changes nothing.
     virtual LONG ApplyPaperWidth(LONG id, LONG width, LONG* extended);
-    // The printable width in dots of the paper width for the current PaperType.
+    // The printable width in dots of the paper width for the current stid::PaperLayoutCode.
     virtual LONG GetPaperLineWidth(LONG id, LONG width) const;
 
     bool SpecialFontOn() const { return m_specialOn; }

@@ -9,6 +9,8 @@
 #include "posprinter/models/mobile/f25ii/CPtrF25IIProperty.h"
 #include "posprinter/models/mobile/f25ii/CPtrF25IIRcmd.h"
 #include "posprinter/models/mobile/f25ii/F25IIUserSetting.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <new>
 
@@ -17,8 +19,6 @@ namespace posprinter {
 namespace {
 
 using namespace plat::opos;
-
-constexpr LONG kCapRecPapercut = 8526, kCutForm = 0x40026;
 
 }   // namespace
 
@@ -83,10 +83,10 @@ template <class Base> LONG CPtrF25IIFamily<Base>::VerifyDevice(LONG* model, LONG
 {
     if (!this->Multilingual()) return CPtrCommonCtl::VerifyDevice(model, ext);
     // The F17 multilingual verification without its autocutter step: the cut capabilities stay.
-    const LONG papercut = this->Property(kCapRecPapercut, 0), cutForm = this->Property(kCutForm, 0);
+    const LONG papercut = this->Property(stid::CapRecPapercut, 0), cutForm = this->Property(stid::Cutter, 0);
     const LONG r = this->VerifyMultilingual(model, ext);
-    this->SetProperty(kCapRecPapercut, papercut, 0);
-    this->SetProperty(kCutForm, cutForm, 0);
+    this->SetProperty(stid::CapRecPapercut, papercut, 0);
+    this->SetProperty(stid::Cutter, cutForm, 0);
     return r;
 }
 

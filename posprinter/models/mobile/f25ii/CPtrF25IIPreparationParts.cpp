@@ -2,14 +2,10 @@
 
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/mobile/f25ii/F25IIUserSetting.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter {
-
-namespace {
-
-constexpr LONG kCapRecPapercut = 8526, kCutForm = 0x40026;
-
-}   // namespace
 
 CPtrF25IIDevicePreparationParts::~CPtrF25IIDevicePreparationParts() = default;
 CPtrF25IIMltDevicePreparationParts::~CPtrF25IIMltDevicePreparationParts() = default;
@@ -34,10 +30,10 @@ LONG CPtrF25IIMltDevicePreparationParts::VerifyDevice(LONG* ext)
 {
     // The F17 multilingual verification without its autocutter step: the cut capabilities stay.
     DeviceSetup setup = Setup();
-    const LONG papercut = setup.Property(kCapRecPapercut, 0), cutForm = setup.Property(kCutForm, 0);
+    const LONG papercut = setup.Property(stid::CapRecPapercut, 0), cutForm = setup.Property(stid::Cutter, 0);
     const LONG r = VerifyMultilingual(ext);
-    setup.SetProperty(kCapRecPapercut, papercut, 0);
-    setup.SetProperty(kCutForm, cutForm, 0);
+    setup.SetProperty(stid::CapRecPapercut, papercut, 0);
+    setup.SetProperty(stid::Cutter, cutForm, 0);
     return r;
 }
 

@@ -11,19 +11,31 @@ namespace {
 
 namespace pid = printerkit::pid;
 
-constexpr LONG kFirmwareLevel = 0x1000A;
-constexpr LONG kDefaultValuePage = 0x1000C;
 constexpr char16_t kDescription[] = u"TALVO POS Printer OPOS Service Object - QV-F25II series";
 
 // The family's values, in the order they are set.
 constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
-    {{8001, 0}, {pid::CharacterSet, 437}, {8004, 0}, {8005, 0}},
-    printerkit::kPrinterWideValues,
+    {{8001, 0}, {pid::CharacterSet, 437}, {8004, 0}, {8005, 0}}, printerkit::kPrinterWideValues,
     {
-        {8548, 998}, {8549, 1}, {8037, 0}, {0x10000, 2}, {0x10001, f25ii::ModelId}, {0x10002, 1},
-        {0x10003, 3}, {0x10004, 1}, {0x10005, 1}, {0x10006, 1}, {0x10007, 1}, {0x10008, 1},
-        {0x10009, 0x60000}, {kFirmwareLevel, 1}, {0x1000B, 1}, {kDefaultValuePage, 0}, {0x1000D, 0},
-        {0x1000E, 0}, {0x1000F, 0},
+        {8548, 998},
+        {8549, 1},
+        {8037, 0},
+        {0x10000, 2},
+        {0x10001, f25ii::ModelId},
+        {0x10002, 1},
+        {0x10003, 3},
+        {0x10004, 1},
+        {0x10005, 1},
+        {0x10006, 1},
+        {0x10007, 1},
+        {0x10008, 1},
+        {0x10009, 0x60000},
+        {pid::FirmwareVersion, 1},
+        {0x1000B, 1},
+        {pid::MultilingualFontSetup, 0},
+        {0x1000D, 0},
+        {0x1000E, 0},
+        {0x1000F, 0},
     });
 
 }   // namespace
@@ -58,8 +70,8 @@ LONG CPtrF25IIMltProperty::InitProperties(const std::u16string& deviceName)
     std::lock_guard guard(Lock());
     if (!CPtrF25IIProperty::InitProperties(deviceName)) return 0;
     SetMultilingualSet(f25ii::ModelId, u"TAIWAN BIG-5", k203DpiLists);
-    SetPropertyNumber(kFirmwareLevel, 1, -1, 1);
-    SetPropertyNumber(kDefaultValuePage, 1, -1, 1);
+    SetPropertyNumber(pid::FirmwareVersion, 1, -1, 1);
+    SetPropertyNumber(pid::MultilingualFontSetup, 1, -1, 1);
     // No Thai three-pass font: no line geometry for it.
     for (auto& row : m_lineAdjust)
         for (LONG& v : row) v = 0;

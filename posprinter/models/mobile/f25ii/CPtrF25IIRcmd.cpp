@@ -1,11 +1,13 @@
 #include "posprinter/models/mobile/f25ii/CPtrF25IIRcmd.h"
+#include "posprinter/models/mobile/f17/F17Ids.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter {
 
 namespace {
 
-constexpr LONG kCutForm = 0x40026, kFeedAndCut = 0x2;
-constexpr LONG kUserFont = 0x10013;
+constexpr LONG kFeedAndCut = 0x2;
 
 void selectFont(CStringEx& out, LONG font, bool userFont)
 {
@@ -35,18 +37,18 @@ void CPtrF25IIRcmd::MakePrintPage(CStringEx& out, LONG t, LONG p2) { CPtrCommonR
 void CPtrF25IIRcmd::MakeFeedAndCutA(CStringEx& out, LONG p1, LONG p2)
 {
     out.clear();
-    if ((P(kCutForm, 0) & kFeedAndCut) != 0) CPtrCommonRcmd::MakeFeedAndCutA(out, p1, p2);
+    if ((P(stid::Cutter, 0) & kFeedAndCut) != 0) CPtrCommonRcmd::MakeFeedAndCutA(out, p1, p2);
 }
 
 void CPtrF25IILabelRcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
 {
-    selectFont(out, font, P(kUserFont, -1) != 0);
+    selectFont(out, font, P(pid::UserFont, -1) != 0);
 }
 
 void CPtrF25IILabelRcmd::MakeFeedAndCutA(CStringEx& out, LONG p1, LONG p2)
 {
     out.clear();
-    if ((P(kCutForm, 0) & kFeedAndCut) != 0) CPtrCommonRcmd::MakeFeedAndCutA(out, p1, p2);
+    if ((P(stid::Cutter, 0) & kFeedAndCut) != 0) CPtrCommonRcmd::MakeFeedAndCutA(out, p1, p2);
 }
 
 }   // namespace posprinter

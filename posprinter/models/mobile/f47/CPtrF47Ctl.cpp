@@ -9,8 +9,10 @@
 #include "posprinter/models/mobile/f47/CPtrF47PreparationParts.h"
 #include "posprinter/models/mobile/f47/CPtrF47Property.h"
 #include "posprinter/models/mobile/f47/CPtrF47Rcmd.h"
+#include "posprinter/models/mobile/f47/F47Ids.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <new>
 #include <string>
@@ -23,11 +25,8 @@ namespace {
 using namespace plat::opos;
 
 constexpr LONG kPrintWidth = 384;
-constexpr LONG kCapRecPapercut = 8526, kCutForm = 0x40026;
-constexpr LONG kCmdMarkFeed = 86, kCapRecMarkFeed = 8554, kAsyncMode = 8001;
+constexpr LONG kCmdMarkFeed = 86;
 constexpr LONG kOptionDefaultRecFontIndex = 1038;
-constexpr LONG kRecLineChars = 8016, kRecLineHeight = 8017, kRecLineCharsList = 1008003;
-constexpr LONG kReceiptFont = 0x80000, kLayoutLineHeight = 0x100001, kLayoutLineCharsIndex = 0x100008;
 constexpr PTR_DATA_INFO kMarkFeedRecord{0, -2, 1, f17id::MarkFeedBit | 0x6, -1, 0, 0x321, 0};
 
 LONG fail(LONG* ext, LONG result, LONG extended)
@@ -91,10 +90,10 @@ LONG CPtrF47Ctl::VerifyDevice(LONG* model, LONG* ext)
 {
     if (!Multilingual()) return CPtrCommonCtl::VerifyDevice(model, ext);
     // The F17 multilingual verification without its autocutter step: the cut capabilities stay.
-    const LONG papercut = Property(kCapRecPapercut, 0), cutForm = Property(kCutForm, 0);
+    const LONG papercut = Property(stid::CapRecPapercut, 0), cutForm = Property(stid::Cutter, 0);
     const LONG r = VerifyMultilingual(model, ext);
-    SetProperty(kCapRecPapercut, papercut, 0);
-    SetProperty(kCutForm, cutForm, 0);
+    SetProperty(stid::CapRecPapercut, papercut, 0);
+    SetProperty(stid::Cutter, cutForm, 0);
     return r;
 }
 
@@ -104,30 +103,31 @@ void CPtrF47Ctl::ApplyDefaultRecLineChars()
 {
     LONG index = Option(kOptionDefaultRecFontIndex);
     if (index == -1 || !m_property) return;
-    const std::u16string text = m_property->GetPropertyString(kRecLineCharsList, 0, 1);
+    const std::u16string text = m_property->GetPropertyString(stid::RecLineCharsList, 0, 1);
     std::vector<LONG> list;
     for (const std::string& field : mobile::SplitFields(std::string(text.begin(), text.end()), ','))
         if (LONG n = 0; mobile::ParseWholeDecimal(field, &n)) list.push_back(n);
     // A font index names an entry of the list: from the entry count on it is 0.
     if (index < 0 || index >= static_cast<LONG>(list.size())) index = 0;
-    SetProperty(kReceiptFont, index, 0);
-    const auto at = static_cast<size_t>(std::labs(Property(kLayoutLineCharsIndex, 0)));
-    if (at < list.size()) SetProperty(kRecLineChars, list[at], 0);
-    SetProperty(kRecLineHeight, Property(kLayoutLineHeight, 0), 0);
+    SetProperty(stid::FontIndex, index, 0);
+    const auto at = static_cast<size_t>(std::labs(Property(stid::FontKind, 0)));
+    if (at < list.size()) SetProperty(stid::LineChars, list[at], 0);
+    SetProperty(stid::LineHeight, Property(stid::FontCellHeight, 0), 0);
 }
 
 LONG CPtrF47Ctl::MarkFeed(LONG type, LONG* ext)
 {
     *ext = 0;
     if (type != 1 && type != 2 && type != 4 && type != 8) return fail(ext, OPOS_E_ILLEGAL, badArgument(1));
-    if ((Property(kCapRecMarkFeed, 0) & type) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if ((Property(stid::CapRecMarkFeed, 0) & type) == 0)
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (!m_io || !m_rcmd) return OPOS_E_ILLEGAL;
     const CStringEx bytes = m_rcmd->GetCommand(kCmdMarkFeed, 0, type);
     if (m_transaction[0] && m_transaction[0]->IsInTransaction()) {
         m_transaction[0]->AddData(bytes, kMarkFeedRecord);
         return OPOS_SUCCESS;
     }
-    if (Property(kAsyncMode)) {
+    if (Property(pid::AsyncMode)) {
         if (m_async) m_async->AddJob(bytes, kMarkFeedRecord);
         return OPOS_SUCCESS;
     }
@@ -144,7 +144,7 @@ LONG CPtrF47Ctl::GetPrintWidthForPaper(LONG layoutType, LONG)
 
 void CPtrF47Ctl::OnPaperLayoutSet(const PaperLayoutRef& layout)
 {
-    if (layout) SetProperty(f47::PaperKind, layout->layoutType, 0);
+    if (layout) SetProperty(f47id::PaperType, layout->layoutType, 0);
     CPtrF17Ctl::OnPaperLayoutSet(layout);
 }
 

@@ -2,9 +2,11 @@
 
 #include "posprinter/models/mobile/f47/CPtrF47StReceiptProperty.h"
 
+#include "posprinter/models/mobile/f47/F47Ids.h"
 #include "printerkit/parts/LineAdjustRows.h"
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter {
 
@@ -13,20 +15,30 @@ namespace {
 namespace pid = printerkit::pid;
 namespace stid = printerkit::stid;
 
-constexpr LONG kFirmwareLevel = 0x1000A;
-constexpr LONG kDefaultValuePage = 0x1000C;
-constexpr LONG kFontInUse = 0x1000D;
-constexpr LONG kReceiptFont = 0x80000;
 constexpr char16_t kDescription[] = u"TALVO POS Printer OPOS Service Object - QV-F47 series";
 
 constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
-    {{8001, 0}, {pid::CharacterSet, 437}, {8004, 0}, {8005, 0}},
-    printerkit::kPrinterWideValues,
+    {{8001, 0}, {pid::CharacterSet, 437}, {8004, 0}, {8005, 0}}, printerkit::kPrinterWideValues,
     {
-        {8548, 998}, {8549, 1}, {8037, 0}, {0x10000, 2}, {0x10001, f47::ModelId}, {0x10002, 1},
-        {0x10003, 3}, {0x10004, 1}, {0x10005, 1}, {0x10006, 1}, {0x10007, 1}, {0x10008, 1},
-        {0x10009, 0x60000}, {kFirmwareLevel, 1}, {0x1000B, 1}, {kDefaultValuePage, 0},
-        {kFontInUse, 0}, {0x1000E, 0}, {0x1000F, 0},
+        {8548, 998},
+        {8549, 1},
+        {8037, 0},
+        {0x10000, 2},
+        {0x10001, f47::ModelId},
+        {0x10002, 1},
+        {0x10003, 3},
+        {0x10004, 1},
+        {0x10005, 1},
+        {0x10006, 1},
+        {0x10007, 1},
+        {0x10008, 1},
+        {0x10009, 0x60000},
+        {pid::FirmwareVersion, 1},
+        {0x1000B, 1},
+        {pid::MultilingualFontSetup, 0},
+        {pid::MultilingualFont, 0},
+        {0x1000E, 0},
+        {0x1000F, 0},
     });
 
 // Thai metrics 1 to 4 of the receipt fonts 0 to 4.
@@ -54,7 +66,7 @@ LONG CPtrF47Property::InitProperties(const std::u16string& deviceName)
 LONG CPtrF47Property::GetPropertyNumber(LONG id, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());
-    if (id == f47::PaperKind) return CPtrCompactProperty::GetPropertyNumber(id, 0, internal);
+    if (id == f47id::PaperType) return CPtrCompactProperty::GetPropertyNumber(id, 0, internal);
     return CPtrF17Property::GetPropertyNumber(id, station, internal);
 }
 
@@ -62,12 +74,12 @@ void CPtrF47Property::SetPropertyNumber(LONG id, LONG value, LONG station, LONG 
 {
     std::lock_guard guard(Lock());
     switch (id) {
-    case f47::PaperKind:
+    case f47id::PaperType:
         CPtrCompactProperty::SetPropertyNumber(id, value, 0, internal);
         UpdateMarkFeedCapability();
         return;
-    case f47::PaperValue:
-    case f47::PaperWidth: CPtrCompactProperty::SetPropertyNumber(id, value, 0, internal); return;
+    case f47id::PaperWidth:
+    case f47id::PaperWidthTenths: CPtrCompactProperty::SetPropertyNumber(id, value, 0, internal); return;
     default: CPtrF17Property::SetPropertyNumber(id, value, station, internal); return;
     }
 }
@@ -75,7 +87,7 @@ void CPtrF47Property::SetPropertyNumber(LONG id, LONG value, LONG station, LONG 
 void CPtrF47Property::UpdateMarkFeedCapability()
 {
     std::lock_guard guard(Lock());
-    const LONG kind = CPtrCompactProperty::GetPropertyNumber(f47::PaperKind, 0, 1);
+    const LONG kind = CPtrCompactProperty::GetPropertyNumber(f47id::PaperType, 0, 1);
     const LONG markFeed = kind == 49 || kind == 50 ? 13 : kind == 51 ? 8 : 0;
     CPtrCompactProperty::SetPropertyNumber(stid::CapRecPapercut, 1, 0, 1);
     CPtrCompactProperty::SetPropertyNumber(stid::CapRecMarkFeed, markFeed, 0, 1);
@@ -86,9 +98,9 @@ LONG CPtrF47MltProperty::InitProperties(const std::u16string& deviceName)
     std::lock_guard guard(Lock());
     if (!CPtrF47Property::InitProperties(deviceName)) return 0;
     SetMultilingualSet(f47::ModelId, kMultilingualFonts, k203DpiLists);
-    SetPropertyNumber(kFirmwareLevel, 1, -1, 1);
-    SetPropertyNumber(kDefaultValuePage, 1, -1, 1);
-    SetPropertyNumber(kFontInUse, 1, -1, 1);
+    SetPropertyNumber(pid::FirmwareVersion, 1, -1, 1);
+    SetPropertyNumber(pid::MultilingualFontSetup, 1, -1, 1);
+    SetPropertyNumber(pid::MultilingualFont, 1, -1, 1);
     m_ownList = CPtrCommonProperty::GetPropertyString(1008001, -1, 1);
     return 1;
 }
@@ -96,7 +108,8 @@ LONG CPtrF47MltProperty::InitProperties(const std::u16string& deviceName)
 LONG CPtrF47MltProperty::GetLineAdjustValue(LONG id)
 {
     std::lock_guard guard(Lock());
-    return printerkit::LineAdjustValue(kThaiMetrics, CPtrCompactProperty::GetPropertyNumber(kReceiptFont, 0, 1), id);
+    return printerkit::LineAdjustValue(kThaiMetrics,
+                                       CPtrCompactProperty::GetPropertyNumber(stid::FontIndex, 0, 1), id);
 }
 
 }   // namespace posprinter

@@ -7,6 +7,7 @@
 
 #include "posprinter/KitNames.h"
 #include "posprinter/models/mobile/f17/CPtrF17Property.h"
+#include "posprinter/models/mobile/f47/F47Ids.h"
 
 #include <string>
 
@@ -14,7 +15,6 @@ namespace posprinter {
 
 namespace f47 {
 constexpr LONG ModelId = 151;
-constexpr LONG PaperKind = 0x80018, PaperValue = 0x80019, PaperWidth = 0x8001A;
 }   // namespace f47
 
 class CPtrF47Property : public CPtrF17Property {

@@ -1,12 +1,13 @@
 #include "posprinter/models/mobile/f47/CPtrF47Rcmd.h"
 
 #include "posprinter/models/mobile/f47/CPtrF47Property.h"
+#include "posprinter/models/mobile/f47/F47Ids.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {
 
 namespace {
 
-constexpr LONG kMultiByteCommands = 0x10006, kSpecialFonts = 0x203EA;
 constexpr LONG kPlainPaper = 48;
 // ESC M's e and FS ( A's k for the fonts 0 to 4.
 constexpr BYTE kFontE[] = {0, 3, 1, 4, 2};
@@ -27,12 +28,12 @@ void CPtrF47Rcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
     out.clear();
     if (font < 0 || font > 4) return;
     const auto n = static_cast<size_t>(font);
-    if (P(kMultiByteCommands, -1) == 2) {
+    if (P(pid::MultiByteCommands, -1) == 2) {
         out.assign({0x1B, 0x4D, kFontE[n], 0x1C, 0x28, 0x41, 0x02, 0x00, 0x30, kFontK[n]});
         return;
     }
     BYTE e = kFontE[n];
-    if (P(kSpecialFonts, -1) == 1) e = font == 0 ? 0x61 : 0x62;
+    if (P(pid::OnePassThai, -1) == 1) e = font == 0 ? 0x61 : 0x62;
     out.assign({0x1B, 0x4D, e});
 }
 
@@ -41,7 +42,7 @@ void CPtrF47Rcmd::MakeMemorySwitchSet(CStringEx& out, LONG v, LONG p2) { CPtrCom
 void CPtrF47Rcmd::MakePrintPage(CStringEx& out, LONG t, LONG)
 {
     out.clear();
-    if (P(f47::PaperKind, 0) == kPlainPaper) return;
+    if (P(f47id::PaperType, 0) == kPlainPaper) return;
     out.assign({0x1C, 0x28, 0x4C, 0x02, 0x00});
     switch (t) {
     case 1: out.insert(out.end(), {'A', '1'}); break;

@@ -3,6 +3,7 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
+#include "posprinter/models/mobile/f47/F47Ids.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/station/TableEdits.h"
 
@@ -53,7 +54,7 @@ LONG CPtrF47StReceiptProperty::InitValues()
 
 LONG CPtrF47StReceiptProperty::GetPropertyNumber(LONG id, LONG* value, LONG raw, LONG mapMode)
 {
-    if (id != kPaperTypeId) return CPtrStCommonProperty::GetPropertyNumber(id, value, raw, mapMode);
+    if (id != f47id::PaperType) return CPtrStCommonProperty::GetPropertyNumber(id, value, raw, mapMode);
     *value = m_paperType;
     return 1;
 }
@@ -63,12 +64,12 @@ LONG CPtrF47StReceiptProperty::SetPropertyNumber(LONG id, LONG value, LONG* exte
 {
     if (extended) *extended = 0;
     switch (id) {
-    case kPaperTypeId:
+    case f47id::PaperType:
         if (!internal) return OPOS_E_ILLEGAL;
         m_paperType = value;
         return OPOS_SUCCESS;
-    case kPaperWidthId: return OPOS_SUCCESS;
-    case kPaperWidthTenthsId: return ApplyPaperWidth(id, value, extended);
+    case f47id::PaperWidth: return OPOS_SUCCESS;
+    case f47id::PaperWidthTenths: return ApplyPaperWidth(id, value, extended);
     default: return CPtrStCommonProperty::SetPropertyNumber(id, value, extended, internal, mapMode);
     }
 }

@@ -4,16 +4,13 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
+#include "posprinter/models/mobile/f47/F47Ids.h"
 #include "printerkit/station/CPtrStCommonProperty.h"
 
 namespace posprinter {
 
 class CPtrF47StReceiptProperty : public CPtrStCommonProperty {
 public:
-    static constexpr LONG kPaperTypeId = 0x80018;    // '0' to '3' (48 to 51)
-    static constexpr LONG kPaperWidthId = 0x80019;   // accepted, changes nothing
-    static constexpr LONG kPaperWidthTenthsId = 0x8001A;
-
     explicit CPtrF47StReceiptProperty(LONG station) : CPtrStCommonProperty(station) {}
     LONG GetPropertyNumber(LONG id, LONG* value, LONG raw, LONG mapMode) override;
     LONG SetPropertyNumber(LONG id, LONG value, LONG* extended, LONG internal, LONG mapMode) override;

@@ -4,7 +4,9 @@
 // closing feed of a line break (LS plus extra feed times (scale - 1)) is the kit's.
 #include "posprinter/models/slip/common/CPtrY8kSideParts.h"
 
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/text/CPtrText.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 
@@ -12,10 +14,7 @@ namespace posprinter {
 
 namespace {
 
-constexpr LONG kLineGap = 0x40029, kLineSpacing = 8010, kLineChars = 8016, kHalving = 0x80002;
-constexpr LONG kSingleWidth = 0x100000, kSingleHeight = 0x100001, kSingleKind = 0x100002,
-               kDoubleWidth = 0x100003, kDoubleHeight = 0x100004, kDoubleKind = 0x100005;
-constexpr LONG kCapCharacterSet = 8548, kKanji = 11;
+constexpr LONG kKanji = 11;
 constexpr LONG kLeftOutKind = 2;
 constexpr LONG kComposeFlags = 0x20;
 
@@ -33,21 +32,22 @@ void CPtrY8k2Rotate::LayoutText(ByteSpan run, PtrTextAttributes& attr)
     CPtrText* text = Text();
     CPtrBaseProperty* store = m_propertyHolder ? *m_propertyHolder : nullptr;
     if (run.empty() || !text || !store) return;
-    const LONG gap = P(kLineGap);
-    const bool pairs = DeviceValue(kCapCharacterSet) == kKanji;
-    const LONG spacing = P(kLineSpacing);
-    const bool halving = P(kHalving) != 0;
+    const LONG gap = P(stid::BaseLine);
+    const bool pairs = DeviceValue(pid::CapCharacterSet) == kKanji;
+    const LONG spacing = P(pid::LineSpacing);
+    const bool halving = P(stid::HalfLineHeight) != 0;
     const LONG limit = SidewaysLength();
-    const LONG dw = P(kDoubleWidth), dh = P(kDoubleHeight), dk = P(kDoubleKind);
-    LONG sw = P(kSingleWidth), sh = P(kSingleHeight), sk = P(kSingleKind);
+    const LONG dw = P(stid::FontDualCellWidth), dh = P(stid::FontDualCellHeight),
+               dk = P(stid::FontDualCharType);
+    LONG sw = P(stid::FontCellWidth), sh = P(stid::FontCellHeight), sk = P(stid::FontCharType);
     if (sk == kLeftOutKind) {
         // The single-byte cell of such a font is read as the station prints one character a line.
-        const LONG chars = P(kLineChars);
-        store->SetPropertyNumber(kLineChars, 1, m_station, 1);
-        sw = P(kSingleWidth);
-        sh = P(kSingleHeight);
-        sk = P(kSingleKind);
-        store->SetPropertyNumber(kLineChars, chars, m_station, 1);
+        const LONG chars = P(stid::LineChars);
+        store->SetPropertyNumber(stid::LineChars, 1, m_station, 1);
+        sw = P(stid::FontCellWidth);
+        sh = P(stid::FontCellHeight);
+        sk = P(stid::FontCharType);
+        store->SetPropertyNumber(stid::LineChars, chars, m_station, 1);
     }
     const LONG sx = attr.Width, sy = attr.Height;
     const auto extraFeedOf = [gap](LONG h) { return h < gap ? 1 : h - gap; };

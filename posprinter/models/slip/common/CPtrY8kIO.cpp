@@ -6,6 +6,7 @@
 #include "printerkit/parts/CPtrAsync.h"
 #include "printerkit/parts/CPtrBaseSetting.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <vector>
 
@@ -18,10 +19,6 @@ namespace {
 
 constexpr LONG kSlip = 1;
 constexpr LONG kFreezeEvents = 4;
-constexpr LONG kSlpPrintSide = 8042;
-constexpr LONG kCapSlpFullslip = 8540, kCapSlpBothSides = 8555;
-constexpr LONG kSlipForm = 0x80007;
-constexpr LONG kCompletionRequest = 0x10003;
 constexpr LONG kCmdSelect = 49, kCmdPrintSlip = 71;
 constexpr LONG kNoFormEject = 0x08 | 0x20;
 constexpr LONG kModeFormEject = 100, kModeWatch101 = 101;
@@ -142,7 +139,7 @@ void CPtrY8kIO::OnOtherData(const CStringEx& reply)
             bytes.erase(bytes.begin());
         CountReply();
     }
-    const LONG form = Property(kCompletionRequest);
+    const LONG form = Property(pid::CompletionRequest);
     const bool bySync = CompletionBySendSync();
     for (BYTE b : bytes) {
         const CStringEx one(&b, 1);
@@ -215,7 +212,7 @@ void CPtrY8kIO::OnReceiveData(const CStringEx& reply)
                 CountReply();
                 counted = true;
             }
-            if (Property(kCompletionRequest) == 3 && !CompletionBySendSync()) {
+            if (Property(pid::CompletionRequest) == 3 && !CompletionBySendSync()) {
                 LONG id = 0;
                 for (size_t i = 2; i < 6; ++i) {
                     const char c = static_cast<char>(reply[i]);
@@ -256,10 +253,10 @@ void CPtrY8kIO::NotifyEvent(LONG code, const BYTE* data, LONG length)
     switch (code) {
     case kNotifyForm:
         if (m_ownForm) return;
-        if (m_variant.formGuard && Property(kCapSlpFullslip, kSlip) != 0)
-            SetProperty(kSlpPrintSide, Property(kCapSlpBothSides, kSlip) != 0 ? 2 : 1, kSlip);
+        if (m_variant.formGuard && Property(stid::CapSlpFullslip, kSlip) != 0)
+            SetProperty(stid::SlpPrintSide, Property(stid::CapSlpBothSidesPrint, kSlip) != 0 ? 2 : 1, kSlip);
         if (CPtrBaseState* s = State()) s->SetSelectMICR(0);
-        SetProperty(kSlipForm, 1, kSlip);
+        SetProperty(stid::SlipSideToFeed, 1, kSlip);
         return;
     case kNotifyPlainByte: m_notify2Tick = noticeTick(); return;
     case kNotifyScanStart:
@@ -313,8 +310,8 @@ LONG CPtrY8kIO::ClearSlipPath(const PTR_DATA_INFO& given, LONG* ext)
 {
     PTR_DATA_INFO info = given;
     ResolveStation(info);
-    if (info.Station != kSlip || Property(kSlipForm, kSlip) == 0) return OPOS_SUCCESS;
-    if (m_variant.formGuard && Property(kCapSlpFullslip, kSlip) == 0) {
+    if (info.Station != kSlip || Property(stid::SlipSideToFeed, kSlip) == 0) return OPOS_SUCCESS;
+    if (m_variant.formGuard && Property(stid::CapSlpFullslip, kSlip) == 0) {
         *ext = kExtendedSlipForm;
         return OPOS_E_ILLEGAL;
     }
@@ -336,7 +333,7 @@ LONG CPtrY8kIO::ClearSlipPath(const PTR_DATA_INFO& given, LONG* ext)
     start = GetTickCount();
     while (moving() && GetTickCount() - start < kFormEndMs) Pause(100);
     if (moving()) Pause(100);
-    SetProperty(kSlipForm, 0, kSlip);
+    SetProperty(stid::SlipSideToFeed, 0, kSlip);
     PrepareReply(0, 1);
     return OPOS_SUCCESS;
 }

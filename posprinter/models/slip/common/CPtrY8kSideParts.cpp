@@ -1,7 +1,10 @@
 #include "posprinter/models/slip/common/CPtrY8kSideParts.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posprinter/models/slip/common/SlipIds.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/text/CPtrText.h"
 
 namespace posprinter {
@@ -11,10 +14,6 @@ using namespace plat::opos;
 namespace {
 
 constexpr LONG kSlip = 1;
-constexpr LONG kSlpPrintSide = 8042;
-constexpr LONG kCapRight90 = 8528, kCapLeft90 = 8524;
-constexpr LONG kSlipFont = 0x80000, kSlipEmphasis = 0x80010;
-constexpr LONG kAreaWidth = 0x8000C, kAreaHeight = 0x8000D, kForm = 0x8000E;
 constexpr LONG kCmdEmphasis = 34, kCmdFrame = 41, kCmdPrintPage = 42, kCmdSelectPageMode = 43,
                kCmdDirection = 47;
 constexpr LONG kStartDirection = 2;
@@ -29,7 +28,7 @@ CPtrBaseProperty* storeOf(CPtrBaseProperty** holder) { return holder ? *holder :
 LONG SlipPrintSide(CPtrBaseProperty** propertyHolder)
 {
     CPtrBaseProperty* store = storeOf(propertyHolder);
-    return normalSide(store ? store->GetPropertyNumber(kSlpPrintSide, kSlip, 1) : 0);
+    return normalSide(store ? store->GetPropertyNumber(stid::SlpPrintSide, kSlip, 1) : 0);
 }
 
 CStringEx SlipEmphasisCommand(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder)
@@ -37,8 +36,8 @@ CStringEx SlipEmphasisCommand(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd*
     CPtrBaseProperty* store = storeOf(propertyHolder);
     CPtrCommonRcmd* rcmd = rcmdHolder ? *rcmdHolder : nullptr;
     if (!store || !rcmd) return {};
-    return rcmd->GetCommand(kCmdEmphasis, kSlip, store->GetPropertyNumber(kSlipFont, kSlip, 1),
-                            store->GetPropertyNumber(kSlipEmphasis, kSlip, 1), 0, 1, 1);
+    return rcmd->GetCommand(kCmdEmphasis, kSlip, store->GetPropertyNumber(stid::FontIndex, kSlip, 1),
+                            store->GetPropertyNumber(slipid::SlipEmphasis, kSlip, 1), 0, 1, 1);
 }
 
 // ---- the transaction
@@ -92,7 +91,8 @@ LONG CPtrY8kRotate::AddPrintData(const CStringEx& data)
     if (!text) return OPOS_E_ILLEGAL;
     const LONG side = SlipPrintSide(m_propertyHolder);
     if (m_block.empty()) {
-        if (P(m_rotation == PtrRotation::Right90 ? kCapRight90 : kCapLeft90) == 0) return OPOS_E_ILLEGAL;
+        if (P(m_rotation == PtrRotation::Right90 ? stid::CapRight90 : stid::CapLeft90) == 0)
+            return OPOS_E_ILLEGAL;
         m_side = side;
     } else if (side != m_side) {
         return OPOS_E_ILLEGAL;
@@ -154,7 +154,7 @@ LONG CPtrY8k2PageMode::PrintPage(CStringEx& out)
 {
     out.clear();
     CStringEx tail;
-    if (P(kAreaWidth) != 0 && P(kAreaHeight) != 0) {
+    if (P(stid::PrintAreaWidth) != 0 && P(stid::PrintAreaHeight) != 0) {
         tail = BuildPrintAreaCommand();
         if (!tail.empty()) {
             Append(tail, Command(kCmdDirection, kStartDirection));
@@ -163,7 +163,7 @@ LONG CPtrY8k2PageMode::PrintPage(CStringEx& out)
     } else if (m_page.empty()) {
         return OPOS_SUCCESS;
     }
-    out = Command(kCmdSelectPageMode, P(kForm));
+    out = Command(kCmdSelectPageMode, P(stid::PageAreaIndex));
     Append(out, m_page);
     Append(out, SlipEmphasisCommand(PropertyHolder(), RcmdHolder()));
     Append(out, tail);

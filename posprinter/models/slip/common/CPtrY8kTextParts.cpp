@@ -2,6 +2,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "printerkit/bitmap/CPtrBmpLine.h"
+#include "printerkit/station/StationIds.h"
 
 #include <new>
 
@@ -12,7 +13,6 @@ using namespace plat::opos;
 namespace {
 
 constexpr LONG kSlip = 1;
-constexpr LONG kSlipObjects = 0x80001;
 
 }   // namespace
 
@@ -22,7 +22,7 @@ bool CPtrY8kText::SlipAllows(const PTR_DATA_INFO& info) const
 {
     if (info.Station != kSlip) return true;
     CPtrBaseProperty* store = PropertyHolder() ? *PropertyHolder() : nullptr;
-    return store && store->GetPropertyNumber(kSlipObjects, kSlip, 1) == 1;
+    return store && store->GetPropertyNumber(stid::StationSide, kSlip, 1) == 1;
 }
 
 LONG CPtrY8kText::PrintRegisteredBitmap(CStringEx& out, PTR_DATA_INFO& info, LONG number, LONG& aux)

@@ -3,6 +3,7 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/devcore/DevicePort.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <iterator>
@@ -17,7 +18,6 @@ namespace {
 
 constexpr LONG kCmdSelectPrinter = 49, kCmdUserSettingRequest = 79;
 constexpr PTR_DATA_INFO kUserSettingRecord{-1, -2, 1, 0x208, -1, 0, 0x350, 0};
-constexpr LONG kSettings = 0x4002A, kUserSetting = 0x40004;
 // Customize value 3 sits at the reply's fifth byte, after "7'3" and the 0x1F separator.
 constexpr size_t kCustomValue3Byte = 4;
 constexpr LONG kInfoBackHead = 6000, kCmdExtendedStatusEnable = 10004, kCmdSettingStation = 112;
@@ -31,7 +31,7 @@ LONG ReadSlipUserSetting(const DeviceSetupParts& parts, LONG* value, LONG* ext)
     *value = -1;
     *ext = 0;
     const DeviceSetup setup(parts);
-    if (!(setup.Property(kSettings, 0) & 0x01)) return OPOS_SUCCESS;
+    if (!(setup.Property(stid::Paper, 0) & 0x01)) return OPOS_SUCCESS;
     if (!parts.io) return OPOS_E_ILLEGAL;
     CStringEx request = setup.Command(kCmdSelectPrinter);
     request.Append(setup.Command(kCmdUserSettingRequest, 0, -1));
@@ -43,7 +43,7 @@ LONG ReadSlipUserSetting(const DeviceSetupParts& parts, LONG* value, LONG* ext)
     if (reply.size() <= kCustomValue3Byte) return OPOS_E_ILLEGAL;
     const BYTE byte = static_cast<BYTE>(reply[kCustomValue3Byte]);
     *value = byte == '2' ? 1 : 0;
-    setup.SetProperty(kUserSetting, *value, 0);
+    setup.SetProperty(stid::LineWidthMax, *value, 0);
     // Kept for the printer's other service objects; the read itself has succeeded either way.
     DWORD kept = byte, returned = 0;
     parts.io->IOCtl(CSoPort::IoSetNumber, kCustomValue3Name, sizeof kCustomValue3Name, &kept, sizeof kept, &returned);

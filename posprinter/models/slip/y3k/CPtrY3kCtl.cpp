@@ -3,11 +3,13 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinter/control/PtrStatisticsIds.h"
 #include "posprinter/models/slip/common/SlipPreparation.h"
 #include "posprinter/models/slip/y3k/CPtrY3kDevicePreparationParts.h"
 #include "posprinter/models/slip/y3k/CPtrY3kInstanceFactory.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <new>
 #include <string>
@@ -22,10 +24,7 @@ constexpr LONG kSlip = 1;
 constexpr LONG kCmdSlipSide = 70, kCmdStamp = 130;
 constexpr LONG kFrontFace = 1, kBackFace = 2;
 constexpr LONG kSlipMoving = 11, kStampRunning = 24;
-constexpr LONG kSlipInserted = 0x80007;
-constexpr LONG kCapBitmap = 8534, kFontInUse = 0x1000D, kEndorsementSetting = 0x40034;
 constexpr LONG kOptionEndorsement = 27, kOptionMultilingualFont = 1001;
-constexpr LONG kStampFailedCount = 0x2000D;
 constexpr LONG kClaimedEnabled = 6, kSlipCondition = 1, kAnyCondition = -2;
 constexpr LONG kReplySlipOperation = 100, kReplyPlain = 0;
 
@@ -62,12 +61,12 @@ void CPtrY3kCtl::OnInitClassDone()
 {
     CPtrCommonCtl::OnInitClassDone();
     if (!m_property) return;
-    if (Property(kFontInUse) == 1 && m_options) {
+    if (Property(pid::MultilingualFont) == 1 && m_options) {
         std::u16string font;
         if (m_options->GetOptionString(kOptionMultilingualFont, font) == 0)
             m_property->ReplaceMultiByteCodePage(FontCodePage(plat::encode(CP_ACP, font)));
     }
-    if (Property(kEndorsementSetting, kSlip) == 1)
+    if (Property(stid::EndorsementSelectable, kSlip) == 1)
         ApplyEndorsementInstallation(OptionValue(kOptionEndorsement) == 1);
 }
 
@@ -138,7 +137,7 @@ LONG CPtrY3kCtl::StampSlip(LONG* ext)
         const LONG r = m_io->OutputCommand(bytes, kStampRecord, ext);
         if (r != OPOS_SUCCESS) {
             m_io->PrepareReply(kReplyPlain, 1);
-            CountStatistics(kStampFailedCount, 1);
+            CountStatistics(statid::FailedPrintSideChangeCount, 1);
         }
         return r;
     };
@@ -153,7 +152,7 @@ LONG CPtrY3kCtl::StampSlip(LONG* ext)
     const LONG r = WaitForStampEnd(ext);
     m_io->PrepareReply(kReplyPlain, 1);
     // The next slip output selects the form again.
-    SetProperty(kSlipInserted, 1, kSlip);
+    SetProperty(stid::SlipSideToFeed, 1, kSlip);
     return r;
 }
 
@@ -181,7 +180,7 @@ LONG CPtrY3kCtl::SetBitmap(LONG number, LONG station, const std::string& fileNam
         return r;
     }
     const LONG i = CPtrMisc::StationToIndex(station);
-    if (Property(kCapBitmap, i) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if (Property(pid::CapSlpBitmap, i) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (i == kSlip) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED);
     return CPtrCommonCtl::SetBitmap(number, station, fileName, width, alignment, ext);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/slip/y8k/CPtrY8kStSlipProperty.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <memory>
 #include <new>
@@ -14,11 +15,6 @@ using namespace plat::opos;
 namespace {
 
 constexpr LONG kSlip = 1;
-constexpr LONG kServiceObjectDescription = 1000004;
-constexpr LONG kCapMapCharacterSet = 8558;
-constexpr LONG kCapCompareFirmwareVersion = 504, kCapUpdateFirmware = 505;
-constexpr LONG kModelIdProperty = 0x10001, kFirmwareId = 0x1000A, kStationsReady = 0x1000B;
-constexpr LONG kExtendedFonts = 0x103FB, kMultilingualMode = 0x203EC;
 
 constexpr char16_t kList[] = u"254,255,437,850,852,858,860,863,865,866,998,999,1252";
 constexpr char16_t kListUnicode[] = u"254,255,437,850,852,858,860,863,865,866,997,998,999,1252";
@@ -54,18 +50,19 @@ LONG CPtrY3kProperty::InitProperties(const std::u16string& deviceName)
         !create(2, static_cast<CPtrStCommonProperty*>(nullptr)))
         return 0;
     if (CPtrY8kProperty::InitProperties(deviceName) == 0) return 0;
-    SetPropertyNumber(kModelIdProperty, kModelId, -1, 1);
+    SetPropertyNumber(pid::ModelId, kModelId, -1, 1);
     const bool unicode = GetUnicodeFunction() == 1;
     SetCharacterSets(unicode ? kListUnicode : kList, unicode ? 997 : 437);
     SetReportedCapCharacterSet(unicode ? 997 : 998);
-    SetPropertyNumber(kCapMapCharacterSet, unicode ? 1 : 0, -1, 1);
+    SetPropertyNumber(pid::CapMapCharacterSet, unicode ? 1 : 0, -1, 1);
     // Registered extended fonts reach the stations as in the common store, outside multilingual mode.
-    if (GetPropertyNumber(kExtendedFonts, -1, 1) != 0 && GetPropertyNumber(kMultilingualMode, -1, 1) == 0)
+    if (GetPropertyNumber(pid::ReapplyCharacterSet, -1, 1) != 0 &&
+        GetPropertyNumber(pid::SingleByteMultilingual, -1, 1) == 0)
         for (LONG i = 0; i < 3; ++i) Station(i)->SetupExFonts(deviceName, ExternalFontCount());
-    SetPropertyNumber(kFirmwareId, kFirmwareNumber, -1, 1);
-    SetPropertyNumber(kCapCompareFirmwareVersion, 1, -1, 1);
-    SetPropertyNumber(kCapUpdateFirmware, 1, -1, 1);
-    SetPropertyNumber(kStationsReady, 1, -1, 1);
+    SetPropertyNumber(pid::FirmwareVersion, kFirmwareNumber, -1, 1);
+    SetPropertyNumber(pid::CapCompareFirmwareVersion, 1, -1, 1);
+    SetPropertyNumber(pid::CapUpdateFirmware, 1, -1, 1);
+    SetPropertyNumber(pid::StationsReady, 1, -1, 1);
     return 1;
 }
 
@@ -94,7 +91,7 @@ LONG CPtrY3kAnkProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
 std::u16string CPtrY3kAnkProperty::GetPropertyString(LONG id, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());
-    if (id == kServiceObjectDescription) return kDescription;
+    if (id == pid::ServiceObjectDescription) return kDescription;
     return CPtrCommonProperty::GetPropertyString(id, station, internal);
 }
 

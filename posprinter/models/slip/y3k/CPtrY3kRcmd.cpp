@@ -1,4 +1,6 @@
 #include "posprinter/models/slip/y3k/CPtrY3kRcmd.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <initializer_list>
 
@@ -7,8 +9,6 @@ namespace posprinter {
 namespace {
 
 constexpr LONG kReceipt = 0, kSlip = 1, kJournal = 2;
-constexpr LONG kCapJrnPresent = 8513, kCapRecPresent = 8527, kCapSlpFullslip = 8540, kCapSlpPresent = 8544;
-constexpr LONG kSlipNoFeedBack = 0x40005;
 constexpr LONG kUserSettingBit = 0x1;
 
 void set(CStringEx& out, std::initializer_list<BYTE> bytes) { out.assign(bytes); }
@@ -59,10 +59,10 @@ void CPtrY3kRcmd::MakeFeedLinesOnStation(CStringEx& out, LONG)
 {
     // Sent when an insertion ends: the line count is not used.
     out.clear();
-    if (P(kCapSlpPresent, kSlip) == 0) return;
-    if (P(kCapJrnPresent, kJournal) != 0 || P(kCapRecPresent, kReceipt) != 0)
-        set(out, {0x1B, 0x63, 0x30, static_cast<BYTE>(P(kCapSlpFullslip, kSlip) != 0 ? 4 : 8)});
-    else if (P(kSlipNoFeedBack, kSlip) == 0)
+    if (P(pid::CapSlpPresent, kSlip) == 0) return;
+    if (P(pid::CapJrnPresent, kJournal) != 0 || P(stid::CapPresent, kReceipt) != 0)
+        set(out, {0x1B, 0x63, 0x30, static_cast<BYTE>(P(stid::CapSlpFullslip, kSlip) != 0 ? 4 : 8)});
+    else if (P(stid::LfMin, kSlip) == 0)
         set(out, {0x1B, 0x64, 0x00});
     add(out, GetCommand(kSlipSide, kSlip, 2));
     add(out, GetCommand(kSlipPrint, kReceipt));

@@ -2,6 +2,8 @@
 
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinter/control/PtrStatisticsIds.h"
+#include "posprinter/models/slip/common/SlipIds.h"
 #include "posprinter/models/slip/y8k/CPtrY8kInstanceFactory.h"
 #include "posprinter/devcore/CoreA.h"
 #include "posprinter/models/slip/common/CPtrY8kIO.h"
@@ -15,6 +17,7 @@
 #include "printerkit/bitmap/CPtrBaseBmp.h"
 #include "printerkit/factories/CPtrBitmapCreator.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/text/CPtrPageMode.h"
 #include "printerkit/text/CPtrRotate.h"
 #include "printerkit/parts/CPtrTransaction.h"
@@ -35,14 +38,7 @@ constexpr LONG kSlip = 1;
 constexpr LONG kCmdSelectPrinter = 49, kCmdMemorySwitchWrite = 82, kCmdPaperIndexSet = 81,
                kCmdPaperTypeRequest = 116, kCmdPaperTypeSet = 117, kCmdReleasePaper = 69, kCmdSideSecond = 70,
                kCmdSideTurn = 71;
-constexpr LONG kCapSlpPresent = 8544, kCapSlpBothSides = 8555, kCapSlpFullslip = 8540, kSlpPrintSide = 8042,
-               kCapBitmap = 8517, kCharacterSetCap = 8548;
-constexpr LONG kSlipInserted = 0x80007, kSlipRemovalWait = 0x80009, kSlipEmphasis = 0x80010,
-               kBitmapAllowed = 0x80001, kSlipFaceBits = 0x4002A, kSlipFaceValue = 0x4002B,
-               kEndorsementSetting = 0x40034;
-constexpr LONG kFontInUse = 0x1000D, kLanguageNumber = 0x203EC, kStationDefaultSet = 0x103FB;
 constexpr LONG kOptionEndorsement = 27, kOptionMultilingualFont = 1001;
-constexpr LONG kSideChangedCount = 0x2000C, kSideChangeFailedCount = 0x2000D, kBothSidesAttribute = 0x20012;
 constexpr LONG kSingleSideAttribute = 273, kBothSidesBit = 0x20;
 constexpr LONG kInfoMakerCheck = 8, kInfoModel = 1, kInfoBothSides = 6, kInfoFirmware = 7, kInfoMaker = 10,
                kInfoFont = 13;
@@ -52,7 +48,6 @@ constexpr LONG kAnyCondition = -2, kRemovalCondition = 4;
 constexpr LONG kTextNone = -11;
 constexpr LONG kValidationHeightLimit = 90, kHriHeight = 9;
 constexpr LONG kFirmwareQuietOnFirst = 9;
-constexpr LONG kStationDots = 0x40000;
 
 constexpr PTR_DATA_INFO kSwitchWriteRecord{-1, -2, 1, 0x208, -1, 0, 0x310, 0};
 constexpr PTR_DATA_INFO kQueryRecord{-1, -2, 1, 0x208, -1, 0, 0x350, 0};
@@ -88,7 +83,7 @@ constexpr PaperValue kPaperValues[] = {
     {0x40018, {0, 0}, {0, 0}},        {0x40019, {0, 0}, {0, 0}},        {0x4001A, {8192, 8192}, {8192, 8192}},
     {0x4001B, {2304, 2304}, {2304, 2304}}, {0x4002F, {831, 415}, {1662, 1662}},
 };
-constexpr LONG kPaperMode = 0x80003, kTwoColourPaper = 0x02;
+constexpr LONG kTwoColourPaper = 0x02;
 
 }   // namespace
 
@@ -223,16 +218,16 @@ LONG CPtrY8kCtl::WritePaperWidth(LONG width, LONG* ext)
 
 void CPtrY8kCtl::ApplyBothSidesPrint(bool both)
 {
-    SetProperty(kCapSlpBothSides, both ? 1 : 0, kSlip);
+    SetProperty(stid::CapSlpBothSidesPrint, both ? 1 : 0, kSlip);
     if (!m_statistics) return;
     if (!both) {
-        m_statistics->SetAttribute(kSideChangedCount, kSingleSideAttribute);
-        m_statistics->SetAttribute(kSideChangeFailedCount, kSingleSideAttribute);
+        m_statistics->SetAttribute(statid::PrintSideChangeCount, kSingleSideAttribute);
+        m_statistics->SetAttribute(statid::FailedPrintSideChangeCount, kSingleSideAttribute);
         return;
     }
     LONG value = -1;
-    if (m_statistics->GetAttribute(kBothSidesAttribute, &value) == OPOS_SUCCESS && value != -1)
-        m_statistics->SetAttribute(kBothSidesAttribute, value | kBothSidesBit);
+    if (m_statistics->GetAttribute(statid::SlipCharacterPrintedCount, &value) == OPOS_SUCCESS && value != -1)
+        m_statistics->SetAttribute(statid::SlipCharacterPrintedCount, value | kBothSidesBit);
 }
 
 LONG CPtrY8kCtl::VerifyDevice(LONG* model, LONG* ext)
@@ -276,10 +271,10 @@ LONG CPtrY8kCtl::VerifyIdentity(LONG* model, LONG* ext)
             ShowFirmwareOlder();
         }
     }
-    if (Property(kCharacterSetCap) == 11) {
+    if (Property(pid::CapCharacterSet) == 11) {
         std::string font;
         if (info->GetInfoString(kInfoFont, font) == OPOS_SUCCESS) {
-            if (Generation() >= 2) SetProperty(kLanguageNumber, 0);
+            if (Generation() >= 2) SetProperty(pid::SingleByteMultilingual, 0);
             m_property->ReplaceMultiByteCodePage(fontCodePage(font));
         }
     }
@@ -290,18 +285,19 @@ LONG CPtrY8kCtl::VerifyIdentity(LONG* model, LONG* ext)
 
 void CPtrY8kCtl::SetSlipPrintSide(LONG side)
 {
-    SetProperty(kSlpPrintSide, SlipItem(21) ? side : 0, kSlip);
+    SetProperty(stid::SlpPrintSide, SlipItem(21) ? side : 0, kSlip);
 }
 
 LONG CPtrY8kCtl::ChangePrintSide(LONG side, LONG* ext)
 {
     *ext = 0;
     if (side < 1 || side > 3) return fail(ext, OPOS_E_ILLEGAL, badArgument(1));
-    if (Property(kCapSlpPresent, kSlip) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_STATION);
-    if (Property(kCapSlpBothSides, kSlip) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if (Property(pid::CapSlpPresent, kSlip) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_STATION);
+    if (Property(stid::CapSlpBothSidesPrint, kSlip) == 0)
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (SlipItem(11) || (m_pageMode[kSlip] && m_pageMode[kSlip]->IsPageMode()))
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
-    const LONG current = Property(kSlpPrintSide, kSlip);
+    const LONG current = Property(stid::SlpPrintSide, kSlip);
     if (side == 3) {
         if (current != 1 && current != 2) return fail(ext, OPOS_E_ILLEGAL, 0);
         side = current == 1 ? 2 : 1;
@@ -314,7 +310,7 @@ LONG CPtrY8kCtl::ChangePrintSide(LONG side, LONG* ext)
     CStringEx bytes = m_rcmd->GetCommand(kCmdSelectPrinter, kSlip);
     if (side == 2) bytes.Append(m_rcmd->GetCommand(kCmdSideSecond, kSlip, 2));
     bytes.Append(m_rcmd->GetCommand(kCmdSideTurn, kSlip));
-    SetProperty(kSlipInserted, 0, kSlip);
+    SetProperty(stid::SlipSideToFeed, 0, kSlip);
     // The turn-over is sent in reply mode 100; the port part keeps it until the turn-over ended,
     // or only for the send where the family says so.
     m_io->PrepareReply(kReplyTurnOver, 1);
@@ -324,12 +320,12 @@ LONG CPtrY8kCtl::ChangePrintSide(LONG side, LONG* ext)
     if (r == OPOS_SUCCESS) r = WaitForSlipOut(ext);
     if (awaitedInMode) m_io->PrepareReply(0, 1);
     if (r != OPOS_SUCCESS) {
-        CountStatistics(kSideChangeFailedCount, 1);
+        CountStatistics(statid::FailedPrintSideChangeCount, 1);
         return r;
     }
     SetSlipPrintSide(side);
     if (CPtrBaseSetting* setting = m_io->GetSetting()) setting->InvalidateAll();
-    CountStatistics(kSideChangedCount, 1);
+    CountStatistics(statid::PrintSideChangeCount, 1);
     return OPOS_SUCCESS;
 }
 
@@ -395,7 +391,7 @@ LONG CPtrY8kCtl::PrintBitmap(LONG station, const std::string& fileName, LONG wid
     const LONG i = CPtrMisc::StationToIndex(station);
     if (CPtrPageMode* page = m_pageMode[static_cast<size_t>(i)]; page && page->IsPageMode())
         return PrintBitmapInPageMode(i, fileName, width, alignment, ext);
-    if (Property(kCapBitmap, i) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if (Property(stid::CapBitmap, i) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (const LONG r = SlipSideGuard(station, ext); r != OPOS_SUCCESS) return r;
     if (!m_bitmapCreator) return OPOS_E_FAILURE;
     CPtrRotate* rotate = m_rotate[static_cast<size_t>(i)];
@@ -448,16 +444,16 @@ LONG CPtrY8kCtl::RejectSlipCommand(LONG* data, BSTR*, LONG* ext)
 LONG CPtrY8kCtl::BeginRemoval(LONG timeout, LONG* ext)
 {
     *ext = 0;
-    if (Property(kCapSlpPresent, kSlip) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_STATION);
+    if (Property(pid::CapSlpPresent, kSlip) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_STATION);
     if (timeout < -1) return fail(ext, OPOS_E_ILLEGAL, badArgument(1));
     if (!(Property(pid::StatusRequests) & 0x01)) return OPOS_SUCCESS;
     if (Property(PIDX_State) != OPOS_S_IDLE) return fail(ext, OPOS_E_BUSY, 0);
-    if (Property(kSlipRemovalWait, kSlip) == 0) {
+    if (Property(stid::SlipRemovalWait, kSlip) == 0) {
         if (const LONG r = m_state->CheckError(ext); r != OPOS_SUCCESS) return r;
         if (const LONG r = m_state->CheckCondition(kAnyCondition, 0, 0, 0, ext); r != OPOS_SUCCESS) return r;
         if (SlipItem(14)) return fail(ext, OPOS_E_EXTENDED, OPOS_EPTR_SLP_EMPTY);
         if (!SlipItem(21)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
-        SetProperty(kSlipInserted, 0, kSlip);
+        SetProperty(stid::SlipSideToFeed, 0, kSlip);
         if (const LONG r = FeedOutSlip(ext); r != OPOS_SUCCESS) return r;
     }
     return WaitForRemoval(timeout, ext);
@@ -493,7 +489,7 @@ std::unique_ptr<CPtrBaseBarcode> CPtrY8kCtl::MakeBarcodeBuilder(LONG symbology, 
     case PTR_BCS_QRCODE_MODEL2: return std::make_unique<printerkit::CPtrBarcodeQR>(&m_property, &m_rcmd, m_options);
     default: break;
     }
-    const LONG dpi = Property(kStationDots, stationIndex);
+    const LONG dpi = Property(stid::DpiX, stationIndex);
     if (dpi >= 360) return std::make_unique<printerkit::CPtrBarcode360>(&m_property, &m_rcmd, m_options);
     if (dpi >= 180) return std::make_unique<printerkit::CPtrBarcode>(&m_property, &m_rcmd, m_options);
     return std::make_unique<printerkit::CPtrBarcode80>(&m_property, &m_rcmd, m_options);
@@ -509,8 +505,8 @@ LONG CPtrY8kCtl::SetBitmap(LONG number, LONG station, const std::string& fileNam
         return r;
     }
     const LONG i = CPtrMisc::StationToIndex(station);
-    if (Property(kCapBitmap, i) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
-    if (Property(kBitmapAllowed, i) != 1) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    if (Property(stid::CapBitmap, i) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if (Property(stid::StationSide, i) != 1) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
     return CPtrCommonCtl::SetBitmap(number, station, fileName, width, alignment, ext);
 }
 
@@ -535,20 +531,21 @@ void CPtrY8k2Ctl::OnInitClassDone()
         const int type = option == 1 ? 1 : 0;
         for (const PaperValue& v : kPaperValues)
             SetProperty(v.id, Generation() == 3 ? v.third[type] : v.second[type], 0);
-        const LONG mode = Property(kPaperMode, 0);
-        SetProperty(kPaperMode, type == 1 ? mode | kTwoColourPaper : mode & ~kTwoColourPaper, 0);
+        const LONG mode = Property(stid::PaperMode, 0);
+        SetProperty(stid::PaperMode, type == 1 ? mode | kTwoColourPaper : mode & ~kTwoColourPaper, 0);
     }
     m_property->ReloadCustomValues(DeviceName());
     m_property->RefreshStationValues();
     // The multilingual font named in the options, and the endorsement unit as installed.
-    if (Property(kFontInUse) == 1 && m_options) {
+    if (Property(pid::MultilingualFont) == 1 && m_options) {
         std::u16string font;
         if (m_options->GetOptionString(kOptionMultilingualFont, font) == 0) {
-            SetProperty(kLanguageNumber, 0);
+            SetProperty(pid::SingleByteMultilingual, 0);
             m_property->ReplaceMultiByteCodePage(fontCodePage(plat::encode(CP_ACP, font)));
         }
     }
-    if (Property(kEndorsementSetting, kSlip) == 1) SetBothSidesPrint(OptionValue(kOptionEndorsement) == 1);
+    if (Property(stid::EndorsementSelectable, kSlip) == 1)
+        SetBothSidesPrint(OptionValue(kOptionEndorsement) == 1);
 }
 
 LONG CPtrY8k2Ctl::AdjustPaperType(bool* restarted, LONG* ext)
@@ -631,15 +628,15 @@ LONG CPtrY8k2Ctl::VerifyDevice(LONG* model, LONG* ext)
     if (reverseRead == OPOS_SUCCESS) {
         // The slip's values hold for the form on either face: the feed-mode switch reads them on
         // the face in force when it is asked.
-        const LONG side = Property(kSlpPrintSide, kSlip);
+        const LONG side = Property(stid::SlpPrintSide, kSlip);
         for (const LONG face : {2L, 1L}) {
-            m_property->SetPropertyNumber(kSlpPrintSide, face, kSlip, 1);
-            SetProperty(kSlipFaceBits, reverse == 0 ? 0x20 : 0x60, kSlip);
-            SetProperty(kSlipFaceValue, reverse == 0 ? 0 : 93, kSlip);
+            m_property->SetPropertyNumber(stid::SlpPrintSide, face, kSlip, 1);
+            SetProperty(stid::Paper, reverse == 0 ? 0x20 : 0x60, kSlip);
+            SetProperty(stid::ValidationPrintLen, reverse == 0 ? 0 : 93, kSlip);
         }
-        m_property->SetPropertyNumber(kSlpPrintSide, side, kSlip, 1);
+        m_property->SetPropertyNumber(stid::SlpPrintSide, side, kSlip, 1);
     }
-    if (Property(kStationDefaultSet) != 0)
+    if (Property(pid::ReapplyCharacterSet) != 0)
         m_property->ApplyExtendedFontCharacterSet();
     else
         ApplyDefaultCharacterSet();
@@ -690,7 +687,7 @@ LONG CPtrY8k2Ctl::SetSlipEmphasis(LONG value, LONG* ext)
     if (const LONG r = info->GetInfoNumber(CPtrY8k2Info::kBit5Copy, &offered); r != OPOS_SUCCESS) return r;
     if (offered == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED);
     if (value != 0 && value != 1) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
-    SetProperty(kSlipEmphasis, value, kSlip);
+    SetProperty(slipid::SlipEmphasis, value, kSlip);
     return OPOS_SUCCESS;
 }
 
@@ -699,14 +696,14 @@ LONG CPtrY8k2Ctl::SetSlipFullMode(LONG* data, BSTR*, LONG* ext)
     *ext = 0;
     if (const LONG r = CheckState(kClaimedEnabled); r != OPOS_SUCCESS) return r;
     if (*data != 0 && *data != 1) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
-    const LONG bits = Property(kSlipFaceBits, kSlip);
+    const LONG bits = Property(stid::Paper, kSlip);
     if (!(bits & 0x20) || !(bits & 0xC0)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED);
     const bool pending = SlipItem(37) || SlipItem(36) ||
         (m_rotate[kSlip] && m_rotate[kSlip]->GetRotation() != PtrRotation::Normal) ||
         (m_transaction[kSlip] && m_transaction[kSlip]->IsInTransaction()) ||
         (m_pageMode[kSlip] && m_pageMode[kSlip]->IsPageMode());
     if (pending) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
-    SetProperty(kCapSlpFullslip, *data == 0 ? 1 : 0, kSlip);
+    SetProperty(stid::CapSlpFullslip, *data == 0 ? 1 : 0, kSlip);
     if (m_state) m_state->ChangeSlipState();
     return OPOS_SUCCESS;
 }
@@ -714,7 +711,7 @@ LONG CPtrY8k2Ctl::SetSlipFullMode(LONG* data, BSTR*, LONG* ext)
 LONG CPtrY8k2Ctl::PrepareInsertion(LONG* ext)
 {
     *ext = 0;
-    if (Property(kCapSlpFullslip, kSlip) != 0) return OPOS_SUCCESS;
+    if (Property(stid::CapSlpFullslip, kSlip) != 0) return OPOS_SUCCESS;
     CStringEx bytes = m_rcmd->GetCommand(kCmdSelectPrinter, kSlip);
     bytes.Append(m_rcmd->GetCommand(kCmdReleasePaper, kSlip));
     return m_io->OutputCommand(bytes, kReleasePaperRecord, ext);
@@ -724,12 +721,12 @@ LONG CPtrY8k2Ctl::SlipGates(Gate gate, LONG timeout, LONG* ext)
 {
     *ext = 0;
     const bool begin = gate == Gate::BeginInsertion || gate == Gate::BeginRemoval;
-    if (Property(kCapSlpPresent, kSlip) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_STATION);
+    if (Property(pid::CapSlpPresent, kSlip) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_STATION);
     if (begin && timeout < -1) return fail(ext, OPOS_E_ILLEGAL, badArgument(1));
     if (IsSharedJournalBusy()) return fail(ext, OPOS_E_BUSY, 0);
     if (!(Property(pid::StatusRequests) & 0x01)) return kSlipNothingToDo;
     if (Property(PIDX_State) != OPOS_S_IDLE) return fail(ext, OPOS_E_BUSY, 0);
-    if (gate == Gate::BeginRemoval && Property(kSlipRemovalWait, kSlip) != 0) return OPOS_SUCCESS;
+    if (gate == Gate::BeginRemoval && Property(stid::SlipRemovalWait, kSlip) != 0) return OPOS_SUCCESS;
     if (const LONG r = m_state->CheckError(ext); r != OPOS_SUCCESS) return r;
     if (gate == Gate::EndRemoval) {
         LONG conditionExt = 0;
@@ -739,10 +736,11 @@ LONG CPtrY8k2Ctl::SlipGates(Gate gate, LONG timeout, LONG* ext)
     } else if (const LONG r = m_state->CheckCondition(SlipGateCondition(), 0, 0, 0, ext); r != OPOS_SUCCESS) {
         return r;
     }
-    const bool full = Property(kCapSlpFullslip, kSlip) == 1;
+    const bool full = Property(stid::CapSlpFullslip, kSlip) == 1;
     const bool insertion = gate == Gate::BeginInsertion || gate == Gate::EndInsertion;
     // A validation form printed and not yet taken out keeps its mark.
-    if ((!full && Property(kSlipInserted, kSlip) != 0) || SlipItem(33) || (insertion && full && SlipItem(35)))
+    if ((!full && Property(stid::SlipSideToFeed, kSlip) != 0) || SlipItem(33) ||
+        (insertion && full && SlipItem(35)))
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
     return OPOS_SUCCESS;
 }
@@ -774,10 +772,10 @@ LONG CPtrY8k2Ctl::BeginRemoval(LONG timeout, LONG* ext)
 {
     if (const LONG r = SlipGates(Gate::BeginRemoval, timeout, ext); r != OPOS_SUCCESS)
         return r == kSlipNothingToDo ? OPOS_SUCCESS : r;
-    if (Property(kSlipRemovalWait, kSlip) == 0) {
+    if (Property(stid::SlipRemovalWait, kSlip) == 0) {
         if (SlipItem(14)) return fail(ext, OPOS_E_EXTENDED, OPOS_EPTR_SLP_EMPTY);
         if (!SlipItem(21)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
-        SetProperty(kSlipInserted, 0, kSlip);
+        SetProperty(stid::SlipSideToFeed, 0, kSlip);
         if (const LONG r = FeedOutSlip(ext); r != OPOS_SUCCESS) return r;
     }
     return WaitForRemoval(timeout, ext);
@@ -786,7 +784,7 @@ LONG CPtrY8k2Ctl::BeginRemoval(LONG timeout, LONG* ext)
 LONG CPtrY8k2Ctl::PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width,
                                LONG alignment, LONG textPosition, LONG* ext)
 {
-    if (station == PTR_S_SLIP && Property(kCapSlpFullslip, kSlip) == 0 &&
+    if (station == PTR_S_SLIP && Property(stid::CapSlpFullslip, kSlip) == 0 &&
         height + (textPosition != kTextNone ? kHriHeight : 0) > kValidationHeightLimit)
         return fail(ext, OPOS_E_ILLEGAL, badArgument(4));
     return CPtrY8kCtl::PrintBarCode(station, data, symbology, height, width, alignment, textPosition, ext);

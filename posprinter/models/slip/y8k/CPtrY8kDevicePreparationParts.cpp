@@ -1,9 +1,12 @@
 #include "posprinter/models/slip/y8k/CPtrY8kDevicePreparationParts.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posprinter/control/PtrStatisticsIds.h"
 #include "posprinter/models/slip/common/SlipPreparation.h"
 #include "posprinter/models/slip/y8k/CPtrY8k2Info.h"
 #include "posprinter/models/slip/y8k/CPtrY8kRcmd.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <string>
@@ -17,9 +20,7 @@ namespace {
 
 constexpr LONG kCmdSelectPrinter = 49, kCmdPaperIndexSet = 81, kCmdPaperTypeRequest = 116, kCmdPaperTypeSet = 117;
 constexpr LONG kExtendedIdentity = 10003;
-constexpr LONG kLanguageNumber = 0x203EC, kStationDefaultSet = 0x103FB;
-constexpr LONG kCapSlpBothSides = 8555, kCharacterSet = 8002, kOptionDefaultCharacterSet = 1039;
-constexpr LONG kSlipFaceBits = 0x4002A, kSlipFaceValue = 0x4002B;
+constexpr LONG kOptionDefaultCharacterSet = 1039;
 constexpr PTR_DATA_INFO kQueryRecord{-1, -2, 1, 0x208, -1, 0, 0x350, 0};
 constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 constexpr PTR_DATA_INFO kSwitchRecord{-1, -2, 1, 0x208, -1, 0, 0x310, 0};
@@ -96,7 +97,7 @@ void CPtrY8kDevicePreparationParts::ChooseCodePage(bool resetLanguage)
         codePage = 950;
     else if (font == "THAI 3 PASS")
         codePage = 874;
-    if (resetLanguage) m_property->SetPropertyNumber(kLanguageNumber, 0, -1, 1);
+    if (resetLanguage) m_property->SetPropertyNumber(pid::SingleByteMultilingual, 0, -1, 1);
     m_property->ReplaceMultiByteCodePage(codePage);
 }
 
@@ -105,15 +106,16 @@ LONG CPtrY8kDevicePreparationParts::ApplyBothSides()
     LONG both = 0;
     const LONG r = m_info->GetInfoNumber(6, &both);
     if (r != OPOS_SUCCESS) return r;
-    m_property->SetPropertyNumber(kCapSlpBothSides, both != 0 ? 1 : 0, 1, 1);
+    m_property->SetPropertyNumber(stid::CapSlpBothSidesPrint, both != 0 ? 1 : 0, 1, 1);
     if (!m_statistics) return OPOS_SUCCESS;
     if (both == 0) {
-        m_statistics->SetAttribute(0x2000C, 273);
-        m_statistics->SetAttribute(0x2000D, 273);
+        m_statistics->SetAttribute(statid::PrintSideChangeCount, 273);
+        m_statistics->SetAttribute(statid::FailedPrintSideChangeCount, 273);
     } else {
         LONG value = -1;
-        if (m_statistics->GetAttribute(0x20012, &value) == OPOS_SUCCESS && value != -1)
-            m_statistics->SetAttribute(0x20012, value | 0x20);
+        if (m_statistics->GetAttribute(statid::SlipCharacterPrintedCount, &value) == OPOS_SUCCESS &&
+            value != -1)
+            m_statistics->SetAttribute(statid::SlipCharacterPrintedCount, value | 0x20);
     }
     return OPOS_SUCCESS;
 }
@@ -234,8 +236,8 @@ LONG CPtrY8k2DevicePreparationParts::VerifyDevice(LONG* ext)
     LONG reverse = 0;
     r = m_info->GetInfoNumber(CPtrY8k2Info::kBit5, &reverse);
     if (r == OPOS_SUCCESS) {
-        m_property->SetPropertyNumber(kSlipFaceBits, reverse == 0 ? 0x20 : 0x60, 1, 1);
-        m_property->SetPropertyNumber(kSlipFaceValue, reverse == 0 ? 0 : ReverseSideValue(), 1, 1);
+        m_property->SetPropertyNumber(stid::Paper, reverse == 0 ? 0x20 : 0x60, 1, 1);
+        m_property->SetPropertyNumber(stid::ValidationPrintLen, reverse == 0 ? 0 : ReverseSideValue(), 1, 1);
     }
     ApplyDefaultCharacterSet();
     return r;
@@ -243,12 +245,12 @@ LONG CPtrY8k2DevicePreparationParts::VerifyDevice(LONG* ext)
 
 void CPtrY8k2DevicePreparationParts::ApplyDefaultCharacterSet()
 {
-    if (m_property->GetPropertyNumber(kStationDefaultSet, -1, 1) != 0) {
+    if (m_property->GetPropertyNumber(pid::ReapplyCharacterSet, -1, 1) != 0) {
         m_property->ApplyExtendedFontCharacterSet();
     } else {
         LONG characterSet = -1;
         if (m_options && m_options->GetOption(kOptionDefaultCharacterSet, &characterSet) == 0 && characterSet != -1)
-            m_property->SetPropertyNumber(kCharacterSet, characterSet, 0, 0);
+            m_property->SetPropertyNumber(pid::CharacterSet, characterSet, 0, 0);
     }
 }
 

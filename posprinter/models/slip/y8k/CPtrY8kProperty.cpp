@@ -3,6 +3,7 @@
 #include "posprinter/models/slip/y8k/CPtrY8kStSlipProperty.h"
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <new>
@@ -14,10 +15,6 @@ namespace {
 namespace pid = printerkit::pid;
 
 constexpr LONG kResultCode = 6, kResultCodeExtended = 7;
-constexpr LONG kCapCompareFirmwareVersion = 504, kCapUpdateFirmware = 505;
-constexpr LONG kSlpPrintSide = 8042;
-constexpr LONG kSlipMark = 0x80009;
-constexpr LONG kFirmwareId = 0x1000A;
 constexpr LONG kReverse = 2;
 
 using Value = printerkit::PropertyValue;
@@ -89,8 +86,8 @@ std::u16string CPtrY8kProperty::GetPropertyString(LONG id, LONG station, LONG in
 void CPtrY8kProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());
-    if (id == kSlpPrintSide) SelectSlipSide(value);
-    if (id == kSlipMark) {
+    if (id == stid::SlpPrintSide) SelectSlipSide(value);
+    if (id == stid::SlipRemovalWait) {
         const LONG mapMode = CPtrCommonProperty::GetPropertyNumber(pid::MapMode, -1, 1);
         LONG rc = 0, extended = 0;
         bool called = false;
@@ -148,8 +145,8 @@ LONG CPtrY8kMltProperty::InitProperties(const std::u16string& deviceName)
     SetCharacterSets(kMultiByteList, 932);
     SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
     SetReportedCapCharacterSet(11);
-    SetPropertyNumber(0x10006, 3, -1, 1);
-    SetPropertyNumber(0x10009, 0x40000, -1, 1);
+    SetPropertyNumber(pid::MultiByteCommands, 3, -1, 1);
+    SetPropertyNumber(pid::NvGraphics, 0x40000, -1, 1);
     return 1;
 }
 
@@ -162,10 +159,10 @@ LONG CPtrY8k2Property::InitProperties(const std::u16string& deviceName)
         !CreateSlipSides<CPtrY8k2StSlipProperty, CPtrY8kStSlipRevProperty>(deviceName))
         return 0;
     CPtrY8kProperty::InitProperties(deviceName);
-    SetPropertyNumber(kFirmwareId, CPtrY8k2Property::kFirmwareNumber, -1, 1);
-    SetPropertyNumber(kCapCompareFirmwareVersion, 1, -1, 1);
-    SetPropertyNumber(kCapUpdateFirmware, 1, -1, 1);
-    SetPropertyNumber(0x1000C, 1, -1, 1);
+    SetPropertyNumber(pid::FirmwareVersion, CPtrY8k2Property::kFirmwareNumber, -1, 1);
+    SetPropertyNumber(pid::CapCompareFirmwareVersion, 1, -1, 1);
+    SetPropertyNumber(pid::CapUpdateFirmware, 1, -1, 1);
+    SetPropertyNumber(pid::MultilingualFontSetup, 1, -1, 1);
     const bool unicode = GetUnicodeFunction() == 1;
     if (unicode)
         SetCharacterSets(kListUnicode, 997);
@@ -187,12 +184,12 @@ LONG CPtrY8k2MltProperty::InitProperties(const std::u16string& deviceName)
     m_lists.multilingual = kMultiByteList;
     SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
     SetReportedCapCharacterSet(11);
-    SetPropertyNumber(0x10006, 3, -1, 1);
-    SetPropertyNumber(0x10009, 0x30000, -1, 1);
-    SetPropertyNumber(0x1000D, 1, -1, 1);
+    SetPropertyNumber(pid::MultiByteCommands, 3, -1, 1);
+    SetPropertyNumber(pid::NvGraphics, 0x30000, -1, 1);
+    SetPropertyNumber(pid::MultilingualFont, 1, -1, 1);
     SetPropertyString(pid::MultilingualFontItems, kChineseFonts, -1, 1);
     m_lists.multilingualInternational = CPtrCommonProperty::GetPropertyString(pid::InternationalList, -1, 1);
-    SetPropertyNumber(kFirmwareId, 43, -1, 1);
+    SetPropertyNumber(pid::FirmwareVersion, 43, -1, 1);
     SetPropertyNumber(pid::CapMapCharacterSet, 0, -1, 1);
     return 1;
 }
@@ -206,8 +203,8 @@ LONG CPtrY8k3Property::InitProperties(const std::u16string& deviceName)
         !CreateSlipSides<CPtrY8k3StSlipProperty, CPtrY8kStSlipRevProperty>(deviceName))
         return 0;
     CPtrY8k2Property::InitProperties(deviceName);
-    SetPropertyNumber(kFirmwareId, CPtrY8k2Property::kFirmwareNumber, -1, 1);
-    SetPropertyNumber(0x1000B, 1, -1, 1);
+    SetPropertyNumber(pid::FirmwareVersion, CPtrY8k2Property::kFirmwareNumber, -1, 1);
+    SetPropertyNumber(pid::StationsReady, 1, -1, 1);
     return 1;
 }
 
@@ -222,8 +219,8 @@ LONG CPtrY8k3MltProperty::InitProperties(const std::u16string& deviceName)
     m_lists.multilingual = kMultiByteList;
     SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
     SetReportedCapCharacterSet(11);
-    SetPropertyNumber(0x10006, 3, -1, 1);
-    SetPropertyNumber(0x1000D, 1, -1, 1);
+    SetPropertyNumber(pid::MultiByteCommands, 3, -1, 1);
+    SetPropertyNumber(pid::MultilingualFont, 1, -1, 1);
     SetPropertyString(pid::MultilingualFontItems, kChineseFonts, -1, 1);
     m_lists.multilingualInternational = CPtrCommonProperty::GetPropertyString(pid::InternationalList, -1, 1);
     SetPropertyNumber(pid::CapMapCharacterSet, 0, -1, 1);

@@ -1,4 +1,6 @@
 #include "posprinter/models/slip/y8k/CPtrY8kRcmd.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,13 +10,6 @@ namespace posprinter {
 
 namespace {
 
-constexpr LONG kStationFlags = 0x10002;
-constexpr LONG kSlpPrintSide = 8042;
-constexpr LONG kCapTwoColour = 8505;
-constexpr LONG kPageModePrintDirection = 8048;
-constexpr LONG kHDots = 0x40000, kVDots = 0x40001, kHMotion = 0x40002, kVMotion = 0x40003;
-constexpr LONG kHLimit = 0x4002E, kVLimit = 0x4002F;
-constexpr LONG kOneDotMore = 0x8000E;
 constexpr LONG kPaperTypeSetting = 0x200;
 
 void set(CStringEx& out, std::initializer_list<BYTE> bytes) { out.assign(bytes); }
@@ -30,28 +25,31 @@ void addGsParenB(CStringEx& out, LONG flags)
 
 CPtrY8kRcmd::~CPtrY8kRcmd() = default;
 
-void CPtrY8kRcmd::MakeGsParenBCommand(CStringEx& out, LONG, LONG) { addGsParenB(out, P(kStationFlags, -1)); }
+void CPtrY8kRcmd::MakeGsParenBCommand(CStringEx& out, LONG, LONG)
+{
+    addGsParenB(out, P(pid::StatusRequests, -1));
+}
 
 void CPtrY8kRcmd::MakeSelectPrintStation(CStringEx& out, LONG s, LONG second, LONG p2)
 {
     out.clear();
-    if (P(kSlpPrintSide, 1) == 2) return;
+    if (P(stid::SlpPrintSide, 1) == 2) return;
     CPtrCommonRcmd::MakeSelectPrintStation(out, s, second, p2);
 }
 
 void CPtrY8kRcmd::MakeVerticalOneDotMore(CStringEx& out, LONG s, LONG p1)
 {
     out.clear();
-    const LONG d = P(kPageModePrintDirection, s);
+    const LONG d = P(stid::PageModePrintDirection, s);
     LONG motion = 0, dots = 0, limit = 0;
     if (d == 1 || d == 3) {
-        motion = P(kVMotion, s);
-        dots = P(kVDots, s);
-        limit = P(kVLimit, s);
+        motion = P(stid::BasePitchY, s);
+        dots = P(stid::DpiY, s);
+        limit = P(stid::PageAreaY, s);
     } else if (d == 2 || d == 4) {
-        motion = P(kHMotion, s);
-        dots = P(kHDots, s);
-        limit = P(kHLimit, s);
+        motion = P(stid::BasePitchX, s);
+        dots = P(stid::DpiX, s);
+        limit = P(stid::PageAreaX, s);
     } else {
         return;
     }
@@ -59,7 +57,7 @@ void CPtrY8kRcmd::MakeVerticalOneDotMore(CStringEx& out, LONG s, LONG p1)
     // The ratio is a whole number of motion units a dot.
     const int64_t ratio = motion / dots;
     int64_t n = ratio * p1;
-    if (P(kOneDotMore, s) == 1) n = std::min(n + 1, ratio * limit);
+    if (P(stid::PageAreaIndex, s) == 1) n = std::min(n + 1, ratio * limit);
     set(out, {0x1D, 0x24, static_cast<BYTE>(n & 0xFF), static_cast<BYTE>((n >> 8) & 0xFF)});
 }
 
@@ -82,7 +80,7 @@ CStringEx CPtrY8k2Rcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LONG
 void CPtrY8k2Rcmd::MakePrintColor(CStringEx& out, LONG s, LONG colour, LONG)
 {
     out.clear();
-    if (P(kCapTwoColour, s) == 0) return;
+    if (P(stid::CapJrn2Color, s) == 0) return;
     if (colour == 0)
         set(out, {0x1D, 0x28, 0x4E, 0x02, 0x00, 0x30, 0x31});
     else if (colour == 1)
@@ -111,13 +109,16 @@ void CPtrY8k2Rcmd::MakeCustomValueSet(CStringEx& out, LONG p1, LONG)
 void CPtrY8k2Rcmd::MakeExtendedStatusEnable(CStringEx& out)
 {
     out.clear();
-    const LONG flags = P(kStationFlags, -1);
+    const LONG flags = P(pid::StatusRequests, -1);
     if ((flags & 0x1100) != 0x1100) return;
     set(out, {0x1C, 0x28, 0x65, 0x02, 0x00, 0x33, 0x07, 0x1D, 0x28, 0x42, 0x05, 0x00, 0x61, 0x46, 0x37, 0x45, 0x38});
 }
 
 CPtrY8k3Rcmd::~CPtrY8k3Rcmd() = default;
 
-void CPtrY8k3Rcmd::MakeGsParenBCommand(CStringEx& out, LONG, LONG) { addGsParenB(out, P(kStationFlags, -1)); }
+void CPtrY8k3Rcmd::MakeGsParenBCommand(CStringEx& out, LONG, LONG)
+{
+    addGsParenB(out, P(pid::StatusRequests, -1));
+}
 
 }   // namespace posprinter

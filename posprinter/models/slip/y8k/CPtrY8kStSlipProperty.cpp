@@ -1,6 +1,8 @@
 #include "posprinter/models/slip/y8k/CPtrY8kStSlipProperty.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posprinter/models/slip/common/SlipIds.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/CompactReceiptTables.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/station/TableEdits.h"
@@ -376,7 +378,7 @@ void CPtrSlipFaceStProperty::ApplyMltValues() { ApplyValues(rows(kMltSlip)); }
 
 LONG CPtrSlipFaceStProperty::GetPropertyNumber(LONG id, LONG* value, LONG raw, LONG mapMode)
 {
-    if (m_form == Form::PageAreas || id != kFamilyValueId)
+    if (m_form == Form::PageAreas || id != slipid::SlipEmphasis)
         return CPtrStCommonProperty::GetPropertyNumber(id, value, raw, mapMode);
     *value = 0;
     if (!raw) return 0;
@@ -390,7 +392,7 @@ LONG CPtrSlipFaceStProperty::SetPropertyNumber(LONG id, LONG value, LONG* extend
     if (m_form == Form::PageAreas)
         return CPtrStCommonProperty::SetPropertyNumber(id, value, extended, internal, mapMode);
     if (extended) *extended = 0;
-    if (id == kFamilyValueId) {
+    if (id == slipid::SlipEmphasis) {
         if (!internal) return OPOS_E_ILLEGAL;
         m_familyValue = value;
         return OPOS_SUCCESS;

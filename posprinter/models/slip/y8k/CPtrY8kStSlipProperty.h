@@ -68,7 +68,6 @@ public:
 // fifth generations may take the rotated font for sideways printing.
 class CPtrSlipFaceStProperty : public CPtrStCommonProperty {
 public:
-    static constexpr LONG kFamilyValueId = 0x80010;
     enum class Form { PageAreas, SlipLength, RotatedFont };
     struct Area {
         LONG width, height;

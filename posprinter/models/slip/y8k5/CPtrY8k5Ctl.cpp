@@ -10,6 +10,7 @@
 #include "printerkit/barcode/CPtrBarcode2D.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <array>
@@ -25,10 +26,6 @@ using namespace plat::opos;
 
 constexpr LONG kSlip = 1;
 constexpr LONG kCmdSelectPrinter = 49, kCmdSideSecond = 70, kCmdFormQuery = 77;
-constexpr LONG kCapSlpFullslip = 8540, kCharacterSetCap = 8548;
-constexpr LONG kSlipFaceBits = 0x4002A, kSlipFaceValue = 0x4002B, kEndorsementSetting = 0x40034;
-constexpr LONG kFontInUse = 0x1000D, kFontName = 0x203EB, kLanguageNumber = 0x203EC, kStationDefaultSet = 0x103FB,
-               kGb18030 = 0x80012;
 constexpr LONG kOptionEndorsement = 27, kOptionMultilingualFont = 1001;
 constexpr LONG kInfoBothSides = 6, kInfoFont = 13;
 constexpr LONG kReplyForm = 6, kSideOneShown = 22;
@@ -66,7 +63,7 @@ constexpr PaperValue kPaperValues[] = {
     {0x40016, {1024, 1024}}, {0x40017, {128, 64}}, {0x40018, {0, 0}},       {0x40019, {0, 0}},
     {0x4001A, {8192, 8192}}, {0x4001B, {2304, 2304}}, {0x4002F, {1662, 1662}},
 };
-constexpr LONG kPaperMode = 0x80003, kTwoColourPaper = 0x02;
+constexpr LONG kTwoColourPaper = 0x02;
 
 }   // namespace
 
@@ -92,23 +89,24 @@ void CPtrY8k5Ctl::OnInitClassDone()
         std::u16string font;
         if (!m_options || m_options->GetOptionString(kOptionMultilingualFont, font) != 0 || font.empty())
             font = u"CHINA GB2312";
-        m_property->SetPropertyString(kFontName, font, -1, 1);
+        m_property->SetPropertyString(pid::MultilingualFontName, font, -1, 1);
     }
     const LONG option = OptionValue(setupoption::PaperType);
     if (option == -1 || option == 0 || option == 1) {
         const int type = option == 1 ? 1 : 0;
         for (const PaperValue& v : kPaperValues) SetProperty(v.id, v.value[type], 0);
-        SetProperty(kPaperMode, type == 1 ? kTwoColourPaper : Property(kPaperMode, 0) & ~kTwoColourPaper, 0);
+        SetProperty(stid::PaperMode,
+                    type == 1 ? kTwoColourPaper : Property(stid::PaperMode, 0) & ~kTwoColourPaper, 0);
     }
     m_property->ReloadCustomValues(DeviceName());
     m_property->RefreshStationValues();
-    const LONG fontInUse = Property(kFontInUse);
+    const LONG fontInUse = Property(pid::MultilingualFont);
     if (Multilingual() ? fontInUse != 0 : fontInUse == 1) {
         std::u16string font;
         if (m_options && m_options->GetOptionString(kOptionMultilingualFont, font) == 0)
             ApplyFontName(plat::encode(CP_ACP, font));
     }
-    if (!Multilingual() && Property(kEndorsementSetting, kSlip) == 1)
+    if (!Multilingual() && Property(stid::EndorsementSelectable, kSlip) == 1)
         SetBothSidesPrint(OptionValue(kOptionEndorsement) == 1);
 }
 
@@ -117,14 +115,14 @@ void CPtrY8k5Ctl::ApplyFontName(const std::string& name)
     if (!m_property) return;
     LONG page = 932;   // "KANJI JAPANESE" and any other name
     if (name == "CHINA GB2312" || (Multilingual() && name == "CHINA GB18030")) {
-        if (Multilingual()) SetProperty(kGb18030, name == "CHINA GB18030" ? 1 : 0);
+        if (Multilingual()) SetProperty(pid::Gb18030, name == "CHINA GB18030" ? 1 : 0);
         page = 936;
     } else if (name == "TAIWAN BIG-5") {
         page = 950;
     } else if (name == "THAI 3 PASS") {
         page = 874;
     }
-    if (Multilingual()) SetProperty(kLanguageNumber, 0);
+    if (Multilingual()) SetProperty(pid::SingleByteMultilingual, 0);
     m_property->ReplaceMultiByteCodePage(page);
 }
 
@@ -170,13 +168,13 @@ LONG CPtrY8k5Ctl::VerifyDevice(LONG* model, LONG* ext)
     if (Property(pid::InfoKind) == 0) return OPOS_SUCCESS;
     if (const LONG r = VerifyIdentity(model, ext); r != OPOS_SUCCESS) return r;
     CPtrBaseInfo* info = PrinterInfo();
-    if (Property(kCharacterSetCap) == 11) {
+    if (Property(pid::CapCharacterSet) == 11) {
         std::string font;
         if (info->GetInfoString(kInfoFont, font) == OPOS_SUCCESS) ApplyFontName(trimmed(font));
     }
     if (Multilingual()) {
         // The generic multilingual check: no both-sides or validation step.
-        if (Property(kStationDefaultSet) != 0)
+        if (Property(pid::ReapplyCharacterSet) != 0)
             m_property->ApplyExtendedFontCharacterSet();
         else
             ApplyDefaultCharacterSet();
@@ -187,8 +185,8 @@ LONG CPtrY8k5Ctl::VerifyDevice(LONG* model, LONG* ext)
     LONG validation = 0;
     const LONG read = info->GetInfoNumber(CPtrY8k2Info::kBit5, &validation);
     if (read == OPOS_SUCCESS) {
-        SetProperty(kSlipFaceBits, kValidationValues[validation != 0][0], kSlip);
-        SetProperty(kSlipFaceValue, kValidationValues[validation != 0][1], kSlip);
+        SetProperty(stid::Paper, kValidationValues[validation != 0][0], kSlip);
+        SetProperty(stid::ValidationPrintLen, kValidationValues[validation != 0][1], kSlip);
     }
     return read;
 }
@@ -224,7 +222,7 @@ LONG CPtrY8k5Ctl::ReadStoredSettings(LONG* ext)
             std::string font;
             for (size_t i = 0; i < buffer.size() && buffer[i] != 0; ++i) font += static_cast<char>(buffer[i]);
             ApplyFontName(trimmed(font));
-            if (Property(kStationDefaultSet) != 0)
+            if (Property(pid::ReapplyCharacterSet) != 0)
                 m_property->ApplyExtendedFontCharacterSet();
             else
                 ApplyDefaultCharacterSet();
@@ -241,8 +239,8 @@ LONG CPtrY8k5Ctl::ReadStoredSettings(LONG* ext)
     // information part reads the validation bit from.
     std::string id33;
     const bool validation = ReadStoredPrinterId33(m_io, id33) && id33.size() > 1 && (id33[1] & 0x20) != 0;
-    SetProperty(kSlipFaceBits, kValidationValues[validation][0], kSlip);
-    SetProperty(kSlipFaceValue, kValidationValues[validation][1], kSlip);
+    SetProperty(stid::Paper, kValidationValues[validation][0], kSlip);
+    SetProperty(stid::ValidationPrintLen, kValidationValues[validation][1], kSlip);
     return OPOS_SUCCESS;
 }
 
@@ -318,7 +316,7 @@ LONG CPtrY8k5Ctl::PrintBitmap(LONG station, const std::string& fileName, LONG wi
 LONG CPtrY8k5Ctl::PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width,
                                LONG alignment, LONG textPosition, LONG* ext)
 {
-    if (station == PTR_S_SLIP && Property(kCapSlpFullslip, kSlip) == 0)
+    if (station == PTR_S_SLIP && Property(stid::CapSlpFullslip, kSlip) == 0)
         return CPtrY8k2Ctl::PrintBarCode(station, data, symbology, height, width, alignment, textPosition, ext);
     // A full slip's barcode belongs to the side current, as its text does.
     if (const LONG r = SlipSideGuard(station, ext); r != OPOS_SUCCESS) return r;
@@ -327,7 +325,7 @@ LONG CPtrY8k5Ctl::PrintBarCode(LONG station, const std::string& data, LONG symbo
 
 std::unique_ptr<CPtrBaseBarcode> CPtrY8k5Ctl::MakeBarcodeBuilder(LONG symbology, LONG stationIndex)
 {
-    if (stationIndex != kSlip || Property(kCapSlpFullslip, kSlip) != 0)
+    if (stationIndex != kSlip || Property(stid::CapSlpFullslip, kSlip) != 0)
         return CPtrCommonCtl::MakeBarcodeBuilder(symbology, stationIndex);
     if (symbology != PTR_BCS_PDF417 && (symbology >> 16) == kCompositeFamily)
         return std::make_unique<printerkit::CPtrBarcodeComposite>(&m_property, &m_rcmd, m_options);

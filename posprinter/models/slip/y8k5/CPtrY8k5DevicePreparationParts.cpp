@@ -2,6 +2,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/slip/common/SlipPreparation.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <string>
 
@@ -11,7 +12,6 @@ using plat::opos::OPOS_SUCCESS;
 
 namespace {
 
-constexpr LONG kLanguageNumber = 0x203EC, kMultiByteFont = 0x80012;
 constexpr LONG kFontNameText = 13, kModelIdNumber = 1;
 
 struct FontCodePage {
@@ -66,10 +66,11 @@ LONG CPtrY8k5MltDevicePreparationParts::VerifyDevice(LONG* ext)
             for (const FontCodePage& row : kFontCodePages) {
                 if (font != row.font) continue;
                 codePage = row.codePage;
-                if (row.multiByteFont >= 0) m_property->SetPropertyNumber(kMultiByteFont, row.multiByteFont, -1, 1);
+                if (row.multiByteFont >= 0)
+                    m_property->SetPropertyNumber(pid::Gb18030, row.multiByteFont, -1, 1);
                 break;
             }
-            m_property->SetPropertyNumber(kLanguageNumber, 0, -1, 1);
+            m_property->SetPropertyNumber(pid::SingleByteMultilingual, 0, -1, 1);
             m_property->ReplaceMultiByteCodePage(codePage);
         }
     }

@@ -8,6 +8,7 @@
 
 #include "posprinter/models/slip/y8k/CPtrY8kProperty.h"
 #include "posprinter/models/slip/y8k/CPtrY8kStSlipProperty.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {
 
@@ -43,11 +44,9 @@ public:
         std::lock_guard guard(Lock());
         if (!CreateStation<ReceiptStation>(0) || !CreateStation<MltSlipStation>(1)) return 0;
         if (CPtrY8k3MltProperty::InitProperties(deviceName) == 0) return 0;
-        SetPropertyString(kMultilingualFonts, Fonts, -1, 1);
+        SetPropertyString(pid::MultilingualFontItems, Fonts, -1, 1);
         return 1;
     }
-
-    static constexpr LONG kMultilingualFonts = 0x800001;
 };
 
 inline constexpr char16_t kY8k5MultilingualFonts[] = u"CHINA GB2312,CHINA GB18030,TAIWAN BIG-5";

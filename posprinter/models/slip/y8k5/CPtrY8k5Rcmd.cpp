@@ -1,4 +1,6 @@
 #include "posprinter/models/slip/y8k5/CPtrY8k5Rcmd.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <initializer_list>
 
@@ -7,9 +9,6 @@ namespace posprinter {
 namespace {
 
 constexpr LONG kReceipt = 0, kSlip = 1, kJournal = 2;
-constexpr LONG kSlpPrintSide = 8042, kCapJrnPresent = 8513, kCapRecPresent = 8527, kCapSlpFullslip = 8540,
-               kCapSlpPresent = 8544;
-constexpr LONG kFontBank = 0x203EA, kSettings = 0x4002A;
 
 void set(CStringEx& out, std::initializer_list<BYTE> bytes) { out.assign(bytes); }
 
@@ -25,22 +24,22 @@ void CPtrY8k5Rcmd::MakeFontSelect(CStringEx& out, LONG s, LONG font, LONG p2)
     // The printer's fonts B and C sit in the other order.
     static constexpr BYTE kFontCode[] = {0x00, 0x02, 0x01};
     if (font < 0 || font > 2) return;
-    const BYTE bank = P(kFontBank, -1) == 1 ? 0x40 : 0x00;
+    const BYTE bank = P(pid::OnePassThai, -1) == 1 ? 0x40 : 0x00;
     set(out, {0x1B, 0x4D, static_cast<BYTE>(bank | kFontCode[font])});
 }
 
 void CPtrY8k5Rcmd::MakeSelectSettingStation(CStringEx& out, LONG s, LONG)
 {
     out.clear();
-    const int stations = (P(kCapJrnPresent, kJournal) != 0) + (P(kCapRecPresent, kReceipt) != 0) +
-        (P(kCapSlpPresent, kSlip) != 0);
+    const int stations = (P(pid::CapJrnPresent, kJournal) != 0) + (P(stid::CapPresent, kReceipt) != 0) +
+        (P(pid::CapSlpPresent, kSlip) != 0);
     if (stations < 2) return;
-    const bool fullSlip = P(kCapSlpFullslip, kSlip) != 0;
+    const bool fullSlip = P(stid::CapSlpFullslip, kSlip) != 0;
     switch (s) {
     case kReceipt: set(out, {0x1B, 0x63, 0x31, 0x02}); break;
     case kJournal: set(out, {0x1B, 0x63, 0x31, 0x01}); break;
     case kSlip: {
-        const LONG side = P(kSlpPrintSide, kSlip);
+        const LONG side = P(stid::SlpPrintSide, kSlip);
         if (side == 0 || side == 1)
             set(out, {0x1B, 0x63, 0x31, static_cast<BYTE>(fullSlip ? 0x04 : 0x08)});
         else if (fullSlip)
@@ -55,7 +54,7 @@ void CPtrY8k5Rcmd::MakeUserSettingCommand(CStringEx& out, LONG)
 {
     out.clear();
     for (LONG station : {kJournal, kReceipt, kSlip})
-        if (P(kSettings, station) & 0x01) return set(out, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x03});
+        if (P(stid::Paper, station) & 0x01) return set(out, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x03});
 }
 
 void CPtrY8k5Rcmd::MakeCustomValueRequest(CStringEx& out, LONG p1) { CPtrCommonRcmd::MakeCustomValueRequest(out, p1); }

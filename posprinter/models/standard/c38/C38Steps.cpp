@@ -5,6 +5,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/shared/IdentitySteps.h"
 #include "printerkit/parts/CPtrIO.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <cstdint>
 
@@ -102,7 +103,7 @@ LONG C38ReadMultilingualSetting(DeviceSetup& setup, CPtrBaseProperty& property, 
     const bool answered = reply.size() > 2 && reply[2] == '7';
     const bool active = answered && (reply.size() <= 4 || reply[4] != '0');
     setup.SetProperty(pid::CustomValue7Present, answered ? 1 : 0);
-    const bool vietnamese = property.GetPropertyString(c38id::FontName, -1, 1) == u"VIETNAMESE";
+    const bool vietnamese = property.GetPropertyString(pid::MultilingualFontName, -1, 1) == u"VIETNAMESE";
     setup.SetProperty(pid::ThaiOnePass, active && !vietnamese ? 1 : 0);
     return OPOS_SUCCESS;
 }
@@ -112,16 +113,16 @@ void C38SelectCodePage(const C38Generation& generation, CPtrBaseProperty& proper
 {
     if (generation.thaiOnePassFont) {
         if (fontName == "THAI 1 PASS") {
-            property.SetPropertyNumber(c38id::SingleByteMode, 1, -1, 1);
+            property.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
             return;
         }
-        property.SetPropertyNumber(c38id::SingleByteMode, 0, -1, 1);
+        property.SetPropertyNumber(pid::SingleByteMultilingual, 0, -1, 1);
     }
     LONG codePage = 932;
     for (const FontRow& row : kFonts) {
         if (fontName != row.name) continue;
         codePage = row.codePage;
-        if (row.gb18030 != -1) property.SetPropertyNumber(c38id::Gb18030, row.gb18030, -1, 1);
+        if (row.gb18030 != -1) property.SetPropertyNumber(pid::Gb18030, row.gb18030, -1, 1);
         break;
     }
     property.ReplaceMultiByteCodePage(codePage);
@@ -138,16 +139,16 @@ LONG C38CheckIdentity(const C38Generation& generation, DeviceSetup& setup, CPtrB
     std::string firmware;
     last = info.GetInfoString(kInfoFirmware, firmware);
     if (last == OPOS_SUCCESS && firmware.find("-A") != std::string::npos) {
-        setup.SetProperty(c38id::SingleByteMode, 1);
+        setup.SetProperty(pid::SingleByteMultilingual, 1);
     } else {
-        if (!generation.thaiOnePassFont) setup.SetProperty(c38id::SingleByteMode, 0);
+        if (!generation.thaiOnePassFont) setup.SetProperty(pid::SingleByteMultilingual, 0);
         if (setup.Property(pid::CapCharacterSet) == kCapKanji) {
             std::string font;
             last = info.GetInfoString(kInfoFont, font);
             if (last == OPOS_SUCCESS) C38SelectCodePage(generation, property, trimRight(font));
         }
     }
-    if (setup.Property(c38id::ExternalFonts) != 0)
+    if (setup.Property(pid::ReapplyCharacterSet) != 0)
         property.ApplyExtendedFontCharacterSet();
     else if (applyDefault)
         applyDefault(context);

@@ -31,11 +31,6 @@ struct C38Generation {
 extern const C38Generation kC38Generation, kC382Generation;
 
 namespace c38id {
-constexpr LONG SingleByteMode = 0x203EC;
-constexpr LONG Gb18030 = 0x80012;
-constexpr LONG FontName = 0x203EB;
-constexpr LONG ExternalFonts = 0x103FB;
-constexpr LONG FontOption = 0x1000D;
 // The bitmap-union value the multi-byte C382 control takes once the printer told its paper width.
 constexpr LONG kBitmapUnion = 13;
 }   // namespace c38id

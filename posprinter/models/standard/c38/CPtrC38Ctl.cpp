@@ -59,7 +59,6 @@ namespace {
 constexpr LONG kSelectPrinter = 49;
 constexpr LONG kMemorySwitchWrite = 82;
 constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
-constexpr LONG kCharacterSet = 8002;
 
 }   // namespace
 
@@ -244,7 +243,7 @@ void C38Multilingual<Base, Parts>::SelectMultilingualCodePage(const std::string&
 template <class Base, class Parts>
 void C38Multilingual<Base, Parts>::SetPropertyNumber(LONG index, LONG value)
 {
-    if (index != kCharacterSet) return Base::SetPropertyNumber(index, value);
+    if (index != pid::CharacterSet) return Base::SetPropertyNumber(index, value);
     const LONG r = this->CheckState(kMustBeOpen | kMustBeClaimed | kMustBeEnabled);
     if (r != OPOS_SUCCESS) {
         if (this->m_property) {
@@ -255,7 +254,7 @@ void C38Multilingual<Base, Parts>::SetPropertyNumber(LONG index, LONG value)
     }
     if (!this->m_property) return;
     // An application write: the store refuses a character set its list does not hold.
-    this->m_property->SetPropertyNumber(kCharacterSet, value, 0, 0);
+    this->m_property->SetPropertyNumber(pid::CharacterSet, value, 0, 0);
     if (this->Property(pid::ThaiOnePass) == 1 && this->m_io) {
         if (CPtrBaseSetting* setting = this->m_io->GetSetting()) setting->InvalidateAll();
     }

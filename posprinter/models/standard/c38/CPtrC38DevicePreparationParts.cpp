@@ -1,6 +1,7 @@
 #include "posprinter/models/standard/c38/CPtrC38DevicePreparationParts.h"
 
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {
 
@@ -8,7 +9,6 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kCharacterSet = 8002;
 constexpr LONG kOptionDefaultCharacterSet = 1039;
 
 struct DefaultCharacterSet {
@@ -21,7 +21,7 @@ void applyDefault(void* context)
 {
     auto* d = static_cast<DefaultCharacterSet*>(context);
     const LONG set = d->setup->Option(kOptionDefaultCharacterSet);
-    if (set != -1) d->property->SetPropertyNumber(kCharacterSet, set, -1, 1);
+    if (set != -1) d->property->SetPropertyNumber(pid::CharacterSet, set, -1, 1);
 }
 
 }   // namespace

@@ -9,10 +9,6 @@ namespace posprinter {
 
 namespace {
 
-constexpr LONG kDropOnError = 0x10004;
-constexpr LONG kFontCommands = 0x10006;
-constexpr LONG kPowerOnNotify = 0x10007;
-constexpr LONG kAlternateFontMode = 0x203EA;
 constexpr LONG kAlternateFontCommands = 2;
 
 void set(CStringEx& out, std::initializer_list<BYTE> bytes) { out.assign(bytes); }
@@ -31,7 +27,7 @@ void CPtrC38Rcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
     out.clear();
     if (font != 0 && font != 1) return;
     const BYTE n = static_cast<BYTE>(font);
-    if (P(kFontCommands, -1) == kAlternateFontCommands)
+    if (P(pid::MultiByteCommands, -1) == kAlternateFontCommands)
         set(out, {0x1B, 0x4D, n, 0x1C, 0x28, 0x41, 0x02, 0x00, 0x30, n});
     else
         set(out, {0x1B, 0x21, n});
@@ -48,7 +44,7 @@ void CPtrC38Rcmd::MakeMemorySwitchRequest(CStringEx& out, LONG, LONG)
 void CPtrC38Rcmd::MakeMemorySwitchSet2(CStringEx& out, LONG p1)
 {
     out.clear();
-    if (P(kPowerOnNotify, -1) == 0) return;
+    if (P(pid::MemorySwitch, -1) == 0) return;
     MakeSettingRecordWrite(out, p1 == 58 ? kRecord58mm : kRecord80mm);
 }
 
@@ -59,7 +55,7 @@ void CPtrC38Rcmd::MakeLineStart(CStringEx& out, LONG p1, LONG p2)
 
 void CPtrC38MltRcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
 {
-    const bool alternate = P(kAlternateFontMode, -1) == 1;
+    const bool alternate = P(pid::OnePassThai, -1) == 1;
     const BYTE n = font == 0 ? (alternate ? 0x61 : 0) : font == 1 ? (alternate ? 0x62 : 1) : 0;
     set(out, {0x1B, 0x4D, n});
 }
@@ -82,7 +78,7 @@ void CPtrC38IO::OnStatusData(const CStringEx& reply)
     std::array<LONG, kErrorItems.size()> before{};
     for (size_t i = 0; i < kErrorItems.size(); ++i) before[i] = state ? state->IsState(kErrorItems[i], 0) : 0;
     CPtrIO::OnStatusData(reply);
-    if (!state || Property(kDropOnError) != 1) return;
+    if (!state || Property(pid::ClearBufferOnError) != 1) return;
     for (size_t i = 0; i < kErrorItems.size(); ++i) {
         if (before[i] == 0 && state->IsState(kErrorItems[i], 0) == 1) {
             DropQueuedOutput();

@@ -1,16 +1,9 @@
 #include "posprinter/models/standard/c38/CPtrC38Property.h"
 
 #include "posprinter/models/compact/c465/CPtrC465StReceiptProperty.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {
-
-namespace {
-
-constexpr LONG kFirmwareLevel = 0x1000A;
-constexpr LONG kCapMapCharacterSet = 8558;
-constexpr LONG kMultilingualFontName = 0x203EB;
-
-}   // namespace
 
 const C38Values kC38Values{u"TALVO POS Printer OPOS Service Object - QV-C38 series, 2005-2012",
                            u"TALVO POS Printer OPOS Service Object - QV-C38 multilingual series, 2005-2012",
@@ -32,7 +25,7 @@ LONG CPtrC38Property::InitProperties(const std::u16string& deviceName)
     std::lock_guard guard(Lock());
     if (!CreateFamilyReceipt()) return 0;
     if (!InitFamilyValues(deviceName, kModelId)) return 0;
-    SetPropertyNumber(kFirmwareLevel, 1, -1, 1);
+    SetPropertyNumber(pid::FirmwareVersion, 1, -1, 1);
     SetSingleByteSet(Lists());
     return 1;
 }
@@ -51,14 +44,14 @@ LONG CPtrC38MltProperty::InitProperties(const std::u16string& deviceName)
     if (!CPtrC38Property::InitProperties(deviceName)) return 0;
     SetMultilingualSet(kModelId, kMultilingualFonts, Lists());
     if (!Values().mltReportsUnicode) SetReportedCapCharacterSet(11);
-    SetPropertyNumber(kCapMapCharacterSet, 0, -1, 1);
+    SetPropertyNumber(pid::CapMapCharacterSet, 0, -1, 1);
     return 1;
 }
 
 LONG CPtrC38MltProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());
-    if (id == kGb18030) return m_gb18030;
+    if (id == pid::Gb18030) return m_gb18030;
     return CPtrC38Property::GetPropertyNumber(id, station, internal);
 }
 
@@ -67,9 +60,9 @@ void CPtrC38MltProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LO
     // Under the store's lock: the device core's preparation thread writes these too.
     std::lock_guard guard(Lock());
     switch (id) {
-    case kGb18030: m_gb18030 = value != 0 ? 1 : 0; return;
-    case kAlternateFontSelectable:
-    case kCustomValue7Answered: value = value != 0 ? 1 : 0; break;
+    case pid::Gb18030: m_gb18030 = value != 0 ? 1 : 0; return;
+    case pid::ThaiAllowed:
+    case pid::CustomValue7Present: value = value != 0 ? 1 : 0; break;
     default: break;
     }
     CPtrC38Property::SetPropertyNumber(id, value, station, internal);
@@ -78,7 +71,7 @@ void CPtrC38MltProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LO
 void CPtrC38MltProperty::SetPropertyString(LONG id, const std::u16string& value, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());
-    if (id == kMultilingualFontName)
+    if (id == pid::MultilingualFontName)
         CPtrCommonProperty::SetPropertyString(id, value, -1, 1);
     else
         CPtrC38Property::SetPropertyString(id, value, station, internal);

@@ -56,9 +56,6 @@ public:
     explicit CPtrC38MltProperty(CSoProperty* base) : CPtrC38Property(base) {}
     ~CPtrC38MltProperty() override;
 
-    static constexpr LONG kAlternateFontSelectable = 0x103F8, kThaiOnePass = 0x103F9,
-                          kCustomValue7Answered = 0x103FA, kAlternateFontMode = 0x203EA, kGb18030 = 0x80012;
-
     LONG InitProperties(const std::u16string& deviceName) override;
     LONG GetPropertyNumber(LONG id, LONG station, LONG internal) override;
     void SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal) override;

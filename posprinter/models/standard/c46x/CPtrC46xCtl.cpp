@@ -15,6 +15,7 @@
 #include "printerkit/parts/CPtrBaseSetting.h"
 #include "printerkit/parts/CPtrIO.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <new>
 #include <vector>
@@ -131,7 +132,6 @@ constexpr LONG kFontOption = 1001;
 constexpr LONG kOptionDefaultRecFontIndex = 1038;
 constexpr LONG kJapaneseFirmwareId = 73;
 constexpr LONG kWidthSetting = 0x1;
-constexpr LONG kCharacterSet = 8002;
 
 std::string cutTrailingBlanks(std::string s)
 {
@@ -176,7 +176,7 @@ LONG CPtrC462Ctl::CompareFirmware(bool quiet68)
     LONG firmware = 0;
     const LONG r = PrinterInfo()->GetInfoNumber(c46xid::InfoFirmware, &firmware);
     if (r != OPOS_SUCCESS) return r;
-    const LONG supported = Property(c46xid::FirmwareId);
+    const LONG supported = Property(pid::FirmwareVersion);
     const bool older = firmware < supported && !(quiet68 && firmware == kQuietFirmwareId);
     if ((firmware > supported || older) && !m_firmwareNoticeShown) {
         m_firmwareNoticeShown = true;
@@ -211,10 +211,10 @@ LONG CPtrC462Ctl::VerifyDevice(LONG* model, LONG* ext)
     if (PrinterFont(font, &last)) {
         const LONG codePage = ChooseFontCodePage(FontNames::SingleByte, font).codePage;
         if (m_property) m_property->ReplaceMultiByteCodePage(codePage);
-        if (codePage == 932) SetProperty(c46xid::FirmwareId, kJapaneseFirmwareId);
+        if (codePage == 932) SetProperty(pid::FirmwareVersion, kJapaneseFirmwareId);
     }
     const std::u16string name = plat::toUpper(m_property ? m_property->GetPropertyString(
-                                                                     c46xid::DeviceName, -1, 1)
+                                                                     pid::DeviceName, -1, 1)
                                                                : std::u16string());
     return CompareFirmware(name != u"QV-C46IIR" && name != u"QV-C46IIRM");
 }
@@ -262,7 +262,7 @@ LONG CPtrC463Ctl::VerifyC463(bool characterSet, LONG* ext)
     std::string font;
     if (PrinterFont(font, &last)) SelectMultilingualCodePage(font);
     if (characterSet) {
-        if (Property(c46xid::ExternalFonts) != 0) {
+        if (Property(pid::ReapplyCharacterSet) != 0) {
             if (m_property) m_property->ApplyExtendedFontCharacterSet();
         } else {
             ApplyDefaultCharacterSet();
@@ -279,7 +279,7 @@ LONG CPtrC463Ctl::VerifyDevice(LONG* model, LONG* ext)
 
 void CPtrC463Ctl::OnOpenHook()
 {
-    if (Property(c46xid::FontOption) != 1 || !m_options) return;
+    if (Property(pid::MultilingualFont) != 1 || !m_options) return;
     std::u16string font;
     m_options->GetOptionString(kFontOption, font);
     SelectMultilingualCodePage(plat::encode(CP_ACP, font));
@@ -293,7 +293,7 @@ void CPtrC463Ctl::SelectMultilingualCodePage(const std::string& fontName)
 void CPtrC463Ctl::SelectMultiByteCodePage(const std::string& fontName)
 {
     const FontChoice choice = ChooseFontCodePage(FontNames::MultiByte, fontName);
-    if (choice.gb18030 != -1) SetProperty(c46xid::Gb18030, choice.gb18030);
+    if (choice.gb18030 != -1) SetProperty(pid::Gb18030, choice.gb18030);
     if (m_property) m_property->ReplaceMultiByteCodePage(choice.codePage);
 }
 
@@ -326,7 +326,7 @@ LONG CPtrC463MltCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
 
 void CPtrC463MltCtl::SelectMultilingualCodePage(const std::string& fontName)
 {
-    SetProperty(c46xid::SingleByteMode, 0);
+    SetProperty(pid::SingleByteMultilingual, 0);
     SelectMultiByteCodePage(fontName);
 }
 
@@ -424,7 +424,7 @@ LONG CPtrC464MultilingualCtl::CheckDeviceSettings(LONG* ext)
 
 void CPtrC464MultilingualCtl::SetPropertyNumber(LONG index, LONG value)
 {
-    if (index != kCharacterSet) return CompactMultilingual::SetPropertyNumber(index, value);
+    if (index != pid::CharacterSet) return CompactMultilingual::SetPropertyNumber(index, value);
     const LONG r = CheckState(kMustBeOpen | kMustBeClaimed | kMustBeEnabled);
     if (r != OPOS_SUCCESS) {
         if (m_property) {
@@ -435,8 +435,8 @@ void CPtrC464MultilingualCtl::SetPropertyNumber(LONG index, LONG value)
     }
     if (!m_property) return;
     // An application write: the store refuses a character set its list does not hold.
-    m_property->SetPropertyNumber(kCharacterSet, value, 0, 0);
-    if (Property(compactmlt::ThaiOnePass) == 1 && m_io) {
+    m_property->SetPropertyNumber(pid::CharacterSet, value, 0, 0);
+    if (Property(pid::ThaiOnePass) == 1 && m_io) {
         if (CPtrBaseSetting* setting = m_io->GetSetting()) setting->InvalidateAll();
     }
 }
@@ -503,8 +503,8 @@ void CPtrC464TackpadCtl::ApplyPaperType(LONG) {}
 void CPtrC464TackpadCtl::ApplyLinerFreePaper(LONG paperType)
 {
     const LONG linerFree = paperType == c46xid::PaperLinerFree ? 1 : 0;
-    SetProperty(c46xid::LinerFree, linerFree, 0);
-    SetProperty(c46xid::CapRecNearEndSensor, linerFree ? 0 : 1, 0);
+    SetProperty(stid::LinerFreePaper, linerFree, 0);
+    SetProperty(stid::CapNearEndSensor, linerFree ? 0 : 1, 0);
 }
 
 void CPtrC464TackpadCtl::ApplyDefaultRecLineChars()
@@ -512,7 +512,8 @@ void CPtrC464TackpadCtl::ApplyDefaultRecLineChars()
     LONG index = -1;
     if (!m_options || m_options->GetOption(kOptionDefaultRecFontIndex, &index) != 0 || index == -1 || !m_property)
         return CPtrC464Ctl::ApplyDefaultRecLineChars();
-    const std::string list = plat::encode(CP_ACP, m_property->GetPropertyString(c46xid::RecLineCharsList, 0, 1));
+    const std::string list =
+        plat::encode(CP_ACP, m_property->GetPropertyString(stid::RecLineCharsList, 0, 1));
     std::vector<LONG> entries;
     size_t start = 0;
     while (start <= list.size()) {
@@ -524,7 +525,7 @@ void CPtrC464TackpadCtl::ApplyDefaultRecLineChars()
     }
     if (entries.empty()) return;
     const size_t at = index >= 0 && static_cast<size_t>(index) < entries.size() ? static_cast<size_t>(index) : 0;
-    SetProperty(c46xid::RecLineChars, entries[at], 0);
+    SetProperty(stid::LineChars, entries[at], 0);
 }
 
 }   // namespace posprinter

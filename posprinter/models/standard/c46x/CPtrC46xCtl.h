@@ -28,6 +28,7 @@
 #include "posprinter/KitNames.h"
 #include "posprinter/models/compact/common/CPtrCompactCtl.h"
 #include "posprinter/models/compact/common/CompactMultilingual.h"
+#include "printerkit/station/StationIds.h"
 
 #include <string>
 
@@ -41,16 +42,6 @@ extern const CompactPartClasses kC462, kC462Mlt, kC462R274Jpn, kC463, kC463Mlt, 
 
 // The values of the family's steps.
 namespace c46xid {
-constexpr LONG FirmwareId = 0x1000A;
-constexpr LONG FontOption = 0x1000D;
-constexpr LONG ExternalFonts = 0x103FB;
-constexpr LONG SingleByteMode = 0x203EC;
-constexpr LONG Gb18030 = 0x80012;
-constexpr LONG LinerFree = 0x80017;   // receipt
-constexpr LONG CapRecNearEndSensor = 8525;
-constexpr LONG RecLineChars = 8016;
-constexpr LONG RecLineCharsList = 1008003;
-constexpr LONG DeviceName = 1000003;
 // The printer information the identity check reads.
 constexpr LONG InfoModel = 1, InfoFirmware = 7, InfoItem8 = 8, InfoMaker = 10, InfoFont = 13;
 // Paper type 4: liner-free label paper.
@@ -241,12 +232,12 @@ public:
     LONG CheckDeviceSettings(LONG* ext) override;
     // GS I p; the receipt's paper record always follows the printer.
     LONG ReadPaperWidth(LONG* width, LONG* ext) override;
-    // RecLineChars from the RecLineCharsList entry of OptionDefaultRecFontIndex (the first entry
+    // stid::LineChars from the stid::RecLineCharsList entry of OptionDefaultRecFontIndex (the first entry
     // for an index outside the list).
     void ApplyDefaultRecLineChars() override;
     // The two-colour values stay.
     void ApplyPaperType(LONG paperType) override;
-    // 0x80017 1 and CapRecNearEndSensor 0 for liner-free paper (4), else 0 and 1.
+    // 0x80017 1 and stid::CapNearEndSensor 0 for liner-free paper (4), else 0 and 1.
     void ApplyLinerFreePaper(LONG paperType);
 };
 

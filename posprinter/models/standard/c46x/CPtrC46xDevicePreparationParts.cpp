@@ -3,6 +3,8 @@
 #include "posprinter/models/shared/C472SettingSteps.h"
 
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <string>
 
@@ -12,13 +14,6 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kCharacterSet = 8002;
-constexpr LONG kCapRecNearEndSensor = 8525;
-constexpr LONG kSingleByteMode = 0x203EC;
-constexpr LONG kGb18030 = 0x80012;
-constexpr LONG kKanjiPrinter = 0x1000A;
-constexpr LONG kReapplyCharacterSet = 0x103FB;
-constexpr LONG kLinerFreePaper = 0x80017;
 constexpr LONG kOptionDefaultCharacterSet = 1039;
 constexpr LONG kLinerFree = 4;
 
@@ -79,25 +74,26 @@ LONG CPtrC462DevicePreparationParts::CheckIdentity(const Identity& rules, LONG* 
         std::string firmware;
         last = m_info->GetInfoString(kItemFirmware, firmware);
         fontStep = !(last == OPOS_SUCCESS && firmware.find("-A") != std::string::npos);
-        setup.SetProperty(kSingleByteMode, fontStep ? 0 : 1);
+        setup.SetProperty(pid::SingleByteMultilingual, fontStep ? 0 : 1);
     }
     if (fontStep && setup.Property(pid::CapCharacterSet) == 11) {
         std::string font;
         last = m_info->GetInfoString(kItemFont, font);
         if (last == OPOS_SUCCESS) {
             const FontChoice choice = ChooseFontCodePage(rules.fonts, font);
-            if (rules.fonts == FontNames::MultiByte && choice.gb18030 >= 0) setup.SetProperty(kGb18030, choice.gb18030);
-            if (rules.clearsSingleByteMode) setup.SetProperty(kSingleByteMode, 0);
+            if (rules.fonts == FontNames::MultiByte && choice.gb18030 >= 0)
+                setup.SetProperty(pid::Gb18030, choice.gb18030);
+            if (rules.clearsSingleByteMode) setup.SetProperty(pid::SingleByteMultilingual, 0);
             m_property->ReplaceMultiByteCodePage(choice.codePage);
-            if (rules.japanesePrinter && choice.codePage == 932) setup.SetProperty(kKanjiPrinter, 73);
+            if (rules.japanesePrinter && choice.codePage == 932) setup.SetProperty(pid::FirmwareVersion, 73);
         }
     }
     if (rules.characterSet) {
-        if (setup.Property(kReapplyCharacterSet) != 0) {
+        if (setup.Property(pid::ReapplyCharacterSet) != 0) {
             m_property->ApplyExtendedFontCharacterSet();
         } else {
             const LONG set = setup.Option(kOptionDefaultCharacterSet);
-            if (set != -1) m_property->SetPropertyNumber(kCharacterSet, set, 0, 0);
+            if (set != -1) m_property->SetPropertyNumber(pid::CharacterSet, set, 0, 0);
         }
     }
     return rules.endsWithSuccess ? OPOS_SUCCESS : last;
@@ -267,8 +263,8 @@ LONG CPtrC464TackpadDevicePreparationParts::CheckCustomValue(LONG* flag, LONG* e
 void CPtrC464TackpadDevicePreparationParts::ApplyLinerFreeMode(LONG mode)
 {
     if (!m_property) return;
-    m_property->SetPropertyNumber(kLinerFreePaper, mode == kLinerFree ? 1 : 0, 0, 1);
-    m_property->SetPropertyNumber(kCapRecNearEndSensor, mode == kLinerFree ? 0 : 1, 0, 1);
+    m_property->SetPropertyNumber(stid::LinerFreePaper, mode == kLinerFree ? 1 : 0, 0, 1);
+    m_property->SetPropertyNumber(stid::CapNearEndSensor, mode == kLinerFree ? 0 : 1, 0, 1);
 }
 
 }   // namespace posprinter

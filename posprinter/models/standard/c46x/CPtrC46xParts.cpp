@@ -5,6 +5,8 @@
 #include "posprinter/models/standard/common/CPtrC464MltSetting.h"
 #include "printerkit/bitmap/CPtrBmpBuffered.h"
 #include "printerkit/bitmap/CPtrBmpLine.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <new>
 
@@ -12,10 +14,6 @@ namespace posprinter {
 
 namespace {
 
-constexpr LONG kCap2Color = 8505;
-constexpr LONG kFontCommandKind = 0x203EA;
-constexpr LONG kBitmapMethods = 0x4000E;
-constexpr LONG kDotDensity = 0x40001;
 constexpr LONG kPaperTypeSetting = 0x200;
 constexpr LONG kOptionBmpRaster = 12;
 constexpr LONG kBmpLine = 0x1, kBmpRaster = 0x2;
@@ -44,8 +42,8 @@ void CPtrC462R274Rcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
 void CPtrC462R274Rcmd::MakeBitImage(CStringEx& out, LONG s, LONG fine, LONG width, LONG)
 {
     out.clear();
-    if (!(P(kBitmapMethods, s) & kBmpLine) || width < 1 || width > 65535) return;
-    const LONG dpi = P(kDotDensity, s);
+    if (!(P(stid::Bitmap, s) & kBmpLine) || width < 1 || width > 65535) return;
+    const LONG dpi = P(stid::DpiY, s);
     const BYTE m = fine == 0 || dpi < 180 ? 0x00 : dpi < 360 ? 0x21 : 0x51;
     set(out, {0x1B, 0x2A, m, static_cast<BYTE>(width & 0xFF), static_cast<BYTE>((width >> 8) & 0xFF)});
 }
@@ -54,7 +52,7 @@ CPtrC464Rcmd::~CPtrC464Rcmd() = default;
 
 void CPtrC464Rcmd::MakePrintColor(CStringEx& out, LONG s, LONG colour, LONG)
 {
-    MakeTwoColourSelect(out, P(kCap2Color, s) != 0, colour);
+    MakeTwoColourSelect(out, P(stid::CapJrn2Color, s) != 0, colour);
 }
 
 void CPtrC464Rcmd::MakeLineStart(CStringEx& out, LONG p1, LONG p2) { CPtrCompactRcmd::MakeLineStart(out, p1, p2); }
@@ -81,7 +79,7 @@ CPtrC464MltRcmd::~CPtrC464MltRcmd() = default;
 
 void CPtrC464MltRcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
 {
-    const bool alternate = P(kFontCommandKind, -1) == 1;
+    const bool alternate = P(pid::OnePassThai, -1) == 1;
     const BYTE n = font == 0 ? (alternate ? 97 : 0) : font == 1 ? (alternate ? 98 : 1) : 0;
     set(out, {0x1B, 0x4D, n});
 }
@@ -118,7 +116,7 @@ CPtrC462R274JpnBitmapCreator::~CPtrC462R274JpnBitmapCreator() = default;
 CPtrBaseBmp* CPtrC462R274JpnBitmapCreator::CreatePrintBitmap(LONG station)
 {
     CPtrBaseProperty* property = PropertyHolder() ? *PropertyHolder() : nullptr;
-    const LONG flags = property ? property->GetPropertyNumber(kBitmapMethods, station, 1) : 0;
+    const LONG flags = property ? property->GetPropertyNumber(stid::Bitmap, station, 1) : 0;
     LONG raster = 0;
     if (Options()) Options()->GetOption(kOptionBmpRaster, &raster);
     if ((flags & kBmpRaster) && raster == 1)

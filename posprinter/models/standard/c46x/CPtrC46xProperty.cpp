@@ -4,6 +4,7 @@
 #include "posprinter/models/compact/c465/CPtrC465StReceiptProperty.h"
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter {
 
@@ -11,44 +12,30 @@ namespace {
 
 namespace pid = printerkit::pid;
 
-constexpr LONG kDeviceName = 1000003;
-constexpr LONG kFirmwareLevel = 0x1000A;
-constexpr LONG kMultiByteCommands = 0x10006;
-constexpr LONG kMaintenanceCounters = 0x10008;
-constexpr LONG kConfirmPrinting = 0x10003;
-constexpr LONG kDropOnError = 0x10004;
-constexpr LONG kLineStartForm = 0x10005;
-constexpr LONG kMultilingualFontSetup = 0x1000C;
-constexpr LONG kMultilingualFont = 0x1000D;
-constexpr LONG kOcrbInstall = 0x1000E;
-constexpr LONG kOcrbCompatible = 0x1000F;
-constexpr LONG kMultilingualFontName = 0x203EB;
-constexpr LONG kCapCompareFirmwareVersion = 504, kCapUpdateFirmware = 505;
-
 using Value = printerkit::PropertyValue;
 
 // The C462 values, in the order they are set; every later class starts from them.
 constexpr auto kC462Values = printerkit::JoinPropertyValues(
     {
-        {8001, 0},                 // AsyncMode
+        {8001, 0},   // AsyncMode
         {pid::CharacterSet, 437},
-        {8004, 0},                 // ErrorStation
-        {8005, 0},                 // FlagWhenIdle
+        {8004, 0},   // ErrorStation
+        {8005, 0},   // FlagWhenIdle
     },
     printerkit::kPrinterWideValues,
     {
         {pid::CapCharacterSet, 998},
-        {8549, 1},                 // CapTransaction
-        {8037, 0},                 // CartridgeNotify
+        {8549, 1},   // CapTransaction
+        {8037, 0},   // CartridgeNotify
         {0x10000, 2},
         {0x10001, CPtrC462Property::kModelId},
         {0x10002, 1},
-        {kConfirmPrinting, 3},
-        {kDropOnError, 1},
-        {kLineStartForm, 0},
-        {kMultiByteCommands, 1},
+        {pid::CompletionRequest, 3},
+        {pid::ClearBufferOnError, 1},
+        {pid::LineStartForm, 0},
+        {pid::MultiByteCommands, 1},
         {0x10007, 1},
-        {kMaintenanceCounters, 0},
+        {pid::MaintenanceCounters, 0},
         {0x10009, 0x40000},
     });
 
@@ -84,8 +71,8 @@ LONG CPtrC462Property::InitProperties(const std::u16string& deviceName)
     SetModelCharacterSetList(kC462List);
     printerkit::SetPropertyValues(*this, kC462Values);
     SetReportedCapCharacterSet(998);
-    const std::u16string name = Base() ? Base()->GetPropertyString(kDeviceName) : std::u16string();
-    SetPropertyNumber(kFirmwareLevel, isC462R(name) ? kFirmwareC462R : kFirmwareC462, -1, 1);
+    const std::u16string name = Base() ? Base()->GetPropertyString(pid::DeviceName) : std::u16string();
+    SetPropertyNumber(pid::FirmwareVersion, isC462R(name) ? kFirmwareC462R : kFirmwareC462, -1, 1);
     SetPropertyString(pid::InternationalList, kInternational, -1, 1);
     if (!CreateReceipt<CPtrC462StReceiptProperty>()) return 0;
     for (LONG i = 1; i < 3; ++i) {
@@ -104,10 +91,10 @@ void CPtrC462Property::SetMultiByteValues(const char16_t* list, bool reported, c
     SetPropertyNumber(pid::CharacterSet, 932, -1, 1);
     SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
     if (reported) SetReportedCapCharacterSet(11);
-    SetPropertyNumber(kMultiByteCommands, 3, -1, 1);
+    SetPropertyNumber(pid::MultiByteCommands, 3, -1, 1);
     if (!fonts) return;
-    SetPropertyNumber(kMultilingualFontSetup, 1, -1, 1);
-    SetPropertyNumber(kMultilingualFont, 1, -1, 1);
+    SetPropertyNumber(pid::MultilingualFontSetup, 1, -1, 1);
+    SetPropertyNumber(pid::MultilingualFont, 1, -1, 1);
     SetPropertyString(pid::MultilingualFontItems, fonts, -1, 1);
 }
 
@@ -127,8 +114,10 @@ LONG CPtrC462R274JpnProperty::InitProperties(const std::u16string& deviceName)
     if (!CreateReceipt<CPtrC462R274StReceiptJpnProperty>()) return 0;
     if (!CPtrC462Property::InitProperties(deviceName)) return 0;
     SetMultiByteValues(kC462MultiByteList, true);
-    constexpr Value kValues[] = {
-        {kConfirmPrinting, 1}, {kDropOnError, 0}, {kLineStartForm, 0}, {kFirmwareLevel, 40}};
+    constexpr Value kValues[] = {{pid::CompletionRequest, 1},
+                                 {pid::ClearBufferOnError, 0},
+                                 {pid::LineStartForm, 0},
+                                 {pid::FirmwareVersion, 40}};
     printerkit::SetPropertyValues(*this, kValues);
     return 1;
 }
@@ -146,13 +135,13 @@ LONG CPtrC463Property::InitProperties(const std::u16string& deviceName)
 {
     if (!CreateReceipt<CPtrC463StReceiptProperty>()) return 0;
     if (!CPtrC462Property::InitProperties(deviceName)) return 0;
-    SetPropertyNumber(kFirmwareLevel, 97, -1, 1);
-    for (LONG id : {kMultilingualFontSetup, kMultilingualFont, kOcrbInstall, kOcrbCompatible})
+    SetPropertyNumber(pid::FirmwareVersion, 97, -1, 1);
+    for (LONG id : {pid::MultilingualFontSetup, pid::MultilingualFont, pid::OcrbFont, pid::CompatibilityMode})
         SetPropertyNumber(id, 0, -1, 1);
     SetPropertyString(pid::MultilingualFontItems, u"", -1, 1);
     SetSingleByteSet(k180DpiLists);
-    SetPropertyNumber(kCapCompareFirmwareVersion, 1, -1, 1);
-    SetPropertyNumber(kCapUpdateFirmware, 1, -1, 1);
+    SetPropertyNumber(pid::CapCompareFirmwareVersion, 1, -1, 1);
+    SetPropertyNumber(pid::CapUpdateFirmware, 1, -1, 1);
     return 1;
 }
 
@@ -162,7 +151,7 @@ LONG CPtrC463MltProperty::InitProperties(const std::u16string& deviceName)
 {
     if (!CreateReceipt<CPtrC463MltStReceiptProperty>()) return 0;
     if (!CPtrC463Property::InitProperties(deviceName)) return 0;
-    SetPropertyNumber(kFirmwareLevel, 98, -1, 1);
+    SetPropertyNumber(pid::FirmwareVersion, 98, -1, 1);
     SetMultiByteValues(kC463MultiByteList, true, kC463Fonts);
     // The lists the multilingual switch (0x203EC) goes back to.
     m_lists.normal = m_lists.normalExternal = kC463MultiByteList;
@@ -177,7 +166,7 @@ LONG CPtrC463XProperty::InitProperties(const std::u16string& deviceName)
 {
     if (!CreateReceipt<CPtrC463XStReceiptProperty>()) return 0;
     if (!CPtrC463Property::InitProperties(deviceName)) return 0;
-    SetPropertyNumber(kFirmwareLevel, 97, -1, 1);
+    SetPropertyNumber(pid::FirmwareVersion, 97, -1, 1);
     // Without 997 whatever the Unicode flag; CharacterSet and CapMapCharacterSet stay.
     SetModelCharacterSetList(k180DpiLists.singleByte);
     return 1;
@@ -189,7 +178,7 @@ LONG CPtrC463XMltProperty::InitProperties(const std::u16string& deviceName)
 {
     if (!CreateReceipt<CPtrC463XMltStReceiptProperty>()) return 0;
     if (!CPtrC463XProperty::InitProperties(deviceName)) return 0;
-    SetPropertyNumber(kFirmwareLevel, 98, -1, 1);
+    SetPropertyNumber(pid::FirmwareVersion, 98, -1, 1);
     SetMultiByteValues(kC463MultiByteList, false, kC463Fonts);
     return 1;
 }
@@ -200,7 +189,7 @@ LONG CPtrC463X274JpnProperty::InitProperties(const std::u16string& deviceName)
 {
     if (!CreateReceipt<CPtrC463X274JpnStReceiptProperty>()) return 0;
     if (!CPtrC463XProperty::InitProperties(deviceName)) return 0;
-    SetPropertyNumber(kFirmwareLevel, 98, -1, 1);
+    SetPropertyNumber(pid::FirmwareVersion, 98, -1, 1);
     SetMultiByteValues(kC463MultiByteList, false);
     return 1;
 }
@@ -218,8 +207,8 @@ LONG CPtrC464Property::InitProperties(const std::u16string& deviceName)
 {
     if (!CreateReceipt<CPtrC464StReceiptProperty>()) return 0;
     if (!CPtrC463Property::InitProperties(deviceName)) return 0;
-    SetPropertyNumber(kFirmwareLevel, 100, -1, 1);
-    SetPropertyNumber(kMaintenanceCounters, 1, -1, 1);
+    SetPropertyNumber(pid::FirmwareVersion, 100, -1, 1);
+    SetPropertyNumber(pid::MaintenanceCounters, 1, -1, 1);
     return 1;
 }
 
@@ -234,7 +223,7 @@ LONG CPtrC464MltProperty::InitProperties(const std::u16string& deviceName)
 {
     if (!CreateReceipt<CPtrC464MltStReceiptProperty>()) return 0;
     if (!CPtrC464Property::InitProperties(deviceName)) return 0;
-    SetPropertyNumber(kFirmwareLevel, 100, -1, 1);
+    SetPropertyNumber(pid::FirmwareVersion, 100, -1, 1);
     // The multi-byte set with the single-byte multilingual and Thai lists, the five multilingual
     // fonts, the international lists and the Thai line geometry.
     SetMultilingualSet(kModelId, kMultilingualFonts, k180DpiLists);
@@ -246,7 +235,7 @@ LONG CPtrC464MltProperty::InitProperties(const std::u16string& deviceName)
 void CPtrC464MltProperty::SetPropertyString(LONG id, const std::u16string& value, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());
-    if (id == kMultilingualFontName)
+    if (id == pid::MultilingualFontName)
         CPtrCommonProperty::SetPropertyString(id, value, -1, 1);
     else
         C46xGb18030Flag::SetPropertyString(id, value, station, internal);
@@ -263,15 +252,14 @@ LONG CPtrC464TackpadProperty::InitProperties(const std::u16string& deviceName)
 {
     if (!CreateReceipt<CPtrC464TackpadStReceiptProperty>()) return 0;
     if (!CPtrC464Property::InitProperties(deviceName)) return 0;
-    SetPropertyNumber(kFirmwareLevel, 100, -1, 1);
+    SetPropertyNumber(pid::FirmwareVersion, 100, -1, 1);
     return 1;
 }
 
 LONG CPtrC464TackpadProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());
-    if (id != CPtrC464TackpadStReceiptProperty::kPaperKindId)
-        return CPtrC464Property::GetPropertyNumber(id, station, internal);
+    if (id != stid::LinerFreePaper) return CPtrC464Property::GetPropertyNumber(id, station, internal);
     LONG value = 0;
     if (CPtrStCommonProperty* receipt = Station(0))
         receipt->GetPropertyNumber(id, &value, internal,
@@ -282,7 +270,7 @@ LONG CPtrC464TackpadProperty::GetPropertyNumber(LONG id, LONG station, LONG inte
 void CPtrC464TackpadProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());
-    if (id != CPtrC464TackpadStReceiptProperty::kPaperKindId) {
+    if (id != stid::LinerFreePaper) {
         CPtrC464Property::SetPropertyNumber(id, value, station, internal);
         return;
     }

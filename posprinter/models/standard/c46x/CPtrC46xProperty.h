@@ -12,6 +12,7 @@
 
 #include "posprinter/KitNames.h"
 #include "posprinter/models/compact/common/CPtrCompactProperty.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {
 
@@ -68,18 +69,16 @@ public:
     LONG GetPropertyNumber(LONG id, LONG station, LONG internal) override
     {
         std::lock_guard guard(this->Lock());
-        return id == kGb18030 ? m_gb18030 : Base::GetPropertyNumber(id, station, internal);
+        return id == pid::Gb18030 ? m_gb18030 : Base::GetPropertyNumber(id, station, internal);
     }
     void SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal) override
     {
         std::lock_guard guard(this->Lock());
-        if (id == kGb18030)
+        if (id == pid::Gb18030)
             m_gb18030 = value != 0 ? 1 : 0;
         else
             Base::SetPropertyNumber(id, value, station, internal);
     }
-
-    static constexpr LONG kGb18030 = 0x80012;
 
 private:
     LONG m_gb18030 = 0;

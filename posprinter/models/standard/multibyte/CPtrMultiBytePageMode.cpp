@@ -16,12 +16,6 @@ using namespace plat::opos;
 
 namespace {
 
-// Station values of the page text.
-namespace pv {
-constexpr LONG Horizontal = 8047, LineChars = 8016, Ascent = 0x40029, HalfHeight = 0x80002, SingleHeight = 0x100001,
-               SingleKind = 0x100002, DoubleHeight = 0x100004, DoubleKind = 0x100005, AlternateFont = 0x203EA;
-}   // namespace pv
-
 constexpr LONG kDoubleByteSets = 11;
 constexpr LONG kGb18030CodePage = 936;
 constexpr LONG kHiddenKind = 2;
@@ -54,28 +48,30 @@ void CPtrC463MltPageMode::PlacePageText(ByteSpan run, PtrTextAttributes& attr)
     CPtrText* text = Text();
     if (run.empty() || !text || !m_propertyHolder || !*m_propertyHolder) return;
     CPtrBaseProperty* store = *m_propertyHolder;
-    const LONG ascent = P(pv::Ascent);
+    const LONG ascent = P(stid::BaseLine);
     const bool sets = DeviceValue(pid::CapCharacterSet) == kDoubleByteSets;
     const bool gb18030 =
         sets && DeviceValue(pid::CharacterSet) == kGb18030CodePage && DeviceValue(pid::Gb18030) == 1;
-    const bool half = P(pv::HalfHeight) != 0;
+    const bool half = P(stid::HalfLineHeight) != 0;
     // 0x8000E: the page counts twice the dots across; a wide font is measured at twice its cell.
     const bool doubled = FsLVariant();
-    const LONG dw = P(stid::FontDualCellWidth), dk = P(pv::DoubleKind), dh = P(pv::DoubleHeight);
-    LONG sw = P(stid::FontCellWidth), sk = P(pv::SingleKind), sh = P(pv::SingleHeight);
+    const LONG dw = P(stid::FontDualCellWidth), dk = P(stid::FontDualCharType),
+               dh = P(stid::FontDualCellHeight);
+    LONG sw = P(stid::FontCellWidth), sk = P(stid::FontCharType), sh = P(stid::FontCellHeight);
     if (!doubled && sk == kHiddenKind) {
-        const LONG chars = P(pv::LineChars);
-        store->SetPropertyNumber(pv::LineChars, 1, m_station, 1);
-        sk = P(pv::SingleKind);
+        const LONG chars = P(stid::LineChars);
+        store->SetPropertyNumber(stid::LineChars, 1, m_station, 1);
+        sk = P(stid::FontCharType);
         sw = P(stid::FontCellWidth);
-        sh = P(pv::SingleHeight);
-        store->SetPropertyNumber(pv::LineChars, chars, m_station, 1);
+        sh = P(stid::FontCellHeight);
+        store->SetPropertyNumber(stid::LineChars, chars, m_station, 1);
     } else if (doubled && sk == kWideKind) {
         sw *= 2;
         sh *= 2;
     }
     if (!m_lineStarted && m_lineAlignment == -1 && m_lineExtent == 0 && !m_lineHasContent)
-        m_lineExtent = doubled ? 2 * P(pv::Horizontal) : P(pv::Horizontal);
+        m_lineExtent =
+            doubled ? 2 * P(stid::PageModeHorizontalPosition) : P(stid::PageModeHorizontalPosition);
     CPtrRuledLine* ruled = Ruled();
     for (size_t i = 0; i < run.size();) {
         size_t bytes = 1;
@@ -104,7 +100,7 @@ void CPtrC463MltPageMode::PlacePageText(ByteSpan run, PtrTextAttributes& attr)
 void CPtrC464MltPageMode::LayoutText(ByteSpan run, PtrTextAttributes& attr)
 {
     if (m_thai->IsActive()) return LayoutThaiText(run, attr);
-    if (DeviceValue(pv::AlternateFont) == 1) return LayoutMultilingualText(run, attr);
+    if (DeviceValue(pid::OnePassThai) == 1) return LayoutMultilingualText(run, attr);
     AddMultiBytePageText(run, attr);
 }
 

@@ -12,13 +12,6 @@ namespace posprinter {
 
 namespace {
 
-// Station values of the rotated text.
-namespace rv {
-constexpr LONG LineSpacing = 8010, LineChars = 8016, PageMax = 0x4000D, Ascent = 0x40029, HalfHeight = 0x80002,
-               SingleHeight = 0x100001, SingleKind = 0x100002, DoubleHeight = 0x100004, DoubleKind = 0x100005,
-               AlternateFont = 0x203EA;
-}   // namespace rv
-
 constexpr LONG kDoubleByteSets = 11;
 constexpr LONG kGb18030CodePage = 936;
 constexpr LONG kHiddenKind = 2;
@@ -57,22 +50,23 @@ void CPtrC463MltRotate::AddMultiByteRotatedText(ByteSpan run, PtrTextAttributes&
     CPtrText* text = Text();
     if (run.empty() || !text || !m_propertyHolder || !*m_propertyHolder) return;
     CPtrBaseProperty* store = *m_propertyHolder;
-    const LONG ascent = P(rv::Ascent), spacing = P(rv::LineSpacing);
-    const bool half = P(rv::HalfHeight) != 0;
+    const LONG ascent = P(stid::BaseLine), spacing = P(pid::LineSpacing);
+    const bool half = P(stid::HalfLineHeight) != 0;
     const bool sets = DeviceValue(pid::CapCharacterSet) == kDoubleByteSets;
     const bool gb18030 =
         sets && DeviceValue(pid::CharacterSet) == kGb18030CodePage && DeviceValue(pid::Gb18030) == 1;
-    const LONG pageMax = P(rv::PageMax);
-    const LONG dw = P(stid::FontDualCellWidth), dk = P(rv::DoubleKind), dh = P(rv::DoubleHeight);
-    LONG sw = P(stid::FontCellWidth), sk = P(rv::SingleKind), sh = P(rv::SingleHeight);
+    const LONG pageMax = P(stid::PageMax);
+    const LONG dw = P(stid::FontDualCellWidth), dk = P(stid::FontDualCharType),
+               dh = P(stid::FontDualCellHeight);
+    LONG sw = P(stid::FontCellWidth), sk = P(stid::FontCharType), sh = P(stid::FontCellHeight);
     if (sk == kHiddenKind) {
         // A kind-2 font is measured as the station prints one character a line.
-        const LONG chars = P(rv::LineChars);
-        store->SetPropertyNumber(rv::LineChars, 1, m_station, 1);
-        sk = P(rv::SingleKind);
+        const LONG chars = P(stid::LineChars);
+        store->SetPropertyNumber(stid::LineChars, 1, m_station, 1);
+        sk = P(stid::FontCharType);
         sw = P(stid::FontCellWidth);
-        sh = P(rv::SingleHeight);
-        store->SetPropertyNumber(rv::LineChars, chars, m_station, 1);
+        sh = P(stid::FontCellHeight);
+        store->SetPropertyNumber(stid::LineChars, chars, m_station, 1);
     }
     const LONG hscale = std::max<LONG>(attr.Width, 1), vscale = std::max<LONG>(attr.Height, 1);
     const auto descentOf = [ascent](LONG height) { return height < ascent ? 1 : height - ascent; };
@@ -158,7 +152,7 @@ void CPtrC464MltRotate::SetRotation(LONG rotation)
 void CPtrC464MltRotate::LayoutText(ByteSpan run, PtrTextAttributes& attr)
 {
     if (m_thai->IsActive()) return LayoutThaiText(run, attr);
-    if (DeviceValue(rv::AlternateFont) == 1) return LayoutMultilingualText(run, attr);
+    if (DeviceValue(pid::OnePassThai) == 1) return LayoutMultilingualText(run, attr);
     AddMultiByteRotatedText(run, attr);
 }
 

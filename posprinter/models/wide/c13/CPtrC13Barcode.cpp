@@ -1,15 +1,14 @@
 #include "posprinter/models/wide/c13/CPtrC13Barcode.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posprinter/models/wide/common/WideIds.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter {
 
 using namespace plat::opos;
 
 namespace {
-
-constexpr LONG kDpiX = 0x40000;
-constexpr LONG kBarcodeWidthMode = 0x10011;
 
 LONG refuse(LONG* ext, LONG code)
 {
@@ -48,7 +47,7 @@ std::vector<LONG> CPtrC13Barcode::WidthTable(LONG& base) const
 {
     std::vector<LONG> t = CPtrBarcode::WidthTable(base);
     if (!FamilyWidths()) return t;
-    const LONG q = QuietZone(P(kDpiX, m_station));
+    const LONG q = QuietZone(P(stid::DpiX, m_station));
     for (LONG& e : t) e += q;
     return t;
 }
@@ -65,7 +64,7 @@ LONG CPtrC13Barcode::BuildSymbolCommand(CStringEx& out, LONG& width, LONG maximu
     return CPtrBarcode::BuildSymbolCommand(out, width, maximum, ext);
 }
 
-bool CPtrC13KPBarcode::FamilyWidths() const { return P(kBarcodeWidthMode, -1) != 0; }
+bool CPtrC13KPBarcode::FamilyWidths() const { return P(wideid::BarcodeWidthMode, -1) != 0; }
 
 LONG CPtrC13KPBarcode::PrepareData(LONG station, LONG symbology, CStringEx& data, LONG* ext)
 {

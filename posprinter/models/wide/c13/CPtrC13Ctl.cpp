@@ -8,6 +8,9 @@
 #include "posprinter/models/wide/c13/CPtrC13KPText.h"
 #include "posprinter/models/wide/c13/CPtrC13Parts.h"
 #include "posprinter/models/wide/c13/CPtrC13Property.h"
+#include "posprinter/models/wide/common/WideIds.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -20,22 +23,12 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kCapRec2Color = 8515, kCapRecColor = 8553;
-constexpr LONG kPageMax = 0x4000D, kBitmap = 0x4000E, kBmpVariableX = 0x40016, kBmpVariableY = 0x40017;
-constexpr LONG kPaperFlags = 0x80003, kSymbolHeight = 0x4002F;
-constexpr LONG kDpiX = 0x40000;
-constexpr LONG kBarcodeWidthMode = 0x10011;
-constexpr LONG kMultilingualFont = 0x1000D;
-constexpr LONG kThaiOnePass = 0x103F9;
-constexpr LONG kSingleByteMode = 0x203EC;
-constexpr LONG kExtendedFonts = 0x103FB;
 constexpr LONG kOptionMultilingualFont = 1001;
 
 constexpr LONG kInfoRomVersion = 7, kInfoFirmware = 9, kInfoFont = 13;
 
 // The buzzer: its capability, the select command, the block reply kind, the output record, the
 // state items (4 offline, 8 reset, 5 back and ready), the port's pending output and the waits.
-constexpr LONG kBuzzer = 0x103FC, kAsyncMode = 8001;
 constexpr LONG kCmdSelectPrinter = 49, kReplyBlock = 6;
 constexpr PTR_DATA_INFO kBuzzerRecord{-1, -2, 1, 0x208, -1, 0, 0x310, 0};
 constexpr LONG kItemOffline = 4, kItemReset = 8, kItemReady = 5, kPortPending = 2;
@@ -213,21 +206,21 @@ void CPtrWideCtl::ApplyPaperTypePresets(LONG option)
 {
     const WideFamily& f = Family();
     if (option == -1 || option == 0) {
-        SetProperty(kCapRec2Color, 0, 0);
-        SetProperty(kCapRecColor, 1, 0);
-        SetProperty(kPageMax, 1662, 0);
-        SetProperty(kBitmap, f.bitmapMono, 0);
-        SetProperty(kPaperFlags, Property(kPaperFlags, 0) & ~0x2, 0);
-        SetProperty(kSymbolHeight, f.symbolMono, 0);
+        SetProperty(stid::Cap2Color, 0, 0);
+        SetProperty(stid::CapColor, 1, 0);
+        SetProperty(stid::PageMax, 1662, 0);
+        SetProperty(stid::Bitmap, f.bitmapMono, 0);
+        SetProperty(stid::PaperMode, Property(stid::PaperMode, 0) & ~0x2, 0);
+        SetProperty(stid::PageAreaY, f.symbolMono, 0);
     } else if (option == 1) {
-        SetProperty(kCapRec2Color, 1, 0);
-        SetProperty(kCapRecColor, 3, 0);
-        SetProperty(kPageMax, 831, 0);
-        SetProperty(kBitmap, f.bitmapTwoColour, 0);
-        SetProperty(kBmpVariableX, 1024, 0);
-        SetProperty(kBmpVariableY, 256, 0);
-        SetProperty(kPaperFlags, 2, 0);
-        SetProperty(kSymbolHeight, f.symbolTwoColour, 0);
+        SetProperty(stid::Cap2Color, 1, 0);
+        SetProperty(stid::CapColor, 3, 0);
+        SetProperty(stid::PageMax, 831, 0);
+        SetProperty(stid::Bitmap, f.bitmapTwoColour, 0);
+        SetProperty(stid::RasterBandX, 1024, 0);
+        SetProperty(stid::RasterBandY, 256, 0);
+        SetProperty(stid::PaperMode, 2, 0);
+        SetProperty(stid::PageAreaY, f.symbolTwoColour, 0);
     }
 }
 
@@ -244,13 +237,13 @@ void CPtrWideCtl::OnInitClassDone()
 
 void CPtrWideCtl::OnOpenHook()
 {
-    if (Property(kMultilingualFont) != 1 || !m_options) return;
+    if (Property(pid::MultilingualFont) != 1 || !m_options) return;
     std::u16string text;
     if (m_options->GetOptionString(kOptionMultilingualFont, text) != 0) return;
     const std::string font = plat::toUtf8(text);
     if (Family().fontModes && (font == "THAI 3 PASS" || font == "VIETNAMESE" || font == "THAI 1 PASS")) {
-        SetProperty(kThaiOnePass, font == "THAI 1 PASS" ? 1 : 0);
-        SetProperty(kSingleByteMode, 1);
+        SetProperty(pid::ThaiOnePass, font == "THAI 1 PASS" ? 1 : 0);
+        SetProperty(pid::SingleByteMultilingual, 1);
         return;
     }
     SelectMultilingualCodePage(font);
@@ -260,7 +253,7 @@ void CPtrWideCtl::SelectMultilingualCodePage(const std::string& fontName)
 {
     if (!m_property) return;
     const FontChoice choice = ChooseFontCodePage(FontNames::SingleByte, fontName);
-    if (!Family().keepsSingleByteMode) SetProperty(kSingleByteMode, 0);
+    if (!Family().keepsSingleByteMode) SetProperty(pid::SingleByteMultilingual, 0);
     m_property->ReplaceMultiByteCodePage(choice.codePage);
 }
 
@@ -341,7 +334,7 @@ LONG CPtrWideCtl::ReadBarcodeWidthMode(LONG* ext)
 void CPtrWideCtl::CheckBarcodeWidthMode(LONG version)
 {
     auto* store = dynamic_cast<WideWidthMode<CPtrCompactProperty>*>(m_property);
-    if (store && !store->CheckVersionLevel(1, version)) SetProperty(kBarcodeWidthMode, 0);
+    if (store && !store->CheckVersionLevel(1, version)) SetProperty(wideid::BarcodeWidthMode, 0);
 }
 
 LONG CPtrWideCtl::VerifyDevice(LONG* model, LONG* ext)
@@ -375,14 +368,14 @@ LONG CPtrWideCtl::VerifyDevice(LONG* model, LONG* ext)
         std::string firmware;
         fontStep = !(info->GetInfoString(kInfoFirmware, firmware) == OPOS_SUCCESS &&
                      firmware.find("-A") != std::string::npos);
-        SetProperty(kSingleByteMode, fontStep ? 0 : 1);
+        SetProperty(pid::SingleByteMultilingual, fontStep ? 0 : 1);
     }
     if (fontStep && Property(pid::CapCharacterSet) == 11) {
         std::string font;
         if (info->GetInfoString(kInfoFont, font) == OPOS_SUCCESS) SelectMultilingualCodePage(trimRight(font));
     }
     if (f.characterSetStep) {
-        if (Property(kExtendedFonts) != 0)
+        if (Property(pid::ReapplyCharacterSet) != 0)
             m_property->ApplyExtendedFontCharacterSet();
         else
             ApplyDefaultCharacterSet();
@@ -400,7 +393,7 @@ LONG CPtrWideCtl::SoundBuzzer(LONG* data, BSTR* text, LONG* ext)
         return r;
     };
     *ext = 0;
-    if (Property(kBuzzer) == 0) return fail(OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED);
+    if (Property(pid::Buzzer) == 0) return fail(OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED);
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
     if (!m_state || !m_state->IsInitialized()) return fail(OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
     const LONG pattern = data ? *data : 0;
@@ -414,7 +407,7 @@ LONG CPtrWideCtl::SoundBuzzer(LONG* data, BSTR* text, LONG* ext)
     const LONG count = comma == std::string::npos ? 1 : std::atol(given.substr(0, comma).c_str());
     const std::uint64_t sounding = static_cast<std::uint64_t>(std::max<LONG>(m_property->GetSoundPatternLength(pattern), 0)) *
         static_cast<std::uint64_t>(std::max<LONG>(count, 1));
-    if (Property(kAsyncMode)) return fail(OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    if (Property(pid::AsyncMode)) return fail(OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
     CStringEx bytes = m_rcmd->GetCommand(kCmdSelectPrinter, 0);
     bytes.Append(buzzer);
     m_io->PrepareReply(kReplyBlock, 1);
@@ -481,8 +474,8 @@ LONG CPtrWideCtl::SoundBuzzer(LONG* data, BSTR* text, LONG* ext)
 
 std::unique_ptr<CPtrBaseBarcode> CPtrWideCtl::MakeBarcodeBuilder(LONG symbology, LONG i)
 {
-    return MakeWideBarcodeBuilder(Family().barcodes, symbology, Property(kDpiX, i), Property(kBarcodeWidthMode),
-                                  &m_property, &m_rcmd, m_options);
+    return MakeWideBarcodeBuilder(Family().barcodes, symbology, Property(stid::DpiX, i),
+                                  Property(wideid::BarcodeWidthMode), &m_property, &m_rcmd, m_options);
 }
 
 bool CPtrWideCtl::PageSymbolWithoutText(LONG symbology) const

@@ -3,6 +3,8 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/shared/IdentitySteps.h"
 #include "posprinter/models/wide/c13/CPtrC13Property.h"
+#include "posprinter/models/wide/common/WideIds.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <string>
 
@@ -12,11 +14,6 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kCharacterSet = 8002;
-constexpr LONG kSingleByteMode = 0x203EC;
-constexpr LONG kGb18030 = 0x80012;
-constexpr LONG kReapplyCharacterSet = 0x103FB;
-constexpr LONG kBarcodeWidthMode = 0x10011;
 constexpr LONG kOptionDefaultCharacterSet = 1039;
 
 // Information items.
@@ -118,7 +115,8 @@ LONG CPtrC13DevicePreparationParts::ReadBarcodeWidthMode(LONG* ext)
 void CPtrC13DevicePreparationParts::CheckBarcodeWidthMode(LONG version)
 {
     auto* store = dynamic_cast<WideWidthMode<CPtrCompactProperty>*>(m_property);
-    if (store && !store->CheckVersionLevel(1, version)) m_property->SetPropertyNumber(kBarcodeWidthMode, 0, -1, 1);
+    if (store && !store->CheckVersionLevel(1, version))
+        m_property->SetPropertyNumber(wideid::BarcodeWidthMode, 0, -1, 1);
 }
 
 LONG CPtrC13DevicePreparationParts::VerifyDevice(LONG* ext)
@@ -142,7 +140,7 @@ LONG CPtrC13DevicePreparationParts::VerifyDevice(LONG* ext)
         std::string firmware;
         last = m_info->GetInfoString(kItemFirmware, firmware);
         fontStep = !(last == OPOS_SUCCESS && firmware.find("-A") != std::string::npos);
-        setup.SetProperty(kSingleByteMode, fontStep ? 0 : 1);
+        setup.SetProperty(pid::SingleByteMultilingual, fontStep ? 0 : 1);
         names = FontNames::MultiByte;
     }
     if (fontStep && setup.Property(pid::CapCharacterSet) == 11) {
@@ -150,17 +148,18 @@ LONG CPtrC13DevicePreparationParts::VerifyDevice(LONG* ext)
         last = m_info->GetInfoString(kItemFont, font);
         if (last == OPOS_SUCCESS) {
             const FontChoice choice = ChooseFontCodePage(names, font);
-            if (names == FontNames::MultiByte && choice.gb18030 >= 0) setup.SetProperty(kGb18030, choice.gb18030);
-            if (rules.clearsSingleByteMode) setup.SetProperty(kSingleByteMode, 0);
+            if (names == FontNames::MultiByte && choice.gb18030 >= 0)
+                setup.SetProperty(pid::Gb18030, choice.gb18030);
+            if (rules.clearsSingleByteMode) setup.SetProperty(pid::SingleByteMultilingual, 0);
             m_property->ReplaceMultiByteCodePage(choice.codePage);
         }
     }
     if (rules.characterSet) {
-        if (setup.Property(kReapplyCharacterSet) != 0) {
+        if (setup.Property(pid::ReapplyCharacterSet) != 0) {
             m_property->ApplyExtendedFontCharacterSet();
         } else {
             const LONG set = setup.Option(kOptionDefaultCharacterSet);
-            if (set != -1) m_property->SetPropertyNumber(kCharacterSet, set, 0, 0);
+            if (set != -1) m_property->SetPropertyNumber(pid::CharacterSet, set, 0, 0);
         }
     }
     return last;

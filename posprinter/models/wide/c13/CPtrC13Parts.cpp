@@ -3,6 +3,7 @@
 
 #include "printerkit/parts/CPtrGradationGrayscale.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <new>
 
@@ -10,10 +11,6 @@ namespace posprinter {
 
 namespace {
 
-constexpr LONG kMultiByteCommands = 0x10006;
-constexpr LONG kCapRec2Color = 8515;
-constexpr LONG kCapRecBarCode = 8516;
-constexpr LONG kCutFlags = 0x40026;
 constexpr LONG kWidthSwitch = 0x1, kPaperTypeSetting = 0x200;
 
 void set(CStringEx& out, std::initializer_list<int> b)
@@ -58,7 +55,7 @@ CStringEx CPtrC13KPRcmd::GetCommand(LONG id, LONG station, LONG p1, LONG p2, LON
 void CPtrC13Rcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
 {
     out.clear();
-    if (P(kMultiByteCommands, -1) == 2) {
+    if (P(pid::MultiByteCommands, -1) == 2) {
         if (font >= 0 && font <= 2) set(out, {0x1B, 0x4D, font, 0x1C, 0x28, 0x41, 0x02, 0x00, 0x30, font});
     } else if (font == 0 || font == 1) {
         set(out, {0x1B, 0x21, font});
@@ -69,7 +66,7 @@ void CPtrC13Rcmd::MakePrintColor(CStringEx& out, LONG s, LONG colour, LONG)
 {
     out.clear();
     // CapJrn2Color, CapRec2Color, CapSlp2Color by the station.
-    const LONG capability = s == 2 ? 8505 : s == 1 ? 8532 : kCapRec2Color;
+    const LONG capability = s == 2 ? 8505 : s == 1 ? 8532 : stid::Cap2Color;
     if (P(capability, s) == 0 || (colour != 0 && colour != 1)) return;
     set(out, {0x1D, 0x28, 0x4E, 0x02, 0x00, 0x30, colour == 0 ? 0x31 : 0x32});
 }
@@ -91,7 +88,7 @@ LONG CPtrC13Rcmd::PaperValue(LONG index, bool multiByteForm)
 void CPtrC13Rcmd::MakeMemorySwitchSet(CStringEx& out, LONG index, LONG)
 {
     out.clear();
-    const LONG n = PaperValue(index, P(kMultiByteCommands, -1) == 2);
+    const LONG n = PaperValue(index, P(pid::MultiByteCommands, -1) == 2);
     if (!AnyStationHasSetting(kWidthSwitch) || n < 0) return;
     enterSetting(out);
     add(out, {0x1D, 0x28, 0x45, 0x04, 0x00, 0x05, 0x03, n, 0x00});
@@ -115,13 +112,13 @@ void CPtrC13Rcmd::MakeCustomValueSet(CStringEx& out, LONG type, LONG)
 void CPtrC13Rcmd::MakeMemorySwitch8Request(CStringEx& out, LONG)
 {
     out.clear();
-    if (P(kCapRecBarCode, 0) != 0) set(out, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x08});
+    if (P(stid::CapBarCode, 0) != 0) set(out, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x08});
 }
 
 void CPtrC13KPRcmd::MakeFeedFullCut(CStringEx& out, LONG percentage, LONG)
 {
     out.clear();
-    if ((P(kCutFlags, 0) & 0x2) == 0 || percentage < 1 || percentage > 100) return;
+    if ((P(stid::Cutter, 0) & 0x2) == 0 || percentage < 1 || percentage > 100) return;
     printerkit::compact::AppendFeedFullCut(out);
 }
 

@@ -1,6 +1,7 @@
 #include "posprinter/models/wide/c13/CPtrC13Property.h"
 
 #include "posprinter/models/wide/c13/CPtrC13StReceiptProperty.h"
+#include "posprinter/models/wide/common/WideIds.h"
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
@@ -10,40 +11,31 @@ namespace {
 
 namespace pid = printerkit::pid;
 
-constexpr LONG kMultiByteCommands = 0x10006;
-constexpr LONG kFirmwareLevel = 0x1000A;
-constexpr LONG kMultilingualFontSetup = 0x1000C;
-constexpr LONG kMultilingualFont = 0x1000D;
-constexpr LONG kMultilingualFontName = 0x203EB;
-constexpr LONG kExtendedFonts = 0x103FB;
-constexpr LONG kMultilingualMode = 0x203EC;
-
 using Value = printerkit::PropertyValue;
 
 // The families' device values, in the order they are set.
-constexpr auto kWideValues = printerkit::JoinPropertyValues(
-    printerkit::kPrinterModeValues,
-    {{8037, 0}},   // CartridgeNotify
-    printerkit::kPrinterWideValues,
-    {
-        {8549, 1},   // CapTransaction
-        {pid::CapCharacterSet, 998},
-        {0x10000, 2},
-        {0x10001, CPtrC13Property::kModelId},
-        {0x10002, 1},
-        {0x10003, 3},
-        {0x10004, 1},
-        {0x10005, 1},
-        {0x10007, 1},
-        {0x10008, 1},
-        {kMultiByteCommands, 1},
-        {0x10009, 0x60000},
-        {kFirmwareLevel, 6},
-        {kMultilingualFontSetup, 0},
-        {kMultilingualFont, 0},
-        {0x1000E, 0},
-        {0x1000F, 0},
-    });
+constexpr auto kWideValues =
+    printerkit::JoinPropertyValues(printerkit::kPrinterModeValues, {{8037, 0}},   // CartridgeNotify
+                                   printerkit::kPrinterWideValues,
+                                   {
+                                       {8549, 1},   // CapTransaction
+                                       {pid::CapCharacterSet, 998},
+                                       {0x10000, 2},
+                                       {0x10001, CPtrC13Property::kModelId},
+                                       {0x10002, 1},
+                                       {0x10003, 3},
+                                       {0x10004, 1},
+                                       {0x10005, 1},
+                                       {0x10007, 1},
+                                       {0x10008, 1},
+                                       {pid::MultiByteCommands, 1},
+                                       {0x10009, 0x60000},
+                                       {pid::FirmwareVersion, 6},
+                                       {pid::MultilingualFontSetup, 0},
+                                       {pid::MultilingualFont, 0},
+                                       {0x1000E, 0},
+                                       {0x1000F, 0},
+                                   });
 
 constexpr char16_t kC13List[] = u"255,437,850,852,858,860,863,865,866,998,999,1252";
 constexpr char16_t kC13UnicodeList[] = u"255,437,850,852,858,860,863,865,866,997,998,999,1252";
@@ -120,7 +112,7 @@ LONG CPtrC13Property::InitProperties(const std::u16string& deviceName)
     SetModelCharacterSetList(unicode ? kC13UnicodeList : kC13List);
     setWideValues(*this, kC13Lists, true);
     SetReportedCapCharacterSet(unicode ? 997 : 998);
-    SetPropertyNumber(kBarcodeWidthMode, 0, -1, 1);
+    SetPropertyNumber(wideid::BarcodeWidthMode, 0, -1, 1);
     m_versionThreshold = 6;
     if (!CreateReceipt<CPtrC13StReceiptProperty>()) return 0;
     return FinishStations(deviceName);
@@ -137,10 +129,10 @@ LONG CPtrC13MltProperty::InitProperties(const std::u16string& deviceName)
     SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
     SetReportedCapCharacterSet(11);
     SetPropertyNumber(pid::CapMapCharacterSet, 0, -1, 1);
-    SetPropertyNumber(kMultiByteCommands, 3, -1, 1);
-    SetPropertyNumber(kFirmwareLevel, 3, -1, 1);
-    SetPropertyNumber(kMultilingualFontSetup, 1, -1, 1);
-    SetPropertyNumber(kMultilingualFont, 1, -1, 1);
+    SetPropertyNumber(pid::MultiByteCommands, 3, -1, 1);
+    SetPropertyNumber(pid::FirmwareVersion, 3, -1, 1);
+    SetPropertyNumber(pid::MultilingualFontSetup, 1, -1, 1);
+    SetPropertyNumber(pid::MultilingualFont, 1, -1, 1);
     SetPropertyString(pid::MultilingualFontItems, kWideFonts, -1, 1);
     // The lists the multilingual switch (0x203EC) goes back to.
     m_lists.normal = m_lists.normalExternal = kC13MultiByteList;
@@ -165,11 +157,12 @@ LONG CPtrC132Property::InitProperties(const std::u16string& deviceName)
     SetModelCharacterSetList(unicode ? kC132UnicodeList : kC132List);
     setWideValues(*this, kC132Lists, true);
     SetReportedCapCharacterSet(unicode ? 997 : 998);
-    SetPropertyNumber(kBarcodeWidthMode, 0, -1, 1);
+    SetPropertyNumber(wideid::BarcodeWidthMode, 0, -1, 1);
     if (!CreateReceipt<CPtrC132StReceiptProperty>()) return 0;
     if (!FinishStations(deviceName)) return 0;
     // Registered extended fonts reach the stations as in the common store, outside multilingual mode.
-    if (GetPropertyNumber(kExtendedFonts, -1, 1) != 0 && GetPropertyNumber(kMultilingualMode, -1, 1) == 0)
+    if (GetPropertyNumber(pid::ReapplyCharacterSet, -1, 1) != 0 &&
+        GetPropertyNumber(pid::SingleByteMultilingual, -1, 1) == 0)
         for (LONG i = 0; i < 3; ++i) Station(i)->SetupExFonts(deviceName, ExternalFontCount());
     return 1;
 }
@@ -181,7 +174,7 @@ CPtrC132MltProperty::CPtrC132MltProperty(CSoProperty* base) : C46xGb18030Flag(ba
     // flag is the class's own.
     m_lists.multilingualInternational.clear();
     m_lists.normalInternational.clear();
-    CPtrCommonProperty::SetPropertyString(kMultilingualFontName, u"", -1, 1);
+    CPtrCommonProperty::SetPropertyString(pid::MultilingualFontName, u"", -1, 1);
 }
 
 CPtrC132MltProperty::~CPtrC132MltProperty() = default;
@@ -195,9 +188,9 @@ LONG CPtrC132MltProperty::InitProperties(const std::u16string& deviceName)
     SetPropertyNumber(pid::CharacterSet, 932, -1, 1);
     SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
     SetReportedCapCharacterSet(unicode ? 997 : 11);
-    SetPropertyNumber(kMultiByteCommands, 3, -1, 1);
-    SetPropertyNumber(kMultilingualFontSetup, 1, -1, 1);
-    SetPropertyNumber(kMultilingualFont, 1, -1, 1);
+    SetPropertyNumber(pid::MultiByteCommands, 3, -1, 1);
+    SetPropertyNumber(pid::MultilingualFontSetup, 1, -1, 1);
+    SetPropertyNumber(pid::MultilingualFont, 1, -1, 1);
     SetPropertyString(pid::MultilingualFontItems, kWideFonts, -1, 1);
     m_lists.multilingual = unicode ? u"120,121,126,130,131,437,997" : u"120,121,126,130,131,437";
     m_lists.thai = u"437,874";
@@ -216,7 +209,7 @@ LONG CPtrC132MltProperty::InitProperties(const std::u16string& deviceName)
 void CPtrC132MltProperty::SetPropertyString(LONG id, const std::u16string& value, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());
-    if (id == kMultilingualFontName)
+    if (id == pid::MultilingualFontName)
         CPtrCommonProperty::SetPropertyString(id, value, -1, 1);
     else
         C46xGb18030Flag::SetPropertyString(id, value, station, internal);
@@ -233,7 +226,7 @@ LONG CPtrC13KPProperty::InitProperties(const std::u16string& deviceName)
     SetModelCharacterSetList(unicode ? kC13UnicodeList : kC13List);
     setWideValues(*this, kC13Lists, false);
     SetReportedCapCharacterSet(unicode ? 997 : 998);
-    SetPropertyNumber(kBarcodeWidthMode, 0, -1, 1);
+    SetPropertyNumber(wideid::BarcodeWidthMode, 0, -1, 1);
     m_versionThreshold = 6;
     if (!CreateReceipt<CPtrC13KPStReceiptProperty>()) return 0;
     return FinishStations(deviceName);

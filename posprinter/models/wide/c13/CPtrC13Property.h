@@ -12,6 +12,7 @@
 #include "posprinter/KitNames.h"
 #include "posprinter/models/compact/common/CPtrCompactProperty.h"
 #include "posprinter/models/standard/c46x/CPtrC46xProperty.h"
+#include "posprinter/models/wide/common/WideIds.h"
 
 namespace posprinter {
 
@@ -22,12 +23,12 @@ public:
     LONG GetPropertyNumber(LONG id, LONG station, LONG internal) override
     {
         std::lock_guard guard(this->Lock());
-        return id == kBarcodeWidthMode ? m_widthMode : Base::GetPropertyNumber(id, station, internal);
+        return id == wideid::BarcodeWidthMode ? m_widthMode : Base::GetPropertyNumber(id, station, internal);
     }
     void SetPropertyNumber(LONG id, LONG value, LONG station, LONG internal) override
     {
         std::lock_guard guard(this->Lock());
-        if (id == kBarcodeWidthMode)
+        if (id == wideid::BarcodeWidthMode)
             m_widthMode = value;
         else
             Base::SetPropertyNumber(id, value, station, internal);
@@ -38,8 +39,6 @@ public:
         return kind == 1 ? value >= m_versionThreshold : value >= 0;
     }
     LONG VersionThreshold() const { return m_versionThreshold; }
-
-    static constexpr LONG kBarcodeWidthMode = 0x10011;
 
 protected:
     LONG m_versionThreshold = 0;

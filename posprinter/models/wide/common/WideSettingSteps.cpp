@@ -1,6 +1,8 @@
 #include "posprinter/models/wide/common/WideSettingSteps.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posprinter/models/wide/common/WideIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <string>
 
@@ -17,8 +19,6 @@ constexpr LONG kCmdPaperTypeRequest = 116;
 constexpr LONG kCmdPaperTypeSet = 117;
 constexpr LONG kCmdMemorySwitch8Request = 10006;
 constexpr LONG kWidthSwitch = 0x1, kPaperTypeSetting = 0x200;
-constexpr LONG kCapRecBarCode = 8516;
-constexpr LONG kBarcodeWidthMode = 0x10011;
 
 constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 constexpr DWORD kRestartWaitMs = 10000, kRestartWaitMsE = 30000;
@@ -131,11 +131,11 @@ LONG WideWritePaperType(DeviceSetup& setup, CPtrIO& io, LONG* type, SetupRoad ro
 LONG WideReadBarcodeWidthMode(DeviceSetup& setup, LONG* ext)
 {
     *ext = 0;
-    if (setup.Property(kCapRecBarCode, 0) == 0) return OPOS_SUCCESS;
+    if (setup.Property(stid::CapBarCode, 0) == 0) return OPOS_SUCCESS;
     CStringEx reply;
     const LONG r = request(setup, kCmdMemorySwitch8Request, kWidthModeByte, reply, ext);
     if (r != OPOS_SUCCESS) return r;
-    setup.SetProperty(kBarcodeWidthMode, reply[kWidthModeByte] == '1' ? 1 : 0);
+    setup.SetProperty(wideid::BarcodeWidthMode, reply[kWidthModeByte] == '1' ? 1 : 0);
     return OPOS_SUCCESS;
 }
 

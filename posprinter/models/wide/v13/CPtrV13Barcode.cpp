@@ -1,6 +1,7 @@
 #include "posprinter/models/wide/v13/CPtrV13Barcode.h"
 
 #include "platform/opos/OposConstants.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter {
 
@@ -75,7 +76,7 @@ LONG CPtrV13Barcode::BuildSymbolCommand(CStringEx& out, LONG& width, LONG maximu
         if (const LONG rc = SelectModuleWidth(out, width, table, maximum, ext); rc != 0) return rc;
     out.insert(out.end(), header.begin(), header.end());
     out.insert(out.end(), m_data.begin(), m_data.end());
-    if (NulAfterData(P(0x4000C, m_station))) out.push_back(0x00);
+    if (NulAfterData(P(stid::Barcode, m_station))) out.push_back(0x00);
     return 0;
 }
 

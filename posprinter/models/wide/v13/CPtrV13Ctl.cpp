@@ -14,10 +14,12 @@
 #include "posprinter/models/wide/v13/CPtrV13Property.h"
 #include "posprinter/models/wide/v13/CPtrV13Rcmd.h"
 #include "posprinter/models/wide/v13/CPtrV13StateRealtime.h"
+#include "posprinter/models/wide/v13/V13Ids.h"
 #include "posprinter/models/wide/v13/V13SettingSteps.h"
 #include "posshared/COposRegistry.h"
 #include "printerkit/barcode/CPtrBarcode2D.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/text/CPtrPageMode.h"
 #include "printerkit/text/CPtrRotate.h"
 #include "printerkit/parts/CPtrTransaction.h"
@@ -41,12 +43,8 @@ namespace {
 
 using namespace plat::opos;
 
-constexpr LONG kCapRecPapercut = 8526, kCapRecPresent = 8527, kCapRecMarkFeed = 8554;
-constexpr LONG kAsyncMode = 8001;
 constexpr LONG kOptionPaperType = 6, kOptionLayoutType = 31, kOptionPeeler = 26, kOptionPaperWidth = 35,
                kOptionColumnMode = 38;
-constexpr LONG kLayoutOption = 0x40032, kPeelerOption = 0x40033;
-constexpr LONG kFontInUse = 0x1000D, kSingleByteMode = 0x203EC, kGb18030 = 0x80012;
 constexpr LONG kOptionFont = 1001;
 constexpr LONG kWidthSettingV13 = 0x4, kWidthSettingLinerFree = 0x1;
 constexpr LONG kCmdRequest = 49, kCmdMarkFeed = 86, kCmdCounterMode = 87, kCmdCounterModeB = 88,
@@ -60,7 +58,6 @@ constexpr DWORD kMarkPositionWaitMs = 5000;
 constexpr LONG kTransactionClosed = 12;
 constexpr LONG kStateClaimedEnabled = 6;
 constexpr LONG kInfoFirmware = 7;
-constexpr LONG kDpiX = 0x40000;
 
 PTR_DATA_INFO record(LONG station, LONG control, LONG options = kNormalOptions)
 {
@@ -195,14 +192,14 @@ void CPtrV13Ctl::ApplyPaperTypePresets(LONG paperType)
 {
     if (!m_property || paperType < -1 || paperType > 1) return;
     const bool twoColour = paperType == 1;
-    SetProperty(v13id::CapRec2Color, twoColour ? 1 : 0, 0);
-    SetProperty(v13id::CapRecColor, twoColour ? 3 : 1, 0);
-    SetProperty(v13id::PageMax, twoColour ? 738 : 1476, 0);
-    SetProperty(v13id::BitmapFlags, twoColour ? 0x76A : 0x66A, 0);
-    SetProperty(v13id::BmpVariableY, 240, 0);
-    const LONG kind = Property(v13id::PaperKind, 0);
-    SetProperty(v13id::PaperKind, twoColour ? (kind | 0x2) : (kind & ~0x2), 0);
-    SetProperty(v13id::SymbolHeight, twoColour ? 369 : (LinerFree() ? 1476 : 738), 0);
+    SetProperty(stid::Cap2Color, twoColour ? 1 : 0, 0);
+    SetProperty(stid::CapColor, twoColour ? 3 : 1, 0);
+    SetProperty(stid::PageMax, twoColour ? 738 : 1476, 0);
+    SetProperty(stid::Bitmap, twoColour ? 0x76A : 0x66A, 0);
+    SetProperty(stid::RasterBandY, 240, 0);
+    const LONG kind = Property(stid::PaperMode, 0);
+    SetProperty(stid::PaperMode, twoColour ? (kind | 0x2) : (kind & ~0x2), 0);
+    SetProperty(stid::PageAreaY, twoColour ? 369 : (LinerFree() ? 1476 : 738), 0);
 }
 
 // ---- open and claim
@@ -213,19 +210,19 @@ LONG CPtrV13Ctl::Open(const std::string& deviceClass, const std::string& deviceN
     // OptionPaperIndex where the receipt offers the width setting (bit 1).
     const LONG r = CPtrCommonCtl::Open(deviceClass, deviceName, control);
     if (r != OPOS_SUCCESS) return r;
-    const LONG settings = Property(v13id::SettingBits, 0);
+    const LONG settings = Property(stid::Paper, 0);
     if (LinerFree()) {
         if (settings & kWidthSettingLinerFree) {
             LONG index = Option(setupoption::PaperIndex);
             if (index == -1) index = 0;
-            SetProperty(v13id::WidthMode, V13LinerFreeOpenWidthMode(index, Option(kOptionColumnMode)), 0);
-            SetProperty(v13id::PaperWidthIndex, index, 0);
+            SetProperty(v13id::ColumnMode, V13LinerFreeOpenWidthMode(index, Option(kOptionColumnMode)), 0);
+            SetProperty(stid::LineWidthMax, index, 0);
         }
         return OPOS_SUCCESS;
     }
     if (settings & kWidthSettingV13) {
         const LONG width = Option(kOptionPaperWidth);
-        SetProperty(v13id::PaperWidthOption, width == -1 ? 0 : width, 0);
+        SetProperty(v13id::PaperWidthMm, width == -1 ? 0 : width, 0);
     }
     return OPOS_SUCCESS;
 }
@@ -233,13 +230,15 @@ LONG CPtrV13Ctl::Open(const std::string& deviceClass, const std::string& deviceN
 void CPtrV13Ctl::OnOpenHook()
 {
     if (LinerFree()) return;
-    if (Property(kFontInUse) == 1 && m_options) {
+    if (Property(pid::MultilingualFont) == 1 && m_options) {
         std::u16string font;
         m_options->GetOptionString(kOptionFont, font);
         SelectMultilingualCodePage(plat::encode(CP_ACP, font));
     }
-    if (Property(kLayoutOption, 0) == 1) V13ApplyPaperLayout(m_property, Option(kOptionLayoutType));
-    if (Property(kPeelerOption, 0) == 1 && Option(kOptionPeeler) == 1) SetProperty(v13id::PeelerModel, 1);
+    if (Property(stid::PaperLayoutSelectable, 0) == 1)
+        V13ApplyPaperLayout(m_property, Option(kOptionLayoutType));
+    if (Property(stid::PeelerSelectable, 0) == 1 && Option(kOptionPeeler) == 1)
+        SetProperty(v13id::PeelerModel, 1);
 }
 
 void CPtrV13Ctl::InitDefaultOptions()
@@ -257,10 +256,10 @@ void CPtrV13Ctl::SelectMultilingualCodePage(const std::string& fontName)
     else if (fontName == "THAI 3 PASS")
         codePage = 874;
     if (LinerFree()) {
-        if (fontName == "CHINA GB2312") SetProperty(kGb18030, 0);
-        if (fontName == "CHINA GB18030") SetProperty(kGb18030, 1);
+        if (fontName == "CHINA GB2312") SetProperty(pid::Gb18030, 0);
+        if (fontName == "CHINA GB18030") SetProperty(pid::Gb18030, 1);
     }
-    SetProperty(kSingleByteMode, 0);
+    SetProperty(pid::SingleByteMultilingual, 0);
     if (m_property) m_property->ReplaceMultiByteCodePage(codePage);
 }
 
@@ -414,7 +413,8 @@ LONG CPtrV13Ctl::MarkFeed(LONG type, LONG* ext)
     }
     if (type != kTakeUp && type != kCutter && type != kCurrentTop && type != kNextTop)
         return fail(ext, OPOS_E_ILLEGAL, badArgument(1));
-    if ((Property(kCapRecMarkFeed, 0) & type) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if ((Property(stid::CapRecMarkFeed, 0) & type) == 0)
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     const bool labelPaper = Property(v13id::TypeInformation) == 1;
     if (labelPaper && type == kTakeUp && m_rotate[0] && m_rotate[0]->IsSideways())
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
@@ -425,7 +425,7 @@ LONG CPtrV13Ctl::MarkFeed(LONG type, LONG* ext)
         if (Property(v13id::PeelerModel) == 1 && labelPaper && type == kTakeUp) labelFeedPending = 1;
         return OPOS_SUCCESS;
     }
-    if (!Property(kAsyncMode) || atOnce) {
+    if (!Property(pid::AsyncMode) || atOnce) {
         if (type == kCurrentTop || type == kNextTop || labelPaper)
             if (const LONG r = CheckMarkPosition(type, ext); r != OPOS_SUCCESS) return r;
         return SendReceipt(bytes, kLabelFeedControl, ext);
@@ -438,8 +438,8 @@ LONG CPtrV13Ctl::CutPaper(LONG percentage, LONG* ext)
 {
     *ext = 0;
     if (static_cast<uint32_t>(percentage) > 100) return fail(ext, OPOS_E_ILLEGAL, badArgument(1));
-    if (Property(kCapRecPresent, 0) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_STATION);
-    if (Property(kCapRecPapercut, 0) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if (Property(stid::CapPresent, 0) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_STATION);
+    if (Property(stid::CapRecPapercut, 0) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (m_pageMode[0] && m_pageMode[0]->IsPageMode()) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
     if (percentage == 0) return OPOS_SUCCESS;
     const CStringEx bytes = m_rcmd->GetCommand(kCmdCut, 0, percentage);
@@ -448,7 +448,7 @@ LONG CPtrV13Ctl::CutPaper(LONG percentage, LONG* ext)
         m_transaction[0]->AddData(bytes, record(0, kPaperControl));
         return OPOS_SUCCESS;
     }
-    if (Property(kAsyncMode)) {
+    if (Property(pid::AsyncMode)) {
         if (m_async) m_async->AddJob(bytes, record(0, kPaperControl));
         return OPOS_SUCCESS;
     }
@@ -469,7 +469,7 @@ LONG CPtrV13Ctl::DirectIO(LONG command, LONG* data, BSTR* text, LONG* ext)
 LONG CPtrV13Ctl::HandleLabelDirectIO(LONG command, LONG* number, BSTR* text, LONG* ext)
 {
     *ext = 0;
-    if ((Property(v13id::PaperKind, 0) & 0x1) == 0)
+    if ((Property(stid::PaperMode, 0) & 0x1) == 0)
         return fail(ext, OPOS_E_ILLEGAL, command == 200 ? OPOS_EX_NO_CAPABILITY : OPOS_EX_NOT_SUPPORTED);
     const LONG n = number ? *number : 0;
     std::string input;
@@ -523,7 +523,8 @@ LONG CPtrV13Ctl::CutAtPosition(LONG amount, LONG* ext)
     if (CPtrBaseInfo* info = PrinterInfo(); info && info->GetInfoNumber(kInfoFirmware, &version) == OPOS_SUCCESS)
         if (auto* store = dynamic_cast<CPtrV13FamilyProperty*>(m_property))
             firmwareAllows = store->IsVersionSupported(2, version);
-    if (Property(kCapRecPapercut, 0) == 0 || (Property(v13id::PaperKind, 0) & 0x1) != 0 || !firmwareAllows)
+    if (Property(stid::CapRecPapercut, 0) == 0 || (Property(stid::PaperMode, 0) & 0x1) != 0 ||
+        !firmwareAllows)
         return NotSupported(ext);
     if (static_cast<uint32_t>(amount) > 100) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     if (amount == 0) return OPOS_SUCCESS;
@@ -615,7 +616,7 @@ std::unique_ptr<CPtrBaseBarcode> CPtrV13Ctl::MakeBarcodeBuilder(LONG symbology, 
         if ((symbology >> 16) == PTR_BCS_COMPOSITE)
             return std::make_unique<CPtrBarcodeComposite>(property, rcmd, m_options);
     }
-    const LONG dpi = Property(kDpiX, stationIndex);
+    const LONG dpi = Property(stid::DpiX, stationIndex);
     if (dpi >= 360) return std::make_unique<CPtrBarcode360>(property, rcmd, m_options);
     if (dpi < 180) return std::make_unique<CPtrBarcode80>(property, rcmd, m_options);
     if (Property(v13id::FeatureFlag) == 1) return std::make_unique<CPtrV13Barcode>(property, rcmd, m_options);

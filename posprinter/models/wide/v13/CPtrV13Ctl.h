@@ -15,6 +15,7 @@
 
 #include "posprinter/KitNames.h"
 #include "posprinter/control/CPtrCommonCtl.h"
+#include "posprinter/models/wide/v13/V13Ids.h"
 
 #include <string>
 
@@ -32,13 +33,6 @@ extern const V13Parts kV13, kV13Mlt, kLinerFree, kLinerFreeMlt;
 
 namespace v13id {
 constexpr LONG LabelFeedBit = 0x20000000;
-constexpr LONG PeelerModel = 0x10011, TypeInformation = 0x10012, FeatureFlag = 0x10013;
-constexpr LONG PaperKind = 0x80003;        // receipt: bit 1 marks or labels, bit 2 two-colour paper
-constexpr LONG PaperLayoutKind = 0x80015;  // receipt
-constexpr LONG SettingBits = 0x4002A;      // receipt
-constexpr LONG PaperWidthIndex = 0x40004, PaperWidthOption = 0x4003B, WidthMode = 0x803FC;
-constexpr LONG PageMax = 0x4000D, BitmapFlags = 0x4000E, BmpVariableY = 0x40017, SymbolHeight = 0x4002F;
-constexpr LONG CapRec2Color = 8515, CapRecColor = 8553;
 }   // namespace v13id
 
 class CPtrV13Ctl : public CPtrCommonCtl {

@@ -1,17 +1,12 @@
 #include "posprinter/models/wide/v13/CPtrV13IO.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posprinter/models/wide/v13/V13Ids.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <mutex>
 
 namespace posprinter {
-
-namespace {
-
-constexpr LONG kDropOnError = 0x10004;
-constexpr LONG kPeelerModel = 0x10011, kTypeInformation = 0x10012;
-
-}   // namespace
 
 class CPtrV13IO::Progress {
 public:
@@ -55,7 +50,9 @@ void CPtrV13IO::OnStatusData(const CStringEx& reply)
     CPtrIO::OnStatusData(reply);
     const bool now = state && state->IsState(kItemLabelWaiting, 0) == 1;
     if (before || !now || !m_outputInProgress) return;
-    if (Property(kDropOnError) != 1 || Property(kPeelerModel) != 1 || Property(kTypeInformation) != 1) return;
+    if (Property(pid::ClearBufferOnError) != 1 || Property(v13id::PeelerModel) != 1 ||
+        Property(v13id::TypeInformation) != 1)
+        return;
     m_abort = true;
     SendBufferClear();
 }
@@ -92,7 +89,7 @@ void CPtrV13IO::OnReceiveData(const CStringEx& reply)
     if (reply.size() > 2) {
         const BYTE second = reply[1];
         if (second == '#') {
-            if (reply.size() == 8 && Property(kDropOnError) == 1 && Port()) Port()->Remove(3, -1);
+            if (reply.size() == 8 && Property(pid::ClearBufferOnError) == 1 && Port()) Port()->Remove(3, -1);
             return;
         }
         if (CountsAsSettingReply(second)) {

@@ -2,6 +2,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/wide/v13/CPtrV13Property.h"
+#include "posprinter/models/wide/v13/V13Ids.h"
 #include "posprinter/models/wide/v13/V13SettingSteps.h"
 #include "printerkit/parts/CPtrIO.h"
 
@@ -36,7 +37,7 @@ LONG CPtrV13Info::ReadTypeInfo(LONG* ext)
     const LONG r = RunQuery(query, IdRequest(kTypeInfoIndex), reply, ext);
     // A failed send or a reply that did not come has given the reply kind back already.
     if (r != OPOS_SUCCESS) return r;
-    property->SetPropertyNumber(CPtrV13FamilyProperty::kTypeInformation, V13TypeInfoFromReply(reply), -1, 1);
+    property->SetPropertyNumber(v13id::TypeInformation, V13TypeInfoFromReply(reply), -1, 1);
     m_io->PrepareReply(0, 1);
     return OPOS_SUCCESS;
 }

@@ -1,33 +1,30 @@
 #include "posprinter/models/wide/v13/CPtrV13LinerFreeBitmapCreator.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posprinter/models/wide/v13/V13Ids.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter {
 
 using namespace plat::opos;
-
-namespace {
-
-constexpr LONG kLineWidth = 8020;
-constexpr LONG kWidthAdjust = 0x4003B, kFullLineWidth = 0x4003C, kWidthMode = 0x803FC;
-
-}   // namespace
 
 class CPtrV13LinerFreeBitmapCreator::WidthHold {
 public:
     WidthHold(CPtrBaseProperty* property, LONG station) : m_property(property), m_station(station)
     {
         if (!m_property) return;
-        m_lineWidth = m_property->GetPropertyNumber(kLineWidth, station, 1);
-        m_active = m_property->GetPropertyNumber(kWidthMode, station, 1) == 5 &&
-                   m_property->GetPropertyNumber(kWidthAdjust, station, 1) != 0;
+        m_lineWidth = m_property->GetPropertyNumber(stid::LineWidth, station, 1);
+        m_active = m_property->GetPropertyNumber(v13id::ColumnMode, station, 1) == 5 &&
+            m_property->GetPropertyNumber(v13id::PaperWidthMm, station, 1) != 0;
         if (m_active)
-            m_property->SetPropertyNumber(kFullLineWidth, m_property->GetPropertyNumber(kFullLineWidth, station, 1),
+            m_property->SetPropertyNumber(v13id::FullLineWidth,
+                                          m_property->GetPropertyNumber(v13id::FullLineWidth, station, 1),
                                           station, 1);
     }
     ~WidthHold()
     {
-        if (m_active) m_property->SetPropertyNumber(kFullLineWidth, m_lineWidth, m_station, 1);
+        if (m_active) m_property->SetPropertyNumber(v13id::FullLineWidth, m_lineWidth, m_station, 1);
     }
     WidthHold(const WidthHold&) = delete;
     WidthHold& operator=(const WidthHold&) = delete;

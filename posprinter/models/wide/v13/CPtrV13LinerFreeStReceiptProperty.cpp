@@ -1,6 +1,7 @@
 #include "posprinter/models/wide/v13/CPtrV13LinerFreeStReceiptProperty.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posprinter/models/wide/v13/V13Ids.h"
 #include "printerkit/station/CompactReceiptTables.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/station/TableEdits.h"
@@ -76,9 +77,9 @@ LONG CPtrV13LinerFreeStReceiptProperty::GetPropertyNumber(LONG id, LONG* value, 
 {
     LONG own = 0;
     switch (id) {
-    case kColumnModeWidth: own = m_columnModeWidth; break;
-    case kFullLineWidth: own = m_fullLineWidth; break;
-    case kColumnMode: own = m_columnMode; break;
+    case v13id::ColumnModeWidth: own = m_columnModeWidth; break;
+    case v13id::FullLineWidth: own = m_fullLineWidth; break;
+    case v13id::ColumnMode: own = m_columnMode; break;
     default: return CPtrStCommonProperty::GetPropertyNumber(id, value, raw, mapMode);
     }
     *value = 0;
@@ -93,11 +94,11 @@ LONG CPtrV13LinerFreeStReceiptProperty::SetPropertyNumber(LONG id, LONG value, L
     if (extended) *extended = 0;
     LONG* own = nullptr;
     switch (id) {
-    case kColumnMode: own = &m_columnMode; break;
-    case kPendingLineSpacing: own = &m_pendingSpacing; break;
-    case kPendingLineChars: own = &m_pendingChars; break;
-    case kColumnModeWidth: own = &m_columnModeWidth; break;
-    case kFullLineWidth: break;
+    case v13id::ColumnMode: own = &m_columnMode; break;
+    case v13id::PendingLineSpacing: own = &m_pendingSpacing; break;
+    case v13id::PendingLineChars: own = &m_pendingChars; break;
+    case v13id::ColumnModeWidth: own = &m_columnModeWidth; break;
+    case v13id::FullLineWidth: break;
     default: {
         const LONG result = CPtrStCommonProperty::SetPropertyNumber(id, value, extended, internal, mapMode);
         if (id == HeadToCutter) UpdateLinesToPaperCut();

@@ -9,12 +9,6 @@ namespace posprinter {
 
 class CPtrV13LinerFreeStReceiptProperty : public CPtrStCommonProperty {
 public:
-    static constexpr LONG kColumnMode = 0x803FC;
-    static constexpr LONG kPendingLineSpacing = 0x40039;
-    static constexpr LONG kPendingLineChars = 0x4003A;
-    static constexpr LONG kColumnModeWidth = 0x4003B;
-    static constexpr LONG kFullLineWidth = 0x4003C;   // read: the full width; set: LineWidthMax
-
     // One layout: its width, list, cells, page length and pitches; a full line width of 0 keeps
     // the one in use; a one-cell layout takes pending spacings up to its own limit.
     struct Layout {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Afx.h"
 #include "posprinter/models/wide/v13/CPtrV13Pages.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter {
 
@@ -9,7 +10,7 @@ namespace {
 
 constexpr LONG kOptionPaperIndex = 5, kOptionPaperWidth = 35, kOptionOldOption1 = 36, kOptionOldOption2 = 37,
                kOptionColumnMode = 38;
-constexpr LONG kReceiptPaper = 0x4002A, kFreeWidth = 0x4;
+constexpr LONG kFreeWidth = 0x4;
 constexpr LONG kReceipt = 0;
 constexpr LONG kColumnModes = 5;
 constexpr LONG kAbsent = -1;
@@ -29,7 +30,7 @@ CPtrV13Options::CPtrV13Options(const std::u16string& deviceKey, CPtrBaseProperty
 void CPtrV13Options::CreateSetupPages()
 {
     CPtrOptions::CreateSetupPages();
-    if (property(kReceiptPaper, kReceipt) & kFreeWidth)
+    if (property(stid::Paper, kReceipt) & kFreeWidth)
         AppendSetupPage(SetupPageKind::V13Paper, std::make_unique<CPtrV13PaperPage>(PropertyHolder(), this));
 }
 

@@ -1,6 +1,7 @@
 #include "posprinter/models/wide/v13/CPtrV13Pages.h"
 
 #include "platform/base/Strings.h"
+#include "posprinter/models/wide/v13/V13Ids.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
 #include "printerkit/setup/SetupResources.h"
 #include "printerkit/station/StationIds.h"
@@ -17,8 +18,6 @@ namespace {
 constexpr LONG kOptionPaperIndex = 5, kOptionPaperWidth = 35, kOptionColumnMode = 38;
 constexpr LONG kReceipt = 0;
 constexpr LONG kFreeWidth = 0x4;
-constexpr LONG kPaperWidthMaxMm = 0x40037, kPaperWidthMinMm = 0x40038, kPaperWidthDefaultMm = 0x40039,
-               kPaperWidthMm = 0x4003B;
 
 const CPtrPaperWidthPage::PaperType kV13PaperTypes[] = {
     {0x10, IDS_V13_PAPER_NORMAL, 0},
@@ -48,7 +47,7 @@ const char16_t* const kLinerFreeWidths[] = {
 CPtrV13PaperPage::CPtrV13PaperPage(CPtrBaseProperty** propertyHolder, CPtrBaseOptions* options)
     : CPtrPaperWidthPage(IDD_V13_PAPER, kV13PaperTypes, propertyHolder, options)
 {
-    m_width = m_device.number(kPaperWidthDefaultMm, kReceipt);
+    m_width = m_device.number(v13id::PaperWidthDefaultMm, kReceipt);
     onCommand(IDC_V13_PAPER_WIDTH, EN_CHANGE, [this] { OnChangePaperWidth(); });
 }
 
@@ -58,9 +57,9 @@ BOOL CPtrV13PaperPage::OnInitDialog()
     if (paper & kFreeWidth) {
         LONG width = -1;
         m_options->GetOption(kOptionPaperWidth, &width);
-        if (width == -1) width = m_device.number(kPaperWidthDefaultMm, kReceipt);
-        const LONG lowest = m_device.number(kPaperWidthMinMm, kReceipt);
-        const LONG highest = m_device.number(kPaperWidthMaxMm, kReceipt);
+        if (width == -1) width = m_device.number(v13id::PaperWidthDefaultMm, kReceipt);
+        const LONG lowest = m_device.number(v13id::PaperWidthMinMm, kReceipt);
+        const LONG highest = m_device.number(v13id::PaperWidthMaxMm, kReceipt);
         // Above the maximum shows as the maximum, then below the minimum as the minimum.
         m_width = std::max(std::min(width, highest), lowest);
     }
@@ -80,8 +79,8 @@ void CPtrV13PaperPage::DoDataExchange(CDataExchange* dx)
 {
     if (dx->m_bSaveAndValidate && !itemEnabled(*this, IDC_V13_PAPER_WIDTH)) return;
     DDX_Text(dx, IDC_V13_PAPER_WIDTH, m_width);
-    DDV_MinMaxInt(dx, m_width, m_device.number(kPaperWidthMinMm, kReceipt),
-                  m_device.number(kPaperWidthMaxMm, kReceipt));
+    DDV_MinMaxInt(dx, m_width, m_device.number(v13id::PaperWidthMinMm, kReceipt),
+                  m_device.number(v13id::PaperWidthMaxMm, kReceipt));
 }
 
 void CPtrV13PaperPage::OnChangePaperWidth()
@@ -92,7 +91,7 @@ void CPtrV13PaperPage::OnChangePaperWidth()
     LONG mm = 0;
     const auto [end, error] = std::from_chars(typed.data(), typed.data() + typed.size(), mm);
     if (error == std::errc() && end == typed.data() + typed.size())
-        m_device.setNumber(kPaperWidthMm, mm, kReceipt);
+        m_device.setNumber(v13id::PaperWidthMm, mm, kReceipt);
     SetModified();
 }
 

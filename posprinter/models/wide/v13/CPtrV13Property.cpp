@@ -2,6 +2,7 @@
 
 #include "posprinter/models/wide/v13/CPtrV13LinerFreeStReceiptProperty.h"
 #include "posprinter/models/wide/v13/CPtrV13StReceiptProperty.h"
+#include "posprinter/models/wide/v13/V13Ids.h"
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
@@ -13,42 +14,34 @@ namespace {
 namespace pid = printerkit::pid;
 namespace stid = printerkit::stid;
 
-constexpr LONG kCapCompareFirmwareVersion = 504, kCapUpdateFirmware = 505;
-constexpr LONG kMultiByteCommands = 0x10006;
-constexpr LONG kFirmwareLevel = 0x1000A;
-constexpr LONG kMultilingualFontSetup = 0x1000C;
-constexpr LONG kMultilingualFont = 0x1000D;
-constexpr LONG kHeadToCutterAfterPeel = 0x40027;
-constexpr LONG kPaperLayoutKind = 0x80015;
 constexpr LONG kMarkToCutter = 2, kMarkNextTopOfForm = 8;
 constexpr LONG kReceipt = 0;
 
 using Value = printerkit::PropertyValue;
 
 // The device values both families share, in the order they are set.
-constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
-    printerkit::kPrinterModeValues,
-    {{8037, 0}},   // CartridgeNotify
-    printerkit::kPrinterWideValues,
-    {
-        {8549, 1},     // CapTransaction
-        {pid::CapCharacterSet, 998},
-        {0x10000, 2},   // identity numbers and texts
-        {0x10001, 64},  // expected model id
-        {0x10002, 1},
-        {0x10003, 3},
-        {0x10004, 1},   // drop pending output on a new error
-        {0x10005, 1},
-        {0x10006, 1},
-        {0x10007, 1},
-        {0x10008, 1},
-        {0x10009, 0x60000},
-        {kFirmwareLevel, 4},
-        {kMultilingualFontSetup, 1},
-        {kMultilingualFont, 0},
-        {0x1000E, 0},
-        {0x1000F, 0},
-    });
+constexpr auto kFamilyValues =
+    printerkit::JoinPropertyValues(printerkit::kPrinterModeValues, {{8037, 0}},   // CartridgeNotify
+                                   printerkit::kPrinterWideValues,
+                                   {
+                                       {8549, 1},   // CapTransaction
+                                       {pid::CapCharacterSet, 998},
+                                       {0x10000, 2},    // identity numbers and texts
+                                       {0x10001, 64},   // expected model id
+                                       {0x10002, 1},
+                                       {0x10003, 3},
+                                       {0x10004, 1},   // drop pending output on a new error
+                                       {0x10005, 1},
+                                       {0x10006, 1},
+                                       {0x10007, 1},
+                                       {0x10008, 1},
+                                       {0x10009, 0x60000},
+                                       {pid::FirmwareVersion, 4},
+                                       {pid::MultilingualFontSetup, 1},
+                                       {pid::MultilingualFont, 0},
+                                       {0x1000E, 0},
+                                       {0x1000F, 0},
+                                   });
 
 constexpr char16_t kV13List[] =
     u"120,121,126,130,131,150,151,152,153,154,155,255,437,720,737,775,850,851,852,853,855,857,858,860,861,"
@@ -76,9 +69,9 @@ LONG CPtrV13FamilyProperty::GetPropertyNumber(LONG id, LONG station, LONG intern
 {
     std::lock_guard guard(Lock());
     switch (id) {
-    case kPeelerModel: return m_peelerModel;
-    case kTypeInformation: return m_typeInformation;
-    case kFeatureFlag: return m_featureFlag;
+    case v13id::PeelerModel: return m_peelerModel;
+    case v13id::TypeInformation: return m_typeInformation;
+    case v13id::FeatureFlag: return m_featureFlag;
     default: break;
     }
     const LONG value = CPtrCommonProperty::GetPropertyNumber(id, station, internal);
@@ -96,7 +89,7 @@ void CPtrV13FamilyProperty::SetPropertyNumber(LONG id, LONG value, LONG station,
 {
     std::lock_guard guard(Lock());
     switch (id) {
-    case kPeelerModel: {
+    case v13id::PeelerModel: {
         // The peeler model has no cutter: no paper cut, no feed to the cutter, and the peeler's
         // distance in the place of the cutter's.
         m_peelerModel = value;
@@ -104,22 +97,22 @@ void CPtrV13FamilyProperty::SetPropertyNumber(LONG id, LONG value, LONG station,
         if (value != 0) {
             SetPropertyNumber(stid::CapRecPapercut, 0, kReceipt, 1);
             SetPropertyNumber(stid::CapRecMarkFeed, marks & ~kMarkToCutter, kReceipt, 1);
-            SetPropertyNumber(kHeadToCutterAfterPeel, 200, kReceipt, 1);
+            SetPropertyNumber(stid::HeadToCutter, 200, kReceipt, 1);
         } else {
             SetPropertyNumber(stid::CapRecPapercut, 1, kReceipt, 1);
             SetPropertyNumber(stid::CapRecMarkFeed, marks | kMarkToCutter, kReceipt, 1);
         }
         return;
     }
-    case kTypeInformation:
+    case v13id::TypeInformation:
         m_typeInformation = value;
         // Label paper on a printer that reports label feeding has no next top of form.
-        if (value == 1 && GetPropertyNumber(kPaperLayoutKind, kReceipt, 1) == 2)
+        if (value == 1 && GetPropertyNumber(v13id::PaperLayoutKind, kReceipt, 1) == 2)
             SetPropertyNumber(stid::CapRecMarkFeed,
                               GetPropertyNumber(stid::CapRecMarkFeed, kReceipt, 1) & ~kMarkNextTopOfForm,
                               kReceipt, 1);
         return;
-    case kFeatureFlag: m_featureFlag = value; return;
+    case v13id::FeatureFlag: m_featureFlag = value; return;
     default: CPtrCommonProperty::SetPropertyNumber(id, value, station, internal); return;
     }
 }
@@ -158,8 +151,8 @@ LONG CPtrV13FamilyProperty::InitCommonValues(const std::u16string& deviceName, c
         SetStation(i, std::move(station));
     }
     for (LONG i = 0; i < 3; ++i) Station(i)->Initialise(deviceName);
-    SetPropertyNumber(kCapCompareFirmwareVersion, 1, -1, 1);
-    SetPropertyNumber(kCapUpdateFirmware, 1, -1, 1);
+    SetPropertyNumber(pid::CapCompareFirmwareVersion, 1, -1, 1);
+    SetPropertyNumber(pid::CapUpdateFirmware, 1, -1, 1);
     return 1;
 }
 
@@ -169,9 +162,9 @@ void CPtrV13FamilyProperty::SetMultilingualValues(const char16_t* list, const ch
     SetPropertyNumber(pid::CharacterSet, 932, -1, 1);
     SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
     SetReportedCapCharacterSet(11);
-    SetPropertyNumber(kMultiByteCommands, 3, -1, 1);
-    SetPropertyNumber(kMultilingualFontSetup, fontSetup, -1, 1);
-    SetPropertyNumber(kMultilingualFont, 1, -1, 1);
+    SetPropertyNumber(pid::MultiByteCommands, 3, -1, 1);
+    SetPropertyNumber(pid::MultilingualFontSetup, fontSetup, -1, 1);
+    SetPropertyNumber(pid::MultilingualFont, 1, -1, 1);
     SetPropertyString(pid::MultilingualFontItems, fonts, -1, 1);
     // The lists the multilingual switch (0x203EC) goes back to.
     m_lists.normal = m_lists.normalExternal = list;
@@ -200,7 +193,7 @@ LONG CPtrV13MltProperty::InitProperties(const std::u16string& deviceName)
     std::lock_guard guard(Lock());
     if (!CPtrV13Property::InitProperties(deviceName)) return 0;
     SetMultilingualValues(kV13MultiByteList, u"CHINA GB2312,CHINA GB18030,TAIWAN BIG-5", 1);
-    SetPropertyNumber(kFirmwareLevel, 3, -1, 1);
+    SetPropertyNumber(pid::FirmwareVersion, 3, -1, 1);
     SetFloors(2, 2);
     return 1;
 }
@@ -220,7 +213,7 @@ LONG CPtrV13LinerFreeProperty::InitProperties(const std::u16string& deviceName)
     if (!InitFamily<CPtrV13LinerFreeStReceiptProperty>(deviceName, kLinerFreeList, kLinerFreeUnicodeList,
                                                        kLinerFreeInternational))
         return 0;
-    SetPropertyNumber(kMultilingualFontSetup, 0, -1, 1);
+    SetPropertyNumber(pid::MultilingualFontSetup, 0, -1, 1);
     return 1;
 }
 

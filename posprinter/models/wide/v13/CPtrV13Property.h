@@ -21,9 +21,6 @@ namespace posprinter {
 
 class CPtrV13FamilyProperty : public CPtrCommonProperty {
 public:
-    static constexpr LONG kPeelerModel = 0x10011;
-    static constexpr LONG kTypeInformation = 0x10012;
-    static constexpr LONG kFeatureFlag = 0x10013;
     static constexpr LONG kPeelerModelId = 77;
     static constexpr LONG kLowestVersion = 1014001;
 

@@ -1,6 +1,9 @@
 #include "posprinter/models/wide/v13/CPtrV13Rcmd.h"
 
 #include "posprinter/models/shared/TwoColourCommand.h"
+#include "posprinter/models/wide/v13/V13Ids.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -10,20 +13,6 @@ namespace posprinter {
 namespace {
 
 constexpr LONG kReceipt = 0;
-constexpr LONG kHDots = 0x40000, kVDots = 0x40001, kHMotion = 0x40002, kVMotion = 0x40003;
-constexpr LONG kLineWidthMax = 0x40004;
-constexpr LONG kCutterBits = 0x40026;
-constexpr LONG kSettingBits = 0x4002A;
-constexpr LONG kLayoutBits = 0x4002D;
-constexpr LONG kWidthMaxMm = 0x40037, kWidthMinMm = 0x40038;
-constexpr LONG kPaperKind = 0x80003;
-constexpr LONG kPaperLayoutKind = 0x80015;
-constexpr LONG kWidthMode = 0x803FC;
-constexpr LONG kCap2Color = 8505;
-constexpr LONG kCapRecBarCode = 8516;
-constexpr LONG kCapRecMarkFeed = 8554;
-constexpr LONG kFontCommands = 0x10006;
-constexpr LONG kPeelerModel = 0x10011, kTypeInformation = 0x10012;
 constexpr LONG kPaperTypeSetting = 0x200;
 constexpr LONG kMarkFeedSetting = 0x2;
 
@@ -77,14 +66,14 @@ bool CPtrV13FamilyRcmd::BuildFamilyCommand(CStringEx& out, LONG id, LONG, const 
 
 bool CPtrV13FamilyRcmd::MarkFeedAvailable() const
 {
-    return (P(kSettingBits, kReceipt) & kMarkFeedSetting) && (P(kPaperKind, kReceipt) & 0x1) &&
-           P(kCapRecMarkFeed, kReceipt) != 0;
+    return (P(stid::Paper, kReceipt) & kMarkFeedSetting) && (P(stid::PaperMode, kReceipt) & 0x1) &&
+        P(stid::CapRecMarkFeed, kReceipt) != 0;
 }
 
 void CPtrV13FamilyRcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
 {
     out.clear();
-    if (P(kFontCommands, -1) == 2) {
+    if (P(pid::MultiByteCommands, -1) == 2) {
         if (font < 0 || font > 2) return;
         const BYTE f = static_cast<BYTE>(font);
         set(out, {0x1B, 0x4D, f, 0x1C, 0x28, 0x41, 0x02, 0x00, 0x30, f});
@@ -95,7 +84,7 @@ void CPtrV13FamilyRcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
 
 void CPtrV13FamilyRcmd::MakePrintColor(CStringEx& out, LONG s, LONG colour, LONG)
 {
-    MakeTwoColourSelect(out, P(kCap2Color, s) != 0, colour);
+    MakeTwoColourSelect(out, P(stid::CapJrn2Color, s) != 0, colour);
 }
 
 void CPtrV13FamilyRcmd::MakeUserSettingCommand(CStringEx& out, LONG)
@@ -142,13 +131,13 @@ void CPtrV13FamilyRcmd::MakePaperLayoutRequest(CStringEx& out, LONG p1)
 void CPtrV13FamilyRcmd::MakeMemorySwitch8Request(CStringEx& out)
 {
     out.clear();
-    if (P(kCapRecBarCode, kReceipt) != 0) set(out, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x08});
+    if (P(stid::CapBarCode, kReceipt) != 0) set(out, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x08});
 }
 
 void CPtrV13FamilyRcmd::MakeCutAtPosition(CStringEx& out, LONG percentage)
 {
     out.clear();
-    if (!(P(kCutterBits, kReceipt) & 0x2) || percentage < 1 || percentage > 100) return;
+    if (!(P(stid::Cutter, kReceipt) & 0x2) || percentage < 1 || percentage > 100) return;
     set(out, {0x1D, 0x56, static_cast<BYTE>(percentage == 100 ? 0x67 : 0x68), 0x00});
 }
 
@@ -160,7 +149,7 @@ void CPtrV13Rcmd::MakeMemorySwitchSet(CStringEx& out, LONG value, LONG)
 {
     out.clear();
     if (!AnyStationHasSetting(0x4)) return;
-    const LONG lowest = P(kWidthMinMm, kReceipt), highest = P(kWidthMaxMm, kReceipt);
+    const LONG lowest = P(v13id::PaperWidthMinMm, kReceipt), highest = P(v13id::PaperWidthMaxMm, kReceipt);
     if (value < lowest) value = lowest;
     if (value > highest) value = highest;
     enterSetting(out);
@@ -177,8 +166,10 @@ void CPtrV13Rcmd::MakePrintPage(CStringEx& out, LONG type, LONG)
     case 1:
         a = 'A';
         // The peeler model on label paper peels the label off instead of feeding it past.
-        b = P(kPeelerModel, -1) == 1 && P(kTypeInformation, -1) == 1 && P(kPaperLayoutKind, kReceipt) == 2 ? '0'
-                                                                                                              : '1';
+        b = P(v13id::PeelerModel, -1) == 1 && P(v13id::TypeInformation, -1) == 1 &&
+                P(v13id::PaperLayoutKind, kReceipt) == 2
+            ? '0'
+            : '1';
         break;
     case 2: a = 'B', b = '1'; break;
     case 4: a = 'C', b = '2'; break;
@@ -194,16 +185,16 @@ CPtrV13LinerFreeRcmd::~CPtrV13LinerFreeRcmd() = default;
 
 bool CPtrV13LinerFreeRcmd::In280DotMode(LONG s) const
 {
-    return P(kLineWidthMax, s) == 280 && P(kWidthMode, s) == 3;
+    return P(stid::LineWidthMax, s) == 280 && P(v13id::ColumnMode, s) == 3;
 }
 
 LONG CPtrV13LinerFreeRcmd::DotsToMotionUp(LONG value, LONG axis, LONG s) const
 {
     int64_t n = value;
     if (axis == 0)
-        scaleUp(value, P(kHMotion, s), P(kHDots, s), &n);
+        scaleUp(value, P(stid::BasePitchX, s), P(stid::DpiX, s), &n);
     else if (axis == 1)
-        scaleUp(value, P(kVMotion, s), P(kVDots, s), &n);
+        scaleUp(value, P(stid::BasePitchY, s), P(stid::DpiY, s), &n);
     return static_cast<LONG>(n);
 }
 
@@ -211,10 +202,11 @@ bool CPtrV13LinerFreeRcmd::BuildFamilyCommand(CStringEx& out, LONG id, LONG stat
 {
     switch (id) {
     case 25: {
-        if (!(P(kLayoutBits, station) & 0x1) || !In280DotMode(station)) return false;
+        if (!(P(stid::FunctionFlags, station) & 0x1) || !In280DotMode(station)) return false;
         int64_t n = 0;
         out.clear();
-        if (!scaleUp(p[0], P(kHMotion, station), P(kHDots, station), &n) || n < 0 || n > 0xFFFF) return true;
+        if (!scaleUp(p[0], P(stid::BasePitchX, station), P(stid::DpiX, station), &n) || n < 0 || n > 0xFFFF)
+            return true;
         set(out, {0x1D, 0x4C});
         add16(out, n);
         return true;
@@ -267,7 +259,8 @@ void CPtrV13LinerFreeRcmd::MakePrintPosition(CStringEx& out, LONG s, LONG mode, 
     }
     out.clear();
     const bool sideways = rotation == 257 || rotation == 258;
-    const LONG hd = P(kHDots, s), vd = P(kVDots, s), hm = P(kHMotion, s), vm = P(kVMotion, s);
+    const LONG hd = P(stid::DpiX, s), vd = P(stid::DpiY, s), hm = P(stid::BasePitchX, s),
+               vm = P(stid::BasePitchY, s);
     const LONG a = sideways ? vd : hd, b = sideways ? vm : hm, c = sideways ? hd : vd, d = sideways ? hm : vm;
     if (a == 0 || b == 0 || c == 0 || d == 0) return;
     if (direction == 1 && !sideways) return;

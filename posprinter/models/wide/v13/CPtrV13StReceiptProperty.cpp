@@ -2,6 +2,7 @@
 
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinter/models/wide/v13/V13Ids.h"
 #include "printerkit/station/CompactReceiptTables.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/station/TableEdits.h"
@@ -63,10 +64,10 @@ LONG CPtrV13StReceiptProperty::GetPropertyNumber(LONG id, LONG* value, LONG raw,
 {
     LONG* own = nullptr;
     switch (id) {
-    case kPaperWidthMaxMm: own = &m_widthMaxMm; break;
-    case kPaperWidthMinMm: own = &m_widthMinMm; break;
-    case kPaperWidthDefaultMm: own = &m_widthDefaultMm; break;
-    case kPaperFeedKind: own = &m_feedKind; break;
+    case v13id::PaperWidthMaxMm: own = &m_widthMaxMm; break;
+    case v13id::PaperWidthMinMm: own = &m_widthMinMm; break;
+    case v13id::PaperWidthDefaultMm: own = &m_widthDefaultMm; break;
+    case v13id::PaperLayoutKind: own = &m_feedKind; break;
     default: return CPtrStCommonProperty::GetPropertyNumber(id, value, raw, mapMode);
     }
     *value = 0;
@@ -81,12 +82,12 @@ LONG CPtrV13StReceiptProperty::SetPropertyNumber(LONG id, LONG value, LONG* exte
     if (extended) *extended = 0;
     LONG* own = nullptr;
     switch (id) {
-    case kPaperWidthMaxMm: own = &m_widthMaxMm; break;
-    case kPaperWidthMinMm: own = &m_widthMinMm; break;
-    case kPaperWidthDefaultMm: own = &m_widthDefaultMm; break;
-    case kPaperFeedKind: own = &m_feedKind; break;
-    case kLineWidthDots:
-    case kPaperWidthMm: break;
+    case v13id::PaperWidthMaxMm: own = &m_widthMaxMm; break;
+    case v13id::PaperWidthMinMm: own = &m_widthMinMm; break;
+    case v13id::PaperWidthDefaultMm: own = &m_widthDefaultMm; break;
+    case v13id::PaperLayoutKind: own = &m_feedKind; break;
+    case v13id::LineWidthDots:
+    case v13id::PaperWidthMm: break;
     default: {
         const LONG result = CPtrStCommonProperty::SetPropertyNumber(id, value, extended, internal, mapMode);
         if (id == HeadToCutter) UpdateLinesToPaperCut();
@@ -98,7 +99,7 @@ LONG CPtrV13StReceiptProperty::SetPropertyNumber(LONG id, LONG value, LONG* exte
         *own = value;
         return OPOS_SUCCESS;
     }
-    if (id == kLineWidthDots) return SetLineWidthDots(value, extended);
+    if (id == v13id::LineWidthDots) return SetLineWidthDots(value, extended);
     return SetLineWidthDots(MmToDots(value == 0 ? m_widthDefaultMm : value), extended);
 }
 

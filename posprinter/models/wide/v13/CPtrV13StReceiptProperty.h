@@ -9,12 +9,6 @@ namespace posprinter {
 
 class CPtrV13StReceiptProperty : public CPtrStCommonProperty {
 public:
-    static constexpr LONG kPaperWidthMaxMm = 0x40037;
-    static constexpr LONG kPaperWidthMinMm = 0x40038;
-    static constexpr LONG kPaperWidthDefaultMm = 0x40039;
-    static constexpr LONG kLineWidthDots = 0x4003A;
-    static constexpr LONG kPaperWidthMm = 0x4003B;    // 0: the default width
-    static constexpr LONG kPaperFeedKind = 0x80015;   // 0 plain receipt paper, 2 black mark or labels
     static constexpr LONG kWidestLine = 576;
 
     explicit CPtrV13StReceiptProperty(LONG station) : CPtrStCommonProperty(station) {}

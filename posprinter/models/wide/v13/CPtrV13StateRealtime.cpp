@@ -3,23 +3,18 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posshared/COposRegistry.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {
 
 using namespace plat::opos;
-
-namespace {
-
-constexpr LONG kStatusRequests = 0x10002;
-
-}   // namespace
 
 CPtrV13StateRealtime::~CPtrV13StateRealtime() = default;
 
 LONG CPtrV13StateRealtime::CheckRealtimeStatus(LONG* ext)
 {
     *ext = 0;
-    if (Property(kStatusRequests) == 0) return OPOS_SUCCESS;
+    if (Property(pid::StatusRequests) == 0) return OPOS_SUCCESS;
     const LONG printer = CheckPrinterStatus(ext);
     if (printer != OPOS_SUCCESS && printer != OPOS_E_OFFLINE) return printer;
     using Check = LONG (CPtrCommonStateRealtime::*)(LONG*);

@@ -3,10 +3,14 @@
 #include "platform/base/Strings.h"
 #include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinter/control/PtrStatisticsIds.h"
 #include "posprinter/models/wide/v13/CPtrV13Property.h"
 #include "posprinter/models/shared/IdentitySteps.h"
 #include "posprinter/models/wide/v13/CPtrV13Rcmd.h"
+#include "posprinter/models/wide/v13/V13Ids.h"
 #include "posshared/COposRegistry.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <string>
 #include <vector>
@@ -23,11 +27,6 @@ constexpr LONG kSettingReply = 6;
 constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 constexpr LONG kState = 9, kIdle = 2;
 constexpr LONG kReceipt = 0;
-constexpr LONG kSettings = 0x4002A;
-constexpr LONG kDefaultWidth = 0x40039, kLineWidth = 0x4003A;
-constexpr LONG kPaperWidthIndex = 0x40004;
-constexpr LONG kPaperKind = 0x80003, kLayoutKind = 0x80015, kWidthMode = 0x803FC;
-constexpr LONG kCapRecBarCode = 8516, kCapRecMarkFeed = 8554;
 constexpr LONG kOptionPaperType = 6, kOptionPaperWidth = 35;
 constexpr DWORD kRestartWaitE = 30000, kRestartWait = 10000;
 constexpr size_t kLayoutFieldDigits = 9;
@@ -141,15 +140,15 @@ LONG V13LinerFreeOpenWidthMode(LONG paperIndex, LONG columnMode)
 void V13ApplyPaperLayout(CPtrBaseProperty* property, LONG kind)
 {
     if (!property) return;
-    const LONG paperKind = property->GetPropertyNumber(kPaperKind, kReceipt, 1);
+    const LONG paperKind = property->GetPropertyNumber(stid::PaperMode, kReceipt, 1);
     if (kind == 48) {
-        property->SetPropertyNumber(kCapRecMarkFeed, 0, kReceipt, 1);
-        property->SetPropertyNumber(kPaperKind, paperKind & ~0x1, kReceipt, 1);
-        property->SetPropertyNumber(kLayoutKind, 0, kReceipt, 1);
+        property->SetPropertyNumber(stid::CapRecMarkFeed, 0, kReceipt, 1);
+        property->SetPropertyNumber(stid::PaperMode, paperKind & ~0x1, kReceipt, 1);
+        property->SetPropertyNumber(v13id::PaperLayoutKind, 0, kReceipt, 1);
     } else if (kind == 49 || kind == 64 || kind == 65) {
-        property->SetPropertyNumber(kCapRecMarkFeed, 15, kReceipt, 1);
-        property->SetPropertyNumber(kPaperKind, paperKind | 0x1, kReceipt, 1);
-        property->SetPropertyNumber(kLayoutKind, 2, kReceipt, 1);
+        property->SetPropertyNumber(stid::CapRecMarkFeed, 15, kReceipt, 1);
+        property->SetPropertyNumber(stid::PaperMode, paperKind | 0x1, kReceipt, 1);
+        property->SetPropertyNumber(v13id::PaperLayoutKind, 2, kReceipt, 1);
     }
 }
 
@@ -158,7 +157,7 @@ LONG V13ReadPaperWidthSetting(V13Setup& s, bool linerFree, LONG* value, LONG* ex
     DeviceSetup& setup = s.setup;
     *ext = 0;
     *value = 0;
-    if (!(setup.Property(kSettings, kReceipt) & (linerFree ? 0x1 : 0x4))) return OPOS_SUCCESS;
+    if (!(setup.Property(stid::Paper, kReceipt) & (linerFree ? 0x1 : 0x4))) return OPOS_SUCCESS;
     CStringEx reply;
     const LONG r = query(setup, kWidthRequest, -1, reply, ext);
     if (r != OPOS_SUCCESS) return r;
@@ -171,9 +170,9 @@ LONG V13WritePaperWidthSetting(V13Setup& s, SetupRoad road, LONG current, LONG* 
     DeviceSetup& setup = s.setup;
     *ext = 0;
     if (changed) *changed = 0;
-    if (!(setup.Property(kSettings, kReceipt) & 0x4)) return OPOS_SUCCESS;
+    if (!(setup.Property(stid::Paper, kReceipt) & 0x4)) return OPOS_SUCCESS;
     LONG target = setup.Option(kOptionPaperWidth);
-    if (target == -1) target = setup.Property(kDefaultWidth, kReceipt);
+    if (target == -1) target = setup.Property(v13id::PaperWidthDefaultMm, kReceipt);
     if (target == current) return OPOS_SUCCESS;
     return write(s, road, kWidthSet, target, changed, ext);
 }
@@ -183,7 +182,7 @@ LONG V13ReadPaperTypeSetting(V13Setup& s, LONG* value, LONG* ext)
     DeviceSetup& setup = s.setup;
     *ext = 0;
     *value = -1;
-    if (!(setup.Property(kSettings, kReceipt) & 0x200)) return OPOS_SUCCESS;
+    if (!(setup.Property(stid::Paper, kReceipt) & 0x200)) return OPOS_SUCCESS;
     CStringEx reply;
     const LONG r = query(setup, kTypeRequest, -1, reply, ext);
     if (r != OPOS_SUCCESS) return r;
@@ -196,7 +195,7 @@ LONG V13WriteTwoColorPaperSetting(V13Setup& s, SetupRoad road, LONG current, LON
     DeviceSetup& setup = s.setup;
     *ext = 0;
     if (changed) *changed = 0;
-    if (!(setup.Property(kSettings, kReceipt) & 0x200)) return OPOS_SUCCESS;
+    if (!(setup.Property(stid::Paper, kReceipt) & 0x200)) return OPOS_SUCCESS;
     const LONG option = setup.Option(kOptionPaperType);
     LONG wanted = current;
     if (option == -1 || option == 0 || option == 1) {
@@ -217,7 +216,7 @@ LONG V13ReadPaperLayout(V13Setup& s, LONG* ext)
     V13PaperLayout layout;
     V13ParsePaperLayout(reply, &layout);
     V13ApplyPaperLayout(s.property, layout.fields[0]);
-    setup.SetProperty(kLineWidth, layout.fields[7], kReceipt);
+    setup.SetProperty(v13id::LineWidthDots, layout.fields[7], kReceipt);
     return OPOS_SUCCESS;
 }
 
@@ -225,11 +224,11 @@ LONG V13ReadMemorySwitch8(V13Setup& s, LONG* ext)
 {
     DeviceSetup& setup = s.setup;
     *ext = 0;
-    if (setup.Property(kCapRecBarCode, kReceipt) == 0) return OPOS_SUCCESS;
+    if (setup.Property(stid::CapBarCode, kReceipt) == 0) return OPOS_SUCCESS;
     CStringEx reply;
     const LONG r = query(setup, CPtrV13FamilyRcmd::kMemorySwitch8Request, -1, reply, ext);
     if (r != OPOS_SUCCESS) return r;
-    setup.SetProperty(CPtrV13FamilyProperty::kFeatureFlag, V13MemorySwitch8FromReply(reply));
+    setup.SetProperty(v13id::FeatureFlag, V13MemorySwitch8FromReply(reply));
     return OPOS_SUCCESS;
 }
 
@@ -237,7 +236,7 @@ void V13CheckFeatureVersion(CPtrBaseProperty* property, LONG version)
 {
     auto* store = dynamic_cast<CPtrV13FamilyProperty*>(property);
     if (store && !store->IsVersionSupported(1, version))
-        store->SetPropertyNumber(CPtrV13FamilyProperty::kFeatureFlag, 0, -1, 1);
+        store->SetPropertyNumber(v13id::FeatureFlag, 0, -1, 1);
 }
 
 LONG V13ReadPaperWidthMode(V13Setup& s, LONG millimetres, LONG* mode, LONG* ext)
@@ -273,7 +272,7 @@ LONG V13VerifyDevice(V13Setup& s, bool linerFree, LONG* ext)
     LONG model = 0;
     if (info.GetInfoNumber(1, &model) == OPOS_SUCCESS) {
         if (model == CPtrV13FamilyProperty::kPeelerModelId)
-            setup.SetProperty(CPtrV13FamilyProperty::kPeelerModel, 1);
+            setup.SetProperty(v13id::PeelerModel, 1);
         else if (model != setup.Property(pid::ModelId)) {
             *ext = OPOS_EX_WRONG_PRINTER;
             return OPOS_E_ILLEGAL;
@@ -284,12 +283,12 @@ LONG V13VerifyDevice(V13Setup& s, bool linerFree, LONG* ext)
     if (info.GetInfoNumber(7, &version) == OPOS_SUCCESS) V13CheckFeatureVersion(s.property, version);
     if (setup.Property(pid::CapCharacterSet) == 11 && info.GetInfoString(13, text) == OPOS_SUCCESS) {
         const FontChoice font = ChooseFontCodePage(FontNames::MultiByte, text);
-        if (linerFree && font.gb18030 >= 0) setup.SetProperty(0x80012, font.gb18030);
-        setup.SetProperty(0x203EC, 0);
+        if (linerFree && font.gb18030 >= 0) setup.SetProperty(pid::Gb18030, font.gb18030);
+        setup.SetProperty(pid::SingleByteMultilingual, 0);
         if (s.property) s.property->ReplaceMultiByteCodePage(font.codePage);
     }
     if (linerFree || !s.property) return OPOS_SUCCESS;
-    if (setup.Property(0x103FB) != 0) {
+    if (setup.Property(pid::ReapplyCharacterSet) != 0) {
         s.property->ApplyExtendedFontCharacterSet();
     } else if (const LONG set = setup.Option(1039); set != -1) {
         s.property->SetPropertyNumber(8002, set, -1, 0);
@@ -329,9 +328,9 @@ LONG V13SendInitialSettings(V13Setup& s, LONG* ext)
     if (!s.statistics || s.statistics->InitStatistics() != 0) {
         setup.SetProperty(pid::CapStatisticsReporting, 0);
         setup.SetProperty(pid::CapUpdateStatistics, 0);
-    } else if (setup.Property(CPtrV13FamilyProperty::kPeelerModel) != 0) {
-        s.statistics->SetAttribute(0x20009, 273);
-        s.statistics->SetAttribute(0x2000A, 273);
+    } else if (setup.Property(v13id::PeelerModel) != 0) {
+        s.statistics->SetAttribute(statid::PaperCutCount, 273);
+        s.statistics->SetAttribute(statid::FailedPaperCutCount, 273);
     }
     return OPOS_SUCCESS;
 }
@@ -347,8 +346,8 @@ LONG V13CheckPrinterSettings(V13Setup& s, SetupRoad road, bool linerFree, LONG* 
         if ((r = V13ReadPaperWidthSetting(s, true, &width, ext)) != OPOS_SUCCESS) return r;
         if ((r = V13ReadPaperWidthMode(s, width, &mode, ext)) != OPOS_SUCCESS) return r;
         // The liner-free width adjustment is 0: nothing goes to 0x4003B.
-        setup.SetProperty(kWidthMode, mode, kReceipt);
-        setup.SetProperty(kPaperWidthIndex, width == 40 ? 2 : (width == 58 ? 1 : 0), kReceipt);
+        setup.SetProperty(v13id::ColumnMode, mode, kReceipt);
+        setup.SetProperty(stid::LineWidthMax, width == 40 ? 2 : (width == 58 ? 1 : 0), kReceipt);
         return V13ReadMemorySwitch8(s, ext);
     }
     LONG width = 0, widthWritten = 0, type = -1, typeWritten = 0;

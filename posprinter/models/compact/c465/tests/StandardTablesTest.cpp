@@ -3,6 +3,7 @@
 // replacement, the classes without paper records and the Tackpad model's paper-kind value.
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/compact/c465/CPtrC465StReceiptProperty.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/station/tests/TableExpect.h"
 
 #include <functional>
@@ -242,7 +243,7 @@ TEST_F(StationTest, TackpadCellsAndPaperKind)
     EXPECT_EQ(raw(st, LineChars), 57);
     EXPECT_EQ(raw(st, FontIndex), 1);
 
-    const LONG kind = CPtrC464TackpadStReceiptProperty::kPaperKindId;
+    const LONG kind = stid::LinerFreePaper;
     EXPECT_EQ(raw(st, kind), 1);
     EXPECT_EQ(setRaw(st, kind, 2), OPOS_SUCCESS);   // ignored
     EXPECT_EQ(raw(st, kind), 1);

@@ -197,7 +197,7 @@ TEST_F(C472ControlTest, TheClaimBytesInOrder)
         iocore::fake::setStateItem(6, -1, 1);
         iocore::fake::setStateItem(5, -1, 1);   // back after the restart
         CPtrC472AnkCtl& c = Make<CPtrC472AnkCtl>();
-        c.GetProperty()->SetPropertyNumber(0x10007, row.notifySupported, -1, 1);
+        c.GetProperty()->SetPropertyNumber(pid::MemorySwitch, row.notifySupported, -1, 1);
         fake->script(str({0x1D, 0x49, 0x71}), row.notifyReply, true);
         fake->script(str({0x1D, 0x49, 0x70}), row.paperReply, true);
         const Claimed claimed = ClaimSetup(c);
@@ -431,13 +431,13 @@ TEST_F(C472ControlTest, MultilingualFontNames)
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         RecordingProperty store;
-        store.SetPropertyNumber(c472mlt::Gb18030, kUnchanged, -1, 1);
-        store.SetPropertyNumber(c472mlt::SingleByteMode, kUnchanged, -1, 1);
+        store.SetPropertyNumber(pid::Gb18030, kUnchanged, -1, 1);
+        store.SetPropertyNumber(pid::SingleByteMultilingual, kUnchanged, -1, 1);
         MltProbe c(&soProperty, &serviceEvents, &store);
         c.SelectMultilingualCodePage(row.font);
         EXPECT_EQ(store.pages, row.pages);
-        EXPECT_EQ(store.GetPropertyNumber(c472mlt::Gb18030, -1, 1), row.gb18030);
-        EXPECT_EQ(store.GetPropertyNumber(c472mlt::SingleByteMode, -1, 1), row.singleByte);
+        EXPECT_EQ(store.GetPropertyNumber(pid::Gb18030, -1, 1), row.gb18030);
+        EXPECT_EQ(store.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), row.singleByte);
     }
 }
 
@@ -460,12 +460,12 @@ TEST_F(C472ControlTest, MultilingualFontAtOpenAndFromThePrinter)
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         SetDeviceText(u"OptionMultilingualFont", row.option);
         RecordingProperty store;
-        store.SetPropertyNumber(c472mlt::FontOption, 1, -1, 1);
-        store.SetPropertyNumber(c472mlt::ThaiOnePass, 9, -1, 1);
+        store.SetPropertyNumber(pid::MultilingualFont, 1, -1, 1);
+        store.SetPropertyNumber(pid::ThaiOnePass, 9, -1, 1);
         MltProbe c(&soProperty, &serviceEvents, &store);
         c.OnOpenHook();
-        EXPECT_EQ(store.GetPropertyNumber(c472mlt::ThaiOnePass, -1, 1), row.thaiOnePass);
-        EXPECT_EQ(store.GetPropertyNumber(c472mlt::SingleByteMode, -1, 1), row.singleByte);
+        EXPECT_EQ(store.GetPropertyNumber(pid::ThaiOnePass, -1, 1), row.thaiOnePass);
+        EXPECT_EQ(store.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), row.singleByte);
         EXPECT_EQ(store.pages, row.pages);
     }
 
@@ -485,8 +485,8 @@ TEST_F(C472ControlTest, MultilingualFontAtOpenAndFromThePrinter)
     for (const VerifyRow& row : verifyRows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         RecordingProperty store;
-        store.SetPropertyNumber(0x10000, 2, -1, 1);
-        store.SetPropertyNumber(0x10001, 99, -1, 1);
+        store.SetPropertyNumber(pid::InfoKind, 2, -1, 1);
+        store.SetPropertyNumber(pid::ModelId, 99, -1, 1);
         store.SetPropertyNumber(8548, 11, -1, 1);
         MltProbe c(&soProperty, &serviceEvents, &store);
         info.modelName = row.modelName;
@@ -495,7 +495,7 @@ TEST_F(C472ControlTest, MultilingualFontAtOpenAndFromThePrinter)
         LONG model = 0, ext = -1;
         EXPECT_EQ(c.VerifyDevice(&model, &ext), OPOS_SUCCESS);
         EXPECT_EQ(model, -1);
-        EXPECT_EQ(store.GetPropertyNumber(c472mlt::SingleByteMode, -1, 1), row.singleByte);
+        EXPECT_EQ(store.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), row.singleByte);
         EXPECT_EQ(store.pages, row.pages);
         EXPECT_EQ(info.stringReads[13], row.fontReads);
     }

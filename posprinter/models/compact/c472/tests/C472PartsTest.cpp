@@ -4,7 +4,9 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/compact/c472/CPtrC472IO.h"
 #include "posprinter/models/compact/c472/CPtrC472Rcmd.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +19,6 @@ using namespace printerkit::testing;
 namespace {
 
 using namespace plat::opos;
-
-constexpr LONG kModelId = 0x10001, kPowerOnNotify = 0x10007, kLineStartForm = 0x10005, kPaper = 0x4002A;
 
 // FS | 0x7F m <enter> 00 00, GS ( C ... r, FS | 0x7F m <leave> 00 00
 CStringEx settingWrite(int m, int r)
@@ -61,10 +61,10 @@ TEST(C472RcmdTest, SettingRequestsWritesAndLineStart)
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         PropertyDouble property;
         CPtrBaseProperty* holder = &property;
-        if (row.paperStation >= 0) property.SetPropertyNumber(kPaper, 0x1, row.paperStation, 1);
-        property.SetPropertyNumber(kPowerOnNotify, row.notify, -1, 1);
-        property.SetPropertyNumber(kLineStartForm, row.lineStartForm, -1, 1);
-        property.SetPropertyNumber(kModelId, row.model, -1, 1);
+        if (row.paperStation >= 0) property.SetPropertyNumber(stid::Paper, 0x1, row.paperStation, 1);
+        property.SetPropertyNumber(pid::MemorySwitch, row.notify, -1, 1);
+        property.SetPropertyNumber(pid::LineStartForm, row.lineStartForm, -1, 1);
+        property.SetPropertyNumber(pid::ModelId, row.model, -1, 1);
         CPtrC472Rcmd rcmd(&holder);
         EXPECT_EQ(rcmd.GetCommand(row.id, 0, row.p1), row.expected);
     }

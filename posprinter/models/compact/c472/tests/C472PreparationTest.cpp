@@ -6,8 +6,10 @@
 #include "posprinter/models/shared/C472SettingSteps.h"
 #include "posprinter/models/compact/common/CPtrC472DevicePreparationParts.h"
 #include "posprinter/models/compact/c472/CPtrC472Rcmd.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
 #include "posprinter/models/shared/tests/PreparationDoubles.h"
+#include "printerkit/station/StationIds.h"
 
 #include <map>
 #include <memory>
@@ -129,7 +131,7 @@ TEST_F(C472PreparationTest, SettingsStepAppliesThePaperTypeOption)
             options->SetOption(setupoption::PaperType, -1, 0);
         else
             options->SetOption(setupoption::PaperType, row.option, 0);
-        recording.SetPropertyNumber(0x80003, 0x05, 0, 1);
+        recording.SetPropertyNumber(stid::PaperMode, 0x05, 0, 1);
         for (bool multilingual : {false, true}) {
             std::unique_ptr<CPtrC472DevicePreparationParts> parts = multilingual
                 ? std::unique_ptr<CPtrC472DevicePreparationParts>(Make<CPtrC532MltDevicePreparationParts>())
@@ -140,12 +142,12 @@ TEST_F(C472PreparationTest, SettingsStepAppliesThePaperTypeOption)
             if (multilingual) continue;   // the multilingual classes do not apply a paper type
             EXPECT_EQ(recording.GetPropertyNumber(8553, 0, 1), row.capRecColor);
             EXPECT_EQ(recording.GetPropertyNumber(8515, 0, 1), row.capRecColor == 3 ? 1 : 0);
-            EXPECT_EQ(recording.GetPropertyNumber(0x4000D, 0, 1), row.pageMax);
-            EXPECT_EQ(recording.GetPropertyNumber(0x4002F, 0, 1), row.pageMax);
-            EXPECT_EQ(recording.GetPropertyNumber(0x4000E, 0, 1), row.bitmap);
-            EXPECT_EQ(recording.GetPropertyNumber(0x40016, 0, 1), 2048);
-            EXPECT_EQ(recording.GetPropertyNumber(0x40017, 0, 1), 256);
-            EXPECT_EQ(recording.GetPropertyNumber(0x80003, 0, 1), 0x05 | row.paperModeBit)
+            EXPECT_EQ(recording.GetPropertyNumber(stid::PageMax, 0, 1), row.pageMax);
+            EXPECT_EQ(recording.GetPropertyNumber(stid::PageAreaY, 0, 1), row.pageMax);
+            EXPECT_EQ(recording.GetPropertyNumber(stid::Bitmap, 0, 1), row.bitmap);
+            EXPECT_EQ(recording.GetPropertyNumber(stid::RasterBandX, 0, 1), 2048);
+            EXPECT_EQ(recording.GetPropertyNumber(stid::RasterBandY, 0, 1), 256);
+            EXPECT_EQ(recording.GetPropertyNumber(stid::PaperMode, 0, 1), 0x05 | row.paperModeBit)
                 << "the other bits of the paper mode stay";
             recording.SetPropertyNumber(8553, 0, 0, 1);
         }
@@ -215,9 +217,9 @@ TEST_F(C472PreparationTest, IdentityAndFontNames)
         recording.replaced = 0;
         recording.SetPropertyNumber(pid::InfoKind, row.kind, -1, 1);
         recording.SetPropertyNumber(pid::CapCharacterSet, row.capCharacterSet, -1, 1);
-        recording.SetPropertyNumber(0x80012, -1, -1, 1);
-        recording.SetPropertyNumber(0x203EC, -1, -1, 1);
-        recording.SetPropertyNumber(0x1000A, -1, -1, 1);
+        recording.SetPropertyNumber(pid::Gb18030, -1, -1, 1);
+        recording.SetPropertyNumber(pid::SingleByteMultilingual, -1, -1, 1);
+        recording.SetPropertyNumber(pid::FirmwareVersion, -1, -1, 1);
         info.reads = 0;
         info.numbers = {{8, row.bad}, {1, row.model}};
         info.texts = {{10, row.maker}, {9, row.name}};
@@ -232,9 +234,9 @@ TEST_F(C472PreparationTest, IdentityAndFontNames)
         EXPECT_EQ(modelIndex, -1);
         EXPECT_EQ(info.reads, row.kind == 0 ? 0 : 1);
         EXPECT_EQ(recording.replaced, row.codePage);
-        EXPECT_EQ(recording.GetPropertyNumber(0x80012, -1, 1), row.gb18030);
-        EXPECT_EQ(recording.GetPropertyNumber(0x203EC, -1, 1), row.singleByteMode);
-        EXPECT_EQ(recording.GetPropertyNumber(0x1000A, -1, 1), row.kanji);
+        EXPECT_EQ(recording.GetPropertyNumber(pid::Gb18030, -1, 1), row.gb18030);
+        EXPECT_EQ(recording.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), row.singleByteMode);
+        EXPECT_EQ(recording.GetPropertyNumber(pid::FirmwareVersion, -1, 1), row.kanji);
     }
 }
 
@@ -245,11 +247,11 @@ TEST_F(C472PreparationTest, MultilingualCharacterSetAfterTheCheck)
     info.texts = {{10, "TALVO"}, {9, "QV-C53IIM"}};
     auto parts = Make<CPtrC532MltDevicePreparationParts>();
     LONG modelIndex = 0, ext = 0;
-    recording.SetPropertyNumber(0x103FB, 1, -1, 1);
+    recording.SetPropertyNumber(pid::ReapplyCharacterSet, 1, -1, 1);
     EXPECT_EQ(parts->VerifyDevice(&modelIndex, &ext), OPOS_SUCCESS);
     EXPECT_EQ(recording.reapplied, 1) << "0x103FB: the stations' character set again";
 
-    recording.SetPropertyNumber(0x103FB, 0, -1, 1);
+    recording.SetPropertyNumber(pid::ReapplyCharacterSet, 0, -1, 1);
     options->SetOption(1039, 1252, 0);
     EXPECT_EQ(parts->VerifyDevice(&modelIndex, &ext), OPOS_SUCCESS);
     EXPECT_EQ(recording.reapplied, 1);

@@ -3,6 +3,7 @@
 // service version and description, and the multilingual lists the store switches between.
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/compact/c472/CPtrC472Property.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/StoreFixture.h"
 #include "posprinter/models/compact/c472/CPtrC472StReceiptProperty.h"
 
@@ -15,17 +16,6 @@ using namespace posprinter::testing;
 namespace {
 
 constexpr LONG kServiceObjectVersion = 8;
-constexpr LONG kCharacterSet = 8002;
-constexpr LONG kCapCharacterSet = 8548;
-constexpr LONG kCapMapCharacterSet = 8558;
-constexpr LONG kCharacterSetList = 1008001;
-constexpr LONG kDescription = 1000004;
-constexpr LONG kModelId = 0x10001;
-constexpr LONG kUnderlineForm = 0x10006;
-constexpr LONG kMultilingualFontName = 0x203EB;
-constexpr LONG kSingleByteMultilingual = 0x203EC;
-constexpr LONG kInternationalList = 0x800000;
-constexpr LONG kFontItems = 0x800001;
 
 class C472PropertyTest : public StoreTest {
 public:
@@ -120,25 +110,26 @@ TEST_F(C472PropertyTest, EveryClassItsStationCharacterSetsAndVersion)
         EXPECT_EQ(typeid(*receipt), row.receipt);
         EXPECT_EQ(typeid(*slip), typeid(CPtrStCommonProperty));
         EXPECT_EQ(typeid(*journal), typeid(CPtrStCommonProperty));
-        EXPECT_EQ(p.GetPropertyNumber(kCharacterSet, -1, 0), row.characterSet);
-        EXPECT_EQ(p.GetPropertyNumber(kCapCharacterSet, -1, 1), row.capInternal);
-        EXPECT_EQ(p.GetPropertyNumber(kCapCharacterSet, -1, 0), row.capReported);
-        EXPECT_EQ(p.GetPropertyNumber(kCapMapCharacterSet, -1, 0), row.capMap);
-        EXPECT_EQ(p.GetPropertyNumber(kModelId, -1, 1), row.modelId);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 0), row.characterSet);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapCharacterSet, -1, 1), row.capInternal);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapCharacterSet, -1, 0), row.capReported);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapMapCharacterSet, -1, 0), row.capMap);
+        EXPECT_EQ(p.GetPropertyNumber(pid::ModelId, -1, 1), row.modelId);
         EXPECT_EQ(p.GetPropertyNumber(kServiceObjectVersion, -1, 0), row.version);
-        const std::u16string list = u"," + p.GetPropertyString(kCharacterSetList, -1, 0) + u",";
+        const std::u16string list = u"," + p.GetPropertyString(pid::CharacterSetList, -1, 0) + u",";
         EXPECT_NE(list.find(row.listHas), std::u16string::npos);
-        EXPECT_EQ(p.GetPropertyString(kDescription, -1, 0).rfind(u"TALVO POS Printer OPOS Service Object", 0),
+        EXPECT_EQ(p.GetPropertyString(pid::ServiceObjectDescription, -1, 0)
+                      .rfind(u"TALVO POS Printer OPOS Service Object", 0),
                   0u);
         // The family's device values hold in every class.
-        EXPECT_EQ(p.GetPropertyNumber(0x10000, -1, 1), 2);
-        EXPECT_EQ(p.GetPropertyNumber(0x10007, -1, 1), 1);
-        EXPECT_EQ(p.GetPropertyNumber(0x10009, -1, 1), 0x40000);
+        EXPECT_EQ(p.GetPropertyNumber(pid::InfoKind, -1, 1), 2);
+        EXPECT_EQ(p.GetPropertyNumber(pid::MemorySwitch, -1, 1), 1);
+        EXPECT_EQ(p.GetPropertyNumber(pid::NvGraphics, -1, 1), 0x40000);
         EXPECT_EQ(p.GetPropertyNumber(504, -1, 1), 1);
         // A character set of the list is taken from the application; one outside it is not.
-        p.SetPropertyNumber(kCharacterSet, 850, -1, 0);
+        p.SetPropertyNumber(pid::CharacterSet, 850, -1, 0);
         EXPECT_EQ(rc(), plat::opos::OPOS_SUCCESS);
-        p.SetPropertyNumber(kCharacterSet, 12345, -1, 0);
+        p.SetPropertyNumber(pid::CharacterSet, 12345, -1, 0);
         EXPECT_EQ(rc(), plat::opos::OPOS_E_ILLEGAL);
     }
 }
@@ -154,34 +145,35 @@ TEST_F(C472PropertyTest, AVersionBelowTheLowestIsRaised)
 TEST_F(C472PropertyTest, MultilingualListsSwitchWithTheSingleByteMode)
 {
     CPtrCommonProperty& p = openAt<CPtrC532MltProperty>(0, 1013500);
-    EXPECT_EQ(p.GetPropertyNumber(kUnderlineForm, -1, 1), 3);
-    EXPECT_EQ(p.GetPropertyNumber(0x1000C, -1, 1), 1);
-    EXPECT_EQ(p.GetPropertyString(kFontItems, -1, 1),
+    EXPECT_EQ(p.GetPropertyNumber(pid::MultiByteCommands, -1, 1), 3);
+    EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualFontSetup, -1, 1), 1);
+    EXPECT_EQ(p.GetPropertyString(pid::MultilingualFontItems, -1, 1),
               u"CHINA GB18030,TAIWAN BIG-5,VIETNAMESE,THAI 3 PASS,THAI 1 PASS");
-    EXPECT_EQ(p.GetPropertyString(kInternationalList, -1, 1), u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17");
+    EXPECT_EQ(p.GetPropertyString(pid::InternationalList, -1, 1),
+              u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17");
     // Thai three-pass geometry of font mode 0: the first value, the sum of the others, each of them.
     const LONG thai[] = {36, 46, 15, 24, 7};
     for (LONG i = 0; i < 5; ++i) EXPECT_EQ(p.GetPropertyNumber(0x4041E + i, -1, 1), thai[i]) << "id " << i;
 
-    p.SetPropertyNumber(kSingleByteMultilingual, 1, -1, 1);
-    EXPECT_EQ(p.GetPropertyString(kCharacterSetList, -1, 0), u"120,121,126,130,131,437");
-    EXPECT_EQ(p.GetPropertyString(kInternationalList, -1, 1), u"0,16");
-    EXPECT_EQ(p.GetPropertyNumber(kCharacterSet, -1, 0), 437);
-    p.SetPropertyNumber(kSingleByteMultilingual, 0, -1, 1);
-    const std::u16string back = p.GetPropertyString(kCharacterSetList, -1, 0);
+    p.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
+    EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 0), u"120,121,126,130,131,437");
+    EXPECT_EQ(p.GetPropertyString(pid::InternationalList, -1, 1), u"0,16");
+    EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 0), 437);
+    p.SetPropertyNumber(pid::SingleByteMultilingual, 0, -1, 1);
+    const std::u16string back = p.GetPropertyString(pid::CharacterSetList, -1, 0);
     EXPECT_NE((u"," + back + u",").find(u",932,"), std::u16string::npos) << "the two-byte list comes back";
-    EXPECT_EQ(p.GetPropertyNumber(kCharacterSet, -1, 0), 932);
+    EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 0), 932);
 
     // The font name is answered for any station index by the multilingual classes only.
-    p.SetPropertyString(kMultilingualFontName, u"THAI 3 PASS", -1, 1);
-    EXPECT_EQ(p.GetPropertyString(kMultilingualFontName, 0, 1), u"THAI 3 PASS");
+    p.SetPropertyString(pid::MultilingualFontName, u"THAI 3 PASS", -1, 1);
+    EXPECT_EQ(p.GetPropertyString(pid::MultilingualFontName, 0, 1), u"THAI 3 PASS");
     CPtrCommonProperty& ank = openAt<CPtrC472AnkProperty>(0, 1013500);
-    ank.SetPropertyString(kMultilingualFontName, u"THAI 3 PASS", -1, 1);
-    EXPECT_EQ(ank.GetPropertyString(kMultilingualFontName, -1, 1), u"THAI 3 PASS");
-    EXPECT_EQ(ank.GetPropertyString(kMultilingualFontName, 0, 1), u"") << "a station's text of that id";
+    ank.SetPropertyString(pid::MultilingualFontName, u"THAI 3 PASS", -1, 1);
+    EXPECT_EQ(ank.GetPropertyString(pid::MultilingualFontName, -1, 1), u"THAI 3 PASS");
+    EXPECT_EQ(ank.GetPropertyString(pid::MultilingualFontName, 0, 1), u"") << "a station's text of that id";
     CPtrCommonProperty& l = openAt<CPtrC53IIILAnkProperty>(0, 1013500);
-    l.SetPropertyString(kMultilingualFontName, u"VIETNAMESE", -1, 1);
-    EXPECT_EQ(l.GetPropertyString(kMultilingualFontName, 2, 1), u"VIETNAMESE");
+    l.SetPropertyString(pid::MultilingualFontName, u"VIETNAMESE", -1, 1);
+    EXPECT_EQ(l.GetPropertyString(pid::MultilingualFontName, 2, 1), u"VIETNAMESE");
 }
 
 }   // namespace

@@ -16,6 +16,7 @@
 #include "posprinter/models/compact/c49/CPtrC49Parts.h"
 #include "posprinter/models/compact/c49/CPtrC49Property.h"
 #include "posprinter/models/compact/common/tests/CompactFixture.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/text/CPtrText.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "posprinter/models/compact/c49/CPtrC49StReceiptProperty.h"
@@ -34,10 +35,7 @@ using namespace plat::opos;
 
 std::string text(const CStringEx& b) { return std::string(b.begin(), b.end()); }
 
-constexpr LONG kServiceObjectVersion = 8, kServiceObjectDescription = 1000004, kModelId = 0x10001;
-constexpr LONG kCharacterSet = 8002, kCapCharacterSet = 8548, kCharacterSetList = 1008001;
-constexpr LONG kFontList = 0x800001, kDpiX = 0x40000, kBasePitchX = 0x40002, kAscent = 0x40029;
-constexpr LONG kPaperSettings = 0x4002A, kBarcodeFlags = 0x4000C;
+constexpr LONG kServiceObjectVersion = 8;
 constexpr LONG kCommonVersion = 1013500;
 
 // The printer's identity as the information part would read it.
@@ -261,36 +259,37 @@ TEST_F(C49C25FamiliesTest, EachNameGetsItsClasses)
         ExpectParts(*compact, property, row.classes.rcmd, row.classes.io, row.classes.rotate,
                     row.classes.parts);
 
-        EXPECT_EQ(property.GetPropertyNumber(kModelId, -1, 1), row.classes.modelId);
-        const std::u16string list = property.GetPropertyString(kCharacterSetList, -1, 0);
+        EXPECT_EQ(property.GetPropertyNumber(pid::ModelId, -1, 1), row.classes.modelId);
+        const std::u16string list = property.GetPropertyString(pid::CharacterSetList, -1, 0);
         switch (row.classes.sets) {
         case Sets::Family:
-            EXPECT_EQ(property.GetPropertyNumber(kCharacterSet, -1, 0), 437);
-            EXPECT_EQ(property.GetPropertyNumber(kCapCharacterSet, -1, 0), 998) << "as the C49 family class";
+            EXPECT_EQ(property.GetPropertyNumber(pid::CharacterSet, -1, 0), 437);
+            EXPECT_EQ(property.GetPropertyNumber(pid::CapCharacterSet, -1, 0), 998)
+                << "as the C49 family class";
             break;
         case Sets::SingleByte:
-            EXPECT_EQ(property.GetPropertyNumber(kCharacterSet, -1, 0), unicode ? 997 : 437);
-            EXPECT_EQ(property.GetPropertyNumber(kCapCharacterSet, -1, 0), unicode ? 997 : 998);
+            EXPECT_EQ(property.GetPropertyNumber(pid::CharacterSet, -1, 0), unicode ? 997 : 437);
+            EXPECT_EQ(property.GetPropertyNumber(pid::CapCharacterSet, -1, 0), unicode ? 997 : 998);
             EXPECT_EQ(list,
                       unicode ? u"255,437,850,852,858,860,863,865,866,997,998,999,1252"
                               : u"255,437,850,852,858,860,863,865,866,998,999,1252");
             break;
         case Sets::Multilingual:
-            EXPECT_EQ(property.GetPropertyNumber(kCharacterSet, -1, 0), 932);
-            EXPECT_EQ(property.GetPropertyNumber(kCapCharacterSet, -1, 1), 11) << "inside";
-            EXPECT_EQ(property.GetPropertyNumber(kCapCharacterSet, -1, 0), unicode ? 997 : 11);
+            EXPECT_EQ(property.GetPropertyNumber(pid::CharacterSet, -1, 0), 932);
+            EXPECT_EQ(property.GetPropertyNumber(pid::CapCharacterSet, -1, 1), 11) << "inside";
+            EXPECT_EQ(property.GetPropertyNumber(pid::CapCharacterSet, -1, 0), unicode ? 997 : 11);
             EXPECT_EQ(list, u"255,437,850,852,858,860,863,865,866,932,998,999,1252");
             break;
         }
         if (row.classes.fonts) {
-            EXPECT_EQ(property.GetPropertyString(kFontList, -1, 1), row.classes.fonts);
-            EXPECT_EQ(property.GetPropertyString(compactmlt::FontName, 0, 1), u"CHINA GB18030")
+            EXPECT_EQ(property.GetPropertyString(pid::MultilingualFontItems, -1, 1), row.classes.fonts);
+            EXPECT_EQ(property.GetPropertyString(pid::MultilingualFontName, 0, 1), u"CHINA GB18030")
                 << "no OptionMultilingualFont";
         }
         property.SetPropertyNumber(kServiceObjectVersion, kCommonVersion, -1, 1);
         EXPECT_EQ(property.GetPropertyNumber(kServiceObjectVersion, -1, 0),
                   row.classes.leaf ? 1014001 : kCommonVersion);
-        const std::u16string description = property.GetPropertyString(kServiceObjectDescription, -1, 0);
+        const std::u16string description = property.GetPropertyString(pid::ServiceObjectDescription, -1, 0);
         EXPECT_EQ(description.starts_with(u"TALVO POS Printer OPOS Service Object"), row.classes.leaf)
             << plat::toUtf8(description);
     }
@@ -335,10 +334,10 @@ TEST(C49C25RcmdTest, SettingWritesAndMissingCommands)
         SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.source);
         PropertyDouble property;
         CPtrBaseProperty* holder = &property;
-        property.SetPropertyNumber(kPaperSettings, row.paper, 0, 1);
-        property.SetPropertyNumber(0x10007, row.notify, -1, 1);
-        property.SetPropertyNumber(0x10005, 0, -1, 1);
-        property.SetPropertyNumber(kModelId, 110, -1, 1);
+        property.SetPropertyNumber(stid::Paper, row.paper, 0, 1);
+        property.SetPropertyNumber(pid::MemorySwitch, row.notify, -1, 1);
+        property.SetPropertyNumber(pid::LineStartForm, 0, -1, 1);
+        property.SetPropertyNumber(pid::ModelId, 110, -1, 1);
         std::unique_ptr<CPtrCommonRcmd> rcmd;
         if (row.builder == C49) rcmd = std::make_unique<CPtrC49Rcmd>(&holder);
         if (row.builder == C25Base) rcmd = std::make_unique<CPtrC25BaseRcmd>(&holder);
@@ -407,7 +406,7 @@ TEST_F(C49C25FamiliesTest, TheClaimBytesInOrder)
         if (row.leaf == Leaf::C49Mode42C) c = &Make<CPtrC49IIMode42CMltCtl>();
         if (row.leaf == Leaf::C25Base) c = &Make<CPtrC25BaseAnkCtl>();
         if (row.leaf == Leaf::C25M) c = &Make<CPtrC25MltCtl>();
-        c->GetProperty()->SetPropertyNumber(0x10007, row.notify, -1, 1);
+        c->GetProperty()->SetPropertyNumber(pid::MemorySwitch, row.notify, -1, 1);
         fake->script(str({0x1D, 0x49, 0x71}), kReplyOff, true);
         fake->script(str({0x1D, 0x49, 0x70}), row.paperReply, true);
         LONG result = 0, ext = 0;
@@ -526,7 +525,7 @@ TEST_F(C49C25FamiliesTest, TheBarcodeDataCheck)
             const Row& row = rows[i];
             SCOPED_TRACE(::testing::Message()
                          << (family ? "C25Base" : "C49") << " row " << i << ": " << row.source);
-            property.SetPropertyNumber(kBarcodeFlags, row.flags, 0, 1);
+            property.SetPropertyNumber(stid::Barcode, row.flags, 0, 1);
             options->SetOption(23, row.code128, 0);
             options->SetOption(1053, row.compact, 0);
             std::unique_ptr<CPtrBarcode> b;
@@ -582,13 +581,13 @@ TEST_F(C49C25FamiliesTest, TheBarcodeBuilderChoice)
         for (size_t i = 0; i < std::size(rows); ++i) {
             const Row& row = rows[i];
             SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.source);
-            c->GetProperty()->SetPropertyNumber(kDpiX, row.dpi, 0, 1);
+            c->GetProperty()->SetPropertyNumber(stid::DpiX, row.dpi, 0, 1);
             const std::unique_ptr<CPtrBaseBarcode> b = c->MakeBarcodeBuilder(row.symbology, 0);
             ASSERT_NE(b, nullptr);
             const CPtrBaseBarcode& made = *b;
             EXPECT_EQ(typeid(made), family ? row.c25 : row.c49);
         }
-        c->GetProperty()->SetPropertyNumber(kDpiX, 180, 0, 1);
+        c->GetProperty()->SetPropertyNumber(stid::DpiX, 180, 0, 1);
         LONG ext = 0;
         fake->clearWrites();
         EXPECT_EQ(c->PrintBarCode(2, "DATA MATRIX", 203, 200, 200, -2, -11, &ext), OPOS_E_ILLEGAL);
@@ -618,9 +617,9 @@ protected:
         propertyPtr = &store;
         io = OpenIO();
         rcmd = std::make_unique<CPtrC49Rcmd>(&propertyPtr);
-        store.SetPropertyNumber(kPaperSettings, 0x11, 0, 1);
-        store.SetPropertyNumber(kModelId, 110, -1, 1);
-        store.SetPropertyNumber(0x10000, 2, -1, 1);
+        store.SetPropertyNumber(stid::Paper, 0x11, 0, 1);
+        store.SetPropertyNumber(pid::ModelId, 110, -1, 1);
+        store.SetPropertyNumber(pid::InfoKind, 2, -1, 1);
     }
     template <class Parts> std::unique_ptr<CPtrC49DevicePreparationParts> Make()
     {
@@ -675,8 +674,8 @@ TEST_F(C49C25PreparationTest, TheChecksAfterReinitialisation)
             else
                 parts = row.multilingual ? Make<CPtrC25BaseMltDevicePreparationParts>()
                                          : Make<CPtrC25BaseDevicePreparationParts>();
-            store.SetPropertyNumber(kCapCharacterSet, row.multilingual ? 11 : 998, -1, 1);
-            store.SetPropertyNumber(0x203EC, 0, -1, 1);
+            store.SetPropertyNumber(pid::CapCharacterSet, row.multilingual ? 11 : 998, -1, 1);
+            store.SetPropertyNumber(pid::SingleByteMultilingual, 0, -1, 1);
             store.replaced = 0;
             info.maker = row.maker;
             info.modelName = row.modelName;
@@ -689,7 +688,7 @@ TEST_F(C49C25PreparationTest, TheChecksAfterReinitialisation)
             EXPECT_EQ(model, -1);
             EXPECT_EQ(store.replaced, row.codePage);
             EXPECT_EQ(info.fontReads, row.fontReads);
-            EXPECT_EQ(store.GetPropertyNumber(0x203EC, -1, 1), row.singleByte);
+            EXPECT_EQ(store.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), row.singleByte);
             if (row.multilingual) {
                 // The Thai steps only: no GS I p although the receipt reads its width.
                 fake->clearWrites();
@@ -733,13 +732,13 @@ TEST_F(C49C25FamiliesTest, TheFortyTwoColumnSidewaysBlock)
         CPtrText textPart(&property, &rcmdPart, nullptr, nullptr);
         CPtrText* textHolder = &textPart;
         std::unique_ptr<CPtrBaseInstanceFactory> factory(c->CreateInstanceFactory());
-        const LONG dpi = property->GetPropertyNumber(kDpiX, 0, 1);
+        const LONG dpi = property->GetPropertyNumber(stid::DpiX, 0, 1);
         ASSERT_GT(dpi, 0);
         for (size_t i = 0; i < std::size(rows); ++i) {
             const Row& row = rows[i];
             SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.source);
-            property->SetPropertyNumber(kAscent, row.ascent, 0, 1);
-            property->SetPropertyNumber(kBasePitchX, dpi * row.ratio, 0, 1);
+            property->SetPropertyNumber(stid::BaseLine, row.ascent, 0, 1);
+            property->SetPropertyNumber(stid::BasePitchX, dpi * row.ratio, 0, 1);
             std::unique_ptr<CPtrRotate> rotate(factory->CreateRotate(0, &property, &rcmdPart, &textHolder));
             ASSERT_NE(rotate, nullptr);
             rotate->SetRotation(kRight90);

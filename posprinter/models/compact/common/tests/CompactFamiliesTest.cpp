@@ -23,6 +23,7 @@
 #include "posprinter/models/compact/c465/CPtrC465Parts.h"
 #include "posprinter/models/compact/pocket1/CPtrPocket1Ctl.h"
 #include "posprinter/models/compact/pocket1/CPtrPocket1Parts.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/text/CPtrText.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
@@ -43,9 +44,8 @@ namespace {
 
 using namespace plat::opos;
 
-constexpr LONG kServiceObjectVersion = 8, kServiceObjectDescription = 1000004, kModelId = 0x10001;
+constexpr LONG kServiceObjectVersion = 8;
 constexpr LONG kCommonVersion = 1013500;
-constexpr LONG kCharacterSet = 8002, kCapCharacterSet = 8548;
 
 // Which character sets a property class starts with.
 enum class CharacterSets { Family, SingleByte, Multilingual };
@@ -271,18 +271,18 @@ TEST_F(CompactFamiliesTest, EachNameGetsItsClasses)
         CPtrBaseProperty& property = *made->GetProperty();
         EXPECT_EQ(typeid(property), row.classes.property);
         const StartingSets sets = startingSets(row.classes.sets, unicode);
-        EXPECT_EQ(property.GetPropertyNumber(kCharacterSet, -1, 0), sets.characterSet);
-        EXPECT_EQ(property.GetPropertyNumber(kCapCharacterSet, -1, 0), sets.capCharacterSet);
+        EXPECT_EQ(property.GetPropertyNumber(pid::CharacterSet, -1, 0), sets.characterSet);
+        EXPECT_EQ(property.GetPropertyNumber(pid::CapCharacterSet, -1, 0), sets.capCharacterSet);
         auto* compact = dynamic_cast<CPtrCompactCtl*>(made.get());
         ASSERT_NE(compact, nullptr);
         ExpectParts(*compact, property, row.classes.rcmd, row.classes.io, row.classes.rotate,
                     row.classes.parts);
 
-        EXPECT_EQ(property.GetPropertyNumber(kModelId, -1, 1), row.classes.modelId);
+        EXPECT_EQ(property.GetPropertyNumber(pid::ModelId, -1, 1), row.classes.modelId);
         property.SetPropertyNumber(kServiceObjectVersion, kCommonVersion, -1, 1);
         EXPECT_EQ(property.GetPropertyNumber(kServiceObjectVersion, -1, 0),
                   row.classes.leaf ? 1014001 : kCommonVersion);
-        const std::u16string description = property.GetPropertyString(kServiceObjectDescription, -1, 0);
+        const std::u16string description = property.GetPropertyString(pid::ServiceObjectDescription, -1, 0);
         const bool ownDescription = description.starts_with(u"TALVO POS Printer OPOS Service Object");
         EXPECT_EQ(ownDescription, row.classes.ownDescription) << plat::toUtf8(description);
     }
@@ -310,7 +310,7 @@ TEST_F(CompactFamiliesTest, TheFortyTwoColumnSidewaysBlock)
         /* 3 */ {21, "", -1, OPOS_E_ILLEGAL, "-", "nothing collected: 106"},
         /* 4 */ {21, "", 0, OPOS_SUCCESS, "-", "a longest line of 0: success without bytes"},
     };
-    constexpr LONG kRight90 = 257, kAscent = 0x40029;
+    constexpr LONG kRight90 = 257;
     for (Leaf leaf : {Leaf::C472, Leaf::C47, Leaf::KX362}) {
         SCOPED_TRACE(leaf == Leaf::C472 ? "QV-C47II-42C" : leaf == Leaf::C47 ? "QV-C47-42C" : "KX-362-42C");
         CPtrCompactCtl* c = nullptr;
@@ -323,12 +323,12 @@ TEST_F(CompactFamiliesTest, TheFortyTwoColumnSidewaysBlock)
         CPtrText text(&property, &rcmd, nullptr, nullptr);
         CPtrText* textHolder = &text;
         std::unique_ptr<CPtrBaseInstanceFactory> factory(c->CreateInstanceFactory());
-        ASSERT_EQ(property->GetPropertyNumber(0x40000, 0, 1), 203) << "dots per inch";
-        ASSERT_EQ(property->GetPropertyNumber(0x40002, 0, 1), 203) << "motion units";
+        ASSERT_EQ(property->GetPropertyNumber(stid::DpiX, 0, 1), 203) << "dots per inch";
+        ASSERT_EQ(property->GetPropertyNumber(stid::BasePitchX, 0, 1), 203) << "motion units";
         for (size_t i = 0; i < std::size(rows); ++i) {
             const Row& row = rows[i];
             SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.source);
-            property->SetPropertyNumber(kAscent, row.ascent, 0, 1);
+            property->SetPropertyNumber(stid::BaseLine, row.ascent, 0, 1);
             std::unique_ptr<CPtrRotate> rotate(factory->CreateRotate(0, &property, &rcmd, &textHolder));
             ASSERT_NE(rotate, nullptr);
             rotate->SetRotation(kRight90);
@@ -379,10 +379,10 @@ TEST(CompactFamilyRcmdTest, SettingWrites)
                          << (family ? "KX362" : "C47") << " row " << i << ": " << row.source);
             PropertyDouble property;
             CPtrBaseProperty* holder = &property;
-            property.SetPropertyNumber(0x4002A, 0x1, 0, 1);
-            property.SetPropertyNumber(0x10007, 1, -1, 1);
-            property.SetPropertyNumber(0x10005, 0, -1, 1);
-            property.SetPropertyNumber(kModelId, row.model, -1, 1);
+            property.SetPropertyNumber(stid::Paper, 0x1, 0, 1);
+            property.SetPropertyNumber(pid::MemorySwitch, 1, -1, 1);
+            property.SetPropertyNumber(pid::LineStartForm, 0, -1, 1);
+            property.SetPropertyNumber(pid::ModelId, row.model, -1, 1);
             std::unique_ptr<CPtrCommonRcmd> rcmd;
             if (family == 0)
                 rcmd = std::make_unique<CPtrC47Rcmd>(&holder);
@@ -476,7 +476,7 @@ TEST_F(CompactFamiliesTest, TheClaimBytesInOrder)
         if (row.leaf == Leaf::KX362) c = &Make<CPtrKX362AnkCtl>();
         if (row.leaf == Leaf::C53Mlt) c = &Make<CPtrC53MltCtl>();
         if (row.leaf == Leaf::C61IIIMlt) c = &Make<CPtrC61IIIMltCtl>();
-        if (row.paper != -1) c->GetProperty()->SetPropertyNumber(0x4002A, row.paper, 0, 1);
+        if (row.paper != -1) c->GetProperty()->SetPropertyNumber(stid::Paper, row.paper, 0, 1);
         fake->script(str({0x1D, 0x49, 0x71}), kReplyOff, true);
         fake->script(str({0x1D, 0x49, 0x70}), row.paperReply, true);
         fake->script(str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x07}),
@@ -542,7 +542,7 @@ TEST_F(CompactFamiliesTest, TheSharedRules)
         iocore::fake::setStateItem(6, -1, 1);
         iocore::fake::setStateItem(5, -1, 1);
         CPtrC47AnkCtl& c = Make<CPtrC47AnkCtl>();
-        c.GetProperty()->SetPropertyNumber(0x4002A, row.paper, 0, 1);
+        c.GetProperty()->SetPropertyNumber(stid::Paper, row.paper, 0, 1);
         fake->script(str({0x1D, 0x49, 0x71}), row.notifyReply, true);
         fake->script(str({0x1D, 0x49, 0x70}), kReplyOff, true);
         LONG result = 0, ext = 0;
@@ -571,18 +571,18 @@ TEST_F(CompactFamiliesTest, TheMultilingualLeaves)
     RegCloseKey(key);
     {
         CPtrC53MltCtl& c = Make<CPtrC53MltCtl>();
-        EXPECT_EQ(c.GetProperty()->GetPropertyString(compactmlt::FontName, 0, 1), u"CHINA GB18030");
+        EXPECT_EQ(c.GetProperty()->GetPropertyString(pid::MultilingualFontName, 0, 1), u"CHINA GB18030");
         EXPECT_EQ(c.IsAutoPowerPort(), 0) << "COM1 without a \"_B\" group: the common rule refuses";
         Reset();
     }
     {
         CPtrC61IIIMltCtl& c = Make<CPtrC61IIIMltCtl>();
-        EXPECT_EQ(c.GetProperty()->GetPropertyString(compactmlt::FontName, 1, 1), u"CHINA GB18030");
-        EXPECT_EQ(c.GetProperty()->GetPropertyString(0x800001, -1, 1),
+        EXPECT_EQ(c.GetProperty()->GetPropertyString(pid::MultilingualFontName, 1, 1), u"CHINA GB18030");
+        EXPECT_EQ(c.GetProperty()->GetPropertyString(pid::MultilingualFontItems, -1, 1),
                   u"CHINA GB18030,VIETNAMESE,THAI 3 PASS,THAI 1 PASS");
         c.SelectMultilingualCodePage("TAIWAN BIG-5");
-        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(compactmlt::SingleByteMode, -1, 1), 0);
-        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(kCharacterSet, -1, 0), 950)
+        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), 0);
+        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(pid::CharacterSet, -1, 0), 950)
             << "a name missing from its font list still selects its code page";
         Reset();
     }
@@ -674,8 +674,8 @@ TEST_F(CompactFamiliesTest, TheMultilingualLeavesReadThePrinter)
             LONG model = 0, ext = -1;
             EXPECT_EQ(c->VerifyDevice(&model, &ext), OPOS_SUCCESS);
             EXPECT_EQ(ext, 0);
-            EXPECT_EQ(p.GetPropertyNumber(compactmlt::SingleByteMode, -1, 1), row.singleByte);
-            EXPECT_EQ(p.GetPropertyNumber(kCharacterSet, -1, 0), row.characterSet);
+            EXPECT_EQ(p.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), row.singleByte);
+            EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 0), row.characterSet);
             EXPECT_EQ(info.stringReads[13], row.fontReads);
             Reset();
         }
@@ -713,9 +713,9 @@ protected:
         propertyPtr = &store;
         io = OpenIO();
         rcmd = std::make_unique<CPtrC47Rcmd>(&propertyPtr);
-        store.SetPropertyNumber(0x4002A, 0x01, 0, 1);
-        store.SetPropertyNumber(kModelId, 99, -1, 1);
-        store.SetPropertyNumber(0x10000, 2, -1, 1);
+        store.SetPropertyNumber(stid::Paper, 0x01, 0, 1);
+        store.SetPropertyNumber(pid::ModelId, 99, -1, 1);
+        store.SetPropertyNumber(pid::InfoKind, 2, -1, 1);
     }
     template <class Parts> std::unique_ptr<Parts> Make()
     {
@@ -742,14 +742,14 @@ TEST_F(CompactPreparationTest, TheStepsAfterReinitialisation)
         else
             parts = Make<CPtrC47DevicePreparationParts>();
         // The paper width without the width bit: nothing asked.
-        store.SetPropertyNumber(0x4002A, 0x00, 0, 1);
+        store.SetPropertyNumber(stid::Paper, 0x00, 0, 1);
         fake->clearWrites();
         LONG width = 5, ext = -1;
         EXPECT_EQ(parts->ReadPaperWidth(&width, &ext), OPOS_SUCCESS);
         EXPECT_EQ(width, -1);
         EXPECT_TRUE(fake->writes().empty());
         // The paper-type read without a reply.
-        store.SetPropertyNumber(0x4002A, 0x201, 0, 1);
+        store.SetPropertyNumber(stid::Paper, 0x201, 0, 1);
         fake->script(str({0x1D, 0x49, 0x70}), "_0" + nul, true);
         LONG changed = 0;
         auto [r, ms] = Drive([&] { return parts->AdjustDeviceSettings(&changed, &ext); });
@@ -757,7 +757,7 @@ TEST_F(CompactPreparationTest, TheStepsAfterReinitialisation)
         EXPECT_EQ(ext, OPOS_EX_WRONG_PRINTER) << "not 10007";
         // A kanji printer of another maker with the right model.
         store.SetPropertyNumber(8548, 11, -1, 1);
-        store.SetPropertyNumber(0x1000A, 0, -1, 1);
+        store.SetPropertyNumber(pid::FirmwareVersion, 0, -1, 1);
         info.model = 99;
         info.maker = "OTHER";
         info.font = "KANJI JAPANESE  ";
@@ -765,7 +765,7 @@ TEST_F(CompactPreparationTest, TheStepsAfterReinitialisation)
         LONG model = 0;
         EXPECT_EQ(parts->VerifyDevice(&model, &ext), OPOS_SUCCESS) << "the parts do not check the maker";
         EXPECT_EQ(store.replaced, 932);
-        EXPECT_EQ(store.GetPropertyNumber(0x1000A, -1, 1), 73);
+        EXPECT_EQ(store.GetPropertyNumber(pid::FirmwareVersion, -1, 1), 73);
         info.model = 98;
         EXPECT_EQ(parts->VerifyDevice(&model, &ext), OPOS_E_ILLEGAL);
         EXPECT_EQ(ext, OPOS_EX_WRONG_PRINTER);
@@ -947,15 +947,15 @@ TEST_F(CompactFamiliesTest, C362C465AndPocket1NamesGetTheirClasses)
         ExpectParts(*common, property, row.classes.rcmd, row.classes.io, row.classes.rotate,
                     row.classes.parts);
 
-        EXPECT_EQ(property.GetPropertyNumber(kModelId, -1, 1), row.classes.modelId);
+        EXPECT_EQ(property.GetPropertyNumber(pid::ModelId, -1, 1), row.classes.modelId);
         EXPECT_EQ(property.GetPropertyNumber(8002, -1, 1), row.classes.characterSet);
         if (row.classes.fonts) {
-            EXPECT_EQ(property.GetPropertyString(0x800001, -1, 1), row.classes.fonts);
+            EXPECT_EQ(property.GetPropertyString(pid::MultilingualFontItems, -1, 1), row.classes.fonts);
         }
         property.SetPropertyNumber(kServiceObjectVersion, kCommonVersion, -1, 1);
         EXPECT_EQ(property.GetPropertyNumber(kServiceObjectVersion, -1, 0),
                   row.classes.lowestVersion ? row.classes.lowestVersion : kCommonVersion);
-        const std::u16string description = property.GetPropertyString(kServiceObjectDescription, -1, 0);
+        const std::u16string description = property.GetPropertyString(pid::ServiceObjectDescription, -1, 0);
         const bool ownDescription = description.starts_with(u"TALVO POS Printer OPOS Service Object");
         EXPECT_EQ(ownDescription, row.classes.ownDescription) << plat::toUtf8(description);
     }
@@ -998,10 +998,10 @@ TEST_F(CompactFamiliesTest, C362C465AndPocket1CharacterSets)
         EXPECT_EQ(list.find(",997,") != std::string::npos, row.listHas997) << list;
         if (row.leaf == 3) {
             // The Thai three-pass geometry of Pocket1's third receipt font.
-            property.SetPropertyNumber(0x80000, 2, 0, 1);
-            EXPECT_EQ(property.GetPropertyNumber(0x4041F, 0, 1), 35);
-            EXPECT_EQ(property.GetPropertyNumber(0x40421, 0, 1), 17);
-            property.SetPropertyNumber(0x80000, 0, 0, 1);
+            property.SetPropertyNumber(stid::FontIndex, 2, 0, 1);
+            EXPECT_EQ(property.GetPropertyNumber(stid::ThaiBase, 0, 1), 35);
+            EXPECT_EQ(property.GetPropertyNumber(stid::ThaiGapA, 0, 1), 17);
+            property.SetPropertyNumber(stid::FontIndex, 0, 0, 1);
             EXPECT_EQ(property.GetPropertyNumber(0x4041E, 0, 1), 36);
         }
     }
@@ -1299,11 +1299,11 @@ TEST_F(CompactFamiliesTest, Pocket1TakesItsRegistryValuesAtOpen)
         for (const auto& [name, value] : row.values) SetDeviceValue(name, value);
         CPtrPocket1AnkCtl& c = Make<CPtrPocket1AnkCtl>();
         CPtrBaseProperty& p = *c.GetProperty();
-        EXPECT_EQ(p.GetPropertyNumber(kModelId, -1, 1), row.modelId);
+        EXPECT_EQ(p.GetPropertyNumber(pid::ModelId, -1, 1), row.modelId);
         EXPECT_EQ(p.GetPropertyNumber(8525, 0, 1), row.nearEnd);
-        EXPECT_EQ(p.GetPropertyNumber(0x40027, 0, 1), row.headToCutter);
-        EXPECT_EQ(p.GetPropertyNumber(0x40004, 0, 1), row.lineWidth);
-        EXPECT_EQ(p.GetPropertyNumber(0x4002A, 0, 1), row.paper);
+        EXPECT_EQ(p.GetPropertyNumber(stid::HeadToCutter, 0, 1), row.headToCutter);
+        EXPECT_EQ(p.GetPropertyNumber(stid::LineWidthMax, 0, 1), row.lineWidth);
+        EXPECT_EQ(p.GetPropertyNumber(stid::Paper, 0, 1), row.paper);
         Reset();
     }
 }
@@ -1387,21 +1387,21 @@ TEST(CompactFamilyRcmdTest, C362C465AndPocket1Builders)
         SCOPED_TRACE(::testing::Message() << "row " << i << ": " << row.source);
         PropertyDouble property;
         CPtrBaseProperty* holder = &property;
-        property.SetPropertyNumber(0x4002A, 0x1, 0, 1);
-        property.SetPropertyNumber(0x10007, row.notify, -1, 1);
-        property.SetPropertyNumber(0x10005, 0, -1, 1);
+        property.SetPropertyNumber(stid::Paper, 0x1, 0, 1);
+        property.SetPropertyNumber(pid::MemorySwitch, row.notify, -1, 1);
+        property.SetPropertyNumber(pid::LineStartForm, 0, -1, 1);
         property.SetPropertyNumber(8505, row.cap2Color, 0, 1);
-        property.SetPropertyNumber(0x10006, row.twoByte, -1, 1);
-        property.SetPropertyNumber(0x203EA, row.fontAlternative, -1, 1);
+        property.SetPropertyNumber(pid::MultiByteCommands, row.twoByte, -1, 1);
+        property.SetPropertyNumber(pid::OnePassThai, row.fontAlternative, -1, 1);
         std::unique_ptr<CPtrCommonRcmd> rcmd;
         if (row.builder == Builder::C362) {
-            property.SetPropertyNumber(kModelId, 160, -1, 1);
+            property.SetPropertyNumber(pid::ModelId, 160, -1, 1);
             rcmd = std::make_unique<CPtrC362Rcmd>(&holder);
         } else if (row.builder == Builder::C465) {
-            property.SetPropertyNumber(kModelId, 32, -1, 1);
+            property.SetPropertyNumber(pid::ModelId, 32, -1, 1);
             rcmd = std::make_unique<CPtrC465Rcmd>(&holder);
         } else {
-            property.SetPropertyNumber(kModelId, 154, -1, 1);
+            property.SetPropertyNumber(pid::ModelId, 154, -1, 1);
             rcmd = std::make_unique<CPtrPocket1Rcmd>(&holder);
         }
         CStringEx out(old.data(), static_cast<int>(old.size()));
@@ -1428,7 +1428,7 @@ TEST_F(CompactPreparationTest, C362C465AndPocket1Parts)
     {
         SCOPED_TRACE("CPtrC362MltDevicePreparationParts: the paper width only");
         auto parts = Make<CPtrC362MltDevicePreparationParts>();
-        store.SetPropertyNumber(0x4002A, 0x201, 0, 1);
+        store.SetPropertyNumber(stid::Paper, 0x201, 0, 1);
         fake->script(str({0x1D, 0x49, 0x70}), "_1" + nul);
         fake->clearWrites();
         LONG changed = 5, ext = -1;
@@ -1437,12 +1437,12 @@ TEST_F(CompactPreparationTest, C362C465AndPocket1Parts)
         EXPECT_EQ(changed, 0);
         ASSERT_EQ(fake->writes().size(), 1u) << "no paper-type or Thai request";
         EXPECT_EQ(fake->writes()[0], kPaperRequest);
-        EXPECT_EQ(store.GetPropertyNumber(0x40004, 0, 1), 1);
+        EXPECT_EQ(store.GetPropertyNumber(stid::LineWidthMax, 0, 1), 1);
     }
     {
         SCOPED_TRACE("CPtrC465DevicePreparationParts: an unanswered paper-type read is 10003");
         auto parts = Make<CPtrC465DevicePreparationParts>();
-        store.SetPropertyNumber(0x4002A, 0x201, 0, 1);
+        store.SetPropertyNumber(stid::Paper, 0x201, 0, 1);
         fake->script(str({0x1D, 0x49, 0x70}), "_0" + nul);
         LONG changed = 0, ext = 0;
         auto [r, ms] = Drive([&] { return parts->AdjustDeviceSettings(&changed, &ext); });
@@ -1459,24 +1459,24 @@ TEST_F(CompactPreparationTest, C362C465AndPocket1Parts)
         SCOPED_TRACE("CPtrPocket1DevicePreparationParts: the width bit, the reply rule, option 1034");
         CPtrPocket1DevicePreparationParts parts;
         makePocket1(&parts);
-        store.SetPropertyNumber(0x4002A, 0x10, 0, 1);
-        store.SetPropertyNumber(0x40004, 0, 0, 1);
+        store.SetPropertyNumber(stid::Paper, 0x10, 0, 1);
+        store.SetPropertyNumber(stid::LineWidthMax, 0, 0, 1);
         fake->clearWrites();
         LONG width = 5, ext = -1;
         EXPECT_EQ(parts.ReadPaperWidth(&width, &ext), OPOS_SUCCESS);
         EXPECT_EQ(width, -1);
         EXPECT_TRUE(fake->writes().empty()) << "without bit 0x1 nothing is sent";
-        store.SetPropertyNumber(0x4002A, 0x11, 0, 1);
+        store.SetPropertyNumber(stid::Paper, 0x11, 0, 1);
         fake->script(str({0x1D, 0x49, 0x70}), "_1");
         auto [r1, ms1] = Drive([&] { return parts.ReadPaperWidth(&width, &ext); });
         EXPECT_EQ(r1, OPOS_E_ILLEGAL);
         EXPECT_EQ(ext, OPOS_EX_NO_REPLY) << "two bytes are no reply in the parts too";
-        EXPECT_EQ(store.GetPropertyNumber(0x40004, 0, 1), 0) << "unchanged";
+        EXPECT_EQ(store.GetPropertyNumber(stid::LineWidthMax, 0, 1), 0) << "unchanged";
         options->SetOption(1034, 32, 0);
         fake->script(str({0x1D, 0x49, 0x70}), "_1" + nul);
         auto [r2, ms2] = Drive([&] { return parts.SetupDevice(&ext); });
         EXPECT_EQ(r2, OPOS_SUCCESS);
-        EXPECT_EQ(store.GetPropertyNumber(0x40004, 0, 1), 1);
+        EXPECT_EQ(store.GetPropertyNumber(stid::LineWidthMax, 0, 1), 1);
         EXPECT_EQ(store.GetPropertyNumber(8016, 0, 1), 32) << "OptionDefaultRecLineChars";
     }
     {
@@ -1484,18 +1484,18 @@ TEST_F(CompactPreparationTest, C362C465AndPocket1Parts)
         CPtrPocket1MltDevicePreparationParts parts;
         makePocket1(&parts);
         store.SetPropertyNumber(8548, 11, -1, 1);
-        store.SetPropertyNumber(0x80012, 0, -1, 1);
+        store.SetPropertyNumber(pid::Gb18030, 0, -1, 1);
         info.font = "CHINA GB18030 ";
         store.replaced = 0;
         LONG ext = 0;
         EXPECT_EQ(parts.VerifyDevice(&ext), OPOS_SUCCESS);
         EXPECT_EQ(store.replaced, 936);
-        EXPECT_EQ(store.GetPropertyNumber(0x80012, -1, 1), 1);
+        EXPECT_EQ(store.GetPropertyNumber(pid::Gb18030, -1, 1), 1);
         info.font = "THAI 1 PASS";
         store.replaced = 0;
         EXPECT_EQ(parts.VerifyDevice(&ext), OPOS_SUCCESS);
         EXPECT_EQ(store.replaced, 0) << "the code page stays";
-        EXPECT_EQ(store.GetPropertyNumber(0x203EC, -1, 1), 1);
+        EXPECT_EQ(store.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), 1);
         info.maker = "OTHER";
         EXPECT_EQ(parts.VerifyDevice(&ext), OPOS_E_ILLEGAL) << "these parts check the maker";
         EXPECT_EQ(ext, OPOS_EX_WRONG_PRINTER);

@@ -3,11 +3,14 @@
 // mode, the direction; the N613II width kept in 0x40004 and never written) and the N613II identity
 // check, the same as the claim's.
 #include "platform/opos/OposConstants.h"
+#include "posprinter/models/impact/common/ImpactIds.h"
 #include "posprinter/models/impact/n613/CPtrN613DevicePreparationParts.h"
 #include "posprinter/models/impact/n613/CPtrN613Options.h"
 #include "posprinter/models/impact/n613/CPtrN613Parts.h"
 #include "posprinter/models/impact/n613ii/CPtrN613IIDevicePreparationParts.h"
 #include "posprinter/models/shared/tests/PreparationDoubles.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <memory>
 #include <string>
@@ -41,12 +44,12 @@ protected:
         rcmdPtr = rcmd.get();
         io = OpenIO();
         propertyPtr = &recording;
-        recording.SetPropertyNumber(0x10000, 2, -1, 1);
-        recording.SetPropertyNumber(0x10001, 13, -1, 1);
-        recording.SetPropertyNumber(0x10007, 1, -1, 1);
-        recording.SetPropertyNumber(0x4002A, 0x1, 0, 1);
+        recording.SetPropertyNumber(pid::InfoKind, 2, -1, 1);
+        recording.SetPropertyNumber(pid::ModelId, 13, -1, 1);
+        recording.SetPropertyNumber(pid::MemorySwitch, 1, -1, 1);
+        recording.SetPropertyNumber(stid::Paper, 0x1, 0, 1);
         recording.SetPropertyNumber(8548, 11, -1, 1);
-        recording.SetPropertyNumber(0x40004, 9, 0, 1);
+        recording.SetPropertyNumber(stid::LineWidthMax, 9, 0, 1);
         mltOptions = std::make_unique<CPtrN613MltBMOptions>(u"POSPrinter\\Printer1", &propertyPtr);
         mltOptions->SetOption(5, 1, 0);
         for (LONG item : {4, 5}) iocore::fake::setStateItem(item, -1, 1);
@@ -100,15 +103,15 @@ TEST_F(ImpactPreparationPartsTest, N613ClassesRunTheirSettings)
         ASSERT_EQ(w.size(), row.writes);
         EXPECT_EQ(w[0], kSelect + kWidthRequest);
         EXPECT_EQ(w[1].substr(0, 3 + kSettingIn.size()), kSelect + kSettingIn) << "the width written";
-        EXPECT_EQ(recording.GetPropertyNumber(0x40004, 0, 1), 1);
+        EXPECT_EQ(recording.GetPropertyNumber(stid::LineWidthMax, 0, 1), 1);
         if (row.kind >= 1) {
             EXPECT_EQ(w[2], kSelect + kFontRequest);
         }
         if (row.kind == 2) {
             EXPECT_EQ(w[4], kSelect + kSwitch8Request);
-            EXPECT_EQ(recording.GetPropertyNumber(0x80011, 0, 1), 1);
+            EXPECT_EQ(recording.GetPropertyNumber(impactid::PaperKind, 0, 1), 1);
         }
-        recording.SetPropertyNumber(0x40004, 9, 0, 1);
+        recording.SetPropertyNumber(stid::LineWidthMax, 9, 0, 1);
     }
 }
 
@@ -126,8 +129,8 @@ TEST_F(ImpactPreparationPartsTest, N613IIReadsTheWidthOnlyAndChecksTheIdentity)
     EXPECT_EQ(r, OPOS_SUCCESS);
     EXPECT_EQ(value, 0);
     EXPECT_EQ(changed, 0);
-    EXPECT_EQ(recording.GetPropertyNumber(0x40004, 0, 1), 0) << "the width read is kept";
-    EXPECT_EQ(recording.GetPropertyNumber(0x80011, 0, 1), 1);
+    EXPECT_EQ(recording.GetPropertyNumber(stid::LineWidthMax, 0, 1), 0) << "the width read is kept";
+    EXPECT_EQ(recording.GetPropertyNumber(impactid::PaperKind, 0, 1), 1);
     const auto w = fake->writes();
     ASSERT_EQ(w.size(), 2u) << "nothing written";
     EXPECT_EQ(w[1], kSelect + kSwitch8Request);

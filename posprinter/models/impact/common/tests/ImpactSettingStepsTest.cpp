@@ -3,10 +3,13 @@
 // unusable, an unknown paper width writes nothing), the options that decide a write, the report of a
 // restart and the black-mark models' restart wait.
 #include "platform/opos/OposConstants.h"
+#include "posprinter/models/impact/common/ImpactIds.h"
 #include "posprinter/models/impact/common/ImpactSettingSteps.h"
 #include "posprinter/models/impact/n613/CPtrN613Options.h"
 #include "posprinter/models/impact/n613/CPtrN613Parts.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
+#include "printerkit/station/StationIds.h"
 
 #include <string>
 #include <vector>
@@ -52,10 +55,10 @@ protected:
         rcmd = std::make_unique<CPtrN613Rcmd>(&propertyPtr);
         rcmdPtr = rcmd.get();
         io = OpenIO();
-        property.SetPropertyNumber(0x10001, 13, -1, 1);
-        property.SetPropertyNumber(0x10007, 1, -1, 1);
-        property.SetPropertyNumber(0x4002A, 0x1, 0, 1);
-        property.SetPropertyNumber(0x40004, 0, 0, 1);
+        property.SetPropertyNumber(pid::ModelId, 13, -1, 1);
+        property.SetPropertyNumber(pid::MemorySwitch, 1, -1, 1);
+        property.SetPropertyNumber(stid::Paper, 0x1, 0, 1);
+        property.SetPropertyNumber(stid::LineWidthMax, 0, 0, 1);
         mltOptions = std::make_unique<CPtrN613MltBMOptions>(u"POSPrinter\\Printer1", &propertyPtr);
         // The printer is back at once after a restart.
         for (LONG item : {4, 5}) iocore::fake::setStateItem(item, -1, 1);
@@ -118,7 +121,7 @@ TEST_F(ImpactSettingStepsTest, PaperWidthByTheOptionAndTheAnswer)
         fake->clearWrites();
         fake->script(kWidthRequest, widthReply(row.answer));
         mltOptions->SetOption(5, row.option, 0);
-        property.SetPropertyNumber(0x40004, 7, 0, 1);
+        property.SetPropertyNumber(stid::LineWidthMax, 7, 0, 1);
         auto steps = Make(Model::Single);
         LONG index = -2, ext = -1, report = -1;
         auto [r, ms] = Drive([&] {
@@ -133,7 +136,7 @@ TEST_F(ImpactSettingStepsTest, PaperWidthByTheOptionAndTheAnswer)
         if (!row.written) continue;
         EXPECT_EQ(w[1], kSelect + kSettingIn + core({0x1D, 0x28, 0x45, 0x04, 0x00, 0x05, 0x03, row.value, 0x00}) +
                             kSettingOut);
-        EXPECT_EQ(property.GetPropertyNumber(0x40004, 0, 1), row.option);
+        EXPECT_EQ(property.GetPropertyNumber(stid::LineWidthMax, 0, 1), row.option);
     }
 }
 
@@ -165,7 +168,7 @@ TEST_F(ImpactSettingStepsTest, ShortRepliesAreUnusable)
         EXPECT_EQ(Writes().size(), 1u) << "nothing written after it";
     }
     // Without 0x10007 no notification traffic at all.
-    property.SetPropertyNumber(0x10007, 0, -1, 1);
+    property.SetPropertyNumber(pid::MemorySwitch, 0, -1, 1);
     fake->clearWrites();
     LONG enabled = -1, report = -1, ext = -1;
     auto steps = Make(Model::Single);
@@ -234,14 +237,14 @@ TEST_F(ImpactSettingStepsTest, MultiByteDirectionReadAndWrite)
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
         fake->clearWrites();
         fake->script(kSwitch8Request, row.reply);
-        property.SetPropertyNumber(0x80011, -5, 0, 1);
+        property.SetPropertyNumber(impactid::PaperKind, -5, 0, 1);
         LONG direction = -2, ext = -1;
         auto [r, ms] = Drive([&] { return Make(Model::MarkPaper).ReadMultiByteSetting(&direction, &ext); });
         EXPECT_EQ(r, row.result);
         EXPECT_EQ(ext, row.ext);
         EXPECT_EQ(direction, row.direction);
         if (row.result == OPOS_SUCCESS) {
-            EXPECT_EQ(property.GetPropertyNumber(0x80011, 0, 1), row.direction);
+            EXPECT_EQ(property.GetPropertyNumber(impactid::PaperKind, 0, 1), row.direction);
         }
         ASSERT_EQ(Writes().size(), 1u);
         EXPECT_EQ(Writes()[0], kSelect + kSwitch8Request);
@@ -263,7 +266,7 @@ TEST_F(ImpactSettingStepsTest, MultiByteDirectionReadAndWrite)
     EXPECT_EQ(Writes()[0], kSelect + kSettingIn +
                                core({0x1D, 0x28, 0x45, 0x0A, 0x00, 0x03, 0x08, '2', '2', '2', '2', '2', '2', '1', '2'}) +
                                kSettingOut);
-    EXPECT_EQ(property.GetPropertyNumber(0x80011, 0, 1), 1);
+    EXPECT_EQ(property.GetPropertyNumber(impactid::PaperKind, 0, 1), 1);
 }
 
 TEST_F(ImpactSettingStepsTest, SecondGenerationReadsTheWidthAndReportsTheRestart)
@@ -291,12 +294,12 @@ TEST_F(ImpactSettingStepsTest, SecondGenerationReadsTheWidthAndReportsTheRestart
         fake->script(kWidthRequest, widthReply(row.width));
         fake->script(kSwitch8Request, switch8Reply("22222212"));
         mltOptions->SetOption(5, 2, 0);
-        property.SetPropertyNumber(0x40004, 9, 0, 1);
+        property.SetPropertyNumber(stid::LineWidthMax, 9, 0, 1);
         LONG report = -1, ext = -1;
         auto [r, ms] = Drive([&] { return Make(row.model).CheckSecondGenerationSettings(&report, &ext); });
         EXPECT_EQ(r, OPOS_SUCCESS);
         EXPECT_EQ(report, row.report);
-        EXPECT_EQ(property.GetPropertyNumber(0x40004, 0, 1), row.index);
+        EXPECT_EQ(property.GetPropertyNumber(stid::LineWidthMax, 0, 1), row.index);
         EXPECT_EQ(Writes().size(), row.writes);
     }
 }

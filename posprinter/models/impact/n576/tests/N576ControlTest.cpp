@@ -14,6 +14,8 @@
 
 #include "outside/IoCoreA/include/PtrCommonState.h"
 #include "platform/base/Clock.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -187,7 +189,7 @@ TEST_F(N576ControlTest, AnkClaimSwitchesTheNotificationOnWithItsModelByteAndWrit
         if (at < expected.size() && x == expected[at]) ++at;
     EXPECT_EQ(at, expected.size()) << dump(w);
     EXPECT_FALSE(holds(w, str({0x1D, 0x28, 0x45, 0x03, 0x00, 0x01, 0x49, 0x4E}))) << "no setting written\n" << dump(w);
-    EXPECT_EQ(Get(0x40004, 0), 405) << "the 69.5 mm answer (index 1) kept: its paper record";
+    EXPECT_EQ(Get(stid::LineWidthMax, 0), 405) << "the 69.5 mm answer (index 1) kept: its paper record";
 }
 
 TEST_F(N576ControlTest, MultilingualClaimReadsTheFontTypeAndReportsTheRestart)
@@ -202,7 +204,7 @@ TEST_F(N576ControlTest, MultilingualClaimReadsTheFontTypeAndReportsTheRestart)
     const auto w = fake->writes();
     EXPECT_EQ(failed, "") << dump(w);
     EXPECT_TRUE(has(w, kSelect + kFontRequest)) << dump(w);
-    EXPECT_EQ(Get(0x80012), 1) << "GB18030 read";
+    EXPECT_EQ(Get(pid::Gb18030), 1) << "GB18030 read";
     size_t initialisations = 0;
     for (const std::string& x : w) initialisations += x == kInit ? 1 : 0;
     EXPECT_EQ(initialisations, 2u) << "initialised again after the restart\n" << dump(w);
@@ -213,9 +215,9 @@ TEST_F(N576ControlTest, SouthAsiaSwitchesSingleByteModeAndKeepsTheCodePage)
     auto& c = Make<CPtrN576BMltCtl>();
     const LONG codePage = Get(8002);
     c.SelectMultilingualCodePage("SOUTH ASIA");
-    EXPECT_EQ(Get(0x203EC), 1);
+    EXPECT_EQ(Get(pid::SingleByteMultilingual), 1);
     c.SelectMultilingualCodePage("THAI 3 PASS");
-    EXPECT_EQ(Get(0x203EC), 0);
+    EXPECT_EQ(Get(pid::SingleByteMultilingual), 0);
     EXPECT_NE(Get(8002), codePage);
 }
 
@@ -311,7 +313,7 @@ TEST_F(N576ControlTest, AnkPrintDataBarcodesTakeTheFamilysBuilders)
     }
     property->SetPropertyNumber(8516, 1, 0, 1);   // CapRecBarCode
     property->SetPropertyNumber(8015, 0, 0, 1);
-    property->SetPropertyNumber(0x40025, 1, 0, 1);   // quality by ESC U
+    property->SetPropertyNumber(stid::Head, 1, 0, 1);   // quality by ESC U
     const std::string on = str({0x1B, 0x55, 0x01}), off = str({0x1B, 0x55, 0x00});
     struct Row {
         int line;
@@ -325,7 +327,7 @@ TEST_F(N576ControlTest, AnkPrintDataBarcodesTakeTheFamilysBuilders)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
-        property->SetPropertyNumber(0x4000C, row.barcodeFlags, 0, 1);
+        property->SetPropertyNumber(stid::Barcode, row.barcodeFlags, 0, 1);
         PTR_DATA_INFO info;
         info.Station = 0;
         info.Rotation = 1;
@@ -384,7 +386,7 @@ TEST_F(N576ControlTest, PreparationPartsVerifyWithTheFamilysFontTables)
         info.model = 13;
         info.font = "CHINA GB18030";
         info.maker = row.maker;
-        c.GetProperty()->SetPropertyNumber(0x10000, 2, -1, 1);
+        c.GetProperty()->SetPropertyNumber(pid::InfoKind, 2, -1, 1);
         std::unique_ptr<CPtrDevicePreparationParts> parts;
         if (row.multilingual)
             parts = std::make_unique<CPtrN576BMltDevicePreparationParts>();
@@ -400,7 +402,7 @@ TEST_F(N576ControlTest, PreparationPartsVerifyWithTheFamilysFontTables)
             EXPECT_EQ(plat::toUtf8(after), row.list);
         else
             EXPECT_EQ(after, before);
-        EXPECT_EQ(Get(0x80012), row.gb);
+        EXPECT_EQ(Get(pid::Gb18030), row.gb);
         Reset();
     }
 }
@@ -425,9 +427,9 @@ TEST_F(N576ControlTest, QrBuildersMeasureWithTheFamilysModule)
     c.OptionsPart()->SetOption(1056, 6, 0);
     CPtrBaseProperty* property = c.GetProperty();
     CPtrCommonRcmd* rcmd = c.CommandBuilder();
-    property->SetPropertyNumber(0x4000D, 1000, 0, 1);
+    property->SetPropertyNumber(stid::PageMax, 1000, 0, 1);
     // Micro QR (205) offered too.
-    property->SetPropertyNumber(0x4000C, 0x2040, 0, 1);
+    property->SetPropertyNumber(stid::Barcode, 0x2040, 0, 1);
     const LONG line = property->GetPropertyNumber(8020, 0, 1);
     LONG ext = -1;
     for (LONG symbology : {205L, 505L}) {

@@ -7,7 +7,9 @@
 #include "printerkit/bitmap/CPtrBmpBuffered.h"
 #include "printerkit/bitmap/CPtrBmpLine.h"
 #include "printerkit/parts/CPtrOptions.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +21,6 @@ namespace posprinter::testing {
 
 using namespace printerkit::testing;
 namespace {
-
-constexpr LONG kModelId = 0x10001, kPowerOnNotify = 0x10007, kBitmapFlags = 0x4000E, kResolution = 0x40001;
 
 struct Printer {
     LONG flags = 0x1 | 0x200;   // Bitmap flags of every station
@@ -97,11 +97,11 @@ TEST(N576RcmdTest, TheFamilysCommandsAndTheirGuards)
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         PropertyDouble property;
         CPtrBaseProperty* holder = &property;
-        property.SetPropertyNumber(kModelId, row.setup.modelId, -1, 1);
-        property.SetPropertyNumber(kPowerOnNotify, 1, -1, 1);
+        property.SetPropertyNumber(pid::ModelId, row.setup.modelId, -1, 1);
+        property.SetPropertyNumber(pid::MemorySwitch, 1, -1, 1);
         for (LONG st = 0; st < 3; ++st) {
-            property.SetPropertyNumber(kBitmapFlags, row.setup.flags, st, 1);
-            property.SetPropertyNumber(kResolution, row.setup.resolution, st, 1);
+            property.SetPropertyNumber(stid::Bitmap, row.setup.flags, st, 1);
+            property.SetPropertyNumber(stid::DpiY, row.setup.resolution, st, 1);
         }
         CPtrN576Rcmd plainBuilder(&holder);
         CPtrN576AnkRcmd ankBuilder(&holder);
@@ -133,7 +133,7 @@ TEST(N576BarcodeTest, TheSymbologiesTheStationOffers)
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         PropertyDouble property;
         CPtrBaseProperty* propertyPtr = &property;
-        property.SetPropertyNumber(CPtrN576BBarcode::kBarcodeFlags, row.flags, 0, 1);
+        property.SetPropertyNumber(stid::Barcode, row.flags, 0, 1);
         CPtrN576Rcmd rcmd(&propertyPtr);
         CPtrCommonRcmd* rcmdPtr = &rcmd;
         CPtrN576BBarcode barcode(&propertyPtr, &rcmdPtr, nullptr);
@@ -176,7 +176,7 @@ TEST(N576BitmapTest, TheClassByTheStationsFlags)
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         PropertyDouble property;
         CPtrBaseProperty* propertyPtr = &property;
-        property.SetPropertyNumber(CPtrN576Rcmd::kBitmapFlags, row.flags, 0, 1);
+        property.SetPropertyNumber(stid::Bitmap, row.flags, 0, 1);
         CPtrN576Rcmd rcmd(&propertyPtr);
         CPtrCommonRcmd* rcmdPtr = &rcmd;
         CPtrOptions options(u"POSPrinter\\Printer1", &propertyPtr);
@@ -219,8 +219,8 @@ TEST(N576TextTest, BarcodeEscapesInLetterQuality)
         CPtrBaseProperty* propertyPtr = &property;
         property.SetPropertyNumber(8516, 1, 0, 1);   // CapRecBarCode
         property.SetPropertyNumber(8015, row.letterQuality, 0, 1);
-        property.SetPropertyNumber(0x40025, 1, 0, 1);   // quality by ESC U
-        property.SetPropertyNumber(CPtrN576BBarcode::kBarcodeFlags, row.barcodeFlags, 0, 1);
+        property.SetPropertyNumber(stid::Head, 1, 0, 1);   // quality by ESC U
+        property.SetPropertyNumber(stid::Barcode, row.barcodeFlags, 0, 1);
         CPtrN576Rcmd rcmd(&propertyPtr);
         CPtrCommonRcmd* rcmdPtr = &rcmd;
         CPtrN576Text text(&propertyPtr, &rcmdPtr, nullptr, nullptr);

@@ -2,8 +2,10 @@
 // them: the receipt station of each class, the character sets with and without Unicode, the maker
 // values, the version floor and descriptions, the single-byte mode switch (CharacterSet always an
 // entry of the list in force), the multi-byte code page replacement and the black-mark paper.
+#include "posprinter/models/impact/common/ImpactIds.h"
 #include "posprinter/models/impact/n576/CPtrN576Property.h"
 #include "posprinter/models/impact/n613/CPtrN613StReceiptProperty.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/StoreFixture.h"
 
 #include <functional>
@@ -16,16 +18,6 @@ using namespace printerkit::testing;
 namespace {
 
 constexpr LONG kServiceObjectVersion = 8;
-constexpr LONG kDescription = 1000004;
-constexpr LONG kCharacterSet = 8002;
-constexpr LONG kCapCharacterSet = 8548;
-constexpr LONG kCapMapCharacterSet = 8558;
-constexpr LONG kCharacterSetList = 1008001;
-constexpr LONG kSingleByteMode = 0x203EC;
-constexpr LONG kGb18030 = 0x80012;
-constexpr LONG kPaperKind = 0x80011;
-constexpr LONG kFontItems = 0x800001;
-constexpr LONG kInternational = 0x800000;
 
 class N576PropertyTest : public StoreTest {
 public:
@@ -92,25 +84,26 @@ TEST_F(N576PropertyTest, EachClassWithAndWithoutUnicode)
         ASSERT_NE(journal, nullptr);
         EXPECT_EQ(typeid(*slip), typeid(CPtrStCommonProperty));
         EXPECT_EQ(typeid(*journal), typeid(CPtrStCommonProperty));
-        EXPECT_EQ(p.GetPropertyNumber(0x10001, -1, 1), row.modelId);
-        EXPECT_EQ(p.GetPropertyNumber(kCharacterSet, -1, 1), row.characterSet);
-        EXPECT_EQ(p.GetPropertyNumber(kCapCharacterSet, -1, 1), row.capInternal);
-        EXPECT_EQ(p.GetPropertyNumber(kCapCharacterSet, -1, 0), row.capApplication);
-        EXPECT_EQ(p.GetPropertyNumber(kCapMapCharacterSet, -1, 1), row.capMap);
-        EXPECT_EQ(p.GetPropertyString(kCharacterSetList, -1, 1), row.list);
-        EXPECT_EQ(p.GetPropertyString(kInternational, -1, 1), row.international);
-        EXPECT_EQ(p.GetPropertyNumber(0x1000A, -1, 1), row.firmwareLevel);
-        EXPECT_EQ(p.GetPropertyNumber(0x10006, -1, 1), row.multiByteCommands);
-        EXPECT_EQ(p.GetPropertyString(kFontItems, -1, 1), row.fonts);
-        EXPECT_EQ(p.GetPropertyString(kDescription, -1, 0), row.description);
+        EXPECT_EQ(p.GetPropertyNumber(pid::ModelId, -1, 1), row.modelId);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 1), row.characterSet);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapCharacterSet, -1, 1), row.capInternal);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapCharacterSet, -1, 0), row.capApplication);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapMapCharacterSet, -1, 1), row.capMap);
+        EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 1), row.list);
+        EXPECT_EQ(p.GetPropertyString(pid::InternationalList, -1, 1), row.international);
+        EXPECT_EQ(p.GetPropertyNumber(pid::FirmwareVersion, -1, 1), row.firmwareLevel);
+        EXPECT_EQ(p.GetPropertyNumber(pid::MultiByteCommands, -1, 1), row.multiByteCommands);
+        EXPECT_EQ(p.GetPropertyString(pid::MultilingualFontItems, -1, 1), row.fonts);
+        EXPECT_EQ(p.GetPropertyString(pid::ServiceObjectDescription, -1, 0), row.description);
         // The values every class shares.
-        EXPECT_EQ(p.GetPropertyNumber(0x1000C, -1, 1), 0) << "the multilingual font is not applied at open";
-        EXPECT_EQ(p.GetPropertyNumber(0x1000D, -1, 1), 0);
-        EXPECT_EQ(p.GetPropertyNumber(0x10000, -1, 1), 1);
-        EXPECT_EQ(p.GetPropertyNumber(0x10007, -1, 1), 1);
-        EXPECT_EQ(p.GetPropertyNumber(0x10009, -1, 1), 0x20000);
-        EXPECT_EQ(p.GetPropertyNumber(0x10401, -1, 1), 0);
-        EXPECT_EQ(p.GetPropertyNumber(kSingleByteMode, -1, 1), 0);
+        EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualFontSetup, -1, 1), 0)
+            << "the multilingual font is not applied at open";
+        EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualFont, -1, 1), 0);
+        EXPECT_EQ(p.GetPropertyNumber(pid::InfoKind, -1, 1), 1);
+        EXPECT_EQ(p.GetPropertyNumber(pid::MemorySwitch, -1, 1), 1);
+        EXPECT_EQ(p.GetPropertyNumber(pid::NvGraphics, -1, 1), 0x20000);
+        EXPECT_EQ(p.GetPropertyNumber(pid::OrdinaryThai, -1, 1), 0);
+        EXPECT_EQ(p.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), 0);
         EXPECT_EQ(p.GetPropertyNumber(kServiceObjectVersion, -1, 0), 1014003) << "the floor";
     }
 }
@@ -150,15 +143,16 @@ TEST_F(N576PropertyTest, SingleByteModeKeepsCharacterSetInTheList)
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
         CPtrCommonProperty& p = row.open(*this, row.unicode);
-        p.SetPropertyNumber(kSingleByteMode, 1, -1, 1);
-        EXPECT_EQ(p.GetPropertyNumber(kSingleByteMode, -1, 1), 1);
-        EXPECT_EQ(p.GetPropertyString(kCharacterSetList, -1, 1), row.singleList);
-        EXPECT_EQ(p.GetPropertyNumber(kCharacterSet, -1, 1), row.singleSet);
-        EXPECT_EQ(p.GetPropertyNumber(kCapCharacterSet, -1, 0), row.singleCap);
-        p.SetPropertyNumber(kSingleByteMode, 0, -1, 1);
-        EXPECT_EQ(p.GetPropertyString(kCharacterSetList, -1, 1), row.multiList);
-        EXPECT_EQ(p.GetPropertyNumber(kCharacterSet, -1, 1), row.multiSet) << "not 932, which no list holds";
-        EXPECT_EQ(p.GetPropertyNumber(kCapMapCharacterSet, -1, 1), 0);
+        p.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
+        EXPECT_EQ(p.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), 1);
+        EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 1), row.singleList);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 1), row.singleSet);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapCharacterSet, -1, 0), row.singleCap);
+        p.SetPropertyNumber(pid::SingleByteMultilingual, 0, -1, 1);
+        EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 1), row.multiList);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 1), row.multiSet)
+            << "not 932, which no list holds";
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapMapCharacterSet, -1, 1), 0);
     }
 }
 
@@ -174,40 +168,40 @@ TEST_F(N576PropertyTest, MultiByteCodePageReplacement)
                            Row{874, 874, u"254,255,437,874"}, Row{936, 936, kMlt}}) {
         SCOPED_TRACE(row.codePage);
         p.ReplaceMultiByteCodePage(row.codePage);
-        EXPECT_EQ(p.GetPropertyNumber(kCharacterSet, -1, 1), row.characterSet);
-        EXPECT_EQ(p.GetPropertyString(kCharacterSetList, -1, 1), row.list);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 1), row.characterSet);
+        EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 1), row.list);
     }
     // A replacement survives a round trip through the single-byte mode.
     p.ReplaceMultiByteCodePage(950);
-    p.SetPropertyNumber(kSingleByteMode, 1, -1, 1);
-    p.SetPropertyNumber(kSingleByteMode, 0, -1, 1);
-    EXPECT_EQ(p.GetPropertyString(kCharacterSetList, -1, 1), u"254,255,437,950");
-    EXPECT_EQ(p.GetPropertyNumber(kCharacterSet, -1, 1), 950);
+    p.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
+    p.SetPropertyNumber(pid::SingleByteMultilingual, 0, -1, 1);
+    EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 1), u"254,255,437,950");
+    EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 1), 950);
 
     // Single-byte mode: only 437, 874 and 1258 are taken, the list stays.
-    p.SetPropertyNumber(kSingleByteMode, 1, -1, 1);
+    p.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
     for (const Row& row : {Row{936, 437, nullptr}, Row{874, 874, nullptr}, Row{1258, 1258, nullptr}}) {
         SCOPED_TRACE(row.codePage);
         p.ReplaceMultiByteCodePage(row.codePage);
-        EXPECT_EQ(p.GetPropertyNumber(kCharacterSet, -1, 1), row.characterSet);
-        EXPECT_EQ(p.GetPropertyString(kCharacterSetList, -1, 1), u"120,121,126,130,131,437");
+        EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 1), row.characterSet);
+        EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 1), u"120,121,126,130,131,437");
     }
 }
 
 TEST_F(N576PropertyTest, Gb18030FlagAndTheBlackMarkPaper)
 {
     CPtrCommonProperty& mlt = openAs<CPtrN576BMltProperty>(0);
-    EXPECT_EQ(mlt.GetPropertyNumber(kGb18030, -1, 1), 0) << "GB mode 0 after open";
-    mlt.SetPropertyNumber(kGb18030, 5, -1, 1);
-    EXPECT_EQ(mlt.GetPropertyNumber(kGb18030, -1, 1), 1);
+    EXPECT_EQ(mlt.GetPropertyNumber(pid::Gb18030, -1, 1), 0) << "GB mode 0 after open";
+    mlt.SetPropertyNumber(pid::Gb18030, 5, -1, 1);
+    EXPECT_EQ(mlt.GetPropertyNumber(pid::Gb18030, -1, 1), 1);
 
     CPtrCommonProperty& bm = openAs<CPtrN576BMltBMProperty>(0);
-    EXPECT_EQ(bm.GetPropertyNumber(kGb18030, -1, 1), 0);
-    bm.SetPropertyNumber(kPaperKind, 1, 7, 1);   // no station of that index: nothing
-    EXPECT_EQ(bm.GetPropertyNumber(kPaperKind, 0, 1), 0);
-    bm.SetPropertyNumber(kPaperKind, 1, 0, 1);
-    EXPECT_EQ(bm.GetPropertyNumber(kPaperKind, 0, 1), 1) << "handed to the receipt";
-    EXPECT_EQ(bm.GetPropertyNumber(kPaperKind, 2, 1), 0);
+    EXPECT_EQ(bm.GetPropertyNumber(pid::Gb18030, -1, 1), 0);
+    bm.SetPropertyNumber(impactid::PaperKind, 1, 7, 1);   // no station of that index: nothing
+    EXPECT_EQ(bm.GetPropertyNumber(impactid::PaperKind, 0, 1), 0);
+    bm.SetPropertyNumber(impactid::PaperKind, 1, 0, 1);
+    EXPECT_EQ(bm.GetPropertyNumber(impactid::PaperKind, 0, 1), 1) << "handed to the receipt";
+    EXPECT_EQ(bm.GetPropertyNumber(impactid::PaperKind, 2, 1), 0);
 }
 
 }   // namespace

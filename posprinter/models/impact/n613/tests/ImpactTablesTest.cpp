@@ -1,6 +1,7 @@
 // The receipt tables of the impact models (N576, N613, N613II) and the black-mark paper switch of
 // the N613 and N613II MltBM stations.
 #include "platform/opos/OposConstants.h"
+#include "posprinter/models/impact/common/ImpactIds.h"
 #include "posprinter/models/impact/n613/CPtrN613StReceiptProperty.h"
 #include "printerkit/station/tests/TableExpect.h"
 
@@ -359,8 +360,6 @@ INSTANTIATE_TEST_SUITE_P(AllClasses, ImpactTablesTest, ::testing::ValuesIn(kRows
                              return std::string(info.param.name);
                          });
 
-constexpr LONG kKind = 0x80011;
-
 TEST_F(StationTest, MarkPaperSwitchKeepsThePaperInUse)
 {
     CPtrN613BMltBMStReceiptProperty st(0);
@@ -368,7 +367,7 @@ TEST_F(StationTest, MarkPaperSwitchKeepsThePaperInUse)
     ASSERT_EQ(setRaw(st, LineWidthMax, 1), OPOS_SUCCESS);   // the 69.5 mm roll, "30,36"
     ASSERT_EQ(text(st, RecLineCharsList), u"30,36");
 
-    EXPECT_EQ(setRaw(st, kKind, 1), OPOS_SUCCESS);
+    EXPECT_EQ(setRaw(st, impactid::PaperKind, 1), OPOS_SUCCESS);
     EXPECT_EQ(raw(st, LineWidth), 171);
     EXPECT_EQ(raw(st, LineWidthMax), 171);
     EXPECT_EQ(raw(st, PageAreaX), 171);
@@ -376,11 +375,11 @@ TEST_F(StationTest, MarkPaperSwitchKeepsThePaperInUse)
     EXPECT_EQ(raw(st, LineChars), 28);
     EXPECT_EQ(text(st, PaperText + 0), u"76.0[mm] : 180[dot] : 30,36");
     EXPECT_EQ(text(st, PaperText + 2), u"57.5[mm] : 141[dot] : 23,28");
-    EXPECT_EQ(raw(st, kKind), 0);   // the value is not kept
+    EXPECT_EQ(raw(st, impactid::PaperKind), 0);   // the value is not kept
 
     // Plain paper gives the table's records back; the application may switch as well.
     LONG ext = -1;
-    EXPECT_EQ(st.SetPropertyNumber(kKind, 0, &ext, 0, 1), OPOS_SUCCESS);
+    EXPECT_EQ(st.SetPropertyNumber(impactid::PaperKind, 0, &ext, 0, 1), OPOS_SUCCESS);
     EXPECT_EQ(text(st, PaperText + 0), u"76.0[mm] : 200[dot] : 33,40");
     EXPECT_EQ(text(st, PaperText + 1), u"69.5[mm] : 180[dot] : 30,36");
     EXPECT_EQ(text(st, PaperText + 2), u"57.5[mm] : 150[dot] : 25,30");
@@ -388,7 +387,7 @@ TEST_F(StationTest, MarkPaperSwitchKeepsThePaperInUse)
     EXPECT_EQ(text(st, RecLineCharsList), u"30,36");
 
     // Kind 2 is refused and changes nothing.
-    EXPECT_EQ(st.SetPropertyNumber(kKind, 2, &ext, 1, 1), OPOS_E_ILLEGAL);
+    EXPECT_EQ(st.SetPropertyNumber(impactid::PaperKind, 2, &ext, 1, 1), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, 0);
     EXPECT_EQ(raw(st, LineWidth), 180);
     EXPECT_EQ(text(st, PaperText + 1), u"69.5[mm] : 180[dot] : 30,36");
@@ -401,7 +400,7 @@ TEST_F(StationTest, MarkPaperSwitchEdges)
     d.Initialise(kStationDevice);
     LONG ext = 0;
     ASSERT_EQ(d.SetPropertyString(RecLineCharsList, u"1,2", &ext, 1, 1), OPOS_SUCCESS);
-    EXPECT_EQ(setRaw(d, kKind, 1), OPOS_SUCCESS);
+    EXPECT_EQ(setRaw(d, impactid::PaperKind, 1), OPOS_SUCCESS);
     EXPECT_EQ(raw(d, LineWidth), 180);
     EXPECT_EQ(text(d, RecLineCharsList), u"30,36");
 
@@ -409,20 +408,20 @@ TEST_F(StationTest, MarkPaperSwitchEdges)
     CPtrN613IIAMltBMStReceiptProperty a(0);
     a.Initialise(kStationDevice);
     EXPECT_EQ(text(a, PaperText + 2), u"57.5[mm] : 150[dot] : 25,30");
-    EXPECT_EQ(setRaw(a, kKind, 1), OPOS_SUCCESS);
+    EXPECT_EQ(setRaw(a, impactid::PaperKind, 1), OPOS_SUCCESS);
     EXPECT_EQ(text(a, PaperText + 1), u"");
     EXPECT_EQ(text(a, PaperText + 2), u"");
     EXPECT_EQ(setRaw(a, LineWidthMax, 1), OPOS_E_ILLEGAL);
-    EXPECT_EQ(setRaw(a, kKind, 0), OPOS_SUCCESS);
+    EXPECT_EQ(setRaw(a, impactid::PaperKind, 0), OPOS_SUCCESS);
     EXPECT_EQ(text(a, PaperText + 1), u"");
     EXPECT_EQ(raw(a, LineWidth), 200);
 
     // The N576 black-mark stations have no switch: the base rules hold.
     CPtrN576BMltBMStReceiptProperty n576(0);
     n576.Initialise(kStationDevice);
-    EXPECT_EQ(n576.SetPropertyNumber(kKind, 1, &ext, 0, 1), OPOS_E_ILLEGAL);
-    EXPECT_EQ(setRaw(n576, kKind, 1), OPOS_SUCCESS);
-    EXPECT_EQ(raw(n576, kKind), 1);
+    EXPECT_EQ(n576.SetPropertyNumber(impactid::PaperKind, 1, &ext, 0, 1), OPOS_E_ILLEGAL);
+    EXPECT_EQ(setRaw(n576, impactid::PaperKind, 1), OPOS_SUCCESS);
+    EXPECT_EQ(raw(n576, impactid::PaperKind), 1);
     EXPECT_EQ(raw(n576, LineWidth), 450);
 }
 

@@ -10,6 +10,8 @@
 #include "posprinter/models/impact/n613/CPtrN613Options.h"
 #include "posprinter/models/impact/n613/CPtrN613Parts.h"
 #include "posprinter/models/impact/n613/CPtrN613Property.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -185,7 +187,7 @@ TEST_F(N613ControlTest, ClaimSwitchesTheNotificationOnAndKeepsTheWidth)
     EXPECT_EQ(at, expected.size()) << dump(w);
     EXPECT_EQ(w.back(), kSetupBytes) << "the family's set-up bytes end the claim";
     EXPECT_FALSE(Has(w, kWidthTo69)) << "unset OptionPaperIndex counts as 76 mm";
-    EXPECT_EQ(Get(0x40004, 0), 200) << "the 76 mm paper record";
+    EXPECT_EQ(Get(stid::LineWidthMax, 0), 200) << "the 76 mm paper record";
 }
 
 TEST_F(N613ControlTest, PaperWidthWrittenByTheOptionOnly)
@@ -212,7 +214,7 @@ TEST_F(N613ControlTest, PaperWidthWrittenByTheOptionOnly)
         EXPECT_EQ(result, OPOS_SUCCESS);
         EXPECT_EQ(Has(w, kWidthTo69), row.written) << dump(w);
         if (row.written) {
-            EXPECT_EQ(Get(0x40004, 0), 180) << "the 69.5 mm paper record";
+            EXPECT_EQ(Get(stid::LineWidthMax, 0), 180) << "the 69.5 mm paper record";
         }
         Reset();
     }
@@ -222,7 +224,7 @@ TEST_F(N613ControlTest, WithoutTheNotificationNoRecordTraffic)
 {
     Script('5');
     auto& c = Make<CPtrN613BCtl>();
-    c.GetProperty()->SetPropertyNumber(0x10007, 0, -1, 1);
+    c.GetProperty()->SetPropertyNumber(pid::MemorySwitch, 0, -1, 1);
     LONG result = -1, ext = -1;
     const auto w = Claim(c, &result, &ext);
     EXPECT_EQ(result, OPOS_SUCCESS);
@@ -255,7 +257,7 @@ TEST_F(N613ControlTest, FirmwareTextAgainstTheReference)
         EXPECT_EQ(model, -1);
         EXPECT_EQ(c.newer, row.newer);
         EXPECT_EQ(c.older, row.older);
-        EXPECT_EQ(Get(0x203EC), row.singleByte);
+        EXPECT_EQ(Get(pid::SingleByteMultilingual), row.singleByte);
         ext = -1;
         if (row.singleByte) {
             EXPECT_EQ(c.SelectCodePageCharacterSet(23, &ext), OPOS_E_ILLEGAL);
@@ -286,12 +288,12 @@ TEST_F(N613ControlTest, WrongPrintersAreRefused)
     info = N613Info();
     info.maker = "OTHER";
     auto& b = Make<CPtrN613BCtl>();
-    b.GetProperty()->SetPropertyNumber(0x10000, 2, -1, 1);
+    b.GetProperty()->SetPropertyNumber(pid::InfoKind, 2, -1, 1);
     LONG model = 0, ext = -1;
     EXPECT_EQ(b.VerifyDevice(&model, &ext), OPOS_SUCCESS);
     control.reset();
     auto& m = Make<CPtrN613BMltCtl>();
-    m.GetProperty()->SetPropertyNumber(0x10000, 2, -1, 1);
+    m.GetProperty()->SetPropertyNumber(pid::InfoKind, 2, -1, 1);
     EXPECT_EQ(m.VerifyDevice(&model, &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_WRONG_PRINTER);
 }
@@ -312,15 +314,15 @@ TEST_F(N613ControlTest, GbModeByTheFontNameAndTheBlackMarkFont)
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.font);
         auto& m = Make<CPtrN613BMltCtl>();
-        m.GetProperty()->SetPropertyNumber(0x80012, row.before, -1, 1);
+        m.GetProperty()->SetPropertyNumber(pid::Gb18030, row.before, -1, 1);
         m.SelectMultilingualCodePage(row.font);
-        EXPECT_EQ(Get(0x80012), row.after);
+        EXPECT_EQ(Get(pid::Gb18030), row.after);
         control.reset();
     }
     auto& bm = Make<CPtrN613BMltBMCtl>();
-    bm.GetProperty()->SetPropertyNumber(0x80012, 0, -1, 1);
+    bm.GetProperty()->SetPropertyNumber(pid::Gb18030, 0, -1, 1);
     bm.OnOpenHook();
-    EXPECT_EQ(Get(0x80012), 1) << "the black-mark models always take GB18030";
+    EXPECT_EQ(Get(pid::Gb18030), 1) << "the black-mark models always take GB18030";
 }
 
 TEST_F(N613ControlTest, DefaultRecLineCharsByTheFontIndex)

@@ -3,7 +3,9 @@
 // port part (the requests, the replies kept, an unterminated or missing reply, a failed send).
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/impact/n613/CPtrN613Parts.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +19,6 @@ using namespace printerkit::testing;
 namespace {
 
 using namespace plat::opos;
-
-constexpr LONG kModelId = 0x10001, kPowerOnNotify = 0x10007, kMultiByteCommands = 0x10006, kSetting = 0x4002A;
-constexpr LONG kWidthLimit = 0x100006, kHeightLimit = 0x100007, kCapRecMarkFeed = 8554;
 
 const CStringEx kEnter = bytes({0x1D, 0x28, 0x45, 0x03, 0x00, 0x01, 0x49, 0x4E});
 const CStringEx kLeave = bytes({0x1D, 0x28, 0x45, 0x04, 0x00, 0x02, 0x4F, 0x55, 0x54});
@@ -105,14 +104,14 @@ TEST(N613RcmdTest, TheFamilysCommandsAndTheirGuards)
         PropertyDouble property;
         CPtrBaseProperty* holder = &property;
         const Printer& s = row.setup;
-        if (s.settingStation >= 0) property.SetPropertyNumber(kSetting, 0x1, s.settingStation, 1);
-        property.SetPropertyNumber(kPowerOnNotify, s.notify, -1, 1);
-        property.SetPropertyNumber(kMultiByteCommands, s.multiByte, -1, 1);
-        property.SetPropertyNumber(kModelId, 13, -1, 1);
-        property.SetPropertyNumber(kCapRecMarkFeed, s.markFeed, 0, 1);
+        if (s.settingStation >= 0) property.SetPropertyNumber(stid::Paper, 0x1, s.settingStation, 1);
+        property.SetPropertyNumber(pid::MemorySwitch, s.notify, -1, 1);
+        property.SetPropertyNumber(pid::MultiByteCommands, s.multiByte, -1, 1);
+        property.SetPropertyNumber(pid::ModelId, 13, -1, 1);
+        property.SetPropertyNumber(stid::CapRecMarkFeed, s.markFeed, 0, 1);
         for (LONG st = 0; st < 3; ++st) {
-            property.SetPropertyNumber(kWidthLimit, 2, st, 1);
-            property.SetPropertyNumber(kHeightLimit, 2, st, 1);
+            property.SetPropertyNumber(stid::FontWidthMax, 2, st, 1);
+            property.SetPropertyNumber(stid::FontHeightMax, 2, st, 1);
         }
         CPtrN613Rcmd rcmd(&holder);
         EXPECT_EQ(rcmd.GetCommand(row.id, row.station, row.p1, row.p2, row.p3, row.p4, row.p5), row.expected);
@@ -141,9 +140,9 @@ TEST(N613TextTest, Gb18030CharactersOneByOne)
         CPtrBaseProperty* propertyPtr = &property;
         property.SetPropertyNumber(8548, 11, -1, 1);   // CapCharacterSet: multi-byte
         property.SetPropertyNumber(8002, 936, -1, 1);
-        property.SetPropertyNumber(0x80012, row.gb18030, -1, 1);
-        property.SetPropertyNumber(0x100000, 12, 0, 1);
-        property.SetPropertyNumber(0x100003, 24, 0, 1);
+        property.SetPropertyNumber(pid::Gb18030, row.gb18030, -1, 1);
+        property.SetPropertyNumber(stid::FontCellWidth, 12, 0, 1);
+        property.SetPropertyNumber(stid::FontDualCellWidth, 24, 0, 1);
         CPtrN613Rcmd rcmd(&propertyPtr);
         CPtrCommonRcmd* rcmdPtr = &rcmd;
         CPtrN613Text text(&propertyPtr, &rcmdPtr, nullptr, nullptr);
@@ -238,7 +237,7 @@ TEST(N613MltInfoTest, FontAndFirmwareTextsAfterTheNumbers)
         PropertyDouble property;
         CPtrBaseProperty* propertyPtr = &property;
         property.SetPropertyNumber(pid::InfoKind, row.requestLevel, -1, 1);
-        property.SetPropertyNumber(kModelId, 13, -1, 1);
+        property.SetPropertyNumber(pid::ModelId, 13, -1, 1);
         CPtrN613Rcmd rcmd(&propertyPtr);
         CPtrCommonRcmd* rcmdPtr = &rcmd;
         ScriptedIO io;

@@ -3,9 +3,12 @@
 // the version floor and description, the single-byte mode switch (how often the list is rebuilt,
 // the code pages it takes), the GB18030 flag and the black-mark paper hand-over.
 #include "platform/opos/OposConstants.h"
+#include "posprinter/models/impact/common/ImpactIds.h"
 #include "posprinter/models/impact/n613/CPtrN613Property.h"
 #include "posprinter/models/impact/n613/CPtrN613StReceiptProperty.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/StoreFixture.h"
+#include "printerkit/station/StationIds.h"
 
 #include <functional>
 #include <string>
@@ -17,17 +20,6 @@ using namespace printerkit::testing;
 namespace {
 
 constexpr LONG kServiceObjectVersion = 8;
-constexpr LONG kDescription = 1000004;
-constexpr LONG kCharacterSet = 8002;
-constexpr LONG kCapCharacterSet = 8548;
-constexpr LONG kCapMapCharacterSet = 8558;
-constexpr LONG kCharacterSetList = 1008001;
-constexpr LONG kSingleByteMode = 0x203EC;
-constexpr LONG kGb18030 = 0x80012;
-constexpr LONG kPaperKind = 0x80011;
-constexpr LONG kLineWidth = 8020;
-constexpr LONG kFontItems = 0x800001;
-constexpr LONG kCapUpdateFirmware = 505;
 
 // A class that counts how often the character-set list's numbers are rebuilt.
 template <class P> class Counting : public P {
@@ -102,35 +94,37 @@ TEST_F(N613PropertyTest, EachClassWithAndWithoutUnicode)
         const CPtrStCommonProperty* journal = p.Station(2);
         EXPECT_EQ(typeid(*slip), typeid(CPtrStCommonProperty));
         EXPECT_EQ(typeid(*journal), typeid(CPtrStCommonProperty));
-        EXPECT_EQ(p.GetPropertyNumber(kCharacterSet, -1, 1), row.characterSet);
-        EXPECT_EQ(p.GetPropertyNumber(kCapCharacterSet, -1, 1), row.capInternal);
-        EXPECT_EQ(p.GetPropertyNumber(kCapCharacterSet, -1, 0), row.capApplication);
-        EXPECT_EQ(p.GetPropertyNumber(kCapMapCharacterSet, -1, 1), row.capMap);
-        EXPECT_EQ(p.GetPropertyString(kCharacterSetList, -1, 1), row.list);
-        EXPECT_EQ(p.GetPropertyNumber(0x1000A, -1, 1), row.firmwareLevel);
-        EXPECT_EQ(p.GetPropertyNumber(0x10006, -1, 1), row.multiByteCommands);
-        EXPECT_EQ(p.GetPropertyNumber(0x1000C, -1, 1), row.fontSetup);
-        EXPECT_EQ(p.GetPropertyNumber(0x1000D, -1, 1), row.fontSetup);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 1), row.characterSet);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapCharacterSet, -1, 1), row.capInternal);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapCharacterSet, -1, 0), row.capApplication);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapMapCharacterSet, -1, 1), row.capMap);
+        EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 1), row.list);
+        EXPECT_EQ(p.GetPropertyNumber(pid::FirmwareVersion, -1, 1), row.firmwareLevel);
+        EXPECT_EQ(p.GetPropertyNumber(pid::MultiByteCommands, -1, 1), row.multiByteCommands);
+        EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualFontSetup, -1, 1), row.fontSetup);
+        EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualFont, -1, 1), row.fontSetup);
         if (row.gb18030 >= 0) {
-            EXPECT_EQ(p.GetPropertyNumber(kGb18030, -1, 1), row.gb18030);
+            EXPECT_EQ(p.GetPropertyNumber(pid::Gb18030, -1, 1), row.gb18030);
         }
-        EXPECT_EQ(p.GetPropertyString(kFontItems, -1, 1),
-                  row.fontSetup || row.gb18030 == 1 ? u"CHINA GB2312,CHINA GB18030,TAIWAN BIG-5,SOUTH ASIA" : u"");
+        EXPECT_EQ(p.GetPropertyString(pid::MultilingualFontItems, -1, 1),
+                  row.fontSetup || row.gb18030 == 1 ? u"CHINA GB2312,CHINA GB18030,TAIWAN BIG-5,SOUTH ASIA"
+                                                    : u"");
         // The values every class shares.
-        EXPECT_EQ(p.GetPropertyNumber(0x10000, -1, 1), 1);
-        EXPECT_EQ(p.GetPropertyNumber(0x10001, -1, 1), 13);
-        EXPECT_EQ(p.GetPropertyNumber(0x10002, -1, 1), 1);
-        EXPECT_EQ(p.GetPropertyNumber(0x10003, -1, 1), 1);
-        EXPECT_EQ(p.GetPropertyNumber(0x10004, -1, 1), 0);
-        EXPECT_EQ(p.GetPropertyNumber(0x10007, -1, 1), 1);
-        EXPECT_EQ(p.GetPropertyNumber(0x10009, -1, 1), 0x20000);
-        EXPECT_EQ(p.GetPropertyNumber(0x10401, -1, 1), 1);
+        EXPECT_EQ(p.GetPropertyNumber(pid::InfoKind, -1, 1), 1);
+        EXPECT_EQ(p.GetPropertyNumber(pid::ModelId, -1, 1), 13);
+        EXPECT_EQ(p.GetPropertyNumber(pid::StatusRequests, -1, 1), 1);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CompletionRequest, -1, 1), 1);
+        EXPECT_EQ(p.GetPropertyNumber(pid::ClearBufferOnError, -1, 1), 0);
+        EXPECT_EQ(p.GetPropertyNumber(pid::MemorySwitch, -1, 1), 1);
+        EXPECT_EQ(p.GetPropertyNumber(pid::NvGraphics, -1, 1), 0x20000);
+        EXPECT_EQ(p.GetPropertyNumber(pid::OrdinaryThai, -1, 1), 1);
         EXPECT_EQ(p.GetPropertyNumber(8501, -1, 1), 0) << "CapConcurrentJrnRec";
-        EXPECT_EQ(p.GetPropertyNumber(kSingleByteMode, -1, 1), 0);
-        EXPECT_EQ(m_base->GetPropertyNumber(kCapUpdateFirmware), 1);
-        EXPECT_EQ(p.GetPropertyString(0x800000, -1, 1), u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15");
+        EXPECT_EQ(p.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), 0);
+        EXPECT_EQ(m_base->GetPropertyNumber(pid::CapUpdateFirmware), 1);
+        EXPECT_EQ(p.GetPropertyString(pid::InternationalList, -1, 1),
+                  u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15");
         EXPECT_EQ(p.GetPropertyNumber(kServiceObjectVersion, -1, 0), 1014001) << "the floor";
-        EXPECT_EQ(p.GetPropertyString(kDescription, -1, 0), CPtrN613BProperty::kDescription);
+        EXPECT_EQ(p.GetPropertyString(pid::ServiceObjectDescription, -1, 0), CPtrN613BProperty::kDescription);
     }
 }
 
@@ -145,73 +139,76 @@ TEST_F(N613PropertyTest, SingleByteModeOnBRebuildsOnceAndOnTheMultilingualClassE
 {
     auto& b = openAs<Counting<CPtrN613BProperty>>(0);
     b.parses = 0;
-    b.SetPropertyNumber(kSingleByteMode, 1, -1, 1);
-    b.SetPropertyNumber(kSingleByteMode, 1, -1, 1);
+    b.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
+    b.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
     EXPECT_EQ(b.parses, 1);
-    EXPECT_EQ(b.GetPropertyNumber(kSingleByteMode, -1, 1), 1);
-    EXPECT_EQ(b.GetPropertyString(kCharacterSetList, -1, 1), u"120,121,126,130,131,437");
-    EXPECT_EQ(b.GetPropertyNumber(kCharacterSet, -1, 1), 437);
-    EXPECT_EQ(b.GetPropertyNumber(kCapCharacterSet, -1, 0), 11);
+    EXPECT_EQ(b.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), 1);
+    EXPECT_EQ(b.GetPropertyString(pid::CharacterSetList, -1, 1), u"120,121,126,130,131,437");
+    EXPECT_EQ(b.GetPropertyNumber(pid::CharacterSet, -1, 1), 437);
+    EXPECT_EQ(b.GetPropertyNumber(pid::CapCharacterSet, -1, 0), 11);
 
     auto& mlt = openAs<Counting<CPtrN613BMltProperty>>(0);
     mlt.parses = 0;
-    mlt.SetPropertyNumber(kSingleByteMode, 1, -1, 1);
-    mlt.SetPropertyNumber(kSingleByteMode, 1, -1, 1);
+    mlt.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
+    mlt.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
     EXPECT_EQ(mlt.parses, 2);
     // Off again: the multi-byte list with 932.
-    mlt.SetPropertyNumber(kSingleByteMode, 0, -1, 1);
-    EXPECT_EQ(mlt.GetPropertyString(kCharacterSetList, -1, 1), kMlt);
-    EXPECT_EQ(mlt.GetPropertyNumber(kCharacterSet, -1, 1), 932);
-    EXPECT_EQ(mlt.GetPropertyNumber(kCapMapCharacterSet, -1, 1), 0);
-    EXPECT_EQ(mlt.GetPropertyNumber(kCapCharacterSet, -1, 0), 11);
+    mlt.SetPropertyNumber(pid::SingleByteMultilingual, 0, -1, 1);
+    EXPECT_EQ(mlt.GetPropertyString(pid::CharacterSetList, -1, 1), kMlt);
+    EXPECT_EQ(mlt.GetPropertyNumber(pid::CharacterSet, -1, 1), 932);
+    EXPECT_EQ(mlt.GetPropertyNumber(pid::CapMapCharacterSet, -1, 1), 0);
+    EXPECT_EQ(mlt.GetPropertyNumber(pid::CapCharacterSet, -1, 0), 11);
 }
 
 TEST_F(N613PropertyTest, SingleByteModeWithUnicodeMapsTo997)
 {
     CPtrCommonProperty& p = openAs<CPtrN613BMltProperty>(1);
-    p.SetPropertyNumber(kSingleByteMode, 1, -1, 1);
-    EXPECT_EQ(p.GetPropertyString(kCharacterSetList, -1, 1), u"120,121,126,130,131,437,997");
-    EXPECT_EQ(p.GetPropertyNumber(kCharacterSet, -1, 1), 997);
-    EXPECT_EQ(p.GetPropertyNumber(kCapMapCharacterSet, -1, 1), 1);
-    EXPECT_EQ(p.GetPropertyNumber(kCapCharacterSet, -1, 0), 997);
+    p.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
+    EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 1), u"120,121,126,130,131,437,997");
+    EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 1), 997);
+    EXPECT_EQ(p.GetPropertyNumber(pid::CapMapCharacterSet, -1, 1), 1);
+    EXPECT_EQ(p.GetPropertyNumber(pid::CapCharacterSet, -1, 0), 997);
 }
 
 TEST_F(N613PropertyTest, CodePageReplacementBySingleByteMode)
 {
     CPtrCommonProperty& p = openAs<CPtrN613BMltProperty>(0);
     p.ReplaceMultiByteCodePage(936);
-    EXPECT_EQ(p.GetPropertyNumber(kCharacterSet, -1, 1), 936) << "multi-byte mode: the common replacement";
-    EXPECT_EQ(p.GetPropertyString(kCharacterSetList, -1, 1),
+    EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 1), 936)
+        << "multi-byte mode: the common replacement";
+    EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 1),
               u"254,255,437,850,852,858,860,863,865,866,936,998,999,1252");
 
-    p.SetPropertyNumber(kSingleByteMode, 1, -1, 1);
+    p.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
     struct Row {
         LONG codePage, expected;
     };
     for (const Row& row : {Row{997, 437}, Row{950, 437}, Row{874, 874}, Row{1258, 1258}, Row{437, 437}}) {
         SCOPED_TRACE(row.codePage);
         p.ReplaceMultiByteCodePage(row.codePage);
-        EXPECT_EQ(p.GetPropertyNumber(kCharacterSet, -1, 1), row.expected);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 1), row.expected);
     }
-    EXPECT_EQ(p.GetPropertyString(kCharacterSetList, -1, 1), u"120,121,126,130,131,437") << "the list stays";
+    EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 1), u"120,121,126,130,131,437")
+        << "the list stays";
 }
 
 TEST_F(N613PropertyTest, Gb18030FlagAndTheBlackMarkPaper)
 {
     CPtrCommonProperty& mlt = openAs<CPtrN613BMltProperty>(0);
-    mlt.SetPropertyNumber(kGb18030, 5, -1, 1);
-    EXPECT_EQ(mlt.GetPropertyNumber(kGb18030, 0, 0), 1) << "any value not 0 is 1, any station index";
-    mlt.SetPropertyNumber(kGb18030, 0, 2, 0);
-    EXPECT_EQ(mlt.GetPropertyNumber(kGb18030, -1, 1), 0);
+    mlt.SetPropertyNumber(pid::Gb18030, 5, -1, 1);
+    EXPECT_EQ(mlt.GetPropertyNumber(pid::Gb18030, 0, 0), 1) << "any value not 0 is 1, any station index";
+    mlt.SetPropertyNumber(pid::Gb18030, 0, 2, 0);
+    EXPECT_EQ(mlt.GetPropertyNumber(pid::Gb18030, -1, 1), 0);
 
     CPtrCommonProperty& bm = openAs<CPtrN613BMltBMProperty>(0);
-    const LONG plain = bm.GetPropertyNumber(kLineWidth, 0, 1);
-    bm.SetPropertyNumber(kPaperKind, 1, 0, 1);
-    EXPECT_NE(bm.GetPropertyNumber(kLineWidth, 0, 1), plain) << "the receipt switched to black-mark paper";
-    bm.SetPropertyNumber(kPaperKind, 0, 0, 1);
-    EXPECT_EQ(bm.GetPropertyNumber(kLineWidth, 0, 1), plain);
-    bm.SetPropertyNumber(kPaperKind, 1, 7, 1);
-    EXPECT_EQ(bm.GetPropertyNumber(kLineWidth, 0, 1), plain) << "no station of that index: nothing";
+    const LONG plain = bm.GetPropertyNumber(stid::LineWidth, 0, 1);
+    bm.SetPropertyNumber(impactid::PaperKind, 1, 0, 1);
+    EXPECT_NE(bm.GetPropertyNumber(stid::LineWidth, 0, 1), plain)
+        << "the receipt switched to black-mark paper";
+    bm.SetPropertyNumber(impactid::PaperKind, 0, 0, 1);
+    EXPECT_EQ(bm.GetPropertyNumber(stid::LineWidth, 0, 1), plain);
+    bm.SetPropertyNumber(impactid::PaperKind, 1, 7, 1);
+    EXPECT_EQ(bm.GetPropertyNumber(stid::LineWidth, 0, 1), plain) << "no station of that index: nothing";
 }
 
 }   // namespace

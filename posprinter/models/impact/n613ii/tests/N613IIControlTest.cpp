@@ -7,6 +7,7 @@
 #include "posprinter/models/impact/n613ii/CPtrN613IIDevicePreparationParts.h"
 #include "posprinter/models/impact/n613ii/CPtrN613IIParts.h"
 #include "posprinter/models/impact/n613ii/CPtrN613II_IO.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +164,7 @@ TEST_F(N613IIControlTest, ClaimInitialisationFollowsTheOfflineExecutionSetting)
         SetDeviceValue(u"OfflineExecutionDevice", row.offlineDevice);
         fake->script(customValueRequest, std::string("7\x27" "12\x1F") + row.answer + kNul, true);
         auto& c = Make<CPtrN613IIBCtl>();
-        c.GetProperty()->SetPropertyNumber(0x10002, row.statusBits, -1, 1);
+        c.GetProperty()->SetPropertyNumber(pid::StatusRequests, row.statusBits, -1, 1);
         LONG ext = -1;
         ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
         if (row.statusSent) ReportReady(c);

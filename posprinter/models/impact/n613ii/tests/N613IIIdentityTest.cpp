@@ -4,6 +4,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/impact/n613ii/N613IIIdentity.h"
 #include "posprinter/models/shared/tests/PreparationDoubles.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,8 @@ TEST(N613IIIdentityTest, WrongPrintersAreRefused)
             SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source
                                               << (multilingual ? " (multilingual)" : ""));
             RecordingProperty property;
-            property.SetPropertyNumber(0x10000, row.kind, -1, 1);
-            property.SetPropertyNumber(0x10001, 13, -1, 1);
+            property.SetPropertyNumber(pid::InfoKind, row.kind, -1, 1);
+            property.SetPropertyNumber(pid::ModelId, 13, -1, 1);
             TableInfo info;
             info.readResult = row.readResult;
             info.numbers = {{1, row.model}, {8, row.eighth}};
@@ -59,23 +60,23 @@ TEST(N613IIIdentityTest, TheLoadedFontSelectsTheCodePage)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.font);
         RecordingProperty property;
-        property.SetPropertyNumber(0x10000, 2, -1, 1);
-        property.SetPropertyNumber(0x10001, 13, -1, 1);
+        property.SetPropertyNumber(pid::InfoKind, 2, -1, 1);
+        property.SetPropertyNumber(pid::ModelId, 13, -1, 1);
         property.SetPropertyNumber(8548, 11, -1, 1);
-        property.SetPropertyNumber(0x80012, 7, -1, 1);   // untouched unless the font sets it
+        property.SetPropertyNumber(pid::Gb18030, 7, -1, 1);   // untouched unless the font sets it
         TableInfo info;
         info.numbers = {{1, 13}, {8, 0}};
         info.texts = {{13, row.font}};
         LONG ext = -1;
         EXPECT_EQ(VerifyN613IIPrinter(&property, &info, true, &ext), OPOS_SUCCESS);
         EXPECT_EQ(property.replaced, row.codePage);
-        EXPECT_EQ(property.GetPropertyNumber(0x80012, -1, 1), row.gbMode);
-        EXPECT_EQ(property.GetPropertyNumber(0x203EC, -1, 1), row.singleByte);
+        EXPECT_EQ(property.GetPropertyNumber(pid::Gb18030, -1, 1), row.gbMode);
+        EXPECT_EQ(property.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), row.singleByte);
     }
     // Not multilingual, or not a multi-byte printer: no code page.
     RecordingProperty property;
-    property.SetPropertyNumber(0x10000, 2, -1, 1);
-    property.SetPropertyNumber(0x10001, 13, -1, 1);
+    property.SetPropertyNumber(pid::InfoKind, 2, -1, 1);
+    property.SetPropertyNumber(pid::ModelId, 13, -1, 1);
     TableInfo info;
     info.numbers = {{1, 13}, {8, 0}};
     info.texts = {{13, "CHINA GB18030"}};

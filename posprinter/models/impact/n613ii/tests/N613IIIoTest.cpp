@@ -4,6 +4,7 @@
 // offline-execution mode.
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/impact/n613ii/CPtrN613II_IO.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
 
 #include <string>
@@ -23,7 +24,7 @@ protected:
         LONG ext = 0;
         ASSERT_EQ(io->Open(u"Printer1", &ext), 0);
         ASSERT_EQ(io->Claim(1000), 0);
-        property.SetPropertyNumber(0x10003, 1, -1, 1);   // completion requested
+        property.SetPropertyNumber(pid::CompletionRequest, 1, -1, 1);   // completion requested
         // A receipt with its paper-end sensor.
         for (LONG id : {8527, 8522})
             for (LONG st : {-1, 0}) property.SetPropertyNumber(id, 1, st, 1);

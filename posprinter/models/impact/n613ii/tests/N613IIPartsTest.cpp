@@ -4,8 +4,10 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/impact/n613ii/CPtrN613IIParts.h"
 #include "printerkit/parts/CPtrIO.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
 #include "printerkit/parts/tests/StoreFixture.h"
+#include "printerkit/station/StationIds.h"
 
 #include <deque>
 #include <functional>
@@ -21,9 +23,6 @@ namespace {
 using namespace plat::opos;
 
 constexpr LONG kServiceObjectVersion = 8;
-constexpr LONG kCharacterSet = 8002;
-constexpr LONG kCharacterSetList = 1008001;
-constexpr LONG kSingleByteMode = 0x203EC;
 
 template <class P> class Counting : public P {
 public:
@@ -88,14 +87,16 @@ TEST_F(N613IIPropertyTest, EachClassOverItsN613Values)
         const CPtrStCommonProperty* receipt = p.Station(0);
         ASSERT_NE(receipt, nullptr);
         EXPECT_EQ(typeid(*receipt), *row.receipt);
-        EXPECT_EQ(p.GetPropertyNumber(kCharacterSet, -1, 1), row.characterSet);
-        EXPECT_EQ(p.GetPropertyString(0x800001, -1, 1), row.fonts);
-        EXPECT_EQ(p.GetPropertyNumber(0x10000, -1, 1), 2);
-        EXPECT_EQ(p.GetPropertyNumber(0x10001, -1, 1), 13);
-        EXPECT_EQ(p.GetPropertyNumber(0x10002, -1, 1), 257);
-        EXPECT_EQ(p.GetPropertyNumber(0x10004, -1, 1), 1);
-        EXPECT_EQ(p.GetPropertyNumber(0x1000A, -1, 1), row.characterSet == 437 || row.characterSet == 997 ? 40 : 1);
-        EXPECT_EQ(p.GetPropertyString(0x800000, -1, 1), u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16");
+        EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 1), row.characterSet);
+        EXPECT_EQ(p.GetPropertyString(pid::MultilingualFontItems, -1, 1), row.fonts);
+        EXPECT_EQ(p.GetPropertyNumber(pid::InfoKind, -1, 1), 2);
+        EXPECT_EQ(p.GetPropertyNumber(pid::ModelId, -1, 1), 13);
+        EXPECT_EQ(p.GetPropertyNumber(pid::StatusRequests, -1, 1), 257);
+        EXPECT_EQ(p.GetPropertyNumber(pid::ClearBufferOnError, -1, 1), 1);
+        EXPECT_EQ(p.GetPropertyNumber(pid::FirmwareVersion, -1, 1),
+                  row.characterSet == 437 || row.characterSet == 997 ? 40 : 1);
+        EXPECT_EQ(p.GetPropertyString(pid::InternationalList, -1, 1),
+                  u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16");
         EXPECT_EQ(p.GetPropertyNumber(kServiceObjectVersion, -1, 0), 1014001);
         EXPECT_EQ(p.GetPropertyString(1000004, -1, 0),
                   u"TALVO POS Printer OPOS Service Object, Copyright TALVO Corporation 2023");
@@ -108,22 +109,22 @@ TEST_F(N613IIPropertyTest, SingleByteModeRebuildsEveryTimeAndTheCommonReplacemen
 {
     auto& b = openAs<Counting<CPtrN613IIBProperty>>(0);
     b.parses = 0;
-    b.SetPropertyNumber(kSingleByteMode, 1, -1, 1);
-    b.SetPropertyNumber(kSingleByteMode, 1, -1, 1);
+    b.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
+    b.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
     EXPECT_EQ(b.parses, 2);
-    EXPECT_EQ(b.GetPropertyString(kCharacterSetList, -1, 1), u"120,121,126,130,131,437");
+    EXPECT_EQ(b.GetPropertyString(pid::CharacterSetList, -1, 1), u"120,121,126,130,131,437");
     // In single-byte mode the common replacement takes any code page.
     b.ReplaceMultiByteCodePage(997);
-    EXPECT_EQ(b.GetPropertyNumber(kCharacterSet, -1, 1), 997);
+    EXPECT_EQ(b.GetPropertyNumber(pid::CharacterSet, -1, 1), 997);
 }
 
 TEST(N613IIRcmdTest, TheFamilysIdSet)
 {
     PropertyDouble property;
     CPtrBaseProperty* holder = &property;
-    property.SetPropertyNumber(0x10001, 13, -1, 1);
-    property.SetPropertyNumber(0x10007, 1, -1, 1);
-    property.SetPropertyNumber(0x4002A, 0x1, 0, 1);
+    property.SetPropertyNumber(pid::ModelId, 13, -1, 1);
+    property.SetPropertyNumber(pid::MemorySwitch, 1, -1, 1);
+    property.SetPropertyNumber(stid::Paper, 0x1, 0, 1);
     CPtrN613IIRcmd ii(&holder);
     CPtrN613Rcmd n613(&holder);
     CPtrCommonRcmd common(&holder);

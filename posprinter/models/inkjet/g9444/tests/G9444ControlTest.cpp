@@ -12,6 +12,9 @@
 #include "posprinter/models/inkjet/g9444/CPtrG9444Property.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Rcmd.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Rotate.h"
+#include "posprinter/models/inkjet/g9444/G9444Ids.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -102,10 +105,10 @@ protected:
     // The receipt's answer for paper index i (the station answers 0x40004 with the paper's dots).
     LONG WidthOf(LONG i)
     {
-        const LONG kept = Get(0x40004, 0);
-        control->GetProperty()->SetPropertyNumber(0x40004, i, 0, 1);
-        const LONG dots = Get(0x40004, 0);
-        control->GetProperty()->SetPropertyNumber(0x40004, kept, 0, 1);
+        const LONG kept = Get(stid::LineWidthMax, 0);
+        control->GetProperty()->SetPropertyNumber(stid::LineWidthMax, i, 0, 1);
+        const LONG dots = Get(stid::LineWidthMax, 0);
+        control->GetProperty()->SetPropertyNumber(stid::LineWidthMax, kept, 0, 1);
         return dots;
     }
 };
@@ -138,7 +141,7 @@ TEST_F(G9444ControlTest, TheClassesByNameAndTheirParts)
         EXPECT_EQ(typeid(property), row.property);
         const CPtrCommonRcmd& rcmd = *c.CommandBuilder();
         EXPECT_EQ(typeid(rcmd), typeid(CPtrG9444Rcmd));
-        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(0x10001, -1, 1), row.model);
+        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(pid::ModelId, -1, 1), row.model);
         std::unique_ptr<CPtrBaseInstanceFactory> factory(c.CreateInstanceFactory());
         std::unique_ptr<CPtrDevicePreparationParts> parts(factory->CreateDevicePreparationParts());
         ASSERT_NE(parts, nullptr);
@@ -164,7 +167,6 @@ TEST_F(G9444ControlTest, TheClassesByNameAndTheirParts)
 
 TEST_F(G9444ControlTest, PreparationPartsSwitchTheFontSizeTypeOneWayOrBoth)
 {
-    constexpr LONG kRecLineCharsList = 1008003;
     struct Row {
         int line;
         bool g9555;
@@ -175,16 +177,16 @@ TEST_F(G9444ControlTest, PreparationPartsSwitchTheFontSizeTypeOneWayOrBoth)
         Script('1', "7!00000000");   // byte 3 "0": the receipt's type 0
         info.model = row.g9555 ? 158 : 157;
         CPtrG9444Ctl& c = row.g9555 ? Make<CPtrG9555Ctl>() : Make<CPtrG9444Ctl>();
-        c.GetProperty()->SetPropertyNumber(0x4002A, 0, 0, 1);
+        c.GetProperty()->SetPropertyNumber(stid::Paper, 0, 0, 1);
         LONG result = -1, ext = -1;
         std::string failed;
         const auto w = Claim(c, &result, &ext, &failed);
         ASSERT_EQ(result, OPOS_SUCCESS) << failed << " " << ext << "\n" << dump(w);
         auto& store = dynamic_cast<CPtrG9444Property&>(*c.GetProperty());
         ASSERT_EQ(store.SelectFontSizeType(0, 0), 1);
-        const std::u16string type0 = store.GetPropertyString(kRecLineCharsList, 0, 1);
+        const std::u16string type0 = store.GetPropertyString(stid::RecLineCharsList, 0, 1);
         ASSERT_EQ(store.SelectFontSizeType(0, 1), 1);
-        const std::u16string type1 = store.GetPropertyString(kRecLineCharsList, 0, 1);
+        const std::u16string type1 = store.GetPropertyString(stid::RecLineCharsList, 0, 1);
         ASSERT_NE(type0, type1) << "the two types differ in their line characters";
 
         std::unique_ptr<CPtrBaseInstanceFactory> factory(c.CreateInstanceFactory());
@@ -196,7 +198,7 @@ TEST_F(G9444ControlTest, PreparationPartsSwitchTheFontSizeTypeOneWayOrBoth)
         // The reply wait runs on the test clock.
         EXPECT_EQ(Drive([&] { return parts->SetupDevice(&ext); }).first, OPOS_SUCCESS);
         EXPECT_EQ(ext, 0);
-        EXPECT_EQ(store.GetPropertyString(kRecLineCharsList, 0, 1), row.movesToType0 ? type0 : type1);
+        EXPECT_EQ(store.GetPropertyString(stid::RecLineCharsList, 0, 1), row.movesToType0 ? type0 : type1);
         Reset();
     }
 }
@@ -205,7 +207,7 @@ TEST_F(G9444ControlTest, ClaimWritesMemorySwitch1AndReadsTheFontSizesAndTheWidth
 {
     Script('0');
     auto& c = Make<CPtrG9444Ctl>();
-    c.GetProperty()->SetPropertyNumber(0x4002A, 0x1, 0, 1);
+    c.GetProperty()->SetPropertyNumber(stid::Paper, 0x1, 0, 1);
     LONG result = -1, ext = -1;
     std::string failed;
     const auto w = Claim(c, &result, &ext, &failed);
@@ -230,15 +232,15 @@ TEST_F(G9444ControlTest, ClaimWritesMemorySwitch1AndReadsTheFontSizesAndTheWidth
                                                      0x1D, 0x28, 0x48, 0x03, 0x00, 0x31, 0x30, 0x01,
                                                      0x1D, 0x28, 0x48, 0x02, 0x00, 0x40, 0x01});
     EXPECT_EQ(w.back().substr(0, setup.size()), setup) << "the set-up bytes end the claim";
-    EXPECT_EQ(Get(0x40004, 0), WidthOf(0)) << "'5': paper index 0";
-    EXPECT_EQ(Get(0x80015, 0), 0);
+    EXPECT_EQ(Get(stid::LineWidthMax, 0), WidthOf(0)) << "'5': paper index 0";
+    EXPECT_EQ(Get(g9444id::TypefaceState, 0), 0);
 }
 
 TEST_F(G9444ControlTest, ASetSwitchAndAReceiptWithoutTheWidthSettingAskLess)
 {
     Script('1');
     auto& c = Make<CPtrG9444Ctl>();
-    c.GetProperty()->SetPropertyNumber(0x4002A, 0, 0, 1);
+    c.GetProperty()->SetPropertyNumber(stid::Paper, 0, 0, 1);
     LONG result = -1, ext = -1;
     const auto w = Claim(c, &result, &ext);
     EXPECT_EQ(result, OPOS_SUCCESS) << dump(w);
@@ -266,14 +268,14 @@ TEST_F(G9444ControlTest, WidthAnswersByteFourAndTooShort)
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
         Script('1', "7!01000000", row.answer);
         auto& c = Make<CPtrG9444Ctl>();
-        c.GetProperty()->SetPropertyNumber(0x4002A, 0x1, 0, 1);
+        c.GetProperty()->SetPropertyNumber(stid::Paper, 0x1, 0, 1);
         LONG result = -1, ext = -1;
         std::string failed;
         Claim(c, &result, &ext, &failed);
         EXPECT_EQ(result, row.result);
         EXPECT_EQ(ext, row.ext);
         if (row.result == OPOS_SUCCESS) {
-            EXPECT_EQ(Get(0x40004, 0), WidthOf(row.index));
+            EXPECT_EQ(Get(stid::LineWidthMax, 0), WidthOf(row.index));
         } else {
             EXPECT_EQ(failed, "CheckDeviceSettings");
         }
@@ -305,7 +307,7 @@ TEST_F(G9444ControlTest, GroupIdOtherThanPtrsSTurnsTheClearOnErrorOff)
             ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kDeviceKeyPath, u"GroupID", row.group), ERROR_SUCCESS);
         }
         auto& c = Make<CPtrG9444Ctl>();
-        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(0x10004, -1, 1), row.value);
+        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(pid::ClearBufferOnError, -1, 1), row.value);
         Reset();
         HKEY key = nullptr;
         ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, kDeviceKeyPath, 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
@@ -321,7 +323,7 @@ protected:
     {
         Script('1');
         auto& c = Make<CPtrG9444Ctl>();
-        c.GetProperty()->SetPropertyNumber(0x4002A, 0, 0, 1);
+        c.GetProperty()->SetPropertyNumber(stid::Paper, 0, 0, 1);
         LONG result = -1, ext = -1;
         Claim(c, &result, &ext);
         EXPECT_EQ(result, OPOS_SUCCESS);
@@ -385,7 +387,7 @@ TEST_F(G9444SlipTest, TheInsertionModeThenTheForm)
     EXPECT_EQ(r, OPOS_SUCCESS);
     EXPECT_EQ(Count(fake->writes(), kSelect + kInsertionMode), 1u)
         << dump(fake->writes());
-    EXPECT_EQ(c.GetProperty()->GetPropertyNumber(0x80009, 1, 1), 0);
+    EXPECT_EQ(c.GetProperty()->GetPropertyNumber(stid::SlipRemovalWait, 1, 1), 0);
 }
 
 TEST_F(G9444SlipTest, EndInsertionAndRemovalStates)
@@ -520,7 +522,7 @@ TEST_F(G9444PortTest, RepliesByTheirSecondByte)
 TEST_F(G9444PortTest, ASevenByteQuoteCompletesItsProcessId)
 {
     auto& c = Claimed();
-    c.GetProperty()->SetPropertyNumber(0x10003, 3, -1, 1);
+    c.GetProperty()->SetPropertyNumber(pid::CompletionRequest, 3, -1, 1);
     CPtrG9444IO& io = Port(c);
     struct Recorder : CPtrAsync {
         using CPtrAsync::CPtrAsync;
@@ -556,7 +558,7 @@ TEST_F(G9444PortTest, ANewFormHasItsSideSetBeforeTheNextSlipOutput)
         CPtrG9444IO& io = Port(c);
         io.NotifyEvent(CPtrG9444IO::kNotifyNewForm, nullptr, 0);
         EXPECT_EQ(c.GetProperty()->GetPropertyNumber(8042, 1, 1), 1) << "the front side";
-        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(0x80007, 1, 1), 1) << "the side to be set";
+        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(stid::SlipSideToFeed, 1, 1), 1) << "the side to be set";
         const std::string side = kSelect + Bytes(c, 71);
         const PTR_DATA_INFO record{1, -2, 1, row.control, -1, 0, 0x10, 0};
         LONG ext = -1;
@@ -568,8 +570,9 @@ TEST_F(G9444PortTest, ANewFormHasItsSideSetBeforeTheNextSlipOutput)
         const auto w = fake->writes();
         ASSERT_FALSE(w.empty());
         EXPECT_EQ(w.front() == side, row.sideSent) << dump(w);
-        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(0x80007, 1, 1), row.sideSent ? 0 : 1);
-        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(0x80008, 1, 1), 0) << "cleared by the output after the side";
+        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(stid::SlipSideToFeed, 1, 1), row.sideSent ? 0 : 1);
+        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(g9444id::SlipSideJustSet, 1, 1), 0)
+            << "cleared by the output after the side";
         Reset();
     }
 }
@@ -590,15 +593,15 @@ TEST_F(G9444PortTest, TheFontAsThePrinterReceivedIt)
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         auto& c = Claimed();
-        c.GetProperty()->SetPropertyNumber(0x80016, 1, 0, 1);
-        c.GetProperty()->SetPropertyNumber(0x80015, 2, 0, 1);
+        c.GetProperty()->SetPropertyNumber(g9444id::TypefaceStateSaved, 1, 0, 1);
+        c.GetProperty()->SetPropertyNumber(g9444id::TypefaceState, 2, 0, 1);
         fake->queueSendKinds(row.reports);
         const PTR_DATA_INFO record{0, -2, 1, 6, -1, 0, 0x10, 0};
         LONG ext = -1;
         auto [r, ms] = Drive([&] { return Port(c).OutputCommand(CStringEx("Line\n", 5), record, &ext); });
         EXPECT_EQ(r, row.result);
-        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(0x80015, 0, 1), row.inData);
-        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(0x80016, 0, 1), row.received);
+        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(g9444id::TypefaceState, 0, 1), row.inData);
+        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(g9444id::TypefaceStateSaved, 0, 1), row.received);
         Reset();
     }
 }
@@ -659,7 +662,7 @@ TEST_F(G9444ControlTest, ThePrinterBackAfterARestart)
         }
         auto& c = Make<CPtrG9444Ctl>();
         c.GetProperty()->SetPropertyNumber(501, row.powerReporting, -1, 1);
-        c.GetProperty()->SetPropertyNumber(0x10007, 1, -1, 1);
+        c.GetProperty()->SetPropertyNumber(pid::MemorySwitch, 1, -1, 1);
         for (LONG item : {4, 5, 6, 7, 8, 9}) iocore::fake::setStateItem(item, 0, 0);
         for (LONG item : row.items) iocore::fake::setStateItem(item, 0, 1);
         LONG ext = -1;

@@ -6,7 +6,9 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Info.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Rcmd.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +22,7 @@ using namespace printerkit::testing;
 using namespace std::string_literals;
 namespace {
 
-constexpr LONG kStationFlags = 0x10002, kQualityKind = 0x40025, kSetting = 0x4002A, kRotatedPageMax = 0x4000D;
-constexpr LONG kSlpPrintSide = 8042, kCapJrnPresent = 8513, kCapRecPresent = 8527, kCapSlpPresent = 8544,
-               kCapSlpBothSides = 8555, kRecLetterQuality = 8015, kSlpLetterQuality = 8025;
+constexpr LONG kSlpLetterQuality = 8025;
 
 struct Printer {
     LONG receipt = 1, slip = 1, journal = 0;
@@ -34,14 +34,14 @@ struct Printer {
 
 void apply(PropertyDouble& property, const Printer& s)
 {
-    property.SetPropertyNumber(kCapRecPresent, s.receipt, 0, 1);
-    property.SetPropertyNumber(kCapSlpPresent, s.slip, 1, 1);
-    property.SetPropertyNumber(kCapJrnPresent, s.journal, 2, 1);
-    property.SetPropertyNumber(kCapSlpBothSides, s.bothSides, 1, 1);
-    property.SetPropertyNumber(kSlpPrintSide, s.side, 1, 1);
-    property.SetPropertyNumber(kStationFlags, s.flags, -1, 1);
-    for (LONG st = 0; st < 3; ++st) property.SetPropertyNumber(kQualityKind, s.quality, st, 1);
-    if (s.settingStation >= 0) property.SetPropertyNumber(kSetting, 0x1, s.settingStation, 1);
+    property.SetPropertyNumber(stid::CapPresent, s.receipt, 0, 1);
+    property.SetPropertyNumber(pid::CapSlpPresent, s.slip, 1, 1);
+    property.SetPropertyNumber(pid::CapJrnPresent, s.journal, 2, 1);
+    property.SetPropertyNumber(stid::CapSlpBothSidesPrint, s.bothSides, 1, 1);
+    property.SetPropertyNumber(stid::SlpPrintSide, s.side, 1, 1);
+    property.SetPropertyNumber(pid::StatusRequests, s.flags, -1, 1);
+    for (LONG st = 0; st < 3; ++st) property.SetPropertyNumber(stid::Head, s.quality, st, 1);
+    if (s.settingStation >= 0) property.SetPropertyNumber(stid::Paper, 0x1, s.settingStation, 1);
 }
 
 TEST(G9444RcmdTest, TheFamilysCommandsAndTheirGuards)
@@ -121,7 +121,7 @@ TEST(G9444RcmdTest, LeavingOcrBRestoresTheStationsQualityAndEachBuilderKeepsItsO
     CPtrBaseProperty* holder = &property;
     apply(property, Printer{});
     property.SetPropertyNumber(kSlpLetterQuality, 1, 1, 1);
-    property.SetPropertyNumber(kRecLetterQuality, 0, 0, 1);
+    property.SetPropertyNumber(stid::LetterQuality, 0, 0, 1);
     CPtrG9444Rcmd first(&holder), second(&holder);
 
     EXPECT_EQ(first.GetCommand(35, 0, 0), bytes({0x1B, 0x21, 0x00})) << "first use, mode 0: no quality bytes";
@@ -158,12 +158,12 @@ TEST(G9444RcmdTest, TheRotatedPageFrame)
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         PropertyDouble property;
         CPtrBaseProperty* holder = &property;
-        property.SetPropertyNumber(kRotatedPageMax, row.pageMax, 1, 1);
-        property.SetPropertyNumber(0x40000, 180, 1, 1);
-        property.SetPropertyNumber(0x40001, 180, 1, 1);
-        property.SetPropertyNumber(0x40002, 360, 1, 1);
-        property.SetPropertyNumber(0x40003, 360, 1, 1);
-        property.SetPropertyNumber(0x40004, 400, 1, 1);
+        property.SetPropertyNumber(stid::PageMax, row.pageMax, 1, 1);
+        property.SetPropertyNumber(stid::DpiX, 180, 1, 1);
+        property.SetPropertyNumber(stid::DpiY, 180, 1, 1);
+        property.SetPropertyNumber(stid::BasePitchX, 360, 1, 1);
+        property.SetPropertyNumber(stid::BasePitchY, 360, 1, 1);
+        property.SetPropertyNumber(stid::LineWidthMax, 400, 1, 1);
         CPtrG9444Rcmd rcmd(&holder);
         EXPECT_EQ(rcmd.GetCommand(41, 1, row.rotation, row.length), row.expected);
     }

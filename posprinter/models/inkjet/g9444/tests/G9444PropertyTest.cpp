@@ -3,7 +3,9 @@
 // the version floor, the slip marks clearing the last result, and the font-size type by station.
 #include "posprinter/models/inkjet/g9444/CPtrG9444Property.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444StReceiptProperty.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/StoreFixture.h"
+#include "printerkit/station/StationIds.h"
 
 #include <functional>
 #include <string>
@@ -15,12 +17,6 @@ using namespace printerkit::testing;
 namespace {
 
 constexpr LONG kServiceObjectVersion = 8;
-constexpr LONG kDescription = 1000004;
-constexpr LONG kCharacterSet = 8002;
-constexpr LONG kCapCharacterSet = 8548;
-constexpr LONG kCapMapCharacterSet = 8558;
-constexpr LONG kCharacterSetList = 1008001;
-constexpr LONG kFontTypefaceList = 1008006;
 
 class G9444PropertyTest : public StoreTest {
 public:
@@ -73,26 +69,27 @@ TEST_F(G9444PropertyTest, EachModelWithAndWithoutUnicode)
         EXPECT_EQ(typeid(receipt), typeid(CPtrG9444StReceiptProperty));
         EXPECT_EQ(typeid(slip), *row.slip);
         EXPECT_EQ(typeid(journal), typeid(CPtrStCommonProperty));
-        EXPECT_EQ(p.GetPropertyNumber(0x10001, -1, 1), row.model);
-        EXPECT_EQ(p.GetPropertyNumber(kCharacterSet, -1, 1), row.characterSet);
-        EXPECT_EQ(p.GetPropertyNumber(kCapCharacterSet, -1, 1), 998);
-        EXPECT_EQ(p.GetPropertyNumber(kCapCharacterSet, -1, 0), row.capApplication);
-        EXPECT_EQ(p.GetPropertyNumber(kCapMapCharacterSet, -1, 1), row.capMap);
-        EXPECT_EQ(p.GetPropertyString(kCharacterSetList, -1, 1), row.list);
-        EXPECT_EQ(p.GetPropertyString(kFontTypefaceList, -1, 1), u"OCR-B");
-        EXPECT_EQ(p.GetPropertyString(0x800000, -1, 1), u"0,1,2,3,4,5,6,7,8,9,10,11,12,13");
-        EXPECT_EQ(p.GetPropertyNumber(0x10000, -1, 1), 2);
-        EXPECT_EQ(p.GetPropertyNumber(0x10002, -1, 1), 4369);
-        EXPECT_EQ(p.GetPropertyNumber(0x10003, -1, 1), 3);
-        EXPECT_EQ(p.GetPropertyNumber(0x10004, -1, 1), 1);
-        EXPECT_EQ(p.GetPropertyNumber(0x10009, -1, 1), 0x60000);
-        EXPECT_EQ(p.GetPropertyNumber(0x1000C, -1, 1), 1) << "the open applies the font-size options";
-        EXPECT_EQ(p.GetPropertyNumber(0x1000D, -1, 1), 0);
+        EXPECT_EQ(p.GetPropertyNumber(pid::ModelId, -1, 1), row.model);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 1), row.characterSet);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapCharacterSet, -1, 1), 998);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapCharacterSet, -1, 0), row.capApplication);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapMapCharacterSet, -1, 1), row.capMap);
+        EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 1), row.list);
+        EXPECT_EQ(p.GetPropertyString(pid::FontTypefaceList, -1, 1), u"OCR-B");
+        EXPECT_EQ(p.GetPropertyString(pid::InternationalList, -1, 1), u"0,1,2,3,4,5,6,7,8,9,10,11,12,13");
+        EXPECT_EQ(p.GetPropertyNumber(pid::InfoKind, -1, 1), 2);
+        EXPECT_EQ(p.GetPropertyNumber(pid::StatusRequests, -1, 1), 4369);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CompletionRequest, -1, 1), 3);
+        EXPECT_EQ(p.GetPropertyNumber(pid::ClearBufferOnError, -1, 1), 1);
+        EXPECT_EQ(p.GetPropertyNumber(pid::NvGraphics, -1, 1), 0x60000);
+        EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualFontSetup, -1, 1), 1)
+            << "the open applies the font-size options";
+        EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualFont, -1, 1), 0);
         EXPECT_EQ(p.GetPropertyNumber(8504, -1, 1), 1) << "CapCoverSensor";
         EXPECT_EQ(p.GetPropertyNumber(8600, -1, 1), 0);
         EXPECT_EQ(p.GetPropertyNumber(8601, -1, 0), 2);
         EXPECT_EQ(p.GetPropertyNumber(kServiceObjectVersion, -1, 0), 1014001) << "the floor";
-        EXPECT_EQ(p.GetPropertyString(kDescription, -1, 0), CPtrG9444Property::kDescription);
+        EXPECT_EQ(p.GetPropertyString(pid::ServiceObjectDescription, -1, 0), CPtrG9444Property::kDescription);
     }
 }
 
@@ -108,7 +105,7 @@ TEST_F(G9444PropertyTest, AVersionAboveTheFloorAndTheFixedValuesStay)
 TEST_F(G9444PropertyTest, TheSlipMarksClearTheLastResult)
 {
     CPtrG9444Property& p = openAs<CPtrG9444Property>(0);
-    for (LONG id : {0x80009, 0x80007}) {
+    for (LONG id : {stid::SlipRemovalWait, stid::SlipSideToFeed}) {
         SCOPED_TRACE(::testing::Message() << std::hex << id);
         m_base->SetPropertyNumber(6, 106);
         m_base->SetPropertyNumber(7, 10010);
@@ -119,7 +116,7 @@ TEST_F(G9444PropertyTest, TheSlipMarksClearTheLastResult)
     }
     // The service's own writes leave the result alone.
     m_base->SetPropertyNumber(6, 106);
-    p.SetPropertyNumber(0x80009, 0, 1, 1);
+    p.SetPropertyNumber(stid::SlipRemovalWait, 0, 1, 1);
     EXPECT_EQ(rc(), 106);
 }
 

@@ -6,6 +6,8 @@
 #include "posprinter/models/inkjet/g9444/CPtrG9444Rotate.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Setting.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Text.h"
+#include "posprinter/models/inkjet/g9444/G9444Ids.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/text/tests/TextFixture.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +51,7 @@ TEST_F(G9444TextTest, AttributesUnderOcrBAndTheNormalFont)
     for (const Row& row : rows) {
         for (LONG ocrB : {0, 1}) {
             SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source << ", OCR-B " << ocrB);
-            value(0x80015, ocrB, 0);
+            value(g9444id::TypefaceState, ocrB, 0);
             PTR_DATA_INFO info = job();
             PtrTextAttributes start;
             start.Bold = 1;
@@ -83,7 +85,7 @@ TEST_F(G9444TextTest, TheNormalEscapeKeepsOcrB)
     };
     for (LONG ocrB : {0, 1}) {
         SCOPED_TRACE(::testing::Message() << "OCR-B " << ocrB);
-        value(0x80015, ocrB, 0);
+        value(g9444id::TypefaceState, ocrB, 0);
         PTR_DATA_INFO info = job();
         PtrTextAttributes start;
         start.Bold = 1;
@@ -134,10 +136,10 @@ TEST_F(G9444TextTest, TheTypefaceEscape)
         {__LINE__, 0, 0x02, 2, plat::opos::OPOS_E_ILLEGAL, CStringEx(), 0x02, "above 1"},
     };
     text(1008006, u"OCR-B", -1);
-    value(0x80000, 0, 0);
+    value(stid::FontIndex, 0, 0);
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
-        value(0x80015, row.font, 0);
+        value(g9444id::TypefaceState, row.font, 0);
         PTR_DATA_INFO info = job();
         info.Control = row.control;
         PtrTextAttributes attr;
@@ -156,7 +158,7 @@ TEST_F(G9444TextTest, TheTypefaceEscape)
 
 TEST_F(G9444TextTest, ASizeUnderOcrBIsKeptWithoutBytes)
 {
-    value(0x80015, 1, 0);
+    value(g9444id::TypefaceState, 1, 0);
     PTR_DATA_INFO info = job();
     PtrTextAttributes attr;
     CStringEx out;
@@ -170,30 +172,30 @@ TEST_F(G9444TextTest, ASizeUnderOcrBIsKeptWithoutBytes)
 
 TEST_F(G9444TextTest, ARotationKeepsTheSlipSideItStartedOn)
 {
-    constexpr LONG kSlpPrintSide = 8042, kSlip = 1;
+    constexpr LONG kSlip = 1;
     CPtrText* text = m_text.get();
     CPtrG9444Rotate inkjet(kSlip, &m_storePtr, &m_rcmdPtr, &text);
     CPtrRotate common(kSlip, &m_storePtr, &m_rcmdPtr, &text);
     EXPECT_NE(dynamic_cast<CPtrG9444Setting*>(inkjet.GetSetting()), nullptr) << "the family's setting part";
     const CStringEx data = b("Slip line\n");
     for (CPtrRotate* r : {static_cast<CPtrRotate*>(&inkjet), &common}) r->SetRotation(257);
-    value(kSlpPrintSide, 2, kSlip);
+    value(stid::SlpPrintSide, 2, kSlip);
     const LONG first = common.AddPrintData(data);
     EXPECT_EQ(inkjet.AddPrintData(data), first) << "the first data records the side";
     EXPECT_EQ(inkjet.StartSide(), 2);
-    value(kSlpPrintSide, 1, kSlip);
+    value(stid::SlpPrintSide, 1, kSlip);
     EXPECT_EQ(inkjet.AddPrintData(data), plat::opos::OPOS_E_ILLEGAL) << "the side changed between two calls";
     CStringEx out = b("x");
     EXPECT_EQ(inkjet.Flush(out), plat::opos::OPOS_E_ILLEGAL);
     EXPECT_TRUE(out.empty());
-    value(kSlpPrintSide, 2, kSlip);
+    value(stid::SlpPrintSide, 2, kSlip);
     EXPECT_EQ(inkjet.AddPrintData(data), common.AddPrintData(data)) << "back on its side";
     CStringEx expected;
     const LONG flushed = common.Flush(expected);
     EXPECT_EQ(inkjet.Flush(out), flushed);
     // A new rotation starts on the side of its first data.
     inkjet.SetRotation(258);
-    value(kSlpPrintSide, 0, kSlip);
+    value(stid::SlpPrintSide, 0, kSlip);
     inkjet.AddPrintData(data);
     EXPECT_EQ(inkjet.StartSide(), 1) << "side 0 reads as 1";
 }

@@ -2,6 +2,7 @@
 // the receipt's page length per paper and the typeface values.
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444StReceiptProperty.h"
+#include "posprinter/models/inkjet/g9444/G9444Ids.h"
 #include "printerkit/station/tests/TableExpect.h"
 
 #include <functional>
@@ -196,17 +197,17 @@ TEST_F(StationTest, InkjetTypefaceValues)
     CPtrStCommonProperty* stations[] = {&receipt, &slip};
     for (CPtrStCommonProperty* st : stations) {
         st->Initialise(kStationDevice);
-        for (LONG id : {inkjet::TypefaceState, inkjet::TypefaceStateSaved}) {
+        for (LONG id : {g9444id::TypefaceState, g9444id::TypefaceStateSaved}) {
             LONG ext = -1;
             EXPECT_EQ(st->SetPropertyNumber(id, 1, &ext, 0, 1), OPOS_E_ILLEGAL);
             EXPECT_EQ(ext, 0);
-            EXPECT_EQ(setRaw(*st, id, id == inkjet::TypefaceState ? 1 : 2), OPOS_SUCCESS);
+            EXPECT_EQ(setRaw(*st, id, id == g9444id::TypefaceState ? 1 : 2), OPOS_SUCCESS);
             LONG value = -1;
             EXPECT_EQ(st->GetPropertyNumber(id, &value, 0, 1), 0);
             EXPECT_EQ(value, 0);
         }
-        EXPECT_EQ(raw(*st, inkjet::TypefaceState), 1);
-        EXPECT_EQ(raw(*st, inkjet::TypefaceStateSaved), 2);
+        EXPECT_EQ(raw(*st, g9444id::TypefaceState), 1);
+        EXPECT_EQ(raw(*st, g9444id::TypefaceStateSaved), 2);
     }
 }
 

@@ -11,9 +11,11 @@
 #include "posprinter/models/mobile/f17/CPtrF17PreparationParts.h"
 #include "posprinter/models/mobile/f17/CPtrF17Property.h"
 #include "posprinter/models/mobile/f17/CPtrF17Rcmd.h"
+#include "posprinter/models/mobile/f17/F17Ids.h"
 #include "printerkit/devcore/tests/CoreDouble.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -232,7 +234,7 @@ TEST_F(F17ControlTest, BatteryStatusBits)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         fake->clearWrites();
-        c.GetProperty()->SetPropertyNumber(f17::BatteryMode, row.mode, -1, 1);
+        c.GetProperty()->SetPropertyNumber(pid::BatteryMode, row.mode, -1, 1);
         LONG data = -1;
         BSTR text = nullptr;
         // The printer answers once the request has reached it and every thread waits.
@@ -363,7 +365,7 @@ TEST_F(F17ControlTest, GroupSharingByAnyCaseOfItsName)
         SCOPED_TRACE(row.group ? plat::encode(CP_ACP, row.group) : "no group");
         SetDeviceText(u"GroupID", row.group);
         Make<CPtrF17AnkCtl>();
-        EXPECT_EQ(Get(f17id::ClearOnError), row.clearOnError);
+        EXPECT_EQ(Get(pid::ClearBufferOnError), row.clearOnError);
         Reset();
     }
 }
@@ -399,7 +401,7 @@ TEST_F(F17ControlTest, SwitchWriteTakesThePrinterGoingBeforeTheSendIsReported)
     LONG ext = 0;
     ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
     Ready();
-    ASSERT_NE(Get(f17id::MemorySwitch), 0);
+    ASSERT_NE(Get(pid::MemorySwitch), 0);
     // The printer restarts on the write at once: the connection drops before the send is reported,
     // and the printer is back after the restart.
     fake->queueSendKinds({2});
@@ -551,15 +553,15 @@ TEST_F(F17ControlTest, PreparationPartsTakeTheAutocutter)
     Ready();
     auto& parts = dynamic_cast<CPtrF17DevicePreparationParts&>(c.WiredParts());
     // No identity to read: the common check passes and the cutter comes from the type information.
-    c.GetProperty()->SetPropertyNumber(0x10000, 0, -1, 1);
+    c.GetProperty()->SetPropertyNumber(pid::InfoKind, 0, -1, 1);
     for (LONG cutter : {1, 0}) {
         SCOPED_TRACE(cutter);
         info.cutter = cutter;
         c.GetProperty()->SetPropertyNumber(8526, 1 - cutter, 0, 1);
-        c.GetProperty()->SetPropertyNumber(0x40026, 0, 0, 1);
+        c.GetProperty()->SetPropertyNumber(stid::Cutter, 0, 0, 1);
         EXPECT_EQ(parts.VerifyDevice(&ext), OPOS_SUCCESS) << ext;
         EXPECT_EQ(Get(8526, 0), cutter);
-        EXPECT_EQ(Get(0x40026, 0), cutter ? 34 : 0);
+        EXPECT_EQ(Get(stid::Cutter, 0), cutter ? 34 : 0);
     }
 }
 
@@ -590,11 +592,11 @@ TEST_F(F17ControlTest, MultilingualVerificationOfTheControlAndThePreparationPart
     for (int side = 0; side < 2; ++side)
         for (const Row& row : rows) {
             SCOPED_TRACE(::testing::Message() << (side ? "parts: " : "control: ") << row.what);
-            store.SetPropertyNumber(0x10000, 2, -1, 1);
+            store.SetPropertyNumber(pid::InfoKind, 2, -1, 1);
             store.SetPropertyNumber(8548, 11, -1, 1);
-            store.SetPropertyNumber(0x103FB, 0, -1, 1);
-            store.SetPropertyNumber(0x80012, row.gbBefore, -1, 1);
-            store.SetPropertyNumber(0x203EC, row.singleBefore, -1, 1);
+            store.SetPropertyNumber(pid::ReapplyCharacterSet, 0, -1, 1);
+            store.SetPropertyNumber(pid::Gb18030, row.gbBefore, -1, 1);
+            store.SetPropertyNumber(pid::SingleByteMultilingual, row.singleBefore, -1, 1);
             store.SetPropertyNumber(8002, 437, 0, 0);
             store.SetPropertyNumber(8526, 0, 0, 1);
             info.item8 = row.item8;
@@ -606,8 +608,8 @@ TEST_F(F17ControlTest, MultilingualVerificationOfTheControlAndThePreparationPart
             const LONG r = side ? parts.VerifyDevice(&ext) : c.VerifyDevice(&model, &ext);
             EXPECT_EQ(r, row.result);
             EXPECT_EQ(ext, row.ext);
-            EXPECT_EQ(Get(0x80012), row.gb18030);
-            EXPECT_EQ(Get(0x203EC), row.singleByte);
+            EXPECT_EQ(Get(pid::Gb18030), row.gb18030);
+            EXPECT_EQ(Get(pid::SingleByteMultilingual), row.singleByte);
             EXPECT_EQ(Get(8526, 0), row.result == OPOS_SUCCESS ? 1 : 0) << "the autocutter after a verification";
             // Neither the stations' font set nor OptionDefaultCharacterSet: CharacterSet stays where the
             // font left it (the Thai one-pass font keeps it).
@@ -634,7 +636,7 @@ TEST_F(F17ControlTest, SettingsCheckWritesAPaperWidthThatDiffers)
         ASSERT_EQ(Drive([&] { return c.Claim(1000, &ext); }).first, OPOS_SUCCESS);
         Ready();
         // The receipt reads its paper width; the switch is on already.
-        c.GetProperty()->SetPropertyNumber(0x4002A, 1, 0, 1);
+        c.GetProperty()->SetPropertyNumber(stid::Paper, 1, 0, 1);
         fake->script(switchRequest, std::string("7!00000001") + std::string(1, '\0'));
         fake->script(widthRequest, std::string("7'03000") + row.kept + "00" + std::string(1, '\0'));
         const LONG r = Drive([&] { return c.CheckDeviceSettings(&ext); }).first;

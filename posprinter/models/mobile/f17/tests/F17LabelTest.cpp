@@ -17,8 +17,10 @@
 #include "posprinter/models/mobile/f17/CPtrF17Property.h"
 #include "posprinter/models/mobile/f17/CPtrF17Rotate.h"
 #include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
+#include "posprinter/models/mobile/f17/F17Ids.h"
 #include "printerkit/devcore/tests/CoreDouble.h"
 #include "printerkit/parts/CPtrAsync.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/text/CPtrRotate.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
@@ -41,10 +43,7 @@ namespace {
 
 using namespace plat::opos;
 
-constexpr LONG kPaperKind = 0x80015, kPaperFlags = 0x80003, kCapRecMarkFeed = 8554;
-constexpr LONG kUserFont = 0x10013, kBarcodeForms = 0x4000C, kSetting = 0x4002A, kMapMode = 8013;
-constexpr LONG kTransaction = 11, kTransactionEnd = 12, kPageModeStation = 8049, kCapRecPageMode = 8560;
-constexpr LONG kAreaWidth = 0x8000C, kAreaHeight = 0x8000D;
+constexpr LONG kTransaction = 11, kTransactionEnd = 12;
 
 TEST(F17LabelRcmdTest, LabelCommandsAndTheirGuards)
 {
@@ -98,11 +97,11 @@ TEST(F17LabelRcmdTest, LabelCommandsAndTheirGuards)
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         PropertyDouble property;
         CPtrBaseProperty* holder = &property;
-        property.SetPropertyNumber(kPaperKind, row.setup.paperKind, 0, 1);
-        property.SetPropertyNumber(kCapRecMarkFeed, row.setup.markFeed, 0, 1);
-        property.SetPropertyNumber(kUserFont, row.setup.userFont, -1, 1);
-        property.SetPropertyNumber(kBarcodeForms, row.setup.forms, 0, 1);
-        property.SetPropertyNumber(kSetting, 0, 0, 1);
+        property.SetPropertyNumber(stid::PaperLayoutCode, row.setup.paperKind, 0, 1);
+        property.SetPropertyNumber(stid::CapRecMarkFeed, row.setup.markFeed, 0, 1);
+        property.SetPropertyNumber(pid::UserFont, row.setup.userFont, -1, 1);
+        property.SetPropertyNumber(stid::Barcode, row.setup.forms, 0, 1);
+        property.SetPropertyNumber(stid::Paper, 0, 0, 1);
         CPtrF17LabelRcmd rcmd(&holder);
         EXPECT_EQ(rcmd.GetCommand(row.id, 0, row.p1, row.p2, row.p3, row.p4, row.p5), row.expected);
     }
@@ -217,7 +216,7 @@ TEST_F(F17LayoutTest, LabelControlBuildsTheLabelParts)
     const CPtrDevicePreparationParts& p = *parts;
     EXPECT_EQ(typeid(p), typeid(CPtrF17LabelDevicePreparationParts));
     // No OptionUserFont: the user font stays off (an absent option is not a font switched on).
-    EXPECT_EQ(ctl.GetProperty()->GetPropertyNumber(kUserFont, -1, 1), 0);
+    EXPECT_EQ(ctl.GetProperty()->GetPropertyNumber(pid::UserFont, -1, 1), 0);
 }
 
 TEST(F17LabelRealtime, OfflineFirstThenTheLabelAtThePeeler)
@@ -234,7 +233,7 @@ TEST(F17LabelRealtime, OfflineFirstThenTheLabelAtThePeeler)
         {{{1, 0}, {2, 0}, {3, 0}, {4, 0}}, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY, "the label status unanswered"},
     };
     NamedProperty store;
-    store.SetPropertyNumber(0x10002, 1, -1, 1);
+    store.SetPropertyNumber(pid::StatusRequests, 1, -1, 1);
     store.SetPropertyNumber(8527, 1, 0, 1);
     store.SetPropertyNumber(8504, 1, -1, 1);
     CPtrBaseProperty* holder = &store;
@@ -287,7 +286,7 @@ TEST_F(F17LayoutTest, DirectIO700ByEachClassRules)
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         CPtrCommonCtl& c = row.label ? static_cast<CPtrCommonCtl&>(Enabled<CPtrF17LabelAnkCtl>())
                                      : static_cast<CPtrCommonCtl&>(Enabled<CPtrF17AnkCtl>());
-        Set(kMapMode, row.mapMode);
+        Set(pid::MapMode, row.mapMode);
         LONG ext = -1;
         EXPECT_EQ(Direct(c, 700, 0, row.text, &ext), row.result);
         EXPECT_EQ(ext, row.ext);
@@ -299,8 +298,8 @@ TEST_F(F17LayoutTest, DirectIO700ByEachClassRules)
         } else {
             ASSERT_EQ(w.size(), 1u);
             EXPECT_EQ(w[0], row.sent);
-            EXPECT_EQ(Get(kPaperKind, 0), row.kind);
-            EXPECT_EQ(Get(kPaperFlags, 0) & 1, row.kind == 48 ? 0 : 1);
+            EXPECT_EQ(Get(stid::PaperLayoutCode, 0), row.kind);
+            EXPECT_EQ(Get(stid::PaperMode, 0) & 1, row.kind == 48 ? 0 : 1);
             ASSERT_NE(f17.PaperLayout(), nullptr);
             // Each set-up sends the remembered layout again.
             fake->clearWrites();
@@ -341,7 +340,7 @@ TEST_F(F17LayoutTest, DirectIO701AnswersThePrintersLayout)
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         CPtrCommonCtl& c = row.label ? static_cast<CPtrCommonCtl&>(Enabled<CPtrF17LabelAnkCtl>())
                                      : static_cast<CPtrCommonCtl&>(Enabled<CPtrF17AnkCtl>());
-        Set(kMapMode, 4);
+        Set(pid::MapMode, 4);
         LONG ext = -1;
         std::u16string out;
         EXPECT_EQ(Direct(c, 701, 0, u"untouched", &ext, &out, row.reply), row.result);
@@ -377,7 +376,7 @@ TEST_F(F17LayoutTest, PeelModeAndTheFeedToThePeeler)
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         fake->clearWrites();
-        Set(kPaperKind, row.kind, 0);
+        Set(stid::PaperLayoutCode, row.kind, 0);
         LONG ext = -1;
         EXPECT_EQ(Direct(c, row.command, row.data, u"", &ext), row.result);
         EXPECT_EQ(ext, row.ext);
@@ -390,7 +389,7 @@ TEST_F(F17LayoutTest, PeelModeAndTheFeedToThePeeler)
             ASSERT_GE(w[0].size(), row.sent.size());
             EXPECT_EQ(w[0].substr(w[0].size() - row.sent.size()), row.sent);
         }
-        EXPECT_EQ(Get(f17::PeelMode), row.peelAfter);
+        EXPECT_EQ(Get(f17id::PeelMode), row.peelAfter);
     }
 }
 
@@ -404,10 +403,10 @@ public:
 TEST_F(F17LayoutTest, PeelPendingTransaction)
 {
     auto& c = Enabled<FlagsOpenLabelCtl>();
-    Set(kPaperKind, 49, 0);
-    Set(kCapRecMarkFeed, 13, 0);
-    Set(f17::PeelerPresent, 1);
-    Set(f17::PeelMode, 1);
+    Set(stid::PaperLayoutCode, 49, 0);
+    Set(stid::CapRecMarkFeed, 13, 0);
+    Set(f17id::PeelerPresent, 1);
+    Set(f17id::PeelMode, 1);
     LONG ext = 0;
     ASSERT_EQ(c.TransactionPrint(PTR_S_RECEIPT, kTransaction, &ext), OPOS_SUCCESS);
     EXPECT_EQ(c.MarkFeed(1, &ext), OPOS_SUCCESS);
@@ -461,10 +460,10 @@ TEST_F(F17LayoutTest, ClearOutputWhileTheSharedJournalIsBusy)
         auto& f17 = dynamic_cast<CPtrF17Ctl&>(c);
         LONG ext = 0;
         if (row.label) {
-            Set(kPaperKind, 49, 0);
-            Set(kCapRecMarkFeed, 13, 0);
-            Set(f17::PeelerPresent, 1);
-            Set(f17::PeelMode, 1);
+            Set(stid::PaperLayoutCode, 49, 0);
+            Set(stid::CapRecMarkFeed, 13, 0);
+            Set(f17id::PeelerPresent, 1);
+            Set(f17id::PeelMode, 1);
             ASSERT_EQ(c.TransactionPrint(PTR_S_RECEIPT, kTransaction, &ext), OPOS_SUCCESS);
             EXPECT_EQ(c.MarkFeed(1, &ext), OPOS_SUCCESS) << ext;
             ASSERT_TRUE(f17.PeelPending());
@@ -484,7 +483,7 @@ TEST_F(F17LayoutTest, ClearOutputWhileTheSharedJournalIsBusy)
 TEST_F(F17LayoutTest, FamilyMarkFeedRows)
 {
     auto& c = Enabled<CPtrF17AnkCtl>();
-    Set(kPaperKind, 51, 0);
+    Set(stid::PaperLayoutCode, 51, 0);
     const std::string markStatusRequest = kSelect + str({0x1C, 0x28, 0x4C, 0x02, 0x00, 0x30, 0x30});
     struct Row {
         int line;
@@ -508,9 +507,9 @@ TEST_F(F17LayoutTest, FamilyMarkFeedRows)
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         fake->clearWrites();
-        Set(f17::PeelMode, row.peelMode);
+        Set(f17id::PeelMode, row.peelMode);
         // Marks with a cutter: the cutter and both tops of form.
-        Set(kCapRecMarkFeed, 10, 0);
+        Set(stid::CapRecMarkFeed, 10, 0);
         LONG ext = -1;
         const auto answer = [&] {
             if (!row.reply.empty()) fake->emitData(row.reply);
@@ -531,9 +530,9 @@ TEST_F(F17LayoutTest, FamilyMarkFeedRows)
 TEST_F(F17LayoutTest, RuledLinesInPageMode)
 {
     auto& c = Enabled<CPtrF17LabelAnkCtl>();
-    Set(kMapMode, 1);
-    Set(kPageModeStation, PTR_S_RECEIPT);
-    Set(kCapRecPageMode, 1, 0);
+    Set(pid::MapMode, 1);
+    Set(pid::PageModeStation, PTR_S_RECEIPT);
+    Set(stid::CapPageMode, 1, 0);
     struct Row {
         int line;
         LONG command, style;
@@ -572,8 +571,8 @@ TEST_F(F17LayoutTest, RuledLinesInPageMode)
     EXPECT_TRUE(fake->writes().empty());
     ASSERT_EQ(c.PageModePrint(1, &ext), OPOS_SUCCESS) << ext;
     // The print area: the whole page, 432 by 1200 dots.
-    Set(kAreaWidth, 432, 0);
-    Set(kAreaHeight, 1200, 0);
+    Set(stid::PrintAreaWidth, 432, 0);
+    Set(stid::PrintAreaHeight, 1200, 0);
     auto* page = c.LabelPage();
     ASSERT_NE(page, nullptr);
     for (const Row& row : rows) {
@@ -591,8 +590,8 @@ TEST_F(F17LayoutTest, RuledLinesInPageMode)
         }
     }
     // The page's own edges hold also where a larger area would take the corner.
-    Set(kAreaWidth, 600, 0);
-    Set(kAreaHeight, 1300, 0);
+    Set(stid::PrintAreaWidth, 600, 0);
+    Set(stid::PrintAreaHeight, 1300, 0);
     for (const char16_t* corner : {u"0,0,432,20", u"0,0,20,1200"}) {
         SCOPED_TRACE(plat::encode(CP_ACP, corner));
         const std::string before(page->PageBuffer().begin(), page->PageBuffer().end());
@@ -648,7 +647,7 @@ TEST_F(F17LayoutTest, LabelInformationReadsThePeelerAndTheLayout)
     CPtrBaseProperty* holder = c.GetProperty();
     CPtrCommonRcmd* rcmd = c.CommandBuilder();
     CPtrF17LabelInfo info(&holder, &rcmd, c.PortPart());
-    Set(0x10000, 1);
+    Set(pid::InfoKind, 1);
     const std::string nul(1, '\0'), us(1, '\x1F');
     struct Peeler {
         std::string reply;
@@ -662,7 +661,7 @@ TEST_F(F17LayoutTest, LabelInformationReadsThePeelerAndTheLayout)
     };
     for (const Peeler& row : peelers) {
         SCOPED_TRACE(row.what);
-        Set(f17::PeelerPresent, 7);
+        Set(f17id::PeelerPresent, 7);
         fake->clearWrites();
         LONG ext = -1;
         const auto answer = [&] {
@@ -673,11 +672,11 @@ TEST_F(F17LayoutTest, LabelInformationReadsThePeelerAndTheLayout)
         ASSERT_FALSE(fake->writes().empty());
         EXPECT_EQ(fake->writes()[0], kSelect + str({0x1D, 0x49, 0x21}));
         if (row.result == OPOS_SUCCESS) {
-            EXPECT_EQ(Get(f17::PeelerPresent), row.present);
+            EXPECT_EQ(Get(f17id::PeelerPresent), row.present);
         }
     }
     // Without the identification requests nothing is asked.
-    Set(0x10000, 0);
+    Set(pid::InfoKind, 0);
     fake->clearWrites();
     LONG ext = -1;
     EXPECT_EQ(info.ReadPeelerPresence(&ext), OPOS_SUCCESS);
@@ -700,9 +699,9 @@ TEST_F(F17LayoutTest, LabelInformationReadsThePeelerAndTheLayout)
     };
     for (const Layout& row : layouts) {
         SCOPED_TRACE(row.what);
-        Set(f17id::PaperKind, 49, 0);
-        Set(f17id::PaperWidth, 570, 0);
-        Set(f17id::PaperFlags, 1, 0);
+        Set(stid::PaperLayoutCode, 49, 0);
+        Set(f17id::PaperWidthTenths, 570, 0);
+        Set(stid::PaperMode, 1, 0);
         fake->clearWrites();
         const auto answer = [&] {
             if (!row.reply.empty()) fake->emitData(row.reply);
@@ -711,9 +710,9 @@ TEST_F(F17LayoutTest, LabelInformationReadsThePeelerAndTheLayout)
         EXPECT_EQ(ext, row.ext);
         ASSERT_FALSE(fake->writes().empty());
         EXPECT_EQ(fake->writes()[0], kSelect + str({0x1C, 0x28, 0x4C, 0x02, 0x00, 0x22, 0x40}));
-        EXPECT_EQ(Get(f17id::PaperKind, 0), row.kind);
+        EXPECT_EQ(Get(stid::PaperLayoutCode, 0), row.kind);
         EXPECT_EQ(Get(8020, 0), row.lineWidth);
-        EXPECT_EQ(Get(f17id::PaperFlags, 0) & 1, row.flagBit);
+        EXPECT_EQ(Get(stid::PaperMode, 0) & 1, row.flagBit);
     }
 }
 
@@ -722,7 +721,7 @@ TEST_F(F17LayoutTest, SidewaysBlockTakesThePendingTopFeedOnce)
     auto& c = Enabled<CPtrF17LabelAnkCtl>();
     auto* rotate = dynamic_cast<CPtrF17LabelRotate*>(c.ReceiptRotatePart());
     ASSERT_NE(rotate, nullptr) << "the receipt's rotation is the label models'";
-    const LONG ascent = Get(0x40029, 0);
+    const LONG ascent = Get(stid::BaseLine, 0);
     ASSERT_GT(ascent, 0);
     // A block of double-height text: the feed is twice the ascent.
     const std::string feed = str({0x1B, 0x4A, static_cast<int>(2 * ascent)});
@@ -730,8 +729,8 @@ TEST_F(F17LayoutTest, SidewaysBlockTakesThePendingTopFeedOnce)
         fake->clearWrites();
         LONG ext = 0;
         EXPECT_EQ(Drive([&] { return c.RotatePrint(PTR_S_RECEIPT, 257, &ext); }).first, OPOS_SUCCESS) << ext;
-        EXPECT_EQ(Get(f17::TopFeedPending), 1) << "a sideways rotation makes the feed pending";
-        if (!keepPending) Set(f17::TopFeedPending, 0);
+        EXPECT_EQ(Get(f17id::TopFeedPending), 1) << "a sideways rotation makes the feed pending";
+        if (!keepPending) Set(f17id::TopFeedPending, 0);
         EXPECT_EQ(Drive([&] { return c.PrintNormal(PTR_S_RECEIPT, data, &ext); }).first, OPOS_SUCCESS) << ext;
         EXPECT_EQ(Drive([&] { return c.RotatePrint(PTR_S_RECEIPT, 1, &ext); }).first, OPOS_SUCCESS) << ext;
         std::string all;
@@ -744,33 +743,33 @@ TEST_F(F17LayoutTest, SidewaysBlockTakesThePendingTopFeedOnce)
     const size_t fed = first.find(feed);
     EXPECT_NE(fed, std::string::npos) << "the top feed of the pending block: " << ::testing::PrintToString(first);
     EXPECT_LT(fed, text);
-    EXPECT_EQ(Get(f17::TopFeedPending), 0) << "taken by the block's first line";
+    EXPECT_EQ(Get(f17id::TopFeedPending), 0) << "taken by the block's first line";
     const std::string second = block("\x1b|3CSIDE\n", false);
     ASSERT_NE(second.find("SIDE"), std::string::npos);
     EXPECT_EQ(second.substr(0, second.find("SIDE")).find(feed), std::string::npos) << "nothing pending: no top feed";
     // The receipt's 0x8001B stays the special font's page-mode value, apart from the pending feed.
-    Set(f17::TopFeedPending, 1);
-    EXPECT_EQ(Get(f17::TopFeedPending, 0), 0);
-    Set(f17::TopFeedPending, 0);
+    Set(f17id::TopFeedPending, 1);
+    EXPECT_EQ(Get(f17id::TopFeedPending, 0), 0);
+    Set(f17id::TopFeedPending, 0);
 }
 
 TEST_F(F17LayoutTest, LabelPageStartsBelowThePendingTopFeed)
 {
     auto& c = Enabled<CPtrF17LabelAnkCtl>();
-    Set(kMapMode, 1);
-    Set(kPageModeStation, PTR_S_RECEIPT);
-    Set(kCapRecPageMode, 1, 0);
-    Set(kAreaWidth, 432, 0);
-    Set(kAreaHeight, 1200, 0);
+    Set(pid::MapMode, 1);
+    Set(pid::PageModeStation, PTR_S_RECEIPT);
+    Set(stid::CapPageMode, 1, 0);
+    Set(stid::PrintAreaWidth, 432, 0);
+    Set(stid::PrintAreaHeight, 1200, 0);
     LONG ext = 0;
     ASSERT_EQ(c.PageModePrint(1, &ext), OPOS_SUCCESS) << ext;
-    EXPECT_EQ(Get(f17::TopFeedPending), 1) << "page mode makes the top feed pending";
+    EXPECT_EQ(Get(f17id::TopFeedPending), 1) << "page mode makes the top feed pending";
     auto* page = c.LabelPage();
     ASSERT_NE(page, nullptr);
     const std::string area(page->PageBuffer().begin(), page->PageBuffer().end());
     ASSERT_GE(area.size(), 3u);
     EXPECT_EQ(area.substr(area.size() - 3, 2), str({0x1B, 0x54})) << "the print direction ends the area, no blank";
-    const LONG ascent = Get(0x40029, 0);
+    const LONG ascent = Get(stid::BaseLine, 0);
     const CStringEx feedBytes = c.CommandBuilder()->GetCommand(30, 0, 2 * ascent, 0);
     const std::string feed(feedBytes.begin(), feedBytes.end());
     ASSERT_FALSE(feed.empty());
@@ -785,9 +784,9 @@ TEST_F(F17LayoutTest, LabelPageStartsBelowThePendingTopFeed)
     const size_t more = data.find("MORE");
     ASSERT_NE(more, std::string::npos);
     EXPECT_EQ(data.substr(text, more - text).find(feed), std::string::npos) << "one top feed a page";
-    EXPECT_EQ(Get(f17::TopFeedPending), 1) << "the page does not take the pending feed";
+    EXPECT_EQ(Get(f17id::TopFeedPending), 1) << "the page does not take the pending feed";
     ASSERT_EQ(Drive([&] { return c.PageModePrint(3, &ext); }).first, OPOS_SUCCESS) << ext;
-    EXPECT_EQ(Get(f17::TopFeedPending), 0);
+    EXPECT_EQ(Get(f17id::TopFeedPending), 0);
 }
 
 // The label models' pictures: multi-tone printing (0x203ED) neither refuses a picture in a
@@ -802,10 +801,10 @@ TEST_F(F17LayoutTest, LabelPicturesWithoutTheMultiToneRulesAndMemoryPicturesQueu
     const std::string file = folder.path() + "/label.bmp";
     plat::writeFileAtomic(file, picture);
     Set(8517, 1, 0);       // CapRecBitmap
-    Set(0x4000E, 0x01, 0);   // line bit images
+    Set(stid::Bitmap, 0x01, 0);   // line bit images
     Set(8528, 1, 0);       // CapRecRight90
     Store().SetPropertyString(1008009, u"0,R90", 0, 1);
-    Set(0x203ED, 1);
+    Set(pid::MultiToneOutput, 1);
     Set(11, 1);   // BinaryConversion: nibbles
     Set(8001, 0);   // AsyncMode off
     LONG ext = 0;
@@ -830,12 +829,12 @@ TEST_F(F17LayoutTest, LabelPicturesWithoutTheMultiToneRulesAndMemoryPicturesQueu
     EXPECT_FALSE(fake->writes().empty()) << "sent";
 
     // In a page: taken into the page.
-    Set(kMapMode, 1);
-    Set(kPageModeStation, PTR_S_RECEIPT);
-    Set(kCapRecPageMode, 1, 0);
+    Set(pid::MapMode, 1);
+    Set(pid::PageModeStation, PTR_S_RECEIPT);
+    Set(stid::CapPageMode, 1, 0);
     Set(8046, 0x0F, 0);
-    Set(kAreaWidth, 432, 0);
-    Set(kAreaHeight, 1200, 0);
+    Set(stid::PrintAreaWidth, 432, 0);
+    Set(stid::PrintAreaHeight, 1200, 0);
     ASSERT_EQ(c.PageModePrint(1, &ext), OPOS_SUCCESS) << ext;
     ASSERT_NE(c.LabelPage(), nullptr);
     const size_t before = c.LabelPage()->PageBuffer().size();

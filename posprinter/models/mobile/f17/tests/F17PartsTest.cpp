@@ -7,8 +7,11 @@
 #include "posprinter/models/mobile/f17/CPtrF17Property.h"
 #include "posprinter/models/mobile/f17/CPtrF17Rcmd.h"
 #include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
+#include "posprinter/models/mobile/f17/F17Ids.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
 #include "printerkit/parts/tests/StoreFixture.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +25,6 @@ using namespace printerkit::testing;
 using namespace plat::opos;
 
 namespace {
-
-constexpr LONG kMultiByteCommands = 0x10006, kPowerOnNotify = 0x10007, kSetting = 0x4002A;
-constexpr LONG kPaperKind = 0x80015, kPeelMode = 0x10012, kCapRecMarkFeed = 8554, kCapRecPapercut = 8526;
 
 const CStringEx kEnter = bytes({0x1D, 0x28, 0x45, 0x03, 0x00, 0x01, 0x49, 0x4E});
 const CStringEx kLeave = bytes({0x1D, 0x28, 0x45, 0x04, 0x00, 0x02, 0x4F, 0x55, 0x54});
@@ -100,12 +100,13 @@ TEST(F17RcmdTest, TheFamilysCommandsAndTheirGuards)
         PropertyDouble property;
         CPtrBaseProperty* holder = &property;
         const Setup& s = row.setup;
-        if (s.settingStation >= 0) property.SetPropertyNumber(kSetting, s.settingBits, s.settingStation, 1);
-        property.SetPropertyNumber(kPowerOnNotify, s.notify, -1, 1);
-        property.SetPropertyNumber(kMultiByteCommands, s.multiByte, -1, 1);
-        property.SetPropertyNumber(kPaperKind, s.paperKind, 0, 1);
-        property.SetPropertyNumber(kPeelMode, s.peelMode, -1, 1);
-        property.SetPropertyNumber(kCapRecMarkFeed, s.markFeed, 0, 1);
+        if (s.settingStation >= 0)
+            property.SetPropertyNumber(stid::Paper, s.settingBits, s.settingStation, 1);
+        property.SetPropertyNumber(pid::MemorySwitch, s.notify, -1, 1);
+        property.SetPropertyNumber(pid::MultiByteCommands, s.multiByte, -1, 1);
+        property.SetPropertyNumber(stid::PaperLayoutCode, s.paperKind, 0, 1);
+        property.SetPropertyNumber(f17id::PeelMode, s.peelMode, -1, 1);
+        property.SetPropertyNumber(stid::CapRecMarkFeed, s.markFeed, 0, 1);
         CPtrF17Rcmd rcmd(&holder);
         EXPECT_EQ(rcmd.GetCommand(row.id, row.station, row.p1, row.p2), row.expected);
     }
@@ -152,10 +153,7 @@ TEST(F17RcmdTest, PaperLayoutAndGsParenP)
 
 // ---- properties
 
-constexpr LONG kServiceObjectVersion = 8, kDeviceName = 1000003, kDescription = 1000004;
-constexpr LONG kCharacterSet = 8002, kCapCharacterSet = 8548, kCapMapCharacterSet = 8558;
-constexpr LONG kCharacterSetList = 1008001, kModelId = 0x10001, kFirmwareLevel = 0x1000A;
-constexpr LONG kMultilingualFont = 0x1000D, kFontItems = 0x800001, kInternationalList = 0x800000;
+constexpr LONG kServiceObjectVersion = 8;
 
 constexpr char16_t kList[] =
     u"120,121,126,130,131,150,151,152,153,154,155,255,437,720,737,775,850,851,852,853,855,857,858,860,861,"
@@ -174,7 +172,7 @@ public:
     {
         m_store.reset();
         m_base = std::make_unique<SoPropertyDouble>();
-        m_base->SetPropertyString(kDeviceName, u"QV-F17B");
+        m_base->SetPropertyString(pid::DeviceName, u"QV-F17B");
         m_base->SetPropertyNumber(kServiceObjectVersion, 1000000);
         m_store = std::make_unique<P>(m_base.get());
         m_store->SetUnicodeFunction(unicode);
@@ -221,20 +219,22 @@ TEST_F(F17PropertyTest, EachClassWithAndWithoutUnicode)
         const CPtrStCommonProperty* receipt = store.Station(0);
         ASSERT_NE(receipt, nullptr);
         EXPECT_EQ(typeid(*receipt), row.receipt);
-        EXPECT_EQ(n(kModelId), 148);
-        EXPECT_EQ(n(kFirmwareLevel), 1);
-        EXPECT_EQ(n(0x10009), 0x60000);
-        EXPECT_EQ(n(0x10005), 1);
-        EXPECT_EQ(n(kCharacterSet), row.characterSet);
-        EXPECT_EQ(m_store->GetPropertyNumber(kCapCharacterSet, -1, 0), row.reportedCap);
-        EXPECT_EQ(n(kCapMapCharacterSet), row.capMap);
-        EXPECT_EQ(s(kCharacterSetList), row.list);
-        EXPECT_EQ(n(kMultilingualFont), row.multilingualFont);
-        EXPECT_EQ(s(kFontItems), row.multilingualFont ? u"TAIWAN BIG-5" : u"");
-        EXPECT_EQ(s(kInternationalList), u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17");
+        EXPECT_EQ(n(pid::ModelId), 148);
+        EXPECT_EQ(n(pid::FirmwareVersion), 1);
+        EXPECT_EQ(n(pid::NvGraphics), 0x60000);
+        EXPECT_EQ(n(pid::LineStartForm), 1);
+        EXPECT_EQ(n(pid::CharacterSet), row.characterSet);
+        EXPECT_EQ(m_store->GetPropertyNumber(pid::CapCharacterSet, -1, 0), row.reportedCap);
+        EXPECT_EQ(n(pid::CapMapCharacterSet), row.capMap);
+        EXPECT_EQ(s(pid::CharacterSetList), row.list);
+        EXPECT_EQ(n(pid::MultilingualFont), row.multilingualFont);
+        EXPECT_EQ(s(pid::MultilingualFontItems), row.multilingualFont ? u"TAIWAN BIG-5" : u"");
+        EXPECT_EQ(s(pid::InternationalList), u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17");
         EXPECT_EQ(n(kServiceObjectVersion), 1014001);
-        EXPECT_EQ(store.GetPropertyString(kDescription, -1, 0).rfind(u"TALVO POS Printer OPOS Service Object", 0), 0u);
-        for (LONG id : {f17::PeelerPresent, f17::PeelMode, f17::LabelCharacterSets, f17::BatteryMode})
+        EXPECT_EQ(store.GetPropertyString(pid::ServiceObjectDescription, -1, 0)
+                      .rfind(u"TALVO POS Printer OPOS Service Object", 0),
+                  0u);
+        for (LONG id : {f17id::PeelerPresent, f17id::PeelMode, pid::UserFont, pid::BatteryMode})
             EXPECT_EQ(n(id), 0) << std::hex << id;
     }
 }
@@ -243,16 +243,16 @@ TEST_F(F17PropertyTest, LabelCharacterSetsGoBackToTheClassesOwnList)
 {
     for (auto [open, own] : {std::pair{opener<CPtrF17AnkProperty>(), kList}, {opener<CPtrF17MltProperty>(), kMultiByteList}}) {
         CPtrCommonProperty& store = open(*this, 0);
-        store.SetPropertyNumber(f17::LabelCharacterSets, 1, -1, 1);
-        EXPECT_EQ(n(f17::LabelCharacterSets), 1);
-        EXPECT_EQ(s(kCharacterSetList), kLabelList);
+        store.SetPropertyNumber(pid::UserFont, 1, -1, 1);
+        EXPECT_EQ(n(pid::UserFont), 1);
+        EXPECT_EQ(s(pid::CharacterSetList), kLabelList);
         // 254 is now a character set the application can choose.
-        store.SetPropertyNumber(kCharacterSet, 254, -1, 0);
+        store.SetPropertyNumber(pid::CharacterSet, 254, -1, 0);
         EXPECT_EQ(rc(), OPOS_SUCCESS);
-        EXPECT_EQ(n(kCharacterSet), 254);
-        store.SetPropertyNumber(kCharacterSet, 437, -1, 0);
-        store.SetPropertyNumber(f17::LabelCharacterSets, 0, -1, 1);
-        EXPECT_EQ(s(kCharacterSetList), own);
+        EXPECT_EQ(n(pid::CharacterSet), 254);
+        store.SetPropertyNumber(pid::CharacterSet, 437, -1, 0);
+        store.SetPropertyNumber(pid::UserFont, 0, -1, 1);
+        EXPECT_EQ(s(pid::CharacterSetList), own);
     }
 }
 
@@ -263,19 +263,19 @@ TEST_F(F17PropertyTest, MarkFeedFollowsThePaperKindAndTheCutter)
         LONG paperKind, papercut, markFeed;
     };
     for (const Row& row : {Row{51, 1, 10}, Row{51, 0, 8}, Row{48, 1, 0}, Row{49, 0, 0}}) {
-        store.SetPropertyNumber(kCapRecPapercut, row.papercut, 0, 1);
+        store.SetPropertyNumber(stid::CapRecPapercut, row.papercut, 0, 1);
         // The paper kind reaches the receipt whatever station the caller names.
-        store.SetPropertyNumber(kPaperKind, row.paperKind, -1, 1);
-        EXPECT_EQ(n(kPaperKind), row.paperKind);
-        EXPECT_EQ(n(kPaperKind, 2), row.paperKind);
-        EXPECT_EQ(n(kCapRecMarkFeed, 0), row.markFeed) << row.paperKind << " " << row.papercut;
+        store.SetPropertyNumber(stid::PaperLayoutCode, row.paperKind, -1, 1);
+        EXPECT_EQ(n(stid::PaperLayoutCode), row.paperKind);
+        EXPECT_EQ(n(stid::PaperLayoutCode, 2), row.paperKind);
+        EXPECT_EQ(n(stid::CapRecMarkFeed, 0), row.markFeed) << row.paperKind << " " << row.papercut;
     }
     // The peeler flags recompute it too.
-    store.SetPropertyNumber(kCapRecPapercut, 0, 0, 1);
-    store.SetPropertyNumber(kPaperKind, 51, -1, 1);
-    store.SetPropertyNumber(kCapRecPapercut, 1, 0, 1);
-    store.SetPropertyNumber(f17::PeelerPresent, 1, -1, 1);
-    EXPECT_EQ(n(kCapRecMarkFeed, 0), 10);
+    store.SetPropertyNumber(stid::CapRecPapercut, 0, 0, 1);
+    store.SetPropertyNumber(stid::PaperLayoutCode, 51, -1, 1);
+    store.SetPropertyNumber(stid::CapRecPapercut, 1, 0, 1);
+    store.SetPropertyNumber(f17id::PeelerPresent, 1, -1, 1);
+    EXPECT_EQ(n(stid::CapRecMarkFeed, 0), 10);
 }
 
 TEST_F(F17PropertyTest, TheSpecialFontFollowsCharacterSet254WhenTaken)
@@ -284,13 +284,13 @@ TEST_F(F17PropertyTest, TheSpecialFontFollowsCharacterSet254WhenTaken)
     auto* receipt = dynamic_cast<CPtrF17StReceiptProperty*>(store.Station(0));
     ASSERT_NE(receipt, nullptr);
     // 254 is not in the list: refused, and the special font stays off.
-    store.SetPropertyNumber(kCharacterSet, 254, -1, 0);
+    store.SetPropertyNumber(pid::CharacterSet, 254, -1, 0);
     EXPECT_NE(rc(), OPOS_SUCCESS);
     EXPECT_FALSE(receipt->SpecialFontOn());
-    store.SetPropertyNumber(f17::LabelCharacterSets, 1, -1, 1);
-    store.SetPropertyNumber(kCharacterSet, 254, -1, 0);
+    store.SetPropertyNumber(pid::UserFont, 1, -1, 1);
+    store.SetPropertyNumber(pid::CharacterSet, 254, -1, 0);
     EXPECT_TRUE(receipt->SpecialFontOn());
-    store.SetPropertyNumber(kCharacterSet, 850, -1, 0);
+    store.SetPropertyNumber(pid::CharacterSet, 850, -1, 0);
     EXPECT_FALSE(receipt->SpecialFontOn());
 }
 
@@ -306,22 +306,22 @@ TEST_F(F17PropertyTest, TheLabelLeafWithAndWithoutUnicode)
         const CPtrStCommonProperty* receipt = store.Station(0);
         ASSERT_NE(receipt, nullptr);
         EXPECT_EQ(typeid(*receipt), typeid(CPtrF17LabelStRecAnkProperty));
-        EXPECT_EQ(n(kModelId), 145);
-        EXPECT_EQ(n(f17::PeelerPresent), 1);
-        EXPECT_EQ(n(0x10004), 0);
-        EXPECT_EQ(n(0x1000C), 0);
-        EXPECT_EQ(n(kCharacterSet), row.characterSet);
-        EXPECT_EQ(n(kCapMapCharacterSet), row.capMap);
-        EXPECT_EQ(s(kCharacterSetList), row.list);
-        EXPECT_EQ(s(kInternationalList), u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17");
+        EXPECT_EQ(n(pid::ModelId), 145);
+        EXPECT_EQ(n(f17id::PeelerPresent), 1);
+        EXPECT_EQ(n(pid::ClearBufferOnError), 0);
+        EXPECT_EQ(n(pid::MultilingualFontSetup), 0);
+        EXPECT_EQ(n(pid::CharacterSet), row.characterSet);
+        EXPECT_EQ(n(pid::CapMapCharacterSet), row.capMap);
+        EXPECT_EQ(s(pid::CharacterSetList), row.list);
+        EXPECT_EQ(s(pid::InternationalList), u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17");
         EXPECT_EQ(n(kServiceObjectVersion), 1014001);
         // The user font joins the leaf's own sets, and leaves them again.
-        store.SetPropertyNumber(f17::LabelCharacterSets, 1, -1, 1);
-        const std::u16string withFont = s(kCharacterSetList);
+        store.SetPropertyNumber(pid::UserFont, 1, -1, 1);
+        const std::u16string withFont = s(pid::CharacterSetList);
         EXPECT_NE(withFont.find(u",155,254,255,"), std::u16string::npos) << plat::toUtf8(withFont);
         EXPECT_EQ(withFont.size(), std::u16string(row.list).size() + 4);
-        store.SetPropertyNumber(f17::LabelCharacterSets, 0, -1, 1);
-        EXPECT_EQ(s(kCharacterSetList), row.list);
+        store.SetPropertyNumber(pid::UserFont, 0, -1, 1);
+        EXPECT_EQ(s(pid::CharacterSetList), row.list);
     }
 }
 
@@ -340,11 +340,11 @@ TEST_F(F17PropertyTest, TheLabelModelsCutAndFeedByTheirPaper)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
-        store.SetPropertyNumber(kPaperKind, row.paper, -1, 1);
-        store.SetPropertyNumber(f17::PeelMode, row.peelMode, -1, 1);
-        store.SetPropertyNumber(f17::PeelerPresent, row.labelMode, -1, 1);
-        EXPECT_EQ(n(kCapRecPapercut, 0), row.papercut);
-        EXPECT_EQ(n(kCapRecMarkFeed, 0), row.markFeed);
+        store.SetPropertyNumber(stid::PaperLayoutCode, row.paper, -1, 1);
+        store.SetPropertyNumber(f17id::PeelMode, row.peelMode, -1, 1);
+        store.SetPropertyNumber(f17id::PeelerPresent, row.labelMode, -1, 1);
+        EXPECT_EQ(n(stid::CapRecPapercut, 0), row.papercut);
+        EXPECT_EQ(n(stid::CapRecMarkFeed, 0), row.markFeed);
     }
 }
 

@@ -2,7 +2,10 @@
 // paper-width rules, and the special font.
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
+#include "posprinter/models/mobile/f17/F17Ids.h"
 #include "posprinter/models/mobile/f47/CPtrF47StReceiptProperty.h"
+#include "posprinter/models/mobile/f47/F47Ids.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/station/tests/TableExpect.h"
 
 #include <functional>
@@ -181,7 +184,7 @@ TEST_P(MobileTablesTest, AgainstTheirTables)
     TableExpect e = row.expect();
     if (!dynamic_cast<CPtrF25IIStReceiptProperty*>(st.get()) ||
         dynamic_cast<CPtrF25IILabelStRecProperty*>(st.get()))
-        e.set({{mobile::PaperType, 49}, {mobile::SpecialFontMode, 0}, {mobile::SpecialFontPageMode, 0}});
+        e.set({{stid::PaperLayoutCode, 49}, {f17id::SpecialFontMode, 0}, {f17id::SpecialFontPageMode, 0}});
     expectTable(*st, e);
 }
 
@@ -236,8 +239,8 @@ TEST_F(StationTest, MobilePaperWidthRules)
         auto st = rows[i].make();
         st->Initialise(kStationDevice);
         LONG ext = 0;
-        ASSERT_EQ(internalSet(*st, mobile::PaperType, rows[i].paperType, &ext), OPOS_SUCCESS);
-        EXPECT_EQ(internalSet(*st, mobile::PaperWidthTenths, rows[i].tenths, &ext), rows[i].result);
+        ASSERT_EQ(internalSet(*st, stid::PaperLayoutCode, rows[i].paperType, &ext), OPOS_SUCCESS);
+        EXPECT_EQ(internalSet(*st, f17id::PaperWidthTenths, rows[i].tenths, &ext), rows[i].result);
         EXPECT_EQ(ext, rows[i].result == OPOS_SUCCESS ? 0 : OPOS_EX_OUT_OF_RANGE);
         EXPECT_EQ(raw(*st, LineWidth), rows[i].lineWidth);
         EXPECT_EQ(raw(*st, PageAreaX), rows[i].lineWidth);
@@ -248,17 +251,17 @@ TEST_F(StationTest, MobilePaperWidthRules)
     CPtrF17LabelStRecAnkProperty label(0);
     label.Initialise(kStationDevice);
     LONG ext = 0;
-    internalSet(label, mobile::PaperWidthTenths, 580, &ext);
+    internalSet(label, f17id::PaperWidthTenths, 580, &ext);
     EXPECT_EQ(raw(label, LineChars), 38);
     const LONG want[] = {32, 38, 48, 16};
     for (int m = 0; m < 4; ++m) EXPECT_EQ(label.SpecialFontChars(m), want[m]) << m;
     // The width under 0x80019 is accepted and changes nothing.
-    EXPECT_EQ(internalSet(label, mobile::PaperWidth, 80, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(internalSet(label, f17id::PaperWidth, 80, &ext), OPOS_SUCCESS);
     EXPECT_EQ(raw(label, LineWidth), 388);
     // The paper kind is the printer's, not the application's.
-    EXPECT_EQ(appSet(label, mobile::PaperType, '0', &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(appSet(label, stid::PaperLayoutCode, '0', &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, 0);
-    EXPECT_EQ(raw(label, mobile::PaperType), '1');
+    EXPECT_EQ(raw(label, stid::PaperLayoutCode), '1');
     // The 42-column F17 has one paper record.
     CPtrF17Mode42CStReceiptProperty narrow(0);
     narrow.Initialise(kStationDevice);
@@ -271,58 +274,58 @@ TEST_F(StationTest, MobileSpecialFont)
     st.Initialise(kStationDevice);
     LONG ext = 0;
     // Two mode writes leave one special cell, sized for the last mode; a mode past 3 is refused.
-    EXPECT_EQ(appSet(st, mobile::SpecialFontMode, 2, &ext), OPOS_SUCCESS);
-    EXPECT_EQ(appSet(st, mobile::SpecialFontMode, 3, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(appSet(st, f17id::SpecialFontMode, 2, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(appSet(st, f17id::SpecialFontMode, 3, &ext), OPOS_SUCCESS);
     EXPECT_EQ(cells(st), "12x24/24x24 k0 10x24/24x24 k1 8x16/24x24 k2 24x48/24x24 k3");
-    EXPECT_EQ(appSet(st, mobile::SpecialFontMode, 5, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(appSet(st, f17id::SpecialFontMode, 5, &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_OUT_OF_RANGE);
-    EXPECT_EQ(raw(st, mobile::SpecialFontMode), 3);
+    EXPECT_EQ(raw(st, f17id::SpecialFontMode), 3);
     EXPECT_EQ(st.FontCount(), 4u);
     // Not in mode 3 with the special font on: the page-mode value is ignored.
-    EXPECT_EQ(appSet(st, mobile::SpecialFontPageMode, 7, &ext), OPOS_SUCCESS);
-    EXPECT_EQ(raw(st, mobile::SpecialFontPageMode), 0);
+    EXPECT_EQ(appSet(st, f17id::SpecialFontPageMode, 7, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(raw(st, f17id::SpecialFontPageMode), 0);
 
-    EXPECT_EQ(appSet(st, mobile::SpecialFontSwitch, 1, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(appSet(st, f17id::SpecialFontSwitch, 1, &ext), OPOS_SUCCESS);
     EXPECT_TRUE(st.SpecialFontOn());
     EXPECT_EQ(raw(st, LineChars), 16);
     EXPECT_EQ(raw(st, LineHeight), 48);
     EXPECT_EQ(raw(st, LineSpacing), 48);
     EXPECT_EQ(raw(st, FontIndex), 3);
     EXPECT_EQ(text(st, RecLineCharsList), u"16");
-    EXPECT_EQ(raw(st, mobile::SpecialFontPageMode), 1);
+    EXPECT_EQ(raw(st, f17id::SpecialFontPageMode), 1);
     // A second "on" keeps the saved state.
-    EXPECT_EQ(appSet(st, mobile::SpecialFontSwitch, 1, &ext), OPOS_SUCCESS);
-    EXPECT_EQ(appSet(st, mobile::SpecialFontSwitch, 0, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(appSet(st, f17id::SpecialFontSwitch, 1, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(appSet(st, f17id::SpecialFontSwitch, 0, &ext), OPOS_SUCCESS);
     EXPECT_FALSE(st.SpecialFontOn());
     EXPECT_EQ(raw(st, LineChars), 38);
     EXPECT_EQ(raw(st, LineHeight), 24);
     EXPECT_EQ(raw(st, FontIndex), 1);
     EXPECT_EQ(text(st, RecLineCharsList), u"32,38,48");
     EXPECT_EQ(raw(st, LineSpacing), 48);
-    EXPECT_EQ(raw(st, mobile::SpecialFontPageMode), 0);
-    EXPECT_EQ(appSet(st, mobile::SpecialFontSwitch, 0, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(raw(st, f17id::SpecialFontPageMode), 0);
+    EXPECT_EQ(appSet(st, f17id::SpecialFontSwitch, 0, &ext), OPOS_SUCCESS);
     EXPECT_EQ(raw(st, LineChars), 38);
 
     // On a two-cell table the special cell is the third one, and that cell is selected.
     CPtrF17StReceiptProperty receipt(0);
     receipt.Initialise(kStationDevice);
-    EXPECT_EQ(appSet(receipt, mobile::SpecialFontSwitch, 1, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(appSet(receipt, f17id::SpecialFontSwitch, 1, &ext), OPOS_SUCCESS);
     EXPECT_EQ(raw(receipt, FontIndex), 2);
     EXPECT_EQ(raw(receipt, FontCellWidth), 12);
     EXPECT_EQ(raw(receipt, LineChars), 32);
     // A paper width set while it is on recomputes the normal list and switches back on.
-    ASSERT_EQ(internalSet(receipt, mobile::PaperType, '0', &ext), OPOS_SUCCESS);
-    EXPECT_EQ(internalSet(receipt, mobile::PaperWidthTenths, 800, &ext), OPOS_SUCCESS);
+    ASSERT_EQ(internalSet(receipt, stid::PaperLayoutCode, '0', &ext), OPOS_SUCCESS);
+    EXPECT_EQ(internalSet(receipt, f17id::PaperWidthTenths, 800, &ext), OPOS_SUCCESS);
     EXPECT_TRUE(receipt.SpecialFontOn());
     EXPECT_EQ(raw(receipt, LineChars), 48);   // 576 / 12
-    EXPECT_EQ(appSet(receipt, mobile::SpecialFontSwitch, 0, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(appSet(receipt, f17id::SpecialFontSwitch, 0, &ext), OPOS_SUCCESS);
     EXPECT_EQ(text(receipt, RecLineCharsList), u"48,64");
     EXPECT_EQ(raw(receipt, FontIndex), 0);
 
     // Page texts.
-    EXPECT_EQ(receipt.SetPropertyString(mobile::PageText1, u"1,2,3,4,5", &ext, 0, 1), OPOS_SUCCESS);
-    EXPECT_EQ(text(receipt, mobile::PageText1), u"1,2,3,4,5");
-    EXPECT_EQ(text(receipt, mobile::PageText2), u"");
+    EXPECT_EQ(receipt.SetPropertyString(f17id::PageText1, u"1,2,3,4,5", &ext, 0, 1), OPOS_SUCCESS);
+    EXPECT_EQ(text(receipt, f17id::PageText1), u"1,2,3,4,5");
+    EXPECT_EQ(text(receipt, f17id::PageText2), u"");
 }
 
 TEST_F(StationTest, MobileZeroWidthCellFromCustom)
@@ -333,7 +336,7 @@ TEST_F(StationTest, MobileZeroWidthCellFromCustom)
     CPtrF17LabelStRecAnkProperty st(0);
     st.Initialise(kStationDevice);
     LONG ext = 0;
-    EXPECT_EQ(internalSet(st, mobile::PaperWidthTenths, 580, &ext), OPOS_SUCCESS);
+    EXPECT_EQ(internalSet(st, f17id::PaperWidthTenths, 580, &ext), OPOS_SUCCESS);
     EXPECT_EQ(text(st, RecLineCharsList), u"32,0,0");
     EXPECT_EQ(raw(st, LineChars), 0);
     EXPECT_EQ(st.SpecialFontChars(1), 0);
@@ -359,7 +362,7 @@ TableExpect f47()
               {HeadToCutter, 103},
               {Paper, 0x10},
               {0x8000F, 0},
-              {CPtrF47StReceiptProperty::kPaperTypeId, '0'},
+              {f47id::PaperType, '0'},
               {LineChars, 42},
               {RecLinesToPaperCut, 4},
               {SidewaysMaxLines, 13},
@@ -413,8 +416,7 @@ TEST_F(StationTest, F47TwoHeights)
 
     // The paper width keeps the characters of the kind in use, whichever height.
     LONG ext = 0;
-    EXPECT_EQ(st.SetPropertyNumber(CPtrF47StReceiptProperty::kPaperWidthTenthsId, 580, &ext, 1, 1),
-              OPOS_SUCCESS);
+    EXPECT_EQ(st.SetPropertyNumber(f47id::PaperWidthTenths, 580, &ext, 1, 1), OPOS_SUCCESS);
     EXPECT_EQ(text(st, RecLineCharsList), u"32,38,42,48");
     EXPECT_EQ(raw(st, LineChars), 42);
 
@@ -431,14 +433,13 @@ TEST_F(StationTest, F47TwoHeights)
     EXPECT_EQ(ext, OPOS_EX_OUT_OF_RANGE);
 
     // A paper kind without a width changes nothing.
-    EXPECT_EQ(st.SetPropertyNumber(CPtrF47StReceiptProperty::kPaperTypeId, '1', &ext, 0, 1), OPOS_E_ILLEGAL);
-    EXPECT_EQ(st.SetPropertyNumber(CPtrF47StReceiptProperty::kPaperTypeId, '1', &ext, 1, 1), OPOS_SUCCESS);
-    EXPECT_EQ(st.SetPropertyNumber(CPtrF47StReceiptProperty::kPaperWidthTenthsId, 580, &ext, 1, 1),
-              OPOS_E_ILLEGAL);
+    EXPECT_EQ(st.SetPropertyNumber(f47id::PaperType, '1', &ext, 0, 1), OPOS_E_ILLEGAL);
+    EXPECT_EQ(st.SetPropertyNumber(f47id::PaperType, '1', &ext, 1, 1), OPOS_SUCCESS);
+    EXPECT_EQ(st.SetPropertyNumber(f47id::PaperWidthTenths, 580, &ext, 1, 1), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_OUT_OF_RANGE);
     EXPECT_EQ(raw(st, LineWidth), 384);
     EXPECT_EQ(text(st, RecLineCharsList), u"32,38,42,48");
-    EXPECT_EQ(st.SetPropertyNumber(CPtrF47StReceiptProperty::kPaperWidthId, 580, &ext, 1, 1), OPOS_SUCCESS);
+    EXPECT_EQ(st.SetPropertyNumber(f47id::PaperWidth, 580, &ext, 1, 1), OPOS_SUCCESS);
     EXPECT_EQ(raw(st, LineWidth), 384);
 }
 

@@ -6,6 +6,7 @@
 #include "posprinter/CPtrFamilyApps.h"
 #include "posprinter/models/mobile/common/tests/MobileControlFixture.h"
 #include "posprinter/devcore/preparation/CDevicePreparationF25II.h"
+#include "posprinter/models/mobile/f17/F17Ids.h"
 #include "posprinter/models/mobile/f25ii/CPtrF25IICtl.h"
 #include "posprinter/models/mobile/f25ii/CPtrF25IIIO.h"
 #include "posprinter/models/mobile/f25ii/CPtrF25IIInstanceFactory.h"
@@ -17,6 +18,7 @@
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
 #include "printerkit/parts/tests/StoreFixture.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -149,9 +151,9 @@ TEST(F25IIRcmdTest, TheFamilysCommandsAndTheirGuards)
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         PropertyDouble property;
         CPtrBaseProperty* holder = &property;
-        property.SetPropertyNumber(0x10006, row.multiByte, -1, 1);
-        property.SetPropertyNumber(0x40026, row.cutForm, 0, 1);
-        property.SetPropertyNumber(0x10013, row.userFont, -1, 1);
+        property.SetPropertyNumber(pid::MultiByteCommands, row.multiByte, -1, 1);
+        property.SetPropertyNumber(stid::Cutter, row.cutForm, 0, 1);
+        property.SetPropertyNumber(pid::UserFont, row.userFont, -1, 1);
         std::unique_ptr<CPtrCommonRcmd> rcmd;
         if (row.label)
             rcmd = std::make_unique<CPtrF25IILabelRcmd>(&holder);
@@ -162,7 +164,7 @@ TEST(F25IIRcmdTest, TheFamilysCommandsAndTheirGuards)
     // MarkFeed's page command is the common one, not FS ( L.
     PropertyDouble property;
     CPtrBaseProperty* holder = &property;
-    property.SetPropertyNumber(0x80015, 51, 0, 1);
+    property.SetPropertyNumber(stid::PaperLayoutCode, 51, 0, 1);
     property.SetPropertyNumber(8554, 8, 0, 1);
     CPtrF25IIRcmd family(&holder);
     CPtrCommonRcmd common(&holder);
@@ -212,11 +214,11 @@ TEST_F(F25IIPropertyTest, EachClassWithAndWithoutUnicode)
         const CPtrStCommonProperty* receipt = store.Station(0);
         ASSERT_NE(receipt, nullptr);
         EXPECT_EQ(typeid(*receipt), row.receipt);
-        EXPECT_EQ(n(0x10001), row.modelId);
+        EXPECT_EQ(n(pid::ModelId), row.modelId);
         EXPECT_EQ(n(8002), row.characterSet);
         EXPECT_EQ(m_store->GetPropertyNumber(8548, -1, 0), row.reportedCap);
         EXPECT_EQ(n(8558), row.capMap);
-        EXPECT_EQ(n(0x1000C), row.defaultPage);
+        EXPECT_EQ(n(pid::MultilingualFontSetup), row.defaultPage);
         EXPECT_EQ(n(8), 1014001) << "ServiceObjectVersion never below 1014001";
         EXPECT_EQ(store.GetPropertyString(1000004, -1, 0), u"TALVO POS Printer OPOS Service Object - QV-F25II series");
     }
@@ -236,14 +238,14 @@ TEST_F(F25IIPropertyTest, TheLabelLeafByItsPaperAndCharacterSets)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "label mode " << row.labelMode << " paper " << char(row.paper));
-        store.SetPropertyNumber(0x80015, row.paper, -1, 1);
-        store.SetPropertyNumber(f17::PeelMode, row.peelMode, -1, 1);
-        store.SetPropertyNumber(f17::PeelerPresent, row.labelMode, -1, 1);
+        store.SetPropertyNumber(stid::PaperLayoutCode, row.paper, -1, 1);
+        store.SetPropertyNumber(f17id::PeelMode, row.peelMode, -1, 1);
+        store.SetPropertyNumber(f17id::PeelerPresent, row.labelMode, -1, 1);
         EXPECT_EQ(n(8526, 0), row.papercut);
         EXPECT_EQ(n(8554, 0), row.markFeed);
     }
     const std::u16string own = store.GetPropertyString(1008001, -1, 1);
-    store.SetPropertyNumber(f17::LabelCharacterSets, 1, -1, 1);
+    store.SetPropertyNumber(pid::UserFont, 1, -1, 1);
     EXPECT_NE(store.GetPropertyString(1008001, -1, 1).find(u"254,"), std::u16string::npos);
     auto* receipt = dynamic_cast<CPtrF25IILabelStRecAnkProperty*>(store.Station(0));
     ASSERT_NE(receipt, nullptr);
@@ -251,7 +253,7 @@ TEST_F(F25IIPropertyTest, TheLabelLeafByItsPaperAndCharacterSets)
     EXPECT_TRUE(receipt->SpecialFontOn());
     store.SetPropertyNumber(8002, 437, -1, 0);
     EXPECT_FALSE(receipt->SpecialFontOn());
-    store.SetPropertyNumber(f17::LabelCharacterSets, 0, -1, 1);
+    store.SetPropertyNumber(pid::UserFont, 0, -1, 1);
     EXPECT_EQ(store.GetPropertyString(1008001, -1, 1), own);
 }
 
@@ -259,7 +261,7 @@ TEST_F(F25IIPropertyTest, TheLabelLeafByItsPaperAndCharacterSets)
 TEST_F(F25IIControlTest, MultilingualVerificationChecksTheModel)
 {
     auto& c = Make<CPtrF25IIMltCtl>();
-    Set(0x10000, 2);
+    Set(pid::InfoKind, 2);
     struct Row {
         LONG model, item8;
         std::string maker;
@@ -302,7 +304,7 @@ TEST_F(F25IIControlTest, BatteryBitsByTheFamilysTable)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        Set(f17::BatteryMode, row.mode);
+        Set(pid::BatteryMode, row.mode);
         LONG data = -1, ext = -1;
         EXPECT_EQ(Direct(c, 1100, &data, u"", &ext, row.reply), OPOS_SUCCESS);
         EXPECT_EQ(ext, 0);
@@ -338,8 +340,8 @@ TEST_F(F25IIControlTest, UserSettingReadAndPaperIndex)
         ReportReady(c);
         iocore::fake::setStateItem(6, 0, 1);
         fake->clearWrites();
-        Set(0x4002A, 1, 0);
-        Set(0x40004, row.paperIndexBefore, 0);
+        Set(stid::Paper, 1, 0);
+        Set(stid::LineWidthMax, row.paperIndexBefore, 0);
         fake->script(kSwitchRequest, std::string("7!00000001") + kNul);
         if (!row.reply.empty()) fake->script(kUserSettingRequest, row.reply);
         iocore::fake::clearOutputCalls();
@@ -353,7 +355,7 @@ TEST_F(F25IIControlTest, UserSettingReadAndPaperIndex)
         const auto calls = iocore::fake::outputCalls();
         ASSERT_FALSE(calls.empty());
         EXPECT_FALSE(calls.back().exclusive) << "the setting read without exclusive use";
-        EXPECT_EQ(Get(0x40004, 0), row.widthAfter);
+        EXPECT_EQ(Get(stid::LineWidthMax, 0), row.widthAfter);
         Reset();
     }
 }
@@ -380,8 +382,8 @@ TEST_F(F25IIControlTest, ClaimStepsInTheirOrder)
     fake->script(kBatteryRequest, std::string("7E13") + kNul, true);
     ASSERT_EQ(Drive([&] { return c.InitializeDevice(&ext); }).first, OPOS_SUCCESS) << ext;
 
-    Set(0x4002A, 1, 0);
-    Set(0x40004, 0, 0);
+    Set(stid::Paper, 1, 0);
+    Set(stid::LineWidthMax, 0, 0);
     fake->script(kSwitchRequest, std::string("7!00000000") + kNul);
     fake->script(kUserSettingRequest, "7'3\x1F" "3" + kNul);
     // The printer goes and is back (items 4 and 5) when the restart wait asks.
@@ -398,7 +400,7 @@ TEST_F(F25IIControlTest, ClaimStepsInTheirOrder)
     const PTR_DATA_INFO settingRecord{-1, -2, 1, 0x208, -1, 0, 0x50, 0};
     EXPECT_EQ(c.Port().RecordsOf(kUserSettingRequest), std::vector<PTR_DATA_INFO>{settingRecord});
     EXPECT_EQ(c.Port().Records().back().bytes, kUserSettingRequest) << "no output after the setting read";
-    EXPECT_EQ(Get(0x40004, 0), 432) << "paper index 1";
+    EXPECT_EQ(Get(stid::LineWidthMax, 0), 432) << "paper index 1";
 }
 
 // The claim's failures: the initialisation's battery request unanswered (106 with 10007), and no
@@ -449,15 +451,15 @@ TEST_F(F25IIControlTest, PreparationPartsReadTheUserSetting)
     auto& c = Enabled<RecordedLeaf<CPtrF25IICtl, CPtrF25IIInstanceFactory, CPtrF25IIIO>>();
     CPtrDevicePreparationParts* parts = &c.WiredParts();
     EXPECT_EQ(typeid(*parts), typeid(CPtrF25IIDevicePreparationParts));
-    Set(0x4002A, 1, 0);
-    Set(0x40004, 0, 0);
+    Set(stid::Paper, 1, 0);
+    Set(stid::LineWidthMax, 0, 0);
     fake->script(kUserSettingRequest, "7'3\x1F" "3" + kNul);
     LONG value = -7, changed = -7, ext = -1;
     EXPECT_EQ(Drive([&] { return parts->ReadUserSetting(&value, &ext); }).first, OPOS_SUCCESS);
     EXPECT_EQ(value, 1);
     EXPECT_EQ(parts->SetPaperIndex(value, &changed, &ext), OPOS_SUCCESS);
     EXPECT_EQ(changed, 0);
-    EXPECT_EQ(Get(0x40004, 0), 432) << "paper index 1";
+    EXPECT_EQ(Get(stid::LineWidthMax, 0), 432) << "paper index 1";
     ASSERT_EQ(fake->writes().size(), 1u);
     EXPECT_EQ(fake->writes()[0], kUserSettingRequest);
     const PTR_DATA_INFO settingRecord{-1, -2, 1, 0x208, -1, 0, 0x50, 0};
@@ -475,7 +477,7 @@ TEST_F(F25IIControlTest, WhatTheFamilyLeavesToTheCommonControl)
         EXPECT_EQ(ext, OPOS_EX_NOT_SUPPORTED);
         EXPECT_TRUE(fake->writes().empty()) << "nothing sent";
     }
-    Set(0x80015, 51, 0);
+    Set(stid::PaperLayoutCode, 51, 0);
     Set(8554, 8, 0);
     LONG ext = -1;
     Drive([&] { return c.MarkFeed(8, &ext); });
@@ -555,10 +557,10 @@ TEST_F(F25IIPortTest, PowerNoticeEmptiesTheQueueByItsLength)
 TEST_F(F25IIControlTest, LabelTakeUpFeedInATransactionIsPeelPending)
 {
     auto& c = Enabled<CPtrF25IILabelAnkCtl>();
-    Set(0x80015, 49, 0);
+    Set(stid::PaperLayoutCode, 49, 0);
     Set(8554, 13, 0);
-    Set(f17::PeelerPresent, 1);
-    Set(f17::PeelMode, 1);
+    Set(f17id::PeelerPresent, 1);
+    Set(f17id::PeelMode, 1);
     LONG ext = 0;
     ASSERT_EQ(c.TransactionPrint(PTR_S_RECEIPT, kTransaction, &ext), OPOS_SUCCESS);
     EXPECT_EQ(c.MarkFeed(1, &ext), OPOS_SUCCESS);

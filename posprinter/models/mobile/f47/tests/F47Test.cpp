@@ -6,6 +6,7 @@
 #include "posprinter/CPtrFamilyApps.h"
 #include "posprinter/models/mobile/common/tests/MobileControlFixture.h"
 #include "posprinter/devcore/preparation/CDevicePreparationF47.h"
+#include "posprinter/models/mobile/f17/F17Ids.h"
 #include "posprinter/models/mobile/f47/CPtrF47Ctl.h"
 #include "posprinter/models/mobile/f47/CPtrF47InstanceFactory.h"
 #include "posprinter/models/mobile/f47/CPtrF47Parts.h"
@@ -14,10 +15,12 @@
 #include "posprinter/models/mobile/f47/CPtrF47Rcmd.h"
 #include "posprinter/models/mobile/f47/CPtrF47Setting.h"
 #include "posprinter/models/mobile/f47/CPtrF47StReceiptProperty.h"
+#include "posprinter/models/mobile/f47/F47Ids.h"
 #include "printerkit/devcore/tests/CoreDouble.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
 #include "printerkit/parts/tests/StoreFixture.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +36,6 @@ namespace {
 
 using namespace plat::opos;
 
-constexpr LONG kMapMode = 8013, kCapRecMarkFeed = 8554, kCapRecPapercut = 8526;
 const std::string kNul(1, '\0');
 const std::string kSwitchRequest = kSelect + str({0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x08});
 
@@ -155,9 +157,9 @@ TEST(F47RcmdTest, TheFamilysCommandsAndTheirGuards)
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         PropertyDouble property;
         CPtrBaseProperty* holder = &property;
-        property.SetPropertyNumber(0x10006, row.multiByte, -1, 1);
-        property.SetPropertyNumber(0x203EA, row.special, -1, 1);
-        property.SetPropertyNumber(f47::PaperKind, row.paperKind, 0, 1);
+        property.SetPropertyNumber(pid::MultiByteCommands, row.multiByte, -1, 1);
+        property.SetPropertyNumber(pid::OnePassThai, row.special, -1, 1);
+        property.SetPropertyNumber(f47id::PaperType, row.paperKind, 0, 1);
         CPtrF47Rcmd rcmd(&holder);
         EXPECT_EQ(rcmd.GetCommand(row.id, row.station, row.p1), row.expected);
     }
@@ -221,7 +223,7 @@ TEST_F(F47PropertyTest, EachClassWithAndWithoutUnicode)
         const CPtrStCommonProperty* receipt = store.Station(0);
         ASSERT_NE(receipt, nullptr);
         EXPECT_EQ(typeid(*receipt), typeid(CPtrF47StReceiptProperty));
-        EXPECT_EQ(n(0x10001), 151);
+        EXPECT_EQ(n(pid::ModelId), 151);
         EXPECT_EQ(n(8002), row.characterSet);
         EXPECT_EQ(m_store->GetPropertyNumber(8548, -1, 0), row.reportedCap);
         EXPECT_EQ(n(8558), row.capMap);
@@ -235,10 +237,10 @@ TEST_F(F47PropertyTest, EachClassWithAndWithoutUnicode)
             LONG kind, markFeed;
         };
         for (const Kind k : {Kind{51, 8}, Kind{48, 0}, Kind{49, 13}, Kind{50, 13}}) {
-            set(f47::PaperKind, k.kind, 0);
-            EXPECT_EQ(n(f47::PaperKind, 2), k.kind) << "the receipt's, whatever the station";
-            EXPECT_EQ(n(kCapRecMarkFeed, 0), k.markFeed) << k.kind;
-            EXPECT_EQ(n(kCapRecPapercut, 0), 1) << k.kind;
+            set(f47id::PaperType, k.kind, 0);
+            EXPECT_EQ(n(f47id::PaperType, 2), k.kind) << "the receipt's, whatever the station";
+            EXPECT_EQ(n(stid::CapRecMarkFeed, 0), k.markFeed) << k.kind;
+            EXPECT_EQ(n(stid::CapRecPapercut, 0), 1) << k.kind;
         }
     }
 }
@@ -252,22 +254,22 @@ TEST_F(F47PropertyTest, ThaiMetricsOfTheReceiptFont)
     const Row rows[] = {{0, 36, 46}, {2, 36, 46}, {3, 27, 34}, {4, 28, 35}, {5, 0, 0}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.font);
-        set(0x80000, row.font, 0);
+        set(stid::FontIndex, row.font, 0);
         // Index 5 names no row of the table (the station's fifth font is the second height of
         // font 2): no metrics rather than a read past the table.
-        ASSERT_EQ(n(0x80000, 0), row.font);
+        ASSERT_EQ(n(stid::FontIndex, 0), row.font);
         EXPECT_EQ(n(0x4041E), row.first);
-        EXPECT_EQ(n(0x4041F), row.sum);
+        EXPECT_EQ(n(stid::ThaiBase), row.sum);
     }
-    set(0x80000, 3, 0);
+    set(stid::FontIndex, 3, 0);
     EXPECT_EQ(n(0x4041E), 27);
-    EXPECT_EQ(n(0x4041F), 34);
+    EXPECT_EQ(n(stid::ThaiBase), 34);
 }
 
 TEST_F(F47ControlTest, DirectIO700ByTheFamilysRules)
 {
     auto& c = Enabled<CPtrF47AnkCtl>();
-    Set(kMapMode, 4);
+    Set(pid::MapMode, 4);
     struct Row {
         int line;
         std::u16string list;
@@ -293,18 +295,18 @@ TEST_F(F47ControlTest, DirectIO700ByTheFamilysRules)
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         fake->clearWrites();
-        const LONG kindBefore = Get(f47::PaperKind, 0);
+        const LONG kindBefore = Get(f47id::PaperType, 0);
         LONG data = 0, ext = -1;
         EXPECT_EQ(Direct(c, 700, &data, row.list, &ext), row.result);
         EXPECT_EQ(ext, row.ext);
         const auto w = fake->writes();
         if (row.sent.empty()) {
             EXPECT_TRUE(w.empty()) << "nothing sent";
-            EXPECT_EQ(Get(f47::PaperKind, 0), kindBefore) << "the previous layout stays";
+            EXPECT_EQ(Get(f47id::PaperType, 0), kindBefore) << "the previous layout stays";
         } else {
             ASSERT_EQ(w.size(), 1u);
             EXPECT_EQ(w[0], row.sent);
-            EXPECT_EQ(Get(f47::PaperKind, 0), row.sent[6]);
+            EXPECT_EQ(Get(f47id::PaperType, 0), row.sent[6]);
         }
     }
 }
@@ -314,7 +316,7 @@ TEST_F(F47ControlTest, DirectIO700ByTheFamilysRules)
 TEST_F(F47ControlTest, DirectIO701AnswersThePrintersLayout)
 {
     auto& c = Enabled<CPtrF47AnkCtl>();
-    Set(kMapMode, 4);
+    Set(pid::MapMode, 4);
     const std::string us(1, '\x1F');
     struct Row {
         std::string reply;
@@ -342,7 +344,7 @@ TEST_F(F47ControlTest, DirectIO701AnswersThePrintersLayout)
 TEST_F(F47ControlTest, MarkFeedByThePaperKind)
 {
     auto& c = Enabled<CPtrF47AnkCtl>();
-    Set(kMapMode, 4);
+    Set(pid::MapMode, 4);
     struct Row {
         std::u16string layout;
         LONG type, result, ext;
@@ -381,7 +383,7 @@ TEST_F(F47ControlTest, BatteryByTheBatteryMode)
     };
     for (const Row row : {Row{0, 0x240}, Row{1, 0x220}}) {
         SCOPED_TRACE(row.mode);
-        Set(f17::BatteryMode, row.mode);
+        Set(pid::BatteryMode, row.mode);
         LONG data = -1, ext = -1;
         EXPECT_EQ(Direct(c, 1100, &data, u"", &ext, "7E13" + kNul), OPOS_SUCCESS);
         EXPECT_EQ(data, row.bits);
@@ -401,7 +403,7 @@ TEST_F(F47ControlTest, DefaultFontIndexOption)
         SetDeviceValue(u"OptionDefaultRecFontIndex", row.option);
         auto& c = Make<CPtrF47AnkCtl>();
         (void)c;
-        EXPECT_EQ(Get(0x80000, 0), row.font);
+        EXPECT_EQ(Get(stid::FontIndex, 0), row.font);
         Reset();
     }
     DeleteDeviceValue(u"OptionDefaultRecFontIndex");
@@ -493,7 +495,7 @@ TEST_F(F47ControlTest, LayoutSentAgainBySetupAndThePreparation)
 {
     auto& c = Enabled<RecordedLeaf<CPtrF47AnkCtl, CPtrF47InstanceFactory, CPtrF47IO>>();
     auto& parts = dynamic_cast<CPtrF47DevicePreparationParts&>(c.WiredParts());
-    Set(kMapMode, 4);
+    Set(pid::MapMode, 4);
     LONG data = 0, ext = -1;
     ASSERT_EQ(Direct(c, 700, &data, u"51,3000,400,0,0,0,5800", &ext), OPOS_SUCCESS);
     const std::string layout = layoutCommand('3', "300;40;0;0;0;580;");
@@ -517,11 +519,11 @@ TEST_F(F47ControlTest, LayoutSentAgainBySetupAndThePreparation)
 TEST_F(F47ControlTest, PageStateCarriesTheFontEveryTime)
 {
     auto& c = Enabled<CPtrF47AnkCtl>();
-    Set(kMapMode, 1);
+    Set(pid::MapMode, 1);
     Set(8049, PTR_S_RECEIPT);   // PageModeStation
     Set(8560, 1, 0);            // CapRecPageMode
-    Set(0x8000C, 384, 0);
-    Set(0x8000D, 1200, 0);
+    Set(stid::PrintAreaWidth, 384, 0);
+    Set(stid::PrintAreaHeight, 1200, 0);
     LONG ext = 0;
     const auto count = [](const std::string& data, const CStringEx& what) {
         const std::string needle(what.begin(), what.end());
@@ -530,9 +532,9 @@ TEST_F(F47ControlTest, PageStateCarriesTheFontEveryTime)
         return n;
     };
     CPtrCommonRcmd& rcmd = *c.CommandBuilder();
-    const CStringEx font = rcmd.GetCommand(35, 0, Get(0x80000, 0));
+    const CStringEx font = rcmd.GetCommand(35, 0, Get(stid::FontIndex, 0));
     const CStringEx quality = rcmd.GetCommand(95, 0, Get(8015, 0));
-    const CStringEx halfHeight = rcmd.GetCommand(104, 0, Get(0x80002, 0));
+    const CStringEx halfHeight = rcmd.GetCommand(104, 0, Get(stid::HalfLineHeight, 0));
     ASSERT_FALSE(font.empty());
     for (int page = 1; page <= 2; ++page) {
         SCOPED_TRACE(page);
@@ -560,7 +562,7 @@ TEST_F(F47ControlTest, PageStateCarriesTheFontEveryTime)
 TEST_F(F47ControlTest, MultilingualVerificationChecksTheModel)
 {
     auto& c = Make<CPtrF47MltCtl>();
-    Set(0x10000, 2);
+    Set(pid::InfoKind, 2);
     struct Row {
         LONG model, result, ext;
     };
@@ -568,10 +570,10 @@ TEST_F(F47ControlTest, MultilingualVerificationChecksTheModel)
         SCOPED_TRACE(row.model);
         info.model = row.model;
         LONG model = 0, ext = -1;
-        Set(kCapRecPapercut, 1, 0);
+        Set(stid::CapRecPapercut, 1, 0);
         EXPECT_EQ(c.VerifyDevice(&model, &ext), row.result);
         EXPECT_EQ(ext, row.ext);
-        EXPECT_EQ(Get(kCapRecPapercut, 0), 1) << "no autocutter step";
+        EXPECT_EQ(Get(stid::CapRecPapercut, 0), 1) << "no autocutter step";
     }
 }
 

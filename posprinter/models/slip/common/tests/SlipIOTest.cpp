@@ -5,7 +5,9 @@
 #include "outside/IoCoreA/include/IoCoreDouble.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/slip/common/CPtrY8kIO.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +48,7 @@ public:
     TagSetting& Setting() { return *static_cast<TagSetting*>(this->GetSetting()); }
 };
 
-constexpr LONG kFreezeEvents = 4, kCapSlpFullslip = 8540, kSlipForm = 0x80007, kSlpPrintSide = 8042;
+constexpr LONG kFreezeEvents = 4;
 
 class SlipIOTest : public OutputFixture {
 protected:
@@ -177,30 +179,30 @@ TEST_F(SlipIOTest, ANoticedFormMarksTheSlipAndChoosesItsSide)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
-        property.SetPropertyNumber(kCapSlpFullslip, row.fullSlip, 1, 1);
+        property.SetPropertyNumber(stid::CapSlpFullslip, row.fullSlip, 1, 1);
         property.SetPropertyNumber(8555, row.bothSides, 1, 1);
-        property.SetPropertyNumber(kSlpPrintSide, 7, 1, 1);
-        property.SetPropertyNumber(kSlipForm, 0, 1, 1);
+        property.SetPropertyNumber(stid::SlpPrintSide, 7, 1, 1);
+        property.SetPropertyNumber(stid::SlipSideToFeed, 0, 1, 1);
         auto io = Open();
         io->NotifyEvent(CPtrY8kIO::kNotifyForm, nullptr, 0);
-        EXPECT_EQ(property.GetPropertyNumber(kSlpPrintSide, 1, 1), row.side);
-        EXPECT_EQ(property.GetPropertyNumber(kSlipForm, 1, 1), 1);
+        EXPECT_EQ(property.GetPropertyNumber(stid::SlpPrintSide, 1, 1), row.side);
+        EXPECT_EQ(property.GetPropertyNumber(stid::SlipSideToFeed, 1, 1), 1);
         io->Close();
     }
     // The service's own form in the station: its take-hold marks nothing; once fed out, a form
     // taken hold of is another function's again.
-    property.SetPropertyNumber(kCapSlpFullslip, 1, 1, 1);
+    property.SetPropertyNumber(stid::CapSlpFullslip, 1, 1, 1);
     property.SetPropertyNumber(8555, 1, 1, 1);
-    property.SetPropertyNumber(kSlpPrintSide, 1, 1, 1);
-    property.SetPropertyNumber(kSlipForm, 0, 1, 1);
+    property.SetPropertyNumber(stid::SlpPrintSide, 1, 1, 1);
+    property.SetPropertyNumber(stid::SlipSideToFeed, 0, 1, 1);
     auto io = Open();
     io->SetOwnForm(true);
     io->NotifyEvent(CPtrY8kIO::kNotifyForm, nullptr, 0);
-    EXPECT_EQ(property.GetPropertyNumber(kSlpPrintSide, 1, 1), 1);
-    EXPECT_EQ(property.GetPropertyNumber(kSlipForm, 1, 1), 0);
+    EXPECT_EQ(property.GetPropertyNumber(stid::SlpPrintSide, 1, 1), 1);
+    EXPECT_EQ(property.GetPropertyNumber(stid::SlipSideToFeed, 1, 1), 0);
     io->SetOwnForm(false);
     io->NotifyEvent(CPtrY8kIO::kNotifyForm, nullptr, 0);
-    EXPECT_EQ(property.GetPropertyNumber(kSlipForm, 1, 1), 1);
+    EXPECT_EQ(property.GetPropertyNumber(stid::SlipSideToFeed, 1, 1), 1);
     io->Close();
 }
 
@@ -210,10 +212,10 @@ TEST_F(SlipIOTest, AWaitingFormIsRefusedOrCarriedOutBeforeSlipOutput)
     const CStringEx text = bytes({'S', 'L', 'I', 'P'});
     {
         SCOPED_TRACE("a printer without full-slip capability");
-        property.SetPropertyNumber(kCapSlpFullslip, 0, 1, 1);
+        property.SetPropertyNumber(stid::CapSlpFullslip, 0, 1, 1);
         auto io = Open();
         io->NotifyEvent(CPtrY8kIO::kNotifyForm, nullptr, 0);
-        EXPECT_EQ(property.GetPropertyNumber(kSlipForm, 1, 1), 1);
+        EXPECT_EQ(property.GetPropertyNumber(stid::SlipSideToFeed, 1, 1), 1);
         fake->clearWrites();
         LONG ext = 0;
         EXPECT_EQ(io->OutputCommand(text, slip, &ext), OPOS_E_ILLEGAL);
@@ -226,11 +228,11 @@ TEST_F(SlipIOTest, AWaitingFormIsRefusedOrCarriedOutBeforeSlipOutput)
     }
     {
         SCOPED_TRACE("full-slip capability: a failed carrying-out sends nothing and keeps the mark");
-        property.SetPropertyNumber(kCapSlpFullslip, 1, 1, 1);
-        property.SetPropertyNumber(kSlipForm, 0, 1, 1);
+        property.SetPropertyNumber(stid::CapSlpFullslip, 1, 1, 1);
+        property.SetPropertyNumber(stid::SlipSideToFeed, 0, 1, 1);
         auto io = Open();
         io->NotifyEvent(CPtrY8kIO::kNotifyForm, nullptr, 0);
-        EXPECT_EQ(property.GetPropertyNumber(kSlpPrintSide, 1, 1), 1) << "one-sided slip: the face";
+        EXPECT_EQ(property.GetPropertyNumber(stid::SlpPrintSide, 1, 1), 1) << "one-sided slip: the face";
         fake->clearWrites();
         fake->queueSendKinds({1});
         auto [r, ms] = Drive([&] {
@@ -240,7 +242,7 @@ TEST_F(SlipIOTest, AWaitingFormIsRefusedOrCarriedOutBeforeSlipOutput)
         EXPECT_NE(r, 0);
         ASSERT_EQ(fake->writes().size(), 1u) << "the carrying-out only";
         EXPECT_EQ(fake->writes()[0].find("SLIP"), std::string::npos);
-        EXPECT_EQ(property.GetPropertyNumber(kSlipForm, 1, 1), 1);
+        EXPECT_EQ(property.GetPropertyNumber(stid::SlipSideToFeed, 1, 1), 1);
 
         SCOPED_TRACE("then carried out and printed");
         fake->clearWrites();
@@ -254,7 +256,7 @@ TEST_F(SlipIOTest, AWaitingFormIsRefusedOrCarriedOutBeforeSlipOutput)
         ASSERT_EQ(fake->writes().size(), 2u);
         EXPECT_EQ(fake->writes()[0].find("SLIP"), std::string::npos);
         EXPECT_NE(fake->writes()[1].find("SLIP"), std::string::npos);
-        EXPECT_EQ(property.GetPropertyNumber(kSlipForm, 1, 1), 0);
+        EXPECT_EQ(property.GetPropertyNumber(stid::SlipSideToFeed, 1, 1), 0);
         io->Close();
     }
 }
@@ -270,7 +272,7 @@ TEST_F(SlipIOTest, AnOutputWithoutStationIsGuardedAsTheStationOfTheSettingsInFor
         {__LINE__, 1, OPOS_E_ILLEGAL, 10010},
         {__LINE__, 0, OPOS_SUCCESS, 0},
     };
-    property.SetPropertyNumber(kCapSlpFullslip, 0, 1, 1);
+    property.SetPropertyNumber(stid::CapSlpFullslip, 0, 1, 1);
     const PTR_DATA_INFO unnamed{-1, -2, 1, 0, -1, 0, 0, 0};
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
@@ -284,7 +286,7 @@ TEST_F(SlipIOTest, AnOutputWithoutStationIsGuardedAsTheStationOfTheSettingsInFor
         EXPECT_EQ(io->OutputCommandEx(bytes({'X'}), unnamed, {}, {}, &ext), row.result) << "the job's form";
         EXPECT_EQ(ext, row.ext);
         io->Close();
-        property.SetPropertyNumber(kSlipForm, 0, 1, 1);
+        property.SetPropertyNumber(stid::SlipSideToFeed, 0, 1, 1);
     }
 }
 
@@ -304,7 +306,6 @@ TEST_F(SlipIOTest, ASlipOutputInReplyMode100IsNotMarkedAsSlipOutput)
 
 TEST_F(SlipIOTest, TheCompletionWait)
 {
-    constexpr LONG kCompletionRequest = 0x10003;
     struct Row {
         int line;
         bool clear;                  // the buffers are cleared while the wait runs
@@ -317,7 +318,7 @@ TEST_F(SlipIOTest, TheCompletionWait)
         {__LINE__, false, 1, 0, false, "the slip's paper state ends it early"},
         {__LINE__, false, 1, 1, true, "not while the form is carried"},
     };
-    property.SetPropertyNumber(kCompletionRequest, 1, -1, 1);
+    property.SetPropertyNumber(pid::CompletionRequest, 1, -1, 1);
     const PTR_DATA_INFO receipt{0, -2, 1, 0, -1, 0, PtrOption::WaitSend | PtrOption::WaitPrint, 0};
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);

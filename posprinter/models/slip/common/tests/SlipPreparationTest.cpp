@@ -10,6 +10,7 @@
 #include "outside/IoCoreA/include/IoCoreDouble.h"
 #include "outside/IoCoreA/include/PtrCommonState.h"
 #include "outside/IoCoreCommon/PortCodes.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -270,8 +271,8 @@ TEST_F(SlipSharedReadsTest, TheUserSettingOfCustomizeValue3)
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         StoreNumber(kCustomValue3Name, sizeof kCustomValue3Name, kBefore);
-        recording.SetPropertyNumber(0x4002A, row.settings, 0, 1);
-        recording.SetPropertyNumber(0x40004, -7, 0, 1);
+        recording.SetPropertyNumber(stid::Paper, row.settings, 0, 1);
+        recording.SetPropertyNumber(stid::LineWidthMax, -7, 0, 1);
         fake->clearWrites();
         if (!row.reply.empty()) fake->script(request, row.reply);
         LONG value = -7, ext = -7;
@@ -286,7 +287,7 @@ TEST_F(SlipSharedReadsTest, TheUserSettingOfCustomizeValue3)
         } else {
             EXPECT_TRUE(writes.empty());
         }
-        EXPECT_EQ(recording.GetPropertyNumber(0x40004, 0, 1), row.stored >= 0 ? row.value : -7);
+        EXPECT_EQ(recording.GetPropertyNumber(stid::LineWidthMax, 0, 1), row.stored >= 0 ? row.value : -7);
         EXPECT_EQ(StoredNumber(kCustomValue3Name, sizeof kCustomValue3Name),
                   row.stored >= 0 ? static_cast<DWORD>(row.stored) : kBefore);
     }

@@ -8,12 +8,14 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/slip/common/CPtrY8kSideParts.h"
 #include "posprinter/models/slip/common/CPtrY8kTextParts.h"
+#include "posprinter/models/slip/common/SlipIds.h"
 #include "posprinter/models/slip/y8k/CPtrY8kInstanceFactory.h"
 #include "posprinter/models/slip/y8k5/CPtrY8k5InstanceFactory.h"
 #include "printerkit/bitmap/CPtrBmpBuffered.h"
 #include "printerkit/bitmap/CPtrBmpLine.h"
 #include "printerkit/parts/CPtrOptions.h"
 #include "printerkit/factories/CPtrRegisteredBmpList.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/text/tests/TextFixture.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +31,7 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kSlip = 1, kSlpPrintSide = 8042;
+constexpr LONG kSlip = 1;
 constexpr LONG kRight = 257, kLeft = 258;
 constexpr LONG kLength = 60;   // the line limit W: five 12-dot characters
 constexpr LONG kGap = 24, kSpacing = 30, kHeight = 20;
@@ -45,10 +47,10 @@ protected:
     {
         TextTest::SetUp();
         for (LONG s = 0; s <= 1; ++s) {
-            value(0x4000D, kLength, s);
-            value(0x40029, kGap, s);
-            value(0x100001, kHeight, s);
-            value(0x100004, kHeight, s);
+            value(stid::PageMax, kLength, s);
+            value(stid::BaseLine, kGap, s);
+            value(stid::FontCellHeight, kHeight, s);
+            value(stid::FontDualCellHeight, kHeight, s);
             value(8010, kSpacing, s);
             value(8018, kSpacing, s);
             value(8540, 1, s);
@@ -57,7 +59,7 @@ protected:
         }
         m_textPtr = m_text.get();
     }
-    void side(LONG s) { value(kSlpPrintSide, s, kSlip); }
+    void side(LONG s) { value(stid::SlpPrintSide, s, kSlip); }
     CStringEx feed(LONG dots) { return c(30, kSlip, dots, 0); }
     PTR_DATA_INFO flags(LONG control)
     {
@@ -213,8 +215,8 @@ TEST_F(SlipPartsTest, AGrownPreFeedLongerThanItsPlaceholderKeepsTheTextBehindIt)
     // Characters 300 dots high under a line gap of 600: the second line's taller character grows
     // its pre-feed to (2 - 1) x (300 - 1) = 299 dots, two ESC J where the placeholder had one.
     for (LONG s = 0; s <= 1; ++s) {
-        value(0x40029, 600, s);
-        value(0x100001, 300, s);
+        value(stid::BaseLine, 600, s);
+        value(stid::FontCellHeight, 300, s);
     }
     ASSERT_GT(feed(299).size(), feed(0).size());
     CPtrY8k2Rotate grown(kSlip, &m_storePtr, &m_rcmdPtr, &m_textPtr), plain(kSlip, &m_storePtr, &m_rcmdPtr, &m_textPtr);
@@ -247,16 +249,16 @@ TEST_F(SlipPartsTest, TheSlipsEmphasisAfterARotatedPageAndAPage)
         {__LINE__, 0, 1, kEmphasisOff},
         {__LINE__, 1, 0, {}},   // the slip without bold: no ESC E at all
     };
-    value(0x4002E, 512, kSlip);
-    value(0x4002F, 800, kSlip);
+    value(stid::PageAreaX, 512, kSlip);
+    value(stid::PageAreaY, 800, kSlip);
     value(8048, 1, kSlip);
-    value(0x8000A, 0, kSlip);
-    value(0x8000B, 0, kSlip);
-    value(0x8000C, 240, kSlip);
-    value(0x8000D, 400, kSlip);
+    value(stid::PrintAreaX, 0, kSlip);
+    value(stid::PrintAreaY, 0, kSlip);
+    value(stid::PrintAreaWidth, 240, kSlip);
+    value(stid::PrintAreaHeight, 400, kSlip);
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
-        value(0x80010, row.emphasis, kSlip);
+        value(slipid::SlipEmphasis, row.emphasis, kSlip);
         value(8506, row.bold, kSlip);
         CPtrY8k2Rotate rotate(kSlip, &m_storePtr, &m_rcmdPtr, &m_textPtr);
         rotate.SetRotation(kRight);
@@ -273,7 +275,7 @@ TEST_F(SlipPartsTest, TheSlipsEmphasisAfterARotatedPageAndAPage)
         EXPECT_EQ(show(out), show(c(43, kSlip, 0) + page.PageBuffer() + row.expected + c(42, kSlip)));
     }
     // No area and no page data: nothing.
-    value(0x8000C, 0, kSlip);
+    value(stid::PrintAreaWidth, 0, kSlip);
     CPtrY8k2PageMode page(kSlip, &m_storePtr, &m_rcmdPtr, &m_textPtr);
     CStringEx out = b("x");
     EXPECT_EQ(page.PrintPage(out), OPOS_SUCCESS);
@@ -292,12 +294,12 @@ TEST_F(SlipPartsTest, TheMultifunctionRotationHalvesItsFrameInTheDoubleSizeMode)
         {__LINE__, 1, 0, c(41, kSlip, kRight, 24)},
         {__LINE__, 0, 1, c(41, kSlip, kRight, 24)},
     };
-    value(0x80010, 1, kSlip);
+    value(slipid::SlipEmphasis, 1, kSlip);
     value(8506, 1, kSlip);
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
-        value(0x103FE, row.sidewaysFont, kSlip);
-        value(0x203EE, row.doubleMode, -1);
+        value(stid::SlipRotateFont, row.sidewaysFont, kSlip);
+        value(stid::RotateFontIndex, row.doubleMode, -1);
         CPtrY8k5Rotate rotate(kSlip, &m_storePtr, &m_rcmdPtr, &m_textPtr);
         rotate.SetRotation(kRight);
         ASSERT_EQ(rotate.AddPrintData(b("AB")), OPOS_SUCCESS);
@@ -342,7 +344,7 @@ TEST_F(SlipPartsTest, RegisteredBitmapsAndEscapeBarcodesOnTheSlipOnlyWhileAllowe
     for (LONG s : {LONG{0}, kSlip}) value(8517, 1, s);   // bitmaps on both stations
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
-        value(0x80001, row.allowed, kSlip);
+        value(stid::StationSide, row.allowed, kSlip);
         PTR_DATA_INFO info = job(row.station), commonInfo = info;
         CStringEx out, commonOut;
         LONG aux = 0, commonAux = 0;
@@ -388,7 +390,7 @@ TEST_F(SlipPartsTest, TheBitmapFactoryPrintsTheSlipLineByLine)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
-        value(0x4000E, row.flags, row.station);
+        value(stid::Bitmap, row.flags, row.station);
         options.SetOption(12, row.option12, 0);
         std::unique_ptr<printerkit::CPtrBaseBmp> made(creator.CreatePrintBitmap(row.station));
         if (!row.made) {

@@ -6,7 +6,9 @@
 #include "outside/IoCoreA/include/IoCoreDouble.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/slip/common/CPtrY8k5IO.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +55,7 @@ public:
     CPtrBaseSetting* CreateSetting() override { return new TagSetting; }
 };
 
-constexpr LONG kFreezeEvents = 4, kCapSlpFullslip = 8540, kSlipForm = 0x80007;
+constexpr LONG kFreezeEvents = 4;
 
 class Y8k5IOTest : public OutputFixture {
 protected:
@@ -215,13 +217,13 @@ TEST_F(Y8k5IOTest, AWaitingFormIsCarriedOutBeforeSlipOutput)
         {__LINE__, 0, 2000, 3000, "the movement never starts: 2 s for its start"},
         {__LINE__, 1, 10000, 11000, "it never ends: 10 s for its end"},
     };
-    property.SetPropertyNumber(kCapSlpFullslip, 1, 1, 1);
+    property.SetPropertyNumber(stid::CapSlpFullslip, 1, 1, 1);
     const PTR_DATA_INFO slip{1, -2, 1, 0, -1, 0, 0, 0};
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         iocore::fake::clearStateItems();
         iocore::fake::setStateItem(11, 1, row.moving);
-        property.SetPropertyNumber(kSlipForm, 0, 1, 1);
+        property.SetPropertyNumber(stid::SlipSideToFeed, 0, 1, 1);
         auto io = Open();
         io->NotifyEvent(CPtrY8kIO::kNotifyForm, nullptr, 0);
         fake->clearWrites();
@@ -235,7 +237,7 @@ TEST_F(Y8k5IOTest, AWaitingFormIsCarriedOutBeforeSlipOutput)
         ASSERT_TRUE(fake->waitWrites(2));
         EXPECT_EQ(fake->writes()[0], std::string("\x1B\x3D\x01\x1D\x28\x47\x02\x00\x54\x01", 10));
         EXPECT_NE(fake->writes()[1].find("SLIP"), std::string::npos);
-        EXPECT_EQ(property.GetPropertyNumber(kSlipForm, 1, 1), 0);
+        EXPECT_EQ(property.GetPropertyNumber(stid::SlipSideToFeed, 1, 1), 0);
         io->Close();
     }
 }

@@ -14,7 +14,9 @@
 #include "posprinter/models/slip/y3k/CPtrY3kInstanceFactory.h"
 #include "posprinter/models/slip/y3k/CPtrY3kProperty.h"
 #include "printerkit/devcore/DevicePort.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/CPtrStCommonProperty.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +36,6 @@ using namespace plat::opos;
 
 constexpr LONG kSlip = 1;
 constexpr LONG kAsIs = -11, kCentre = -2;   // a bitmap's width and alignment
-constexpr LONG kCapSlpBothSides = 8555, kCapBitmap = 8534, kSlipInserted = 0x80007, kNarrowPaper = 0x40004;
 
 // The printer's identity as the information part would read it.
 class Y3kInfo : public CPtrBaseInfo {
@@ -242,7 +243,7 @@ TEST_F(Y3kControlTest, TheClaimBytes)
     bool held = false;
     for (const auto& call : iocore::fake::outputCalls()) held = held || call.exclusive;
     EXPECT_TRUE(held) << "the switch write and the user setting hold the port";
-    EXPECT_EQ(Get(kNarrowPaper, 0), 420) << "'2': the 420-dot paper, as the store answers it";
+    EXPECT_EQ(Get(stid::LineWidthMax, 0), 420) << "'2': the 420-dot paper, as the store answers it";
     DWORD stored = 0, returned = 0;
     EXPECT_EQ(c.PortPart()->IOCtl(printerkit::CSoPort::IoGetNumber, kCustomValue3Name, sizeof kCustomValue3Name,
                                   &stored, sizeof stored, &returned),
@@ -253,7 +254,7 @@ TEST_F(Y3kControlTest, TheClaimBytes)
              0x03, 0x00, 0x31, 0x30, 0x01, 0x1D, 0x28, 0x48, 0x02, 0x00, 0x40, 0x01, 0x1B, 0x63, 0x35, 0x01});
     ASSERT_FALSE(w.empty());
     EXPECT_EQ(w.back().substr(0, setup.size()), setup) << dump(w);
-    const std::string slipSetting = core(rcmd.GetCommand(129, kSlip, Get(0x40423, kSlip)));
+    const std::string slipSetting = core(rcmd.GetCommand(129, kSlip, Get(stid::EndorseFont, kSlip)));
     ASSERT_GE(w.back().size(), slipSetting.size());
     EXPECT_EQ(w.back().substr(w.back().size() - slipSetting.size()), slipSetting) << "the slip setting ends it";
     EXPECT_EQ(w.back().find(str({0x1C, 0x28, 0x65})), std::string::npos) << "no extended status enable";
@@ -383,13 +384,13 @@ TEST_F(Y3kControlTest, TheStamp)
     CPtrY3kCtl& c = Ready();
     LONG data = 0, ext = -1;
     BSTR text = nullptr;
-    Set(kSlipInserted, 0, kSlip);
+    Set(stid::SlipSideToFeed, 0, kSlip);
     auto [r, ms] = Drive([&] { return c.DirectIO(1800, &data, &text, &ext); });
     ASSERT_EQ(r, OPOS_SUCCESS) << ext << "\n" << dump(fake->writes());
     const size_t front = Find(fake->writes(), kStampFront);
     ASSERT_NE(front, std::string::npos) << dump(fake->writes());
     EXPECT_NE(Find(fake->writes(), kStampBack, front + 1), std::string::npos) << dump(fake->writes());
-    EXPECT_EQ(Get(kSlipInserted, kSlip), 1) << "the next slip output selects the form again";
+    EXPECT_EQ(Get(stid::SlipSideToFeed, kSlip), 1) << "the next slip output selects the form again";
 
     struct Row {
         int line;
@@ -418,7 +419,7 @@ TEST_F(Y3kControlTest, TheStamp)
 
     // The first send fails: nothing more is sent.
     fake->clearWrites();
-    Set(kSlipInserted, 0, kSlip);
+    Set(stid::SlipSideToFeed, 0, kSlip);
     fake->queueSendKinds({0});   // the slip's settings, which the port part sends first
     fake->queueSendKinds({1});
     auto [failedSend, t1] = Drive([&] { return c.DirectIO(1800, &data, &text, &ext); });
@@ -427,7 +428,7 @@ TEST_F(Y3kControlTest, TheStamp)
 
     // A stamp still under way after 10000 ms on the clock.
     fake->clearWrites();
-    Set(kSlipInserted, 0, kSlip);
+    Set(stid::SlipSideToFeed, 0, kSlip);
     ReportForm(c, true);
     auto [late, took] = Drive([&] { return c.DirectIO(1800, &data, &text, &ext); });
     EXPECT_EQ(late, OPOS_E_ILLEGAL);
@@ -443,7 +444,7 @@ TEST_F(Y3kControlTest, AFailedStampSend)
     RecordingY3kCtl& c = Ready<RecordingY3kCtl>();
     LONG data = 0, ext = -1;
     BSTR text = nullptr;
-    Set(kSlipInserted, 0, kSlip);
+    Set(stid::SlipSideToFeed, 0, kSlip);
     c.counted.clear();
     HandedCalls::Clear();
     fake->queueSendKinds({0});   // the slip's settings, which the port part sends first
@@ -457,7 +458,7 @@ TEST_F(Y3kControlTest, AFailedStampSend)
     EXPECT_EQ(HandedCalls::ModesAfter(handed, stamp), std::vector<LONG>{0});
     EXPECT_EQ(HandedCalls::FindOutput(handed, kStampBack), handed.size()) << "no second command";
     EXPECT_EQ(c.counted, (std::vector<std::pair<LONG, LONG>>{{0x2000D, 1}}));
-    EXPECT_EQ(Get(kSlipInserted, kSlip), 0);
+    EXPECT_EQ(Get(stid::SlipSideToFeed, kSlip), 0);
 }
 
 // DirectIO 1800 without a form: the state's slip condition (station 1) is the answer, nothing sent.
@@ -499,11 +500,11 @@ TEST_F(Y3kControlTest, TheEndorsementOptionAtOpen)
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
         SetDeviceValue(u"OptionEndorsementInstallation", row.option);
         CPtrY3kCtl& c = Make<CPtrY3kCtl>();
-        EXPECT_EQ(Get(0x40034, kSlip), 0) << "as the family's slip table gives it";
-        Set(0x40034, row.applies, kSlip);
-        Set(kCapSlpBothSides, 7, kSlip);
+        EXPECT_EQ(Get(stid::EndorsementSelectable, kSlip), 0) << "as the family's slip table gives it";
+        Set(stid::EndorsementSelectable, row.applies, kSlip);
+        Set(stid::CapSlpBothSidesPrint, 7, kSlip);
         c.OnInitClassDone();
-        EXPECT_EQ(Get(kCapSlpBothSides, kSlip), row.bothSides);
+        EXPECT_EQ(Get(stid::CapSlpBothSidesPrint, kSlip), row.bothSides);
         Reset();
         DeleteDeviceValue(u"OptionEndorsementInstallation");
     }
@@ -531,7 +532,7 @@ TEST_F(Y3kControlTest, ThePrintableWidthAtEnable)
         else
             info.texts.erase(15);
         c.ReadDeviceSettingsOnce();
-        EXPECT_EQ(Get(kNarrowPaper, 0), row.narrow);
+        EXPECT_EQ(Get(stid::LineWidthMax, 0), row.narrow);
     }
 }
 
@@ -542,7 +543,7 @@ TEST_F(Y3kControlTest, TheSlipsBitmapsAndBothSides)
     CPtrY3kCtl& c = Ready();
     LONG ext = -1;
     for (const LONG cap : {1, 0}) {
-        Set(kCapBitmap, cap, kSlip);
+        Set(pid::CapSlpBitmap, cap, kSlip);
         EXPECT_EQ(c.SetBitmap(5, PTR_S_SLIP, "logo.bmp", kAsIs, kCentre, &ext), OPOS_E_ILLEGAL);
         EXPECT_EQ(ext, cap ? OPOS_EX_NOT_SUPPORTED : OPOS_EX_NO_CAPABILITY);
     }
@@ -551,15 +552,15 @@ TEST_F(Y3kControlTest, TheSlipsBitmapsAndBothSides)
     LONG model = 0;
     for (const LONG installed : {1, 0}) {
         info.numbers[6] = installed;
-        Set(kCapSlpBothSides, 1 - installed, kSlip);
+        Set(stid::CapSlpBothSidesPrint, 1 - installed, kSlip);
         EXPECT_EQ(c.VerifyDevice(&model, &ext), OPOS_SUCCESS);
-        EXPECT_EQ(Get(kCapSlpBothSides, kSlip), installed);
+        EXPECT_EQ(Get(stid::CapSlpBothSidesPrint, kSlip), installed);
         EXPECT_EQ(model, -1);
     }
     Set(pid::InfoKind, 0);
-    Set(kCapSlpBothSides, 7, kSlip);
+    Set(stid::CapSlpBothSidesPrint, 7, kSlip);
     EXPECT_EQ(c.VerifyDevice(&model, &ext), OPOS_SUCCESS);
-    EXPECT_EQ(Get(kCapSlpBothSides, kSlip), 7);
+    EXPECT_EQ(Get(stid::CapSlpBothSidesPrint, kSlip), 7);
 }
 
 // The shared flag from the claim to the end of the release; a release the busy journal share

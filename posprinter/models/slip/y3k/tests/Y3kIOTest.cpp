@@ -8,7 +8,9 @@
 #include "posprinter/models/slip/y3k/CPtrY3kIO.h"
 #include "posprinter/models/slip/y3k/CPtrY3kRcmd.h"
 #include "posprinter/models/slip/y3k/CPtrY3kSetting.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -58,8 +60,7 @@ public:
     }
 };
 
-constexpr LONG kFreezeEvents = 4, kCapSlpFullslip = 8540, kSlipForm = 0x80007, kSlpPrintSide = 8042;
-constexpr LONG kCompletionRequest = 0x10003;
+constexpr LONG kFreezeEvents = 4;
 const std::string kReselect("\x1B\x3D\x01\x1D\x28\x47\x02\x00\x54\x01", 10);
 
 class Y3kIOTest : public OutputFixture {
@@ -69,7 +70,8 @@ protected:
         OutputFixture::SetUp();
         y3kRcmd = std::make_unique<CPtrY3kRcmd>(&propertyPtr);
         rcmdPtr = y3kRcmd.get();
-        property.SetPropertyNumber(kCapSlpFullslip, 0, 1, 1);   // the Y8k lines would refuse a marked form
+        property.SetPropertyNumber(stid::CapSlpFullslip, 0, 1,
+                                   1);   // the Y8k lines would refuse a marked form
     }
     std::unique_ptr<TestY3kIO> Open()
     {
@@ -84,7 +86,7 @@ protected:
     }
     static void Receive(CPtrIO& io, const CStringEx& data) { io.DataEvent(data.data(), static_cast<LONG>(data.size())); }
     size_t Events() { return events.Take().size(); }
-    LONG Form() { return property.GetPropertyNumber(kSlipForm, 1, 1); }
+    LONG Form() { return property.GetPropertyNumber(stid::SlipSideToFeed, 1, 1); }
 
     std::unique_ptr<CPtrY3kRcmd> y3kRcmd;
 };
@@ -99,13 +101,13 @@ TEST_F(Y3kIOTest, TheFamilysSettingPart)
 
 TEST_F(Y3kIOTest, ANoticedFormOnlyMarksTheSlip)
 {
-    property.SetPropertyNumber(kCapSlpFullslip, 1, 1, 1);
+    property.SetPropertyNumber(stid::CapSlpFullslip, 1, 1, 1);
     property.SetPropertyNumber(8555, 1, 1, 1);
-    property.SetPropertyNumber(kSlpPrintSide, 7, 1, 1);
+    property.SetPropertyNumber(stid::SlpPrintSide, 7, 1, 1);
     auto io = Open();
     io->NotifyEvent(CPtrY8kIO::kNotifyForm, nullptr, 0);
     EXPECT_EQ(Form(), 1);
-    EXPECT_EQ(property.GetPropertyNumber(kSlpPrintSide, 1, 1), 7) << "no side is chosen";
+    EXPECT_EQ(property.GetPropertyNumber(stid::SlpPrintSide, 1, 1), 7) << "no side is chosen";
     io->Close();
 }
 
@@ -134,7 +136,7 @@ TEST_F(Y3kIOTest, AMarkedFormIsReselectedBeforeSlipOutput)
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         iocore::fake::clearStateItems();
-        property.SetPropertyNumber(kSlipForm, 0, 1, 1);
+        property.SetPropertyNumber(stid::SlipSideToFeed, 0, 1, 1);
         auto io = Open();
         io->Setting().snapshot.Station = row.recorded;
         io->Setting().snapshotResult = row.recordResult;
@@ -165,7 +167,7 @@ TEST_F(Y3kIOTest, AMarkedFormIsReselectedBeforeSlipOutput)
 
 TEST_F(Y3kIOTest, AReselectionThatCannotBeSentSendsNothingAndKeepsTheMark)
 {
-    property.SetPropertyNumber(kSlipForm, 0, 1, 1);
+    property.SetPropertyNumber(stid::SlipSideToFeed, 0, 1, 1);
     auto io = Open();
     io->NotifyEvent(CPtrY8kIO::kNotifyForm, nullptr, 0);
     fake->clearWrites();
@@ -267,7 +269,7 @@ TEST_F(Y3kIOTest, TheCompletionReply)
         {__LINE__, 1, 0, false, false, 7},
         {__LINE__, 1, 5, false, true, 0},
     };
-    property.SetPropertyNumber(kCompletionRequest, 3, -1, 1);
+    property.SetPropertyNumber(pid::CompletionRequest, 3, -1, 1);
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
         options->SetOption(2, row.sendSync, 0);
@@ -364,7 +366,7 @@ TEST_F(Y3kIOTest, ThePrintTimeLimit)
         {__LINE__, 4, 45000},
         {__LINE__, 5, 5000},
     };
-    property.SetPropertyNumber(kCompletionRequest, 1, -1, 1);
+    property.SetPropertyNumber(pid::CompletionRequest, 1, -1, 1);
     const PTR_DATA_INFO receipt{0, -2, 1, 0, -1, 0, PtrOption::WaitSend | PtrOption::WaitPrint, 0};
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": OptionPrintTimeout " << row.timeout);

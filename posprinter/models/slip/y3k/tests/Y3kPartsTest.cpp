@@ -16,8 +16,10 @@
 #include "printerkit/bitmap/CPtrBmpLine.h"
 #include "printerkit/parts/CPtrOptions.h"
 #include "printerkit/factories/CPtrRegisteredBmpList.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
 #include "printerkit/parts/tests/StoreFixture.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/text/tests/TextFixture.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +36,6 @@ using namespace plat::opos;
 namespace {
 
 constexpr LONG kSlip = 1;
-constexpr LONG kCapJrnPresent = 8513, kCapRecPresent = 8527, kCapSlpFullslip = 8540, kCapSlpPresent = 8544;
 
 template <class T> const std::type_info& typeOf(const T& part) { return typeid(part); }
 
@@ -80,20 +81,20 @@ TEST(Y3kRcmdTest, TheFamilysBytes)
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         PropertyDouble property;
         CPtrBaseProperty* holder = &property;
-        property.SetPropertyNumber(kCapJrnPresent, row.journal, 2, 1);
-        property.SetPropertyNumber(kCapRecPresent, row.receipt, 0, 1);
-        property.SetPropertyNumber(kCapSlpPresent, row.slip, 1, 1);
-        property.SetPropertyNumber(kCapSlpFullslip, row.fullSlip, 1, 1);
-        property.SetPropertyNumber(0x40005, row.slipNoFeedBack, 1, 1);
-        property.SetPropertyNumber(0x10002, row.flags, -1, 1);
-        if (row.settingStation >= 0) property.SetPropertyNumber(0x4002A, 1, row.settingStation, 1);
+        property.SetPropertyNumber(pid::CapJrnPresent, row.journal, 2, 1);
+        property.SetPropertyNumber(stid::CapPresent, row.receipt, 0, 1);
+        property.SetPropertyNumber(pid::CapSlpPresent, row.slip, 1, 1);
+        property.SetPropertyNumber(stid::CapSlpFullslip, row.fullSlip, 1, 1);
+        property.SetPropertyNumber(stid::LfMin, row.slipNoFeedBack, 1, 1);
+        property.SetPropertyNumber(pid::StatusRequests, row.flags, -1, 1);
+        if (row.settingStation >= 0) property.SetPropertyNumber(stid::Paper, 1, row.settingStation, 1);
         EXPECT_EQ(CPtrY3kRcmd(&holder).GetCommand(row.id, row.station, row.p1), row.expected);
     }
     // The receipt's print-station selection is the common builder's.
     PropertyDouble property;
     CPtrBaseProperty* holder = &property;
-    property.SetPropertyNumber(kCapRecPresent, 1, 0, 1);
-    property.SetPropertyNumber(kCapSlpPresent, 1, 1, 1);
+    property.SetPropertyNumber(stid::CapPresent, 1, 0, 1);
+    property.SetPropertyNumber(pid::CapSlpPresent, 1, 1, 1);
     CPtrCommonRcmd common(&holder);
     EXPECT_EQ(CPtrY3kRcmd(&holder).GetCommand(50, 0, 0), common.GetCommand(50, 0, 0));
     EXPECT_FALSE(common.GetCommand(50, 0, 0).empty());
@@ -120,13 +121,13 @@ TEST(Y3kRcmdTest, TheVerticalPositionTakesOneDotMoreUpToThePageEnd)
         PropertyDouble property;
         CPtrBaseProperty* holder = &property;
         property.SetPropertyNumber(8048, row.direction, 1, 1);
-        property.SetPropertyNumber(0x40000, 180, 1, 1);
-        property.SetPropertyNumber(0x40002, 180, 1, 1);
-        property.SetPropertyNumber(0x40001, 180, 1, 1);
-        property.SetPropertyNumber(0x40003, 360, 1, 1);
-        property.SetPropertyNumber(0x4002E, 400, 1, 1);
-        property.SetPropertyNumber(0x4002F, 300, 1, 1);
-        property.SetPropertyNumber(0x8000E, row.oneMore, 1, 1);
+        property.SetPropertyNumber(stid::DpiX, 180, 1, 1);
+        property.SetPropertyNumber(stid::BasePitchX, 180, 1, 1);
+        property.SetPropertyNumber(stid::DpiY, 180, 1, 1);
+        property.SetPropertyNumber(stid::BasePitchY, 360, 1, 1);
+        property.SetPropertyNumber(stid::PageAreaX, 400, 1, 1);
+        property.SetPropertyNumber(stid::PageAreaY, 300, 1, 1);
+        property.SetPropertyNumber(stid::PageAreaIndex, row.oneMore, 1, 1);
         EXPECT_EQ(CPtrY3kRcmd(&holder).GetCommand(46, 1, row.value), row.expected);
     }
 }
@@ -142,7 +143,7 @@ TEST_F(Y3kTextTest, NoRegisteredBitmapOnTheSlip)
     CPtrText common(&m_storePtr, &m_rcmdPtr, &bitmaps, nullptr);
     for (LONG s : {LONG{0}, kSlip}) {
         value(8517, 1, s);
-        value(0x80001, 1, s);   // the slip printers' permission changes nothing here
+        value(stid::StationSide, 1, s);   // the slip printers' permission changes nothing here
     }
     PTR_DATA_INFO info = job(kSlip);
     CStringEx out;
@@ -168,12 +169,12 @@ TEST_F(Y3kTextTest, TheBitmapFactoryAndThePartFactory)
     CPtrY3kBitmapCreator creator(&m_storePtr, &m_rcmdPtr, &options);
     for (LONG flags : {0x00, 0x22}) {
         SCOPED_TRACE(::testing::Message() << "slip flags " << flags);
-        value(0x4000E, flags, kSlip);
+        value(stid::Bitmap, flags, kSlip);
         std::unique_ptr<printerkit::CPtrBaseBmp> made(creator.CreatePrintBitmap(kSlip));
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(typeOf(*made), typeid(printerkit::CPtrBmpLine));
     }
-    value(0x4000E, 0x22, 0);
+    value(stid::Bitmap, 0x22, 0);
     std::unique_ptr<printerkit::CPtrBaseBmp> receipt(creator.CreatePrintBitmap(0));
     ASSERT_NE(receipt, nullptr);
     EXPECT_EQ(typeOf(*receipt), typeid(printerkit::CPtrBmpRasterGraphics)) << "the receipt as the kit chooses";
@@ -329,8 +330,7 @@ TEST_F(Y3kInfoTest, AFailedReadLeavesTheInformationUnread)
 
 // ---- The property stores ----
 
-constexpr LONG kServiceObjectVersion = 8, kDescription = 1000004, kCharacterSet = 8002, kCapCharacterSet = 8548,
-               kCapMapCharacterSet = 8558, kCharacterSetList = 1008001;
+constexpr LONG kServiceObjectVersion = 8;
 
 class Y3kPropertyTest : public StoreTest {
 public:
@@ -386,15 +386,16 @@ TEST_F(Y3kPropertyTest, TheFamilysStationsAndValues)
                                Value{0x1000B, 1}, Value{0x1000C, 0}, Value{0x1000D, 0}, Value{8504, 1},
                                Value{8549, 1}, Value{8501, 0}, Value{504, 1}, Value{505, 1}})
             EXPECT_EQ(p.GetPropertyNumber(v.id, -1, 1), v.expected) << std::hex << "0x" << v.id;
-        EXPECT_EQ(p.GetPropertyNumber(kCharacterSet, -1, 1), row.characterSet);
-        EXPECT_EQ(p.GetPropertyNumber(kCapCharacterSet, -1, 1), 998) << "the kept value";
-        EXPECT_EQ(p.GetPropertyNumber(kCapCharacterSet, -1, 0), row.capApplication);
-        EXPECT_EQ(p.GetPropertyNumber(kCapMapCharacterSet, -1, 1), row.capMap);
-        EXPECT_EQ(p.GetPropertyString(kCharacterSetList, -1, 1), row.list);
-        EXPECT_EQ(p.GetPropertyString(0x800000, -1, 1), u"0,1,2,3,4,5,6,7,8,9,10,11,12,13");
+        EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 1), row.characterSet);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapCharacterSet, -1, 1), 998) << "the kept value";
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapCharacterSet, -1, 0), row.capApplication);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapMapCharacterSet, -1, 1), row.capMap);
+        EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 1), row.list);
+        EXPECT_EQ(p.GetPropertyString(pid::InternationalList, -1, 1), u"0,1,2,3,4,5,6,7,8,9,10,11,12,13");
         EXPECT_EQ(p.GetPropertyNumber(kServiceObjectVersion, -1, 0), row.versionRead);
         if (row.ank) {
-            EXPECT_EQ(p.GetPropertyString(kDescription, -1, 0), CPtrY3kAnkProperty::kDescription);
+            EXPECT_EQ(p.GetPropertyString(pid::ServiceObjectDescription, -1, 0),
+                      CPtrY3kAnkProperty::kDescription);
         }
         // The endorsement font is the slip object's answer.
         LONG ext = -1, slipExt = -1;

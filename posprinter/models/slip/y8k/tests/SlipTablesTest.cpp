@@ -3,7 +3,9 @@
 // characters-per-line rule and the endorsement font sets.
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinter/models/slip/common/SlipIds.h"
 #include "posprinter/models/slip/y8k/CPtrY8kStSlipProperty.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/tests/TableExpect.h"
 
 #include <functional>
@@ -412,7 +414,7 @@ TEST_F(StationTest, SlipFamilyValueAndFullSlipStep)
 {
     CPtrY8k4StSlipProperty st(1);
     st.Initialise(kStationDevice);
-    const LONG id = CPtrSlipFaceStProperty::kFamilyValueId;
+    const LONG id = slipid::SlipEmphasis;
     LONG ext = 0;
     EXPECT_EQ(appSet(st, id, 1, &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, 0);

@@ -8,6 +8,7 @@
 #include "platform/ui/MessageBox.h"
 #include "posprinter/models/compact/common/tests/CompactFixture.h"
 #include "posprinter/models/slip/common/CPtrY8kIO.h"
+#include "posprinter/models/slip/common/SlipIds.h"
 #include "posprinter/models/slip/y8k/CPtrY8kCtl.h"
 #include "posprinter/models/slip/y8k/CPtrY8kDevicePreparationParts.h"
 #include "posprinter/models/slip/y8k/CPtrY8kProperty.h"
@@ -15,6 +16,7 @@
 #include "printerkit/barcode/CPtrBarcode.h"
 #include "printerkit/barcode/CPtrBarcode2D.h"
 #include "printerkit/station/CPtrStCommonProperty.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -366,10 +368,10 @@ TEST_F(Y8kControlTest, ThePaperTypeValuesAtOpen)
         else
             MakeWith<CPtrY8k2Ctl>(-1, row.option);
         EXPECT_EQ(Get(8515, 0), row.cap2Colour);
-        EXPECT_EQ(Get(0x4000D, 0), row.page);
-        EXPECT_EQ(Get(0x40017, 0), row.raster);
-        EXPECT_EQ(Get(0x4002F, 0), row.area);
-        EXPECT_EQ((Get(0x80003, 0) & 0x2) != 0, row.option == 1);
+        EXPECT_EQ(Get(stid::PageMax, 0), row.page);
+        EXPECT_EQ(Get(stid::RasterBandY, 0), row.raster);
+        EXPECT_EQ(Get(stid::PageAreaY, 0), row.area);
+        EXPECT_EQ((Get(stid::PaperMode, 0) & 0x2) != 0, row.option == 1);
         Reset();
         DeleteDeviceValue(u"OptionPaperType");
     }
@@ -380,7 +382,7 @@ TEST_F(Y8kControlTest, ThePaperTypeValuesAtOpen)
     for (DWORD other : {2u, static_cast<DWORD>(-2)}) {
         SetDeviceValue(u"OptionPaperType", other);
         Make<CPtrY8k2Ctl>();
-        for (LONG id : {8515, 8553, 0x4000D, 0x4000E, 0x40017, 0x4002F})
+        for (LONG id : {8515, 8553, stid::PageMax, stid::Bitmap, stid::RasterBandY, stid::PageAreaY})
             EXPECT_EQ(Get(id, 0), alone.GetPropertyNumber(id, 0, 1)) << other << " " << id;
         Reset();
     }
@@ -460,10 +462,10 @@ TEST_F(Y8kControlTest, DirectIo170And900)
         EXPECT_EQ(c.DirectIO(170, &data, &text, &ext), OPOS_SUCCESS);
         EXPECT_EQ(data, row.bits);
         data = row.value;
-        c.GetProperty()->SetPropertyNumber(0x80010, 5, 1, 1);
+        c.GetProperty()->SetPropertyNumber(slipid::SlipEmphasis, 5, 1, 1);
         EXPECT_EQ(c.DirectIO(900, &data, &text, &ext), row.result900);
         EXPECT_EQ(ext, row.ext900);
-        EXPECT_EQ(Get(0x80010, 1), row.result900 == OPOS_SUCCESS ? row.value : 5);
+        EXPECT_EQ(Get(slipid::SlipEmphasis, 1), row.result900 == OPOS_SUCCESS ? row.value : 5);
         Reset();
     }
 }
@@ -507,7 +509,7 @@ protected:
         c.GetProperty()->SetPropertyNumber(8555, 1, 1, 1);   // both sides
         c.GetProperty()->SetPropertyNumber(8042, 1, 1, 1);   // on the face
         c.GetProperty()->SetPropertyNumber(8540, 1, 1, 1);   // full slips
-        c.GetProperty()->SetPropertyNumber(0x80007, 0, 1, 1);
+        c.GetProperty()->SetPropertyNumber(stid::SlipSideToFeed, 0, 1, 1);
         c.GetProperty()->SetPropertyNumber(PIDX_State, OPOS_S_IDLE, -1, 1);
         fake->clearWrites();
         return c;
@@ -589,10 +591,10 @@ TEST_F(Y8kSlipTest, TheTransactionKeptAcrossASideChange)
     EXPECT_NE(Find(fake->writes(), toFace), std::string::npos) << dump(fake->writes());
     EXPECT_FALSE(printed()) << "nothing of it before the turn-over\n" << dump(fake->writes());
     // A barcode on the face goes into it, its rotation RotateSpecial's (0x80006 1).
-    c.GetProperty()->SetPropertyNumber(0x80006, 0, 1, 1);
+    c.GetProperty()->SetPropertyNumber(stid::BarcodeOutsideRotation, 0, 1, 1);
     EXPECT_EQ(c.PrintBarCode(PTR_S_SLIP, "12345", PTR_BCS_Code39, 50, 2, -2, kTextNone, &ext),
               OPOS_SUCCESS) << ext;
-    EXPECT_EQ(Get(0x80006, 1), 1);
+    EXPECT_EQ(Get(stid::BarcodeOutsideRotation, 1), 1);
     EXPECT_EQ(c.TransactionPrint(PTR_S_SLIP, kTransactionClose, &ext), OPOS_SUCCESS) << ext;
     EXPECT_TRUE(printed()) << dump(fake->writes());
     for (const std::string& w : fake->writes()) EXPECT_EQ(w.find("MORE"), std::string::npos) << dump(fake->writes());
@@ -616,7 +618,7 @@ TEST_F(Y8kSlipTest, DirectIo121SelectsTheSide)
 TEST_F(Y8kSlipTest, DirectIo120SelectsTheFeedMode)
 {
     CPtrY8k2Ctl& c = Ready();
-    c.GetProperty()->SetPropertyNumber(0x4002A, 0x60, 1, 1);
+    c.GetProperty()->SetPropertyNumber(stid::Paper, 0x60, 1, 1);
     BSTR text = nullptr;
     LONG ext = -1;
     for (LONG data : {1, 0}) {
@@ -627,7 +629,7 @@ TEST_F(Y8kSlipTest, DirectIo120SelectsTheFeedMode)
     LONG bad = 2;
     EXPECT_EQ(c.DirectIO(120, &bad, &text, &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, badArgument(2));
-    c.GetProperty()->SetPropertyNumber(0x4002A, 0x20, 1, 1);
+    c.GetProperty()->SetPropertyNumber(stid::Paper, 0x20, 1, 1);
     LONG one = 1;
     EXPECT_EQ(c.DirectIO(120, &one, &text, &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_NOT_SUPPORTED) << "the station cannot switch";
@@ -709,7 +711,7 @@ TEST_F(Y8kSlipTest, InsertionWhileTheValidationFormIsMarked)
     iocore::fake::setStateItem(21, 1, 0);
     iocore::fake::setStateItem(16, 1, 1);
     c.GetProperty()->SetPropertyNumber(8540, 0, 1, 1);
-    c.GetProperty()->SetPropertyNumber(0x80007, 1, 1, 1);
+    c.GetProperty()->SetPropertyNumber(stid::SlipSideToFeed, 1, 1, 1);
     LONG ext = -1;
     EXPECT_EQ(Drive([&] { return c.BeginInsertion(0, &ext); }).first, OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
@@ -718,7 +720,7 @@ TEST_F(Y8kSlipTest, InsertionWhileTheValidationFormIsMarked)
     EXPECT_EQ(Drive([&] { return c.BeginInsertion(0, &ext); }).first, OPOS_E_TIMEOUT) << ext;
     // On validation paper the paper is let go first.
     c.GetProperty()->SetPropertyNumber(8540, 0, 1, 1);
-    c.GetProperty()->SetPropertyNumber(0x80007, 0, 1, 1);
+    c.GetProperty()->SetPropertyNumber(stid::SlipSideToFeed, 0, 1, 1);
     fake->clearWrites();
     EXPECT_EQ(Drive([&] { return c.BeginInsertion(0, &ext); }).first, OPOS_E_TIMEOUT) << ext;
     const std::vector<std::string> w = fake->writes();
@@ -735,7 +737,7 @@ TEST_F(Y8kSlipTest, RegisteredBitmapsOfTheMultilingualLeaves)
         SCOPED_TRACE(::testing::Message() << (multilingual ? "multilingual" : "single-byte"));
         CPtrY8k2Ctl& c = Ready(multilingual);
         c.GetProperty()->SetPropertyNumber(8517, 1, 0, 1);
-        c.GetProperty()->SetPropertyNumber(0x80001, 0, 0, 1);
+        c.GetProperty()->SetPropertyNumber(stid::StationSide, 0, 0, 1);
         LONG ext = -1;
         c.SetBitmap(1, PTR_S_RECEIPT, "/nonexistent.bmp", -11, -2, &ext);
         EXPECT_EQ(ext == OPOS_EX_WRONG_MODE, !multilingual) << ext;

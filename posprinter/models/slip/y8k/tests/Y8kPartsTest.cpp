@@ -7,8 +7,10 @@
 #include "posprinter/models/slip/y8k/CPtrY8kProperty.h"
 #include "posprinter/models/slip/y8k/CPtrY8kRcmd.h"
 #include "posprinter/models/slip/y8k/CPtrY8kStSlipProperty.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
 #include "printerkit/parts/tests/StoreFixture.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +23,6 @@ namespace posprinter::testing {
 
 using namespace printerkit::testing;
 namespace {
-
-constexpr LONG kStationFlags = 0x10002, kSetting = 0x4002A, kSlpPrintSide = 8042, kCapTwoColour = 8505;
-constexpr LONG kCapRecPresent = 8527, kCapSlpPresent = 8544;
 
 enum class Gen { Y8k, Y8k2, Y8k3 };
 
@@ -81,22 +80,23 @@ TEST(Y8kRcmdTest, TheFamilysBytesAndTheirGuards)
                                               << "): " << row.source);
             PropertyDouble property;
             CPtrBaseProperty* holder = &property;
-            property.SetPropertyNumber(kCapRecPresent, 1, 0, 1);
-            property.SetPropertyNumber(kCapSlpPresent, 1, 1, 1);
-            property.SetPropertyNumber(kStationFlags, row.flags, -1, 1);
-            property.SetPropertyNumber(kSlpPrintSide, row.side, 1, 1);
-            property.SetPropertyNumber(kCapTwoColour, row.twoColour, row.station, 1);
-            if (row.paperTypeStation >= 0) property.SetPropertyNumber(kSetting, 0x200, row.paperTypeStation, 1);
+            property.SetPropertyNumber(stid::CapPresent, 1, 0, 1);
+            property.SetPropertyNumber(pid::CapSlpPresent, 1, 1, 1);
+            property.SetPropertyNumber(pid::StatusRequests, row.flags, -1, 1);
+            property.SetPropertyNumber(stid::SlpPrintSide, row.side, 1, 1);
+            property.SetPropertyNumber(stid::CapJrn2Color, row.twoColour, row.station, 1);
+            if (row.paperTypeStation >= 0)
+                property.SetPropertyNumber(stid::Paper, 0x200, row.paperTypeStation, 1);
             EXPECT_EQ(builder(gen, &holder)->GetCommand(row.id, row.station, row.p1, row.p2), row.expected);
         }
     }
     // The first generation leaves the later ids to the common table.
     PropertyDouble property;
     CPtrBaseProperty* holder = &property;
-    property.SetPropertyNumber(kStationFlags, 0x1101, -1, 1);
+    property.SetPropertyNumber(pid::StatusRequests, 0x1101, -1, 1);
     EXPECT_TRUE(CPtrY8kRcmd(&holder).GetCommand(10004, 0).empty());
     // The face side selects its station as the common builder does.
-    property.SetPropertyNumber(kSlpPrintSide, 1, 1, 1);
+    property.SetPropertyNumber(stid::SlpPrintSide, 1, 1, 1);
     CPtrCommonRcmd common(&holder);
     EXPECT_EQ(CPtrY8kRcmd(&holder).GetCommand(50, 1, 0, -1), common.GetCommand(50, 1, 0, -1));
 }
@@ -122,13 +122,13 @@ TEST(Y8kRcmdTest, TheVerticalPositionTakesOneDotMoreUpToThePageEnd)
         PropertyDouble property;
         CPtrBaseProperty* holder = &property;
         property.SetPropertyNumber(8048, row.direction, 1, 1);
-        property.SetPropertyNumber(0x40000, 180, 1, 1);
-        property.SetPropertyNumber(0x40002, 180, 1, 1);
-        property.SetPropertyNumber(0x40001, 180, 1, 1);
-        property.SetPropertyNumber(0x40003, 360, 1, 1);
-        property.SetPropertyNumber(0x4002E, 400, 1, 1);
-        property.SetPropertyNumber(0x4002F, 300, 1, 1);
-        property.SetPropertyNumber(0x8000E, row.oneMore, 1, 1);
+        property.SetPropertyNumber(stid::DpiX, 180, 1, 1);
+        property.SetPropertyNumber(stid::BasePitchX, 180, 1, 1);
+        property.SetPropertyNumber(stid::DpiY, 180, 1, 1);
+        property.SetPropertyNumber(stid::BasePitchY, 360, 1, 1);
+        property.SetPropertyNumber(stid::PageAreaX, 400, 1, 1);
+        property.SetPropertyNumber(stid::PageAreaY, 300, 1, 1);
+        property.SetPropertyNumber(stid::PageAreaIndex, row.oneMore, 1, 1);
         EXPECT_EQ(CPtrY8k2Rcmd(&holder).GetCommand(46, 1, row.value), row.expected);
     }
 }
@@ -230,8 +230,7 @@ TEST_F(Y8k2InfoTest, NoReplyIsAFailureAndNothingIsAskedAtLevel0)
 
 // ---- The property stores ----
 
-constexpr LONG kServiceObjectVersion = 8, kDescription = 1000004, kCharacterSet = 8002, kCapCharacterSet = 8548,
-               kCapMapCharacterSet = 8558, kCharacterSetList = 1008001, kSlpLineChars = 8026;
+constexpr LONG kServiceObjectVersion = 8, kSlpLineChars = 8026;
 
 class Y8kPropertyTest : public StoreTest {
 public:
@@ -303,19 +302,19 @@ TEST_F(Y8kPropertyTest, EachGenerationsStationsAndValues)
             EXPECT_EQ(typeid(rear), typeid(CPtrY8kStSlipRevProperty));
             EXPECT_TRUE(p.RearSlip()->Initialised()) << "the reverse side is initialised at once";
         }
-        EXPECT_EQ(p.GetPropertyNumber(0x10001, -1, 1), 36);
-        EXPECT_EQ(p.GetPropertyNumber(0x10002, -1, 1), 0x1101);
-        EXPECT_EQ(p.GetPropertyNumber(kCharacterSet, -1, 1), row.characterSet);
-        EXPECT_EQ(p.GetPropertyNumber(kCapCharacterSet, -1, 0), row.capApplication);
-        EXPECT_EQ(p.GetPropertyNumber(kCapMapCharacterSet, -1, 1), row.capMap);
-        EXPECT_EQ(p.GetPropertyString(kCharacterSetList, -1, 1), row.list);
-        EXPECT_EQ(p.GetPropertyNumber(0x1000A, -1, 1), row.firmware);
-        EXPECT_EQ(p.GetPropertyNumber(0x1000B, -1, 1), row.x1000B);
-        EXPECT_EQ(p.GetPropertyNumber(0x1000C, -1, 1), row.x1000C);
-        EXPECT_EQ(p.GetPropertyNumber(0x1000D, -1, 1), row.x1000D);
-        EXPECT_EQ(p.GetPropertyNumber(0x10009, -1, 1), row.x10009);
+        EXPECT_EQ(p.GetPropertyNumber(pid::ModelId, -1, 1), 36);
+        EXPECT_EQ(p.GetPropertyNumber(pid::StatusRequests, -1, 1), 0x1101);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 1), row.characterSet);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapCharacterSet, -1, 0), row.capApplication);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapMapCharacterSet, -1, 1), row.capMap);
+        EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 1), row.list);
+        EXPECT_EQ(p.GetPropertyNumber(pid::FirmwareVersion, -1, 1), row.firmware);
+        EXPECT_EQ(p.GetPropertyNumber(pid::StationsReady, -1, 1), row.x1000B);
+        EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualFontSetup, -1, 1), row.x1000C);
+        EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualFont, -1, 1), row.x1000D);
+        EXPECT_EQ(p.GetPropertyNumber(pid::NvGraphics, -1, 1), row.x10009);
         EXPECT_EQ(p.GetPropertyNumber(kServiceObjectVersion, -1, 0), 1014001) << "1013000 is raised to the floor";
-        EXPECT_EQ(p.GetPropertyString(kDescription, -1, 0), CPtrY8kProperty::kDescription);
+        EXPECT_EQ(p.GetPropertyString(pid::ServiceObjectDescription, -1, 0), CPtrY8kProperty::kDescription);
     }
 }
 
@@ -331,17 +330,17 @@ TEST_F(Y8kPropertyTest, SlpPrintSideChoosesTheSlipObject)
     front->GetPropertyNumber(kSlpLineChars, &frontChars, 1, 1);
     ASSERT_NE(rearChars, frontChars) << "the sides differ in characters a line";
 
-    p.SetPropertyNumber(kSlpPrintSide, 2, 1, 1);
+    p.SetPropertyNumber(stid::SlpPrintSide, 2, 1, 1);
     EXPECT_EQ(p.Station(1), rear);
     EXPECT_EQ(p.GetPropertyNumber(kSlpLineChars, 1, 1), rearChars);
-    p.SetPropertyNumber(kSlpPrintSide, 1, 1, 1);
+    p.SetPropertyNumber(stid::SlpPrintSide, 1, 1, 1);
     EXPECT_EQ(p.Station(1), front);
     EXPECT_EQ(p.GetPropertyNumber(kSlpLineChars, 1, 1), frontChars);
-    p.SetPropertyNumber(kSlpPrintSide, 2, 1, 1);
+    p.SetPropertyNumber(stid::SlpPrintSide, 2, 1, 1);
     // The slip mark goes to both sides whichever answers.
-    p.SetPropertyNumber(0x80009, 1, 1, 1);
+    p.SetPropertyNumber(stid::SlipRemovalWait, 1, 1, 1);
     LONG mark = 0;
-    front->GetPropertyNumber(0x80009, &mark, 1, 1);
+    front->GetPropertyNumber(stid::SlipRemovalWait, &mark, 1, 1);
     EXPECT_EQ(mark, 1);
     m_store.reset();   // the store frees whichever side answers last, and the parked one
 }
@@ -350,7 +349,7 @@ TEST_F(Y8kPropertyTest, AMultilingualStoreKeepsItsOneSlip)
 {
     CPtrY8k2MltProperty& p = openAs<CPtrY8k2MltProperty>(0);
     CPtrStCommonProperty* slip = p.Station(1);
-    p.SetPropertyNumber(kSlpPrintSide, 2, 1, 1);
+    p.SetPropertyNumber(stid::SlpPrintSide, 2, 1, 1);
     EXPECT_EQ(p.Station(1), slip);
     // A version above the floor stays.
     m_base->SetPropertyNumber(kServiceObjectVersion, 1015002);

@@ -8,6 +8,7 @@
 #include "printerkit/parts/tests/IoFixture.h"
 #include "outside/IoCoreA/include/IoCoreDouble.h"
 #include "posprinter/models/shared/tests/PreparationDoubles.h"
+#include "printerkit/station/StationIds.h"
 
 #include <algorithm>
 #include <map>
@@ -275,8 +276,8 @@ TEST_F(Y8kPreparationPartsTest, TheIdentityAndWhatItDecides)
         recording.SetPropertyNumber(pid::ModelId, 36, -1, 1);
         recording.SetPropertyNumber(pid::CapCharacterSet, row.font.empty() ? 998 : 11, -1, 1);
         recording.SetPropertyNumber(8555, -1, 1, 1);
-        recording.SetPropertyNumber(0x4002A, -1, 1, 1);
-        recording.SetPropertyNumber(0x4002B, -1, 1, 1);
+        recording.SetPropertyNumber(stid::Paper, -1, 1, 1);
+        recording.SetPropertyNumber(stid::ValidationPrintLen, -1, 1, 1);
         recording.replaced = 0;
         info.numbers = row.numbers;
         info.texts.clear();
@@ -294,8 +295,8 @@ TEST_F(Y8kPreparationPartsTest, TheIdentityAndWhatItDecides)
             EXPECT_EQ(recording.GetPropertyNumber(8555, 1, 1), row.bothSides);
         }
         if (row.faceBits >= 0) {
-            EXPECT_EQ(recording.GetPropertyNumber(0x4002A, 1, 1), row.faceBits);
-            EXPECT_EQ(recording.GetPropertyNumber(0x4002B, 1, 1), row.faceValue);
+            EXPECT_EQ(recording.GetPropertyNumber(stid::Paper, 1, 1), row.faceBits);
+            EXPECT_EQ(recording.GetPropertyNumber(stid::ValidationPrintLen, 1, 1), row.faceValue);
         }
         EXPECT_EQ(recording.replaced, row.codePage);
     }

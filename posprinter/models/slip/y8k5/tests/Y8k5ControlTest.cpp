@@ -8,6 +8,7 @@
 #include "platform/ui/MessageBox.h"
 #include "posprinter/models/compact/common/tests/CompactFixture.h"
 #include "posprinter/models/slip/common/CPtrY8k5IO.h"
+#include "posprinter/models/slip/common/SlipIds.h"
 #include "posprinter/models/slip/common/tests/SlipRecording.h"
 #include "posprinter/models/slip/y8k5/CPtrY8k5Property.h"
 #include "posprinter/models/slip/y8k5/CPtrY8k5Ctl.h"
@@ -15,7 +16,9 @@
 #include "posprinter/models/slip/y8k5/CPtrY8k5Rcmd.h"
 #include "printerkit/barcode/CPtrBarcode.h"
 #include "printerkit/barcode/CPtrBarcode2D.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/CPtrStCommonProperty.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -197,7 +200,7 @@ TEST_F(Y8k5ControlTest, TheClaimBytes)
         for (const LONG command : {81L, 117L})
             EXPECT_EQ(Find(w, kSelect + core(c.CommandBuilder()->GetCommand(command, 0, value))), std::string::npos)
                 << "no paper index or type\n" << dump(w);
-    EXPECT_EQ(Get(0x40004, 0), kNarrow);
+    EXPECT_EQ(Get(stid::LineWidthMax, 0), kNarrow);
     bool ok = false;
     EXPECT_EQ(Stored(c, u"QV.CustomValue.3", sizeof u"QV.CustomValue.3", &ok), 0x32);
     EXPECT_TRUE(ok);
@@ -211,7 +214,7 @@ TEST_F(Y8k5ControlTest, TheClaimBytes)
     EXPECT_NE(setup.find(str({0x1D, 0x28, 0x48, 0x02, 0x00, 0x40, 0x01}) + core(rcmd.GetCommand(106, 0, 0))),
               std::string::npos)
         << dump(w);
-    const std::string slip = core(rcmd.GetCommand(129, 1, Get(0x40423, 1)));
+    const std::string slip = core(rcmd.GetCommand(129, 1, Get(stid::EndorseFont, 1)));
     EXPECT_EQ(setup.substr(setup.size() - slip.size()), slip) << dump(w);
     bool held = false;
     for (const auto& call : iocore::fake::outputCalls()) held = held || call.exclusive;
@@ -265,12 +268,12 @@ TEST_F(Y8k5ControlTest, TheUserSettingReplies)
         LONG unset = 7;
         DWORD returned = 0;
         c.PortPart()->IOCtl(0x6007000E, u"QV.CustomValue.3", sizeof u"QV.CustomValue.3", &unset, 4, &returned);
-        const LONG before = Get(0x40004, 0);
+        const LONG before = Get(stid::LineWidthMax, 0);
         LONG width = -7;
         EXPECT_EQ(Drive([&] { return c.ReadPaperWidth(&width, &ext); }).first, row.result);
         EXPECT_EQ(ext, row.ext);
         EXPECT_EQ(width, row.width);
-        EXPECT_EQ(Get(0x40004, 0), row.width == 1 ? kNarrow : row.width == 0 ? kWide : before);
+        EXPECT_EQ(Get(stid::LineWidthMax, 0), row.width == 1 ? kNarrow : row.width == 0 ? kWide : before);
         bool ok = false;
         const LONG stored = Stored(c, u"QV.CustomValue.3", sizeof u"QV.CustomValue.3", &ok);
         EXPECT_EQ(ok ? stored : -1, row.stored);
@@ -363,16 +366,16 @@ TEST_F(Y8k5ControlTest, TheStoredSettings)
                                static_cast<DWORD>(bytes.size()), &returned),
                       0);
         }
-        const LONG before = Get(0x40004, 0);
+        const LONG before = Get(stid::LineWidthMax, 0);
         c.GetProperty()->SetPropertyNumber(8555, -1, 1, 1);
-        c.GetProperty()->SetPropertyNumber(0x4002A, -1, 1, 1);
-        c.GetProperty()->SetPropertyNumber(0x4002B, -1, 1, 1);
+        c.GetProperty()->SetPropertyNumber(stid::Paper, -1, 1, 1);
+        c.GetProperty()->SetPropertyNumber(stid::ValidationPrintLen, -1, 1, 1);
         LONG ext = -1;
         EXPECT_EQ(c.ReadStoredSettings(&ext), OPOS_SUCCESS);
-        EXPECT_EQ(Get(0x40004, 0), row.width == 0 ? before : row.width);
+        EXPECT_EQ(Get(stid::LineWidthMax, 0), row.width == 0 ? before : row.width);
         EXPECT_EQ(Get(8555, 1), row.bothSides);
-        EXPECT_EQ(Get(0x4002A, 1), row.faceBits);
-        EXPECT_EQ(Get(0x4002B, 1), row.faceValue);
+        EXPECT_EQ(Get(stid::Paper, 1), row.faceBits);
+        EXPECT_EQ(Get(stid::ValidationPrintLen, 1), row.faceValue);
         Reset();
         CQVInfo::ReleaseInstance(kDevice);
     }
@@ -408,15 +411,15 @@ TEST_F(Y8k5ControlTest, VerifyDevice)
         c.GetProperty()->SetPropertyNumber(pid::InfoKind, row.kind, -1, 1);
         c.GetProperty()->SetPropertyNumber(8548, 11, -1, 1);
         c.GetProperty()->SetPropertyNumber(pid::FirmwareVersion, 41, -1, 1);
-        c.GetProperty()->SetPropertyNumber(0x4002A, -1, 1, 1);
-        c.GetProperty()->SetPropertyNumber(0x4002B, -1, 1, 1);
+        c.GetProperty()->SetPropertyNumber(stid::Paper, -1, 1, 1);
+        c.GetProperty()->SetPropertyNumber(stid::ValidationPrintLen, -1, 1, 1);
         LONG model = -1, ext = -1;
         EXPECT_EQ(c.VerifyDevice(&model, &ext), row.result) << ext;
         if (row.result != OPOS_SUCCESS) {
             EXPECT_EQ(ext, OPOS_EX_WRONG_PRINTER);
         }
-        EXPECT_EQ(Get(0x4002A, 1), row.faceBits);
-        EXPECT_EQ(Get(0x4002B, 1), row.faceValue);
+        EXPECT_EQ(Get(stid::Paper, 1), row.faceBits);
+        EXPECT_EQ(Get(stid::ValidationPrintLen, 1), row.faceValue);
         if (row.result == OPOS_SUCCESS) {
             const std::u16string list = c.GetProperty()->GetPropertyString(1008001, -1, 1);
             EXPECT_TRUE(Get(8002) == 874 || list.find(u"874") != std::u16string::npos) << plat::encode(CP_ACP, list);
@@ -442,9 +445,9 @@ TEST_F(Y8k5ControlTest, TheValuesAtOpen)
         if (row.option != -9) SetDeviceValue(u"OptionPaperType", static_cast<DWORD>(row.option));
         Make<CPtrY8k5AnkCtl>();
         EXPECT_EQ(Get(8515, 0), row.cap2Colour);
-        EXPECT_EQ(Get(0x4000D, 0), 1662);
-        EXPECT_EQ(Get(0x40017, 0), row.raster);
-        EXPECT_EQ(Get(0x80003, 0) & 0x2, row.twoColourMode);
+        EXPECT_EQ(Get(stid::PageMax, 0), 1662);
+        EXPECT_EQ(Get(stid::RasterBandY, 0), row.raster);
+        EXPECT_EQ(Get(stid::PaperMode, 0) & 0x2, row.twoColourMode);
         Reset();
         DeleteDeviceValue(u"OptionPaperType");
         CQVInfo::ReleaseInstance(kDevice);
@@ -454,7 +457,8 @@ TEST_F(Y8k5ControlTest, TheValuesAtOpen)
     CPtrY8k5AnkProperty store(relay.get());
     store.ReadRegistrySettings(kDevice);
     std::map<LONG, LONG> alone;
-    for (LONG id : {8515, 8553, 0x4000D, 0x4000E, 0x40017, 0x4002F}) alone[id] = store.GetPropertyNumber(id, 0, 1);
+    for (LONG id : {8515, 8553, stid::PageMax, stid::Bitmap, stid::RasterBandY, stid::PageAreaY})
+        alone[id] = store.GetPropertyNumber(id, 0, 1);
     for (DWORD other : {2u, static_cast<DWORD>(-2)}) {
         SetDeviceValue(u"OptionPaperType", other);
         Make<CPtrY8k5AnkCtl>();
@@ -465,7 +469,7 @@ TEST_F(Y8k5ControlTest, TheValuesAtOpen)
     DeleteDeviceValue(u"OptionPaperType");
     SetDeviceText(u"OptionMultilingualFont", u"");
     CPtrY8k5MltCtl& mlt = Make<CPtrY8k5MltCtl>();
-    EXPECT_EQ(mlt.GetProperty()->GetPropertyString(0x203EB, -1, 1), u"CHINA GB2312");
+    EXPECT_EQ(mlt.GetProperty()->GetPropertyString(pid::MultilingualFontName, -1, 1), u"CHINA GB2312");
     Reset();
     CQVInfo::ReleaseInstance(kDevice);
 }
@@ -499,9 +503,9 @@ TEST_F(Y8k5ControlTest, TheWidthAtTheFirstEnable)
                                             &returned),
                   0);
         // The other width first, so that the row's shows.
-        c.GetProperty()->SetPropertyNumber(0x40004, row.width == kNarrow ? 0 : 1, 0, 1);
+        c.GetProperty()->SetPropertyNumber(stid::LineWidthMax, row.width == kNarrow ? 0 : 1, 0, 1);
         c.ReadDeviceSettingsOnce();
-        EXPECT_EQ(Get(0x40004, 0), row.width);
+        EXPECT_EQ(Get(stid::LineWidthMax, 0), row.width);
         Reset();
         CQVInfo::ReleaseInstance(kDevice);
     }
@@ -522,11 +526,11 @@ TEST_F(Y8k5ControlTest, DirectIo170And900)
     EXPECT_EQ(data, 3);
     for (LONG value : {1L, 2L}) {
         data = value;
-        c.GetProperty()->SetPropertyNumber(0x80010, 5, 1, 1);
+        c.GetProperty()->SetPropertyNumber(slipid::SlipEmphasis, 5, 1, 1);
         const LONG r = c.DirectIO(900, &data, &text, &ext);
         EXPECT_EQ(r, value == 1 ? OPOS_SUCCESS : OPOS_E_ILLEGAL) << value;
         EXPECT_EQ(ext, value == 1 ? 0 : badArgument(2));
-        EXPECT_EQ(Get(0x80010, 1), value == 1 ? 1 : 5);
+        EXPECT_EQ(Get(slipid::SlipEmphasis, 1), value == 1 ? 1 : 5);
     }
     CQVInfo::ReleaseInstance(kDevice);
 }
@@ -655,7 +659,7 @@ TEST_F(Y8k5SlipTest, TheGatesConditionByOfflineExecution)
         };
         for (const Step& step : steps) {
             SCOPED_TRACE(step.name);
-            c.GetProperty()->SetPropertyNumber(0x80007, 1, 1, 1);
+            c.GetProperty()->SetPropertyNumber(stid::SlipSideToFeed, 1, 1, 1);
             fake->clearWrites();
             iocore::fake::clearConditionKinds();
             LONG ext = -1;
@@ -705,14 +709,14 @@ TEST_F(Y8k5ControlTest, TheMultilingualLeafReadsTheStoredFontName)
                                static_cast<DWORD>(bytes.size()), &returned),
                       0);
         }
-        c.GetProperty()->SetPropertyNumber(0x80012, 0, -1, 1);
+        c.GetProperty()->SetPropertyNumber(pid::Gb18030, 0, -1, 1);
         const LONG pageBefore = Get(8002);
         const std::u16string listBefore = c.GetProperty()->GetPropertyString(1008001, -1, 1);
-        c.GetProperty()->SetPropertyNumber(0x4002A, -1, 1, 1);
+        c.GetProperty()->SetPropertyNumber(stid::Paper, -1, 1, 1);
         LONG ext = -1;
         EXPECT_EQ(c.ReadStoredSettings(&ext), OPOS_SUCCESS);
         EXPECT_EQ(ext, 0);
-        EXPECT_EQ(Get(0x80012), row.gb18030);
+        EXPECT_EQ(Get(pid::Gb18030), row.gb18030);
         if (row.page > 0) {
             const std::u16string list = c.GetProperty()->GetPropertyString(1008001, -1, 1);
             const std::u16string page = plat::toUtf16(std::to_string(row.page));
@@ -722,7 +726,7 @@ TEST_F(Y8k5ControlTest, TheMultilingualLeafReadsTheStoredFontName)
             EXPECT_EQ(Get(8002), pageBefore) << "no font name, no code page";
             EXPECT_EQ(c.GetProperty()->GetPropertyString(1008001, -1, 1), listBefore);
         }
-        EXPECT_EQ(Get(0x4002A, 1), -1) << "the slip values are the single-byte leaf's";
+        EXPECT_EQ(Get(stid::Paper, 1), -1) << "the slip values are the single-byte leaf's";
         Reset();
         CQVInfo::ReleaseInstance(kDevice);
     }
@@ -796,7 +800,7 @@ TEST_F(Y8k5SlipTest, RegisteredBitmapsAndGradationPictures)
         SCOPED_TRACE(::testing::Message() << (multilingual ? "multilingual" : "single-byte"));
         CPtrY8k5Ctl& c = multilingual ? Ready<CPtrY8k5MltCtl>() : Ready();
         c.GetProperty()->SetPropertyNumber(8517, 1, 0, 1);
-        c.GetProperty()->SetPropertyNumber(0x80001, 0, 0, 1);
+        c.GetProperty()->SetPropertyNumber(stid::StationSide, 0, 0, 1);
         LONG ext = -1;
         EXPECT_EQ(c.SetBitmap(1, PTR_S_RECEIPT, "/nonexistent.bmp", -11, -2, &ext), OPOS_E_ILLEGAL);
         EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
@@ -809,7 +813,7 @@ TEST_F(Y8k5SlipTest, RegisteredBitmapsAndGradationPictures)
         CPtrY8k5Ctl& c = Ready();
         for (const LONG cap : {8522L, 8523L, 8524L, 8526L, 8528L}) c.GetProperty()->SetPropertyNumber(cap, 1, 0, 1);
         c.GetProperty()->SetPropertyNumber(8517, 1, 0, 1);
-        c.GetProperty()->SetPropertyNumber(0x203ED, 1, -1, 1);
+        c.GetProperty()->SetPropertyNumber(pid::MultiToneOutput, 1, -1, 1);
         LONG ext = -1;
         ASSERT_EQ(Drive([&] { return c.RotatePrint(PTR_S_RECEIPT, rotation | PtrRotation::BitmapFlag, &ext); }).first,
                   OPOS_SUCCESS)

@@ -14,8 +14,10 @@
 #include "posprinter/models/slip/y8k5/CPtrY8k5Property.h"
 #include "posprinter/models/slip/y8k5/CPtrY8k5Rcmd.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
 #include "printerkit/parts/tests/StoreFixture.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +31,6 @@ using namespace printerkit::testing;
 namespace {
 
 using namespace plat::opos;
-
-constexpr LONG kSlpPrintSide = 8042, kCapJrnPresent = 8513, kCapRecPresent = 8527, kCapSlpFullslip = 8540,
-               kCapSlpPresent = 8544;
-constexpr LONG kFontBank = 0x203EA, kSettings = 0x4002A;
 
 template <class T> const std::type_info& typeOf(const T& part) { return typeid(part); }
 
@@ -74,13 +72,14 @@ TEST(Y8k5Rcmd, TheFamilysRows)
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         PropertyDouble property;
         CPtrBaseProperty* holder = &property;
-        property.SetPropertyNumber(kSlpPrintSide, row.side, 1, 1);
-        property.SetPropertyNumber(kCapSlpFullslip, row.fullSlip, 1, 1);
-        property.SetPropertyNumber(kCapRecPresent, 1, 0, 1);
-        property.SetPropertyNumber(kCapSlpPresent, 1, 1, 1);
-        property.SetPropertyNumber(kCapJrnPresent, row.journal, 2, 1);
-        property.SetPropertyNumber(kFontBank, row.fontBank, -1, 1);
-        for (LONG s = 0; s <= 2; ++s) property.SetPropertyNumber(kSettings, s == row.settingsStation ? 1 : 0, s, 1);
+        property.SetPropertyNumber(stid::SlpPrintSide, row.side, 1, 1);
+        property.SetPropertyNumber(stid::CapSlpFullslip, row.fullSlip, 1, 1);
+        property.SetPropertyNumber(stid::CapPresent, 1, 0, 1);
+        property.SetPropertyNumber(pid::CapSlpPresent, 1, 1, 1);
+        property.SetPropertyNumber(pid::CapJrnPresent, row.journal, 2, 1);
+        property.SetPropertyNumber(pid::OnePassThai, row.fontBank, -1, 1);
+        for (LONG s = 0; s <= 2; ++s)
+            property.SetPropertyNumber(stid::Paper, s == row.settingsStation ? 1 : 0, s, 1);
         std::unique_ptr<CPtrCommonRcmd> rcmd;
         if (row.builder == Y8k5)
             rcmd = std::make_unique<CPtrY8k5Rcmd>(&holder);
@@ -96,11 +95,11 @@ TEST(Y8k5Rcmd, TheSettingStationNeedsTwoStations)
 {
     PropertyDouble property;
     CPtrBaseProperty* holder = &property;
-    property.SetPropertyNumber(kCapSlpPresent, 1, 1, 1);
-    property.SetPropertyNumber(kCapSlpFullslip, 1, 1, 1);
+    property.SetPropertyNumber(pid::CapSlpPresent, 1, 1, 1);
+    property.SetPropertyNumber(stid::CapSlpFullslip, 1, 1, 1);
     CPtrY8k5Rcmd rcmd(&holder);
     EXPECT_TRUE(rcmd.GetCommand(51, 1, 0).empty()) << "the slip alone";
-    property.SetPropertyNumber(kCapRecPresent, 1, 0, 1);
+    property.SetPropertyNumber(stid::CapPresent, 1, 0, 1);
     EXPECT_EQ(rcmd.GetCommand(51, 1, 0), bytes({0x1B, 0x63, 0x31, 0x04}));
 }
 
@@ -123,18 +122,17 @@ TEST(Y8k5Rcmd, GsDollarOneDotFurtherUpToItsCap)
         PropertyDouble property;
         CPtrBaseProperty* holder = &property;
         property.SetPropertyNumber(8048, 1, 1, 1);
-        property.SetPropertyNumber(0x40001, 180, 1, 1);
-        property.SetPropertyNumber(0x40003, 360, 1, 1);
-        property.SetPropertyNumber(0x4002F, 300, 1, 1);
-        property.SetPropertyNumber(0x8000E, row.oneMore, 1, 1);
+        property.SetPropertyNumber(stid::DpiY, 180, 1, 1);
+        property.SetPropertyNumber(stid::BasePitchY, 360, 1, 1);
+        property.SetPropertyNumber(stid::PageAreaY, 300, 1, 1);
+        property.SetPropertyNumber(stid::PageAreaIndex, row.oneMore, 1, 1);
         EXPECT_EQ(CPtrY8k5Rcmd(&holder).GetCommand(46, 1, row.value), row.expected);
     }
 }
 
 // ---- the property stores
 
-constexpr LONG kServiceObjectVersion = 8, kCharacterSet = 8002, kCapCharacterSet = 8548, kCapMapCharacterSet = 8558,
-               kCharacterSetList = 1008001, kMultilingualFonts = 0x800001;
+constexpr LONG kServiceObjectVersion = 8;
 
 class Y8k5PropertyTest : public StoreTest {
 public:
@@ -196,19 +194,19 @@ TEST_F(Y8k5PropertyTest, BothFamiliesStationsAndValues)
         if (row.rear) {
             EXPECT_EQ(typeOf(*p.RearSlip()), *row.rear);
         }
-        EXPECT_EQ(p.GetPropertyNumber(0x10000, -1, 1), 2);
-        EXPECT_EQ(p.GetPropertyNumber(0x10001, -1, 1), 36);
-        EXPECT_EQ(p.GetPropertyNumber(0x10002, -1, 1), 0x1101);
-        EXPECT_EQ(p.GetPropertyNumber(0x10009, -1, 1), 0x60000);
-        EXPECT_EQ(p.GetPropertyNumber(0x1000A, -1, 1), 41);
-        EXPECT_EQ(p.GetPropertyNumber(0x1000B, -1, 1), 1);
-        EXPECT_EQ(p.GetPropertyNumber(0x1000C, -1, 1), 1);
-        EXPECT_EQ(p.GetPropertyNumber(0x1000D, -1, 1), row.rear ? 0 : 1);
-        EXPECT_EQ(p.GetPropertyNumber(kCharacterSet, -1, 1), row.characterSet);
-        EXPECT_EQ(p.GetPropertyNumber(kCapCharacterSet, -1, 0), row.capApplication);
-        EXPECT_EQ(p.GetPropertyNumber(kCapMapCharacterSet, -1, 1), row.capMap);
-        EXPECT_EQ(p.GetPropertyString(kCharacterSetList, -1, 1), row.list);
-        EXPECT_EQ(p.GetPropertyString(kMultilingualFonts, -1, 1), row.fonts);
+        EXPECT_EQ(p.GetPropertyNumber(pid::InfoKind, -1, 1), 2);
+        EXPECT_EQ(p.GetPropertyNumber(pid::ModelId, -1, 1), 36);
+        EXPECT_EQ(p.GetPropertyNumber(pid::StatusRequests, -1, 1), 0x1101);
+        EXPECT_EQ(p.GetPropertyNumber(pid::NvGraphics, -1, 1), 0x60000);
+        EXPECT_EQ(p.GetPropertyNumber(pid::FirmwareVersion, -1, 1), 41);
+        EXPECT_EQ(p.GetPropertyNumber(pid::StationsReady, -1, 1), 1);
+        EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualFontSetup, -1, 1), 1);
+        EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualFont, -1, 1), row.rear ? 0 : 1);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 1), row.characterSet);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapCharacterSet, -1, 0), row.capApplication);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapMapCharacterSet, -1, 1), row.capMap);
+        EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 1), row.list);
+        EXPECT_EQ(p.GetPropertyString(pid::MultilingualFontItems, -1, 1), row.fonts);
         EXPECT_EQ(p.GetPropertyNumber(kServiceObjectVersion, -1, 0), 1014001) << "1013000 is raised to the floor";
     }
 }
@@ -224,9 +222,9 @@ TEST_F(Y8k5PropertyTest, TheReverseSideAndTheEndorsementFont)
     CPtrY8k5Property& ank = openAs<CPtrY8k5Property>(0);
     CPtrStCommonProperty* front = ank.FrontSlip();
     CPtrStCommonProperty* rear = ank.RearSlip();
-    ank.SetPropertyNumber(kSlpPrintSide, 2, 1, 1);
+    ank.SetPropertyNumber(stid::SlpPrintSide, 2, 1, 1);
     EXPECT_EQ(ank.Station(1), rear);
-    ank.SetPropertyNumber(kSlpPrintSide, 1, 1, 1);
+    ank.SetPropertyNumber(stid::SlpPrintSide, 1, 1, 1);
     EXPECT_EQ(ank.Station(1), front);
     LONG ext = 0;
     EXPECT_EQ(ank.SelectEndorseFont(1, &ext), OPOS_E_ILLEGAL) << "without OptionEndorseMultiFont";

@@ -8,10 +8,12 @@
 #include "posprinter/models/slip/y3k/CPtrY3kDevicePreparationParts.h"
 #include "posprinter/models/slip/y8k5/CPtrY8k5DevicePreparationParts.h"
 #include "posprinter/models/slip/y8k5/CPtrY8k5Info.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
 #include "outside/IoCoreA/include/IoCoreDouble.h"
 #include "outside/IoCoreCommon/PortCodes.h"
 #include "posprinter/models/shared/tests/PreparationDoubles.h"
+#include "printerkit/station/StationIds.h"
 
 #include <map>
 #include <memory>
@@ -26,9 +28,6 @@ namespace {
 using namespace plat::opos;
 
 std::string core(const CStringEx& s) { return std::string(s.begin(), s.end()); }
-
-constexpr LONG kCapSlpBothSides = 8555, kSlipFaceBits = 0x4002A, kSlipFaceValue = 0x4002B;
-constexpr LONG kLanguageNumber = 0x203EC, kMultiByteFont = 0x80012;
 
 class Y8k5PreparationPartsTest : public OutputFixture {
 protected:
@@ -65,7 +64,7 @@ TEST_F(Y8k5PreparationPartsTest, TheSetupStringWith112AndTheSlipSetting)
     recording.SetPropertyNumber(stid::FunctionFlags, 0x10000, 1, 1);   // the reverse removal (74)
     recording.SetPropertyNumber(stid::Else, 1, 1, 1);         // the removal length (73)
     recording.SetPropertyNumber(stid::EndorseFont, 1, 1, 1);
-    recording.SetPropertyNumber(0x103FF, 1, 1, 1);   // the slip takes GS ( z
+    recording.SetPropertyNumber(stid::EndorseMultiFont, 1, 1, 1);   // the slip takes GS ( z
     const CStringEx head = cat({bytes({0x1B, 0x3D, 0x01}), familyRcmd->GetCommand(24, 0, -1), familyRcmd->GetCommand(25, 0, 0)});
     const CStringEx extended = bytes({0x1C, 0x28, 0x65, 0x02, 0x00, 0x33, 0x07, 0x1D, 0x28, 0x42, 0x05, 0x00, 0x61,
                                       0x46, 0x37, 0x45, 0x38});
@@ -191,8 +190,11 @@ TEST_F(Y8k5PreparationPartsTest, TheIdentityOfBothLeaves)
         recording.SetPropertyNumber(pid::InfoKind, row.infoKind, -1, 1);
         recording.SetPropertyNumber(pid::ModelId, 36, -1, 1);
         recording.SetPropertyNumber(pid::CapCharacterSet, row.mlt || !row.font.empty() ? 11 : 998, -1, 1);
-        const std::pair<LONG, LONG> watched[] = {
-            {kCapSlpBothSides, 1}, {kSlipFaceBits, 1}, {kSlipFaceValue, 1}, {kLanguageNumber, -1}, {kMultiByteFont, -1}};
+        const std::pair<LONG, LONG> watched[] = {{stid::CapSlpBothSidesPrint, 1},
+                                                 {stid::Paper, 1},
+                                                 {stid::ValidationPrintLen, 1},
+                                                 {pid::SingleByteMultilingual, -1},
+                                                 {pid::Gb18030, -1}};
         for (auto [id, station] : watched) recording.SetPropertyNumber(id, -9, station, 1);
         recording.replaced = 0;
         info.reads = 0;
@@ -208,12 +210,12 @@ TEST_F(Y8k5PreparationPartsTest, TheIdentityOfBothLeaves)
         EXPECT_EQ(parts->VerifyDevice(&ext), row.result);
         EXPECT_EQ(ext, row.ext);
         EXPECT_EQ(info.reads, row.infoKind == 0 ? 0 : 1);
-        EXPECT_EQ(recording.GetPropertyNumber(kCapSlpBothSides, 1, 1), row.bothSides);
-        EXPECT_EQ(recording.GetPropertyNumber(kSlipFaceBits, 1, 1), row.faceBits);
-        EXPECT_EQ(recording.GetPropertyNumber(kSlipFaceValue, 1, 1), row.faceValue);
+        EXPECT_EQ(recording.GetPropertyNumber(stid::CapSlpBothSidesPrint, 1, 1), row.bothSides);
+        EXPECT_EQ(recording.GetPropertyNumber(stid::Paper, 1, 1), row.faceBits);
+        EXPECT_EQ(recording.GetPropertyNumber(stid::ValidationPrintLen, 1, 1), row.faceValue);
         EXPECT_EQ(recording.replaced, row.codePage);
-        EXPECT_EQ(recording.GetPropertyNumber(kMultiByteFont, -1, 1), row.multiByteFont);
-        EXPECT_EQ(recording.GetPropertyNumber(kLanguageNumber, -1, 1), row.language);
+        EXPECT_EQ(recording.GetPropertyNumber(pid::Gb18030, -1, 1), row.multiByteFont);
+        EXPECT_EQ(recording.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), row.language);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "printerkit/devcore/tests/CoreDouble.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -342,9 +343,9 @@ TEST_F(C38ControlTest, EveryRewriteInitialisesAgain)
             << "initialised again after the rewrite";
         EXPECT_EQ(count(w, kCustomValue7), row.customValue7);
         if (row.multiByte) {
-            EXPECT_EQ(Get(0x103FA), 1) << "custom value 7 answered";
-            EXPECT_EQ(Get(0x103F9), 1) << "the Thai one-pass mode on";
-            EXPECT_EQ(Get(0x103F8), 1) << "the alternate font selectable";
+            EXPECT_EQ(Get(pid::CustomValue7Present), 1) << "custom value 7 answered";
+            EXPECT_EQ(Get(pid::ThaiOnePass), 1) << "the Thai one-pass mode on";
+            EXPECT_EQ(Get(pid::ThaiAllowed), 1) << "the alternate font selectable";
         }
         Reset();
     }
@@ -374,7 +375,7 @@ TEST_F(C38ControlTest, TheClaimsFailures)
             ? static_cast<CPtrCompactCtl*>(&Make<CPtrC38Ctl>())
             : &Make<CPtrC382Ctl>();
         if (row.receiptSettings != -1)
-            c->GetProperty()->SetPropertyNumber(0x4002A, row.receiptSettings, 0, 1);
+            c->GetProperty()->SetPropertyNumber(stid::Paper, row.receiptSettings, 0, 1);
         c->SetPrinterInfo(nullptr);
         ScriptPrinter("1.00", "", false, &row.settingReply);
         const Claimed claimed = Claim(*c);
@@ -413,11 +414,11 @@ TEST_F(C38ControlTest, TheMultiByteIdentity)
         c->SetPrinterInfo(nullptr);
         ScriptPrinter(row.firmware, row.font);
         fake->script(kCustomValue7, str({0x37, 0x27, 0x37, 0x1F, 0x31, 0x00}), true);
-        const LONG gb18030AtOpen = Get(0x80012);
+        const LONG gb18030AtOpen = Get(pid::Gb18030);
         const Claimed claimed = Claim(*c);
         EXPECT_EQ(claimed.failedStep, "") << claimed.result << " / " << claimed.ext;
-        EXPECT_EQ(Get(0x203EC), row.singleByte);
-        EXPECT_EQ(Get(0x80012), row.gb18030 == -1 ? gb18030AtOpen : row.gb18030);
+        EXPECT_EQ(Get(pid::SingleByteMultilingual), row.singleByte);
+        EXPECT_EQ(Get(pid::Gb18030), row.gb18030 == -1 ? gb18030AtOpen : row.gb18030);
         Reset();
     }
 }
@@ -427,14 +428,14 @@ TEST_F(C38ControlTest, VietnameseKeepsTheThaiModeOff)
     SetDeviceText(u"DeviceName", u"QV-C38M");
     SetDeviceText(u"OptionMultilingualFont", u"VIETNAMESE");
     auto& c = Make<CPtrC38MltCtl>();
-    EXPECT_EQ(c.GetProperty()->GetPropertyString(0x203EB, -1, 1), u"VIETNAMESE");
+    EXPECT_EQ(c.GetProperty()->GetPropertyString(pid::MultilingualFontName, -1, 1), u"VIETNAMESE");
     c.SetPrinterInfo(nullptr);
     ScriptPrinter();
     fake->script(kCustomValue7, str({0x37, 0x27, 0x37, 0x1F, 0x31, 0x00}), true);
     const Claimed claimed = Claim(c);
     EXPECT_EQ(claimed.failedStep, "") << claimed.result << " / " << claimed.ext;
-    EXPECT_EQ(Get(0x103FA), 1) << "the printer answered";
-    EXPECT_EQ(Get(0x103F9), 0) << "VIETNAMESE forces the one-pass mode off";
+    EXPECT_EQ(Get(pid::CustomValue7Present), 1) << "the printer answered";
+    EXPECT_EQ(Get(pid::ThaiOnePass), 0) << "VIETNAMESE forces the one-pass mode off";
 }
 
 TEST_F(C38ControlTest, TheC382MultiByteControlReadsTheWidthIntoTheReceipt)
@@ -445,10 +446,10 @@ TEST_F(C38ControlTest, TheC382MultiByteControlReadsTheWidthIntoTheReceipt)
     c.SetPrinterInfo(nullptr);
     ScriptPrinter("1.00", "CHINA GB18030", true);
     fake->script(kCustomValue7, str({0x37, 0x27, 0x37, 0x1F, 0x30, 0x00}), true);
-    const LONG wide = Get(0x40004, 0);
+    const LONG wide = Get(stid::LineWidthMax, 0);
     const Claimed claimed = Claim(c);
     EXPECT_EQ(claimed.failedStep, "") << claimed.result << " / " << claimed.ext;
-    EXPECT_LT(Get(0x40004, 0), wide) << "the receipt takes the narrow paper record";
+    EXPECT_LT(Get(stid::LineWidthMax, 0), wide) << "the receipt takes the narrow paper record";
     EXPECT_EQ(c.BitmapUnionValue(), 13);
     EXPECT_EQ(c.IsAutoPowerPort(), 1) << "C382: the drawer kick on every port";
 }
@@ -457,8 +458,8 @@ TEST_F(C38ControlTest, AnEmptyFontOptionStoresGb18030)
 {
     SetDeviceText(u"DeviceName", u"QV-C38M");
     auto& c = Make<CPtrC38MltCtl>();
-    EXPECT_EQ(c.GetProperty()->GetPropertyString(0x203EB, -1, 1), u"CHINA GB18030");
-    EXPECT_EQ(c.GetProperty()->GetPropertyString(0x203EB, 0, 1), u"CHINA GB18030")
+    EXPECT_EQ(c.GetProperty()->GetPropertyString(pid::MultilingualFontName, -1, 1), u"CHINA GB18030");
+    EXPECT_EQ(c.GetProperty()->GetPropertyString(pid::MultilingualFontName, 0, 1), u"CHINA GB18030")
         << "for every station index";
 }
 

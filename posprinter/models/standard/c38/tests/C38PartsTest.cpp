@@ -6,6 +6,7 @@
 #include "posprinter/models/standard/c38/CPtrC38MltSetting.h"
 #include "posprinter/models/standard/c38/CPtrC38Parts.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +22,6 @@ using namespace printerkit::testing;
 namespace {
 
 using namespace plat::opos;
-
-constexpr LONG kModelId = 0x10001, kFontCommands = 0x10006, kPowerOnNotify = 0x10007,
-               kAlternateFontMode = 0x203EA, kDropOnError = 0x10004;
 
 // FS | 0x7F m 01 FE 80 00 00, GS ( C 6 0 0 1 0x80 0x23 0x34 w, FS | 0x7F m 02 FD 01 00 00
 CStringEx settingWrite(int m, int w)
@@ -91,10 +89,10 @@ TEST(C38RcmdTest, TheChangedCommandsAndTheirGuards)
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         PropertyDouble property;
         CPtrBaseProperty* holder = &property;
-        property.SetPropertyNumber(kPowerOnNotify, row.setup.notify, -1, 1);
-        property.SetPropertyNumber(kFontCommands, row.setup.fontCommands, -1, 1);
-        property.SetPropertyNumber(kAlternateFontMode, row.setup.alternateFont, -1, 1);
-        property.SetPropertyNumber(kModelId, 104, -1, 1);
+        property.SetPropertyNumber(pid::MemorySwitch, row.setup.notify, -1, 1);
+        property.SetPropertyNumber(pid::MultiByteCommands, row.setup.fontCommands, -1, 1);
+        property.SetPropertyNumber(pid::OnePassThai, row.setup.alternateFont, -1, 1);
+        property.SetPropertyNumber(pid::ModelId, 104, -1, 1);
         auto rcmd = makeBuilder(row.builder, &holder);
         EXPECT_EQ(rcmd->GetCommand(row.id, 0, row.p1, -1), row.expected);
     }
@@ -231,7 +229,7 @@ TEST_F(C38PortTest, ARisingErrorItemDropsTheQueuedOutputOnce)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
-        property.SetPropertyNumber(kDropOnError, row.dropOnError, -1, 1);
+        property.SetPropertyNumber(pid::ClearBufferOnError, row.dropOnError, -1, 1);
         property.SetPropertyNumber(8504, 1, -1, 1);   // CapCoverSensor
         auto io = Open();
         for (size_t i = 0; i < row.steps.size(); ++i) {

@@ -7,6 +7,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/shared/tests/PreparationDoubles.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
 
 #include <algorithm>
@@ -100,8 +101,8 @@ TEST_F(C38PartsTest, TheSettingsStepOfEachGeneration)
         EXPECT_EQ(Writes(kSettingRequest), row.settingRequests);
         EXPECT_EQ(recording.GetPropertyNumber(stid::LineWidthMax, 0, 1), row.record);
         if (row.result == OPOS_SUCCESS) {
-            EXPECT_EQ(recording.GetPropertyNumber(0x103FA, -1, 1), 1);
-            EXPECT_EQ(recording.GetPropertyNumber(0x103F8, -1, 1), 1) << "copied from 0x103FA";
+            EXPECT_EQ(recording.GetPropertyNumber(pid::CustomValue7Present, -1, 1), 1);
+            EXPECT_EQ(recording.GetPropertyNumber(pid::ThaiAllowed, -1, 1), 1) << "copied from 0x103FA";
         }
     }
 }
@@ -113,14 +114,14 @@ TEST_F(C38PartsTest, TheThaiListSwitchWithoutAFontText)
     recording.SetPropertyNumber(pid::CapCharacterSet, 998, -1, 1);
     for (bool c382 : {false, true}) {
         SCOPED_TRACE(c382 ? "C382" : "C38");
-        recording.SetPropertyNumber(0x203EC, 1, -1, 1);
+        recording.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
         info.numbers = {{8, 0}, {1, 104}};
         info.texts = {{10, "TALVO"}, {9, "1.00"}, {13, "THAI 1 PASS"}};
         auto parts = Make(c382);
         LONG ext = -7;
         EXPECT_EQ(parts->VerifyDevice(&ext), OPOS_SUCCESS);
         EXPECT_EQ(ext, 0);
-        EXPECT_EQ(recording.GetPropertyNumber(0x203EC, -1, 1), c382 ? 1 : 0);
+        EXPECT_EQ(recording.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), c382 ? 1 : 0);
     }
     // A maker text with a trailing blank is another printer.
     info.texts[10] = "TALVO ";

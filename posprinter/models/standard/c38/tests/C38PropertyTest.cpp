@@ -6,6 +6,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/compact/c465/CPtrC465StReceiptProperty.h"
 #include "posprinter/models/standard/c38/CPtrC38Property.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/StoreFixture.h"
 
 #include <functional>
@@ -18,14 +19,6 @@ using namespace posprinter::testing;
 namespace {
 
 constexpr LONG kServiceObjectVersion = 8;
-constexpr LONG kDeviceName = 1000003;
-constexpr LONG kDescription = 1000004;
-constexpr LONG kCharacterSet = 8002;
-constexpr LONG kCapCharacterSet = 8548;
-constexpr LONG kCapMapCharacterSet = 8558;
-constexpr LONG kCharacterSetList = 1008001;
-constexpr LONG kInternationalList = 0x800000;
-constexpr LONG kFontItems = 0x800001;
 
 class C38PropertyTest : public StoreTest {
 public:
@@ -33,7 +26,7 @@ public:
     {
         m_store.reset();
         m_base = std::make_unique<SoPropertyDouble>();
-        m_base->SetPropertyString(kDeviceName, u"QV-C38");
+        m_base->SetPropertyString(pid::DeviceName, u"QV-C38");
         m_base->SetPropertyNumber(kServiceObjectVersion, version);
         m_store = std::make_unique<P>(m_base.get());
         m_store->SetUnicodeFunction(unicode);
@@ -100,17 +93,18 @@ TEST_F(C38PropertyTest, EveryClassItsStationCharacterSetsAndVersion)
         EXPECT_EQ(typeid(receipt), row.receipt);
         const CPtrStCommonProperty& slip = *p.Station(1);
         EXPECT_EQ(typeid(slip), typeid(CPtrStCommonProperty));
-        EXPECT_EQ(p.GetPropertyNumber(0x10001, -1, 1), 104);
-        EXPECT_EQ(p.GetPropertyNumber(0x10007, -1, 1), 1);
-        EXPECT_EQ(p.GetPropertyNumber(kCharacterSet, -1, 0), row.characterSet);
-        EXPECT_EQ(p.GetPropertyNumber(kCapCharacterSet, -1, 1), row.capInternal);
-        EXPECT_EQ(p.GetPropertyNumber(kCapCharacterSet, -1, 0), row.capReported);
-        EXPECT_EQ(p.GetPropertyNumber(kCapMapCharacterSet, -1, 0), row.capMap);
-        EXPECT_EQ(p.GetPropertyString(kCharacterSetList, -1, 0), row.list);
-        EXPECT_EQ(p.GetPropertyString(kInternationalList, -1, 1), row.international);
+        EXPECT_EQ(p.GetPropertyNumber(pid::ModelId, -1, 1), 104);
+        EXPECT_EQ(p.GetPropertyNumber(pid::MemorySwitch, -1, 1), 1);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 0), row.characterSet);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapCharacterSet, -1, 1), row.capInternal);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapCharacterSet, -1, 0), row.capReported);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapMapCharacterSet, -1, 0), row.capMap);
+        EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 0), row.list);
+        EXPECT_EQ(p.GetPropertyString(pid::InternationalList, -1, 1), row.international);
         EXPECT_EQ(p.GetPropertyNumber(kServiceObjectVersion, -1, 0), 1014001) << "the floor";
-        EXPECT_NE(plat::toUtf8(p.GetPropertyString(kDescription, -1, 0)).find(row.description),
-                  std::string::npos);
+        EXPECT_NE(
+            plat::toUtf8(p.GetPropertyString(pid::ServiceObjectDescription, -1, 0)).find(row.description),
+            std::string::npos);
     }
 }
 
@@ -119,34 +113,34 @@ TEST_F(C38PropertyTest, TheMultiByteValues)
     for (bool c382 : {false, true}) {
         SCOPED_TRACE(c382 ? "C382" : "C38");
         CPtrCommonProperty& p = c382 ? openAs<CPtrC382MltProperty>(0) : openAs<CPtrC38MltProperty>(0);
-        EXPECT_EQ(p.GetPropertyNumber(0x1000C, -1, 1), 1);
-        EXPECT_EQ(p.GetPropertyNumber(0x1000D, -1, 1), 1);
-        EXPECT_EQ(p.GetPropertyNumber(0x10006, -1, 1), 3);
-        EXPECT_EQ(p.GetPropertyString(kFontItems, -1, 1),
+        EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualFontSetup, -1, 1), 1);
+        EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualFont, -1, 1), 1);
+        EXPECT_EQ(p.GetPropertyNumber(pid::MultiByteCommands, -1, 1), 3);
+        EXPECT_EQ(p.GetPropertyString(pid::MultilingualFontItems, -1, 1),
                   u"CHINA GB18030,TAIWAN BIG-5,VIETNAMESE,THAI 3 PASS,THAI 1 PASS");
-        p.SetPropertyNumber(0x103F8, 5, -1, 1);
-        EXPECT_EQ(p.GetPropertyNumber(0x103F8, -1, 1), 1) << "0x103F8 is a flag";
-        p.SetPropertyNumber(0x103F9, 5, -1, 1);
-        EXPECT_EQ(p.GetPropertyNumber(0x103F9, -1, 1), 5) << "0x103F9 as written";
-        p.SetPropertyNumber(0x103FA, 7, -1, 1);
-        EXPECT_EQ(p.GetPropertyNumber(0x103FA, -1, 1), 1);
-        EXPECT_EQ(p.GetPropertyNumber(0x80012, -1, 1), 0);
-        p.SetPropertyNumber(0x80012, 9, 0, 0);
-        EXPECT_EQ(p.GetPropertyNumber(0x80012, 2, 0), 1) << "the GB18030 flag for any station";
+        p.SetPropertyNumber(pid::ThaiAllowed, 5, -1, 1);
+        EXPECT_EQ(p.GetPropertyNumber(pid::ThaiAllowed, -1, 1), 1) << "0x103F8 is a flag";
+        p.SetPropertyNumber(pid::ThaiOnePass, 5, -1, 1);
+        EXPECT_EQ(p.GetPropertyNumber(pid::ThaiOnePass, -1, 1), 5) << "0x103F9 as written";
+        p.SetPropertyNumber(pid::CustomValue7Present, 7, -1, 1);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CustomValue7Present, -1, 1), 1);
+        EXPECT_EQ(p.GetPropertyNumber(pid::Gb18030, -1, 1), 0);
+        p.SetPropertyNumber(pid::Gb18030, 9, 0, 0);
+        EXPECT_EQ(p.GetPropertyNumber(pid::Gb18030, 2, 0), 1) << "the GB18030 flag for any station";
         // The Thai list switch: the one-pass list with 874, back to the multi-byte list with 932.
-        p.SetPropertyNumber(0x103F9, 1, -1, 1);
-        p.SetPropertyString(0x203EB, u"THAI 1 PASS", -1, 1);
-        p.SetPropertyNumber(0x203EC, 1, -1, 1);
-        EXPECT_EQ(p.GetPropertyString(kCharacterSetList, -1, 0), u"437,874");
-        EXPECT_EQ(p.GetPropertyNumber(kCharacterSet, -1, 0), 874);
-        EXPECT_EQ(p.GetPropertyString(kInternationalList, -1, 1), u"0,16");
-        p.SetPropertyNumber(0x203EC, 0, -1, 1);
-        EXPECT_EQ(p.GetPropertyNumber(kCharacterSet, -1, 0), 932);
+        p.SetPropertyNumber(pid::ThaiOnePass, 1, -1, 1);
+        p.SetPropertyString(pid::MultilingualFontName, u"THAI 1 PASS", -1, 1);
+        p.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
+        EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 0), u"437,874");
+        EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 0), 874);
+        EXPECT_EQ(p.GetPropertyString(pid::InternationalList, -1, 1), u"0,16");
+        p.SetPropertyNumber(pid::SingleByteMultilingual, 0, -1, 1);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 0), 932);
         // VIETNAMESE: the single-byte multilingual list with 437.
-        p.SetPropertyString(0x203EB, u"VIETNAMESE", -1, 1);
-        p.SetPropertyNumber(0x203EC, 1, -1, 1);
-        EXPECT_EQ(p.GetPropertyString(kCharacterSetList, -1, 0), u"120,121,126,130,131,437");
-        EXPECT_EQ(p.GetPropertyNumber(kCharacterSet, -1, 0), 437);
+        p.SetPropertyString(pid::MultilingualFontName, u"VIETNAMESE", -1, 1);
+        p.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
+        EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 0), u"120,121,126,130,131,437");
+        EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 0), 437);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "printerkit/devcore/tests/PropertyDouble.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -338,7 +339,7 @@ TEST_F(C46xControlTest, TheClaimBytesInOrder)
             c = &Make<RecordingPort<CPtrC462Ctl>>();
         else
             c = &Make<RecordingPort<CPtrC463Ctl>>();
-        info.firmware = Get(0x1000A);
+        info.firmware = Get(pid::FirmwareVersion);
         fake->script(str({0x1D, 0x49, 0x71}), kReplyOff, true);
         fake->script(str({0x1D, 0x49, 0x70}), row.paperReply, true);
         clearHandedRecords();
@@ -380,7 +381,8 @@ TEST_F(C46xControlTest, TheClaimAsksTheInformationOfTheRealPart)
     fake->script(str({0x1D, 0x49, 0x71}), kReplyOff, true);
     fake->script(str({0x1D, 0x49, 0x70}), kReplyOff, true);
     fake->script(str({0x1D, 0x49, 0x01}),
-                 str({static_cast<int>(CPtrC462Property::kModelId), 0x02, static_cast<int>(Get(0x1000A))}),
+                 str({static_cast<int>(CPtrC462Property::kModelId), 0x02,
+                      static_cast<int>(Get(pid::FirmwareVersion))}),
                  true);
     fake->script(str({0x1D, 0x49, 0x04}), str({0x00}), true);
     fake->script(str({0x1D, 0x49, 0x41}),
@@ -424,13 +426,13 @@ TEST_F(C46xControlTest, ThePaperRecordFollowsThePrinterOnlyWhenItsWidthStays)
         iocore::fake::setStateItem(6, -1, 1);
         iocore::fake::setStateItem(5, -1, 1);
         CPtrC463Ctl& c = Make<CPtrC463Ctl>();
-        info.firmware = Get(0x1000A);
+        info.firmware = Get(pid::FirmwareVersion);
         fake->script(str({0x1D, 0x49, 0x71}), kReplyOn, true);
         fake->script(str({0x1D, 0x49, 0x70}), kReplyOn, true);
         const Claimed claimed = Claim(c);
         EXPECT_EQ(claimed.failedStep, "") << claimed.result << " / " << claimed.ext;
         EXPECT_EQ(ClaimWrites().size(), row.writes) << "with the width write and the second initialisation";
-        EXPECT_EQ(Get(0x40004, 0), row.lineWidth);
+        EXPECT_EQ(Get(stid::LineWidthMax, 0), row.lineWidth);
         Reset();
     }
     DeleteDeviceValue(u"OptionPaperInvariable");
@@ -482,8 +484,8 @@ TEST_F(C46xControlTest, TheC464ClaimReportsEveryRewrite)
         iocore::fake::setStateItem(6, -1, 1);
         iocore::fake::setStateItem(5, -1, 1);
         CPtrC464Ctl& c = Make<CPtrC464Ctl>();
-        info.firmware = Get(0x1000A);
-        c.GetProperty()->SetPropertyNumber(0x4002A, Get(0x4002A, 0) | 0x200, 0, 1);
+        info.firmware = Get(pid::FirmwareVersion);
+        c.GetProperty()->SetPropertyNumber(stid::Paper, Get(stid::Paper, 0) | 0x200, 0, 1);
         fake->script(str({0x1D, 0x49, 0x71}), row.notifyReply, true);
         fake->script(str({0x1D, 0x49, 0x70}), kReplyOff, true);
         fake->script(str({0x1D, 0x49, 0x6F}), row.infoReply + std::string(1, '\0'), true);
@@ -513,8 +515,8 @@ TEST_F(C46xControlTest, TheC464PaperTypeAtOpen)
             SetDeviceValue(u"OptionPaperType", static_cast<DWORD>(row.option));
         Make<CPtrC464Ctl>();
         EXPECT_EQ(Get(8515, 0), row.capRec2Color);
-        EXPECT_EQ(Get(0x4000D, 0), row.pageMax);
-        EXPECT_EQ(Get(0x4000E, 0), row.bitmap);
+        EXPECT_EQ(Get(stid::PageMax, 0), row.pageMax);
+        EXPECT_EQ(Get(stid::Bitmap, 0), row.bitmap);
         Reset();
     }
     DeleteDeviceValue(u"OptionPaperType");
@@ -549,8 +551,8 @@ TEST_F(C46xControlTest, TheClaimsFailures)
         info.maker = row.maker;
         CPtrCompactCtl& c = row.c464 ? static_cast<CPtrCompactCtl&>(Make<CPtrC464Ctl>())
                                      : static_cast<CPtrCompactCtl&>(Make<CPtrC463Ctl>());
-        info.firmware = Get(0x1000A);
-        if (row.c464) c.GetProperty()->SetPropertyNumber(0x4002A, Get(0x4002A, 0) | 0x200, 0, 1);
+        info.firmware = Get(pid::FirmwareVersion);
+        if (row.c464) c.GetProperty()->SetPropertyNumber(stid::Paper, Get(stid::Paper, 0) | 0x200, 0, 1);
         fake->script(str({0x1D, 0x49, 0x71}), row.notifyReply, true);
         fake->script(str({0x1D, 0x49, 0x70}), kReplyOff, true);
         if (!row.infoBits.empty()) {
@@ -581,7 +583,7 @@ TEST_F(C46xControlTest, FirmwareNoticesOfTheC462Models)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << plat::encode(CP_ACP, row.name) << " firmware " << row.firmware);
-        soProperty.SetPropertyString(c46xid::DeviceName, row.name);
+        soProperty.SetPropertyString(pid::DeviceName, row.name);
         plat::ui::answerMessageBoxesByDefault();
         iocore::fake::setStateItem(6, -1, 1);
         CPtrC462Ctl& c = Make<CPtrC462Ctl>();
@@ -612,16 +614,17 @@ TEST_F(C46xControlTest, FontNamesToCodePages)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.font);
         RecordingProperty single, multi;
-        multi.SetPropertyNumber(c46xid::Gb18030, kUnchanged, -1, 1);
-        multi.SetPropertyNumber(c46xid::SingleByteMode, kUnchanged, -1, 1);
+        multi.SetPropertyNumber(pid::Gb18030, kUnchanged, -1, 1);
+        multi.SetPropertyNumber(pid::SingleByteMultilingual, kUnchanged, -1, 1);
         Probe<CPtrC463Ctl> c463(&soProperty, &serviceEvents, &single);
         Probe<CPtrC463MltCtl> c463Mlt(&soProperty, &serviceEvents, &multi);
         c463.SelectMultilingualCodePage(row.font);
         c463Mlt.SelectMultilingualCodePage(row.font);
         EXPECT_EQ(single.pages, std::vector<LONG>{row.c463});
         EXPECT_EQ(multi.pages, std::vector<LONG>{row.c463Mlt});
-        EXPECT_EQ(multi.GetPropertyNumber(c46xid::Gb18030, -1, 1), row.gb18030);
-        EXPECT_EQ(multi.GetPropertyNumber(c46xid::SingleByteMode, -1, 1), 0) << "C463Mlt clears it for any name";
+        EXPECT_EQ(multi.GetPropertyNumber(pid::Gb18030, -1, 1), row.gb18030);
+        EXPECT_EQ(multi.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), 0)
+            << "C463Mlt clears it for any name";
     }
 }
 
@@ -629,7 +632,7 @@ TEST_F(C46xControlTest, AnEmptyFontOptionStoresGb18030)
 {
     SetDeviceText(u"DeviceName", u"QV-C46IVM");
     CPtrC464MltCtl& c = Make<CPtrC464MltCtl>();
-    EXPECT_EQ(c.GetProperty()->GetPropertyString(0x203EB, -1, 1), u"CHINA GB18030");
+    EXPECT_EQ(c.GetProperty()->GetPropertyString(pid::MultilingualFontName, -1, 1), u"CHINA GB18030");
 }
 
 TEST_F(C46xControlTest, DirectIo1400)
@@ -647,13 +650,13 @@ TEST_F(C46xControlTest, DirectIo1400)
     EXPECT_EQ(c.DirectIO(1400, &data, &text, &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_NOT_READY) << "not initialised";
     c.StatePart()->EnableInitialized();
-    c.GetProperty()->SetPropertyNumber(0x103F8, 0, -1, 1);
+    c.GetProperty()->SetPropertyNumber(pid::ThaiAllowed, 0, -1, 1);
     EXPECT_EQ(c.DirectIO(1400, &data, &text, &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, 10006) << "no alternate font";
-    c.GetProperty()->SetPropertyNumber(0x103F8, 1, -1, 1);
-    c.GetProperty()->SetPropertyNumber(0x103F9, 1, -1, 1);
+    c.GetProperty()->SetPropertyNumber(pid::ThaiAllowed, 1, -1, 1);
+    c.GetProperty()->SetPropertyNumber(pid::ThaiOnePass, 1, -1, 1);
     EXPECT_EQ(c.DirectIO(1400, &data, &text, &ext), OPOS_SUCCESS);
-    EXPECT_EQ(c.GetProperty()->GetPropertyNumber(0x203EA, -1, 1), 1);
+    EXPECT_EQ(c.GetProperty()->GetPropertyNumber(pid::OnePassThai, -1, 1), 1);
 }
 
 TEST_F(C46xControlTest, TackpadAssumesLinerFreePaperUntilTheFirstClaim)
@@ -662,15 +665,15 @@ TEST_F(C46xControlTest, TackpadAssumesLinerFreePaperUntilTheFirstClaim)
     iocore::fake::setStateItem(6, -1, 1);
     CPtrC464TackpadCtl& c = Make<CPtrC464TackpadCtl>();
     EXPECT_EQ(Get(8525, 0), 0) << "no OptionPaperType: liner-free";
-    EXPECT_EQ(Get(0x80017, 0), 1);
-    info.firmware = Get(0x1000A);
+    EXPECT_EQ(Get(stid::LinerFreePaper, 0), 1);
+    info.firmware = Get(pid::FirmwareVersion);
     fake->script(str({0x1D, 0x49, 0x71}), kReplyOn, true);
     fake->script(str({0x1D, 0x49, 0x70}), kReplyOff, true);
     fake->script(str({0x1D, 0x49, 0x6F}), std::string("_@@D@") + std::string(1, '\0'), true);
     const Claimed claimed = Claim(c);
     EXPECT_EQ(claimed.failedStep, "");
     EXPECT_EQ(Get(8525, 0), 1) << "one of the bits only: plain paper";
-    EXPECT_EQ(Get(0x80017, 0), 0);
+    EXPECT_EQ(Get(stid::LinerFreePaper, 0), 0);
 }
 
 }   // namespace posprinter::testing
@@ -690,7 +693,7 @@ TEST_F(C46xControlTest, TheRecoveryInitialisationAndTheRegisteredBitmaps)
         CPtrCompactCtl& c = c464 ? static_cast<CPtrCompactCtl&>(Make<CPtrC464Ctl>())
                                  : static_cast<CPtrCompactCtl&>(Make<CPtrC463Ctl>());
         c.SetStoredImages(&images);
-        info.firmware = Get(0x1000A);
+        info.firmware = Get(pid::FirmwareVersion);
         fake->script(str({0x1D, 0x49, 0x71}), kReplyOn, true);
         fake->script(str({0x1D, 0x49, 0x70}), kReplyOff, true);
         fake->script(str({0x1D, 0x49, 0x6F}), std::string("_@@L@") + std::string(1, '\0'), true);
@@ -759,7 +762,7 @@ TEST_F(C46xControlTest, TheC462GenerationsNotificationWrite)
             : name == u"QV-C46III"  ? static_cast<CPtrCompactCtl&>(Make<RecordingPort<CPtrC463Ctl>>())
             : name == u"QV-C46IIIX" ? static_cast<CPtrCompactCtl&>(Make<RecordingPort<CPtrC463XCtl>>())
                                     : static_cast<CPtrCompactCtl&>(Make<RecordingPort<CPtrC462R274JpnCtl>>());
-        info.firmware = Get(0x1000A);
+        info.firmware = Get(pid::FirmwareVersion);
         fake->script(str({0x1D, 0x49, 0x71}), kReplyOn, true);
         fake->script(str({0x1D, 0x49, 0x70}), kReplyOff, true);
         EXPECT_EQ(Claim(c).failedStep, "");
@@ -810,38 +813,37 @@ TEST_F(C46xControlTest, TheC464MltCharacterSetWrite)
     SetDeviceText(u"DeviceName", u"QV-C46IVM");
     CPtrC464MltCtl& c = Make<CPtrC464MltCtl>();
     CPtrBaseProperty& p = *c.GetProperty();
-    constexpr LONG kCharacterSet = 8002;
     // Two character sets of the model's list.
     const std::u16string list = p.GetPropertyString(1008001, -1, 1);
     const size_t comma = list.find(u',');
     ASSERT_NE(comma, std::u16string::npos);
     const LONG first = std::stol(plat::encode(CP_ACP, list.substr(0, comma)));
     const LONG second = std::stol(plat::encode(CP_ACP, list.substr(comma + 1, list.find(u',', comma + 1) - comma - 1)));
-    c.SetPropertyNumber(kCharacterSet, first);
-    const LONG before = Get(kCharacterSet);
-    c.SetPropertyNumber(kCharacterSet, second);
+    c.SetPropertyNumber(pid::CharacterSet, first);
+    const LONG before = Get(pid::CharacterSet);
+    c.SetPropertyNumber(pid::CharacterSet, second);
     EXPECT_EQ(Get(PIDX_ResultCode), OPOS_E_NOTCLAIMED);
     EXPECT_EQ(Get(PIDX_ResultCodeExtended), 0);
     p.SetPropertyNumber(PIDX_Claimed, 1, -1, 1);
-    c.SetPropertyNumber(kCharacterSet, second);
+    c.SetPropertyNumber(pid::CharacterSet, second);
     EXPECT_EQ(Get(PIDX_ResultCode), OPOS_E_DISABLED);
-    EXPECT_EQ(Get(kCharacterSet), before);
+    EXPECT_EQ(Get(pid::CharacterSet), before);
     p.SetPropertyNumber(PIDX_DeviceEnabled, 1, -1, 1);
     CPtrBaseSetting& setting = *c.PortPart()->GetSetting();
     SettingValues sent;
     for (LONG thaiOnePass : {0, 1}) {
         SCOPED_TRACE(thaiOnePass);
-        p.SetPropertyNumber(0x103F9, thaiOnePass, -1, 1);
+        p.SetPropertyNumber(pid::ThaiOnePass, thaiOnePass, -1, 1);
         setting.SetSentSettings(0, 1, 0, first, 0, 0, 0, 30);
-        c.SetPropertyNumber(kCharacterSet, second);
+        c.SetPropertyNumber(pid::CharacterSet, second);
         EXPECT_EQ(Get(PIDX_ResultCode), OPOS_SUCCESS);
-        EXPECT_EQ(Get(kCharacterSet), second);
+        EXPECT_EQ(Get(pid::CharacterSet), second);
         EXPECT_EQ(setting.GetSentSettings(&sent) != OPOS_SUCCESS, thaiOnePass == 1) << "stale";
-        c.SetPropertyNumber(kCharacterSet, first);
+        c.SetPropertyNumber(pid::CharacterSet, first);
     }
-    c.SetPropertyNumber(kCharacterSet, 4711);
+    c.SetPropertyNumber(pid::CharacterSet, 4711);
     EXPECT_EQ(Get(PIDX_ResultCode), OPOS_E_ILLEGAL) << "not in the list";
-    EXPECT_EQ(Get(kCharacterSet), first);
+    EXPECT_EQ(Get(pid::CharacterSet), first);
 }
 
 }   // namespace posprinter::testing

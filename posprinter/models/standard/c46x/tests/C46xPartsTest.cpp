@@ -7,7 +7,9 @@
 #include "posprinter/models/standard/common/CPtrC464MltSetting.h"
 #include "printerkit/bitmap/CPtrBmpBuffered.h"
 #include "printerkit/bitmap/CPtrBmpLine.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +26,6 @@ using namespace printerkit::testing;
 namespace {
 
 using namespace plat::opos;
-
-constexpr LONG kModelId = 0x10001, kPowerOnNotify = 0x10007, kLineStartForm = 0x10005, kSetting = 0x4002A;
-constexpr LONG kBitmapMethods = 0x4000E, kDotDensity = 0x40001, kCap2Color = 8505, kFontCommandKind = 0x203EA;
 
 // FS | 0x7F m 01 FE 80 00 00, GS ( C 6 0 0 1 0x80 0x23 0x34 r, FS | 0x7F m 02 FD 01 00 00
 CStringEx settingWrite(int m, int r)
@@ -140,14 +139,15 @@ TEST(C46xRcmdTest, TheChangedCommandsAndTheirGuards)
         PropertyDouble property;
         CPtrBaseProperty* holder = &property;
         const Setup& s = row.setup;
-        if (s.settingStation >= 0) property.SetPropertyNumber(kSetting, s.settingBits, s.settingStation, 1);
-        property.SetPropertyNumber(kPowerOnNotify, s.notify, -1, 1);
-        property.SetPropertyNumber(kLineStartForm, s.lineStartForm, -1, 1);
-        property.SetPropertyNumber(kModelId, 32, -1, 1);
-        property.SetPropertyNumber(kBitmapMethods, s.bitmapMethods, 0, 1);
-        property.SetPropertyNumber(kDotDensity, s.dpi, 0, 1);
-        property.SetPropertyNumber(kCap2Color, s.twoColour, 0, 1);
-        property.SetPropertyNumber(kFontCommandKind, s.alternateFont, -1, 1);
+        if (s.settingStation >= 0)
+            property.SetPropertyNumber(stid::Paper, s.settingBits, s.settingStation, 1);
+        property.SetPropertyNumber(pid::MemorySwitch, s.notify, -1, 1);
+        property.SetPropertyNumber(pid::LineStartForm, s.lineStartForm, -1, 1);
+        property.SetPropertyNumber(pid::ModelId, 32, -1, 1);
+        property.SetPropertyNumber(stid::Bitmap, s.bitmapMethods, 0, 1);
+        property.SetPropertyNumber(stid::DpiY, s.dpi, 0, 1);
+        property.SetPropertyNumber(stid::CapJrn2Color, s.twoColour, 0, 1);
+        property.SetPropertyNumber(pid::OnePassThai, s.alternateFont, -1, 1);
         auto rcmd = makeBuilder(row.builder, &holder);
         EXPECT_EQ(rcmd->GetCommand(row.id, 0, row.p1, row.p2), row.expected);
     }
@@ -350,7 +350,7 @@ TEST(C462R274BitmapTest, TheClassByTheStationsFlagsAndNoneWithoutEither)
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         PropertyDouble property;
         CPtrBaseProperty* propertyPtr = &property;
-        property.SetPropertyNumber(kBitmapMethods, row.flags, 0, 1);
+        property.SetPropertyNumber(stid::Bitmap, row.flags, 0, 1);
         CPtrC462Rcmd rcmd(&propertyPtr);
         CPtrCommonRcmd* rcmdPtr = &rcmd;
         CPtrOptions options(u"POSPrinter\\Printer1", &propertyPtr);

@@ -6,8 +6,10 @@
 
 #include "platform/opos/OposConstants.h"
 #include "printerkit/devcore/DevicePort.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
 #include "posprinter/models/shared/tests/PreparationDoubles.h"
+#include "printerkit/station/StationIds.h"
 
 #include <map>
 #include <memory>
@@ -146,7 +148,8 @@ TEST_F(C46xPartsTest, IdentityOfTheSevenClasses)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.source);
         recording.replaced = 0;
-        for (LONG id : {0x80012, 0x203EC, 0x1000A}) recording.SetPropertyNumber(id, -1, -1, 1);
+        for (LONG id : {pid::Gb18030, pid::SingleByteMultilingual, pid::FirmwareVersion})
+            recording.SetPropertyNumber(id, -1, -1, 1);
         recording.SetPropertyNumber(8002, -1, 0, 0);
         info.numbers = {{8, 0}, {1, 32}};
         info.texts = {{10, row.maker}, {9, row.firmware}};
@@ -157,9 +160,9 @@ TEST_F(C46xPartsTest, IdentityOfTheSevenClasses)
         EXPECT_EQ(ext, row.ext);
         EXPECT_EQ(value, -1);
         EXPECT_EQ(recording.replaced, row.codePage);
-        EXPECT_EQ(recording.GetPropertyNumber(0x80012, -1, 1), row.gb18030);
-        EXPECT_EQ(recording.GetPropertyNumber(0x203EC, -1, 1), row.singleByteMode);
-        EXPECT_EQ(recording.GetPropertyNumber(0x1000A, -1, 1), row.kanji);
+        EXPECT_EQ(recording.GetPropertyNumber(pid::Gb18030, -1, 1), row.gb18030);
+        EXPECT_EQ(recording.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), row.singleByteMode);
+        EXPECT_EQ(recording.GetPropertyNumber(pid::FirmwareVersion, -1, 1), row.kanji);
         EXPECT_EQ(recording.GetPropertyNumber(8002, 0, 0), row.characterSet);
     }
     // Another model id, or item 8 set: 10003 for every class.
@@ -200,7 +203,7 @@ TEST_F(C46xPartsTest, PaperTypeAndLinerFreeByTheInformationBits)
         fake->script(core(kInfoBitsRequest), std::string(row.infoReply) + kNul);
         recording.SetPropertyNumber(stid::Paper, 0x200, 0, 1);
         options->SetOption(setupoption::PaperType, row.option, 0);
-        for (LONG id : {8553, 0x80017, 8525}) recording.SetPropertyNumber(id, -5, 0, 1);
+        for (LONG id : {8553, stid::LinerFreePaper, 8525}) recording.SetPropertyNumber(id, -5, 0, 1);
         fake->clearWrites();
         auto parts = Make(row.kind);
         LONG ext = -7;
@@ -211,7 +214,7 @@ TEST_F(C46xPartsTest, PaperTypeAndLinerFreeByTheInformationBits)
         for (const std::string& w : fake->writes()) asked |= w.find(core(kCustomValue116Request)) != std::string::npos;
         EXPECT_EQ(asked, row.askedCustomValue);
         EXPECT_EQ(recording.GetPropertyNumber(8553, 0, 1), row.capRecColor);
-        EXPECT_EQ(recording.GetPropertyNumber(0x80017, 0, 1), row.linerFree);
+        EXPECT_EQ(recording.GetPropertyNumber(stid::LinerFreePaper, 0, 1), row.linerFree);
         EXPECT_EQ(recording.GetPropertyNumber(8525, 0, 1), row.nearEnd);
         if (row.kind == Kind::C464Tackpad) {
             EXPECT_EQ(static_cast<CPtrC464DevicePreparationParts*>(parts.get())->TwoColourUnavailable(), 0);

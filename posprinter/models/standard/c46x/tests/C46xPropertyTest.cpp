@@ -6,7 +6,9 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/compact/c465/CPtrC465StReceiptProperty.h"
 #include "posprinter/models/standard/c46x/CPtrC46xProperty.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/StoreFixture.h"
+#include "printerkit/station/StationIds.h"
 
 #include <functional>
 #include <string>
@@ -18,23 +20,6 @@ using namespace posprinter::testing;
 namespace {
 
 constexpr LONG kServiceObjectVersion = 8;
-constexpr LONG kDeviceName = 1000003;
-constexpr LONG kDescription = 1000004;
-constexpr LONG kCharacterSet = 8002;
-constexpr LONG kCapCharacterSet = 8548;
-constexpr LONG kCapMapCharacterSet = 8558;
-constexpr LONG kCapConcurrentJrnRec = 8501;
-constexpr LONG kCharacterSetList = 1008001;
-constexpr LONG kFirmwareLevel = 0x1000A;
-constexpr LONG kMultiByteCommands = 0x10006;
-constexpr LONG kMaintenanceCounters = 0x10008;
-constexpr LONG kConfirmPrinting = 0x10003;
-constexpr LONG kGb18030 = 0x80012;
-constexpr LONG kMultilingualFontName = 0x203EB;
-constexpr LONG kMultilingualSwitch = 0x203EC;
-constexpr LONG kInternationalList = 0x800000;
-constexpr LONG kFontItems = 0x800001;
-constexpr LONG kPaperKind = 0x80017;
 
 class C46xPropertyTest : public StoreTest {
 public:
@@ -44,7 +29,7 @@ public:
     {
         m_store.reset();
         m_base = std::make_unique<SoPropertyDouble>();
-        m_base->SetPropertyString(kDeviceName, deviceName);
+        m_base->SetPropertyString(pid::DeviceName, deviceName);
         m_base->SetPropertyNumber(kServiceObjectVersion, 1000000);
         m_store = std::make_unique<P>(m_base.get());
         m_store->SetUnicodeFunction(unicode);
@@ -111,20 +96,23 @@ TEST_F(C46xPropertyTest, EveryClassItsStationFirmwareLevelCharacterSetsAndVersio
         EXPECT_EQ(typeid(receipt), row.receipt);
         EXPECT_EQ(typeid(slip), typeid(CPtrStCommonProperty));
         EXPECT_EQ(typeid(journal), typeid(CPtrStCommonProperty));
-        EXPECT_EQ(p.GetPropertyNumber(kFirmwareLevel, -1, 1), row.firmware);
-        EXPECT_EQ(p.GetPropertyNumber(kCharacterSet, -1, 0), row.characterSet);
-        EXPECT_EQ(p.GetPropertyNumber(kCapCharacterSet, -1, 1), row.capInternal);
-        EXPECT_EQ(p.GetPropertyNumber(kCapCharacterSet, -1, 0), row.capReported);
-        EXPECT_EQ(p.GetPropertyNumber(kCapMapCharacterSet, -1, 0), row.capMap);
-        EXPECT_EQ(p.GetPropertyNumber(kMultiByteCommands, -1, 1), row.multiByte);
+        EXPECT_EQ(p.GetPropertyNumber(pid::FirmwareVersion, -1, 1), row.firmware);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 0), row.characterSet);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapCharacterSet, -1, 1), row.capInternal);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapCharacterSet, -1, 0), row.capReported);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapMapCharacterSet, -1, 0), row.capMap);
+        EXPECT_EQ(p.GetPropertyNumber(pid::MultiByteCommands, -1, 1), row.multiByte);
         EXPECT_EQ(p.GetPropertyNumber(kServiceObjectVersion, -1, 0), row.version);
-        EXPECT_EQ(p.GetPropertyNumber(0x10001, -1, 1), 32);
-        EXPECT_EQ(p.GetPropertyNumber(kCapConcurrentJrnRec, -1, 0), 0);
-        const std::u16string list = u"," + p.GetPropertyString(kCharacterSetList, -1, 0) + u",";
+        EXPECT_EQ(p.GetPropertyNumber(pid::ModelId, -1, 1), 32);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapConcurrentJrnRec, -1, 0), 0);
+        const std::u16string list = u"," + p.GetPropertyString(pid::CharacterSetList, -1, 0) + u",";
         EXPECT_EQ(list.find(u",997,") != std::u16string::npos, row.has997) << plat::toUtf8(list);
         EXPECT_EQ(list.find(u",932,") != std::u16string::npos, row.has932) << plat::toUtf8(list);
-        EXPECT_NE(plat::toUtf8(p.GetPropertyString(kDescription, -1, 0)).find(row.description), std::string::npos);
-        EXPECT_EQ(p.GetPropertyString(kInternationalList, -1, 1), u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15");
+        EXPECT_NE(
+            plat::toUtf8(p.GetPropertyString(pid::ServiceObjectDescription, -1, 0)).find(row.description),
+            std::string::npos);
+        EXPECT_EQ(p.GetPropertyString(pid::InternationalList, -1, 1),
+                  u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15");
     }
 }
 
@@ -134,25 +122,25 @@ TEST_F(C46xPropertyTest, ValuesOfSingleClasses)
     CPtrCommonProperty& c462 = openAs<CPtrC462Property>(0);
     m_base->SetPropertyNumber(kServiceObjectVersion, 1015000);
     EXPECT_EQ(c462.GetPropertyNumber(kServiceObjectVersion, -1, 0), 1015000);
-    EXPECT_EQ(c462.GetPropertyNumber(kConfirmPrinting, -1, 1), 3);
-    EXPECT_EQ(c462.GetPropertyNumber(kMaintenanceCounters, -1, 1), 0);
+    EXPECT_EQ(c462.GetPropertyNumber(pid::CompletionRequest, -1, 1), 3);
+    EXPECT_EQ(c462.GetPropertyNumber(pid::MaintenanceCounters, -1, 1), 0);
     EXPECT_EQ(c462.GetPropertyNumber(504, -1, 0), 0) << "no firmware update on a C462";
 
     CPtrCommonProperty& jpn = openAs<CPtrC462R274JpnProperty>(0);
-    EXPECT_EQ(jpn.GetPropertyNumber(kConfirmPrinting, -1, 1), 1);
-    EXPECT_EQ(jpn.GetPropertyNumber(0x10004, -1, 1), 0);
+    EXPECT_EQ(jpn.GetPropertyNumber(pid::CompletionRequest, -1, 1), 1);
+    EXPECT_EQ(jpn.GetPropertyNumber(pid::ClearBufferOnError, -1, 1), 0);
 
     CPtrCommonProperty& c463 = openAs<CPtrC463Property>(0);
     EXPECT_EQ(c463.GetPropertyNumber(504, -1, 0), 1);
     EXPECT_EQ(c463.GetPropertyNumber(505, -1, 0), 1);
-    EXPECT_EQ(c463.GetPropertyString(kFontItems, -1, 1), u"");
+    EXPECT_EQ(c463.GetPropertyString(pid::MultilingualFontItems, -1, 1), u"");
 
     CPtrCommonProperty& c463m = openAs<CPtrC463MltProperty>(0);
-    EXPECT_EQ(c463m.GetPropertyString(kFontItems, -1, 1), u"CHINA GB18030,TAIWAN BIG-5");
-    EXPECT_EQ(c463m.GetPropertyNumber(0x1000D, -1, 1), 1);
+    EXPECT_EQ(c463m.GetPropertyString(pid::MultilingualFontItems, -1, 1), u"CHINA GB18030,TAIWAN BIG-5");
+    EXPECT_EQ(c463m.GetPropertyNumber(pid::MultilingualFont, -1, 1), 1);
 
     CPtrCommonProperty& c464 = openAs<CPtrC464Property>(0);
-    EXPECT_EQ(c464.GetPropertyNumber(kMaintenanceCounters, -1, 1), 1);
+    EXPECT_EQ(c464.GetPropertyNumber(pid::MaintenanceCounters, -1, 1), 1);
 }
 
 TEST_F(C46xPropertyTest, TheMultiByteClassesKeepTheGb18030Flag)
@@ -161,44 +149,44 @@ TEST_F(C46xPropertyTest, TheMultiByteClassesKeepTheGb18030Flag)
                               opener<CPtrC464MltProperty>()};
     for (const Opener& open : openers) {
         CPtrCommonProperty& p = open(*this, 0);
-        EXPECT_EQ(p.GetPropertyNumber(kGb18030, -1, 1), 0) << "0 before the device preparation";
-        p.SetPropertyNumber(kGb18030, 5, 0, 0);
-        EXPECT_EQ(p.GetPropertyNumber(kGb18030, 2, 0), 1) << "any station index and flag; non-zero is 1";
-        p.SetPropertyNumber(kGb18030, 0, -1, 1);
-        EXPECT_EQ(p.GetPropertyNumber(kGb18030, -1, 1), 0);
+        EXPECT_EQ(p.GetPropertyNumber(pid::Gb18030, -1, 1), 0) << "0 before the device preparation";
+        p.SetPropertyNumber(pid::Gb18030, 5, 0, 0);
+        EXPECT_EQ(p.GetPropertyNumber(pid::Gb18030, 2, 0), 1) << "any station index and flag; non-zero is 1";
+        p.SetPropertyNumber(pid::Gb18030, 0, -1, 1);
+        EXPECT_EQ(p.GetPropertyNumber(pid::Gb18030, -1, 1), 0);
     }
 }
 
 TEST_F(C46xPropertyTest, TheC464MultilingualClassSwitchesItsListsAndAnswersTheFontName)
 {
     CPtrCommonProperty& p = openAs<CPtrC464MltProperty>(1);
-    EXPECT_EQ(p.GetPropertyString(kFontItems, -1, 1),
+    EXPECT_EQ(p.GetPropertyString(pid::MultilingualFontItems, -1, 1),
               u"CHINA GB18030,TAIWAN BIG-5,VIETNAMESE,THAI 3 PASS,THAI 1 PASS");
-    const std::u16string multiByte = p.GetPropertyString(kCharacterSetList, -1, 0);
+    const std::u16string multiByte = p.GetPropertyString(pid::CharacterSetList, -1, 0);
     EXPECT_EQ(multiByte, u"255,437,850,852,858,860,863,865,866,932,998,999,1252");
 
-    p.SetPropertyNumber(kMultilingualSwitch, 1, -1, 0);
-    EXPECT_EQ(p.GetPropertyNumber(kMultilingualSwitch, -1, 0), 1);
-    EXPECT_EQ(p.GetPropertyString(kCharacterSetList, -1, 0), u"120,121,126,130,131,437,997");
-    EXPECT_EQ(p.GetPropertyString(kInternationalList, -1, 1), u"0,16");
-    p.SetPropertyNumber(kMultilingualSwitch, 0, -1, 0);
-    EXPECT_EQ(p.GetPropertyString(kCharacterSetList, -1, 0), multiByte);
-    EXPECT_EQ(p.GetPropertyString(kInternationalList, -1, 1), u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15");
+    p.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 0);
+    EXPECT_EQ(p.GetPropertyNumber(pid::SingleByteMultilingual, -1, 0), 1);
+    EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 0), u"120,121,126,130,131,437,997");
+    EXPECT_EQ(p.GetPropertyString(pid::InternationalList, -1, 1), u"0,16");
+    p.SetPropertyNumber(pid::SingleByteMultilingual, 0, -1, 0);
+    EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 0), multiByte);
+    EXPECT_EQ(p.GetPropertyString(pid::InternationalList, -1, 1), u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15");
 
     // The Thai line geometry by the receipt's font.
     EXPECT_EQ(p.GetPropertyNumber(0x4041E, -1, 1), 36);
 
-    p.SetPropertyString(kMultilingualFontName, u"THAI 3 PASS", 0, 0);
-    EXPECT_EQ(p.GetPropertyString(kMultilingualFontName, 0, 0), u"THAI 3 PASS") << "any index and flag";
+    p.SetPropertyString(pid::MultilingualFontName, u"THAI 3 PASS", 0, 0);
+    EXPECT_EQ(p.GetPropertyString(pid::MultilingualFontName, 0, 0), u"THAI 3 PASS") << "any index and flag";
 }
 
 TEST_F(C46xPropertyTest, TheTackpadPaperModeIsTheReceiptsWhateverTheIndex)
 {
     CPtrCommonProperty& p = openAs<CPtrC464TackpadProperty>(0);
-    EXPECT_EQ(p.GetPropertyNumber(kPaperKind, 2, 1), 1);
-    p.SetPropertyNumber(kPaperKind, 0, 1, 1);
-    EXPECT_EQ(p.GetPropertyNumber(kPaperKind, 2, 1), 0);
-    EXPECT_EQ(p.GetPropertyNumber(kPaperKind, -1, 1), 0);
+    EXPECT_EQ(p.GetPropertyNumber(stid::LinerFreePaper, 2, 1), 1);
+    p.SetPropertyNumber(stid::LinerFreePaper, 0, 1, 1);
+    EXPECT_EQ(p.GetPropertyNumber(stid::LinerFreePaper, 2, 1), 0);
+    EXPECT_EQ(p.GetPropertyNumber(stid::LinerFreePaper, -1, 1), 0);
 }
 
 }   // namespace

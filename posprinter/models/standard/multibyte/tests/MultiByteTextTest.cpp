@@ -7,6 +7,8 @@
 #include "posprinter/models/standard/multibyte/CPtrMultiBytePageMode.h"
 #include "posprinter/models/standard/multibyte/CPtrMultiByteRotate.h"
 #include "posprinter/models/standard/multibyte/CPtrMultiByteText.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/text/tests/TextFixture.h"
 
 #include <gtest/gtest.h>
@@ -51,7 +53,7 @@ public:
     {
         value(8548, f == Font::Single ? 998 : 11, kDeviceLevel);
         value(8002, f == Font::Kanji ? 932 : f == Font::Single ? 437 : 936, kDeviceLevel);
-        value(0x80012, f == Font::Gb18030 ? 1 : 0, kDeviceLevel);
+        value(pid::Gb18030, f == Font::Gb18030 ? 1 : 0, kDeviceLevel);
     }
     // The one-line column follows each character's width.
     PTR_DATA_INFO oneLine()
@@ -82,8 +84,8 @@ TEST_F(MultiByteTextTest, CharactersAreCountedAndMeasuredByTheirClass)
         {__LINE__, Font::Kanji, "A\x01" "B", 3, 2 * kSingle, OPOS_E_ILLEGAL},           // a control byte
     };
     // Fonts of kind 0: the one-line column does not double them.
-    value(0x100002, 0);
-    value(0x100005, 0);
+    value(stid::FontCharType, 0);
+    value(stid::FontDualCharType, 0);
     for (const TextClass& cls : kTextClasses) {
         use(cls);
         for (const Row& row : rows) {
@@ -208,10 +210,10 @@ public:
         MultiByteTextTest::SetUp();
         m_text = std::make_unique<CPtrC463Text>(&m_storePtr, &m_rcmdPtr, nullptr, nullptr);
         m_textPtr = m_text.get();
-        value(0x4000D, 1662);
-        value(0x40029, 30);   // taller than the 24-dot cells: their base offset is 1
-        value(0x100001, 24);
-        value(0x100004, 24);
+        value(stid::PageMax, 1662);
+        value(stid::BaseLine, 30);   // taller than the 24-dot cells: their base offset is 1
+        value(stid::FontCellHeight, 24);
+        value(stid::FontDualCellHeight, 24);
         value(8010, kSpacing);
         value(8540, 1);
     }
@@ -259,30 +261,36 @@ TEST_F(MultiByteRotateTest, LinesEndBeforeThePageLengthAndTallerCharactersRaiseT
              t.font(Font::Kanji);
              t.lay("\x82\xA0" "A");
          },
-         [](MultiByteRotateTest& t) { return t.b("\x82\xA0" "A"); }, kDouble + kSingle},
+         [](MultiByteRotateTest& t) {
+             return t.b("\x82\xA0"
+                        "A");
+         },
+         kDouble + kSingle},
         {__LINE__, "the first raise of a page goes in front", [](MultiByteRotateTest& t) { t.lay("A", 2); },
          [](MultiByteRotateTest& t) { return t.feed(24) + t.b("A"); }, kSingle},
         {__LINE__, "a raise rewrites the placeholder",
          [](MultiByteRotateTest& t) {
-             t.value(0x4000D, 2 * kSingle);
+             t.value(stid::PageMax, 2 * kSingle);
              t.lay("AB");
              t.lay("C", 2);
          },
          // (2 - 1) x (24 - base offset 1)
-         [](MultiByteRotateTest& t) { return t.b("AB") + t.feed(kSpacing) + t.feed(23) + t.b("C"); }, 2 * kSingle},
+         [](MultiByteRotateTest& t) { return t.b("AB") + t.feed(kSpacing) + t.feed(23) + t.b("C"); },
+         2 * kSingle},
         {__LINE__, "a raise longer than one feed replaces the placeholder",
          [](MultiByteRotateTest& t) {
-             t.value(0x4000D, 2 * kSingle);
-             t.value(0x100001, 300);
-             t.value(0x40029, 400);
+             t.value(stid::PageMax, 2 * kSingle);
+             t.value(stid::FontCellHeight, 300);
+             t.value(stid::BaseLine, 400);
              t.lay("AB");
              t.lay("C", 2);
          },
-         [](MultiByteRotateTest& t) { return t.b("AB") + t.feed(kSpacing) + t.feed(299) + t.b("C"); }, 2 * kSingle},
+         [](MultiByteRotateTest& t) { return t.b("AB") + t.feed(kSpacing) + t.feed(299) + t.b("C"); },
+         2 * kSingle},
         {__LINE__, "a character of kind 2 vanishes",
          [](MultiByteRotateTest& t) {
              t.font(Font::Kanji);
-             t.value(0x100005, 2);
+             t.value(stid::FontDualCharType, 2);
              t.lay("A\x82\xA0" "B\x82\xA1" "C");
          },
          [](MultiByteRotateTest& t) { return t.b("ABC"); }, 3 * kSingle},
@@ -291,7 +299,11 @@ TEST_F(MultiByteRotateTest, LinesEndBeforeThePageLengthAndTallerCharactersRaiseT
              t.font(Font::Gb18030);
              t.lay("\x81\x30\x81\x30" "A");
          },
-         [](MultiByteRotateTest& t) { return t.b("\x81\x30\x81\x30" "A"); }, kDouble + kSingle},
+         [](MultiByteRotateTest& t) {
+             return t.b("\x81\x30\x81\x30"
+                        "A");
+         },
+         kDouble + kSingle},
     };
     ASSERT_GT(c(30, 0, 299, 0).size(), c(30, 0, 0, 0).size()) << "299 dots take more than one feed";
     using Make = std::function<void(MultiByteRotateTest&)>;
@@ -329,12 +341,12 @@ TEST_F(MultiByteRotateTest, AThaiPageStartsBelowTheThaiBaseLineAndANewRotationFo
 {
     CPtrC464MltRotate& rotate = make<CPtrC464MltRotate>();
     value(8002, 874, kDeviceLevel);
-    value(0x203EA, 0, kDeviceLevel);
-    value(0x10401, 0, kDeviceLevel);
+    value(pid::OnePassThai, 0, kDeviceLevel);
+    value(pid::OrdinaryThai, 0, kDeviceLevel);
     value(0x4041E, 40);   // Thai base line above the station's 30
-    value(0x4041F, 50);
-    value(0x40000, 180);
-    value(0x40002, 360);
+    value(stid::ThaiBase, 50);
+    value(stid::DpiX, 180);
+    value(stid::BasePitchX, 360);
     EXPECT_EQ(rotate.BufferedCodePage(), -1);
     EXPECT_EQ(rotate.AddPrintData(b("\xA1\xA2")), OPOS_SUCCESS);
     EXPECT_EQ(rotate.BufferedCodePage(), 874);
@@ -363,25 +375,25 @@ public:
         MultiByteTextTest::SetUp();
         m_text = std::make_unique<CPtrC463Text>(&m_storePtr, &m_rcmdPtr, nullptr, nullptr);
         m_textPtr = m_text.get();
-        value(0x8000A, 0);
-        value(0x8000B, 0);
-        value(0x8000C, kArea);
-        value(0x8000D, 400);
-        value(0x4002E, kArea);
-        value(0x4002F, 800);
-        value(0x4000D, 1000);
+        value(stid::PrintAreaX, 0);
+        value(stid::PrintAreaY, 0);
+        value(stid::PrintAreaWidth, kArea);
+        value(stid::PrintAreaHeight, 400);
+        value(stid::PageAreaX, kArea);
+        value(stid::PageAreaY, 800);
+        value(stid::PageMax, 1000);
         value(8048, 1);
         value(8047, 0);
         value(8050, 0);
-        value(0x40029, 20);
-        value(0x100001, 24);
-        value(0x100004, 24);
+        value(stid::BaseLine, 20);
+        value(stid::FontCellHeight, 24);
+        value(stid::FontDualCellHeight, 24);
         value(8010, kSpacing);
         value(8018, kSpacing);
         value(8017, 24);
-        value(0x40005, 0);
+        value(stid::LfMin, 0);
         value(0x8000F, 0);
-        value(0x80000, 0);
+        value(stid::FontIndex, 0);
     }
     void TearDown() override
     {
@@ -424,8 +436,8 @@ TEST_F(MultiBytePageTest, ALineEndsBeforeACharacterThatWouldPassTheArea)
     for (const auto& [name, makePage] : classes) {
         for (const Row& row : rows) {
             SCOPED_TRACE(::testing::Message() << name << ", row at line " << row.line);
-            value(0x8000E, row.doubled);
-            value(0x100002, row.kind);
+            value(stid::PageAreaIndex, row.doubled);
+            value(stid::FontCharType, row.kind);
             makePage(*this);
             lay(std::string(row.fits + 1, 'A'));
             const CStringEx expected = leftStart() + b(std::string(row.fits, 'A')) + feed(kSpacing);
@@ -450,11 +462,11 @@ TEST_F(MultiBytePageTest, TheRaiseOfAMagnifiedDoubleByteCharacterIsFedBeforeItsL
 TEST_F(MultiBytePageTest, AThaiLineBelowTheAreaIsDropped)
 {
     value(8002, 874, kDeviceLevel);
-    value(0x203EA, 0, kDeviceLevel);
-    value(0x10401, 0, kDeviceLevel);
+    value(pid::OnePassThai, 0, kDeviceLevel);
+    value(pid::OrdinaryThai, 0, kDeviceLevel);
     value(8048, 3);
     value(0x4041E, 20);
-    value(0x4041F, 24);
+    value(stid::ThaiBase, 24);
     struct Row {
         int line;
         LONG height;
@@ -466,7 +478,7 @@ TEST_F(MultiBytePageTest, AThaiLineBelowTheAreaIsDropped)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
-        value(0x8000D, row.height);
+        value(stid::PrintAreaHeight, row.height);
         make<CPtrC464MltPageMode>();
         m_page->PageModePrint(1);
         EXPECT_EQ(m_page->AddPrintData(b("\xA1\xA2")), OPOS_SUCCESS);
@@ -482,10 +494,10 @@ TEST_F(MultiBytePageTest, AnAreaOfNoWidthPrintsNothing)
     EXPECT_EQ(m_page->AddPrintData(b("AB")), OPOS_E_ILLEGAL) << "outside page mode";
     m_page->PageModePrint(1);
     const CStringEx start = m_page->PageBuffer();
-    value(0x8000C, 0);
+    value(stid::PrintAreaWidth, 0);
     EXPECT_EQ(m_page->AddPrintData(b("AB\n")), OPOS_SUCCESS);
     EXPECT_EQ(show(m_page->PageBuffer()), show(start));
-    value(0x8000C, kArea);
+    value(stid::PrintAreaWidth, kArea);
     EXPECT_EQ(m_page->AddPrintData(b("AB\n")), OPOS_SUCCESS);
     EXPECT_NE(m_page->PageBuffer().FindString("AB"), -1);
 }

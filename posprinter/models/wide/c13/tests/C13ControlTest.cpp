@@ -12,8 +12,10 @@
 #include "posprinter/models/wide/c13/CPtrC13DevicePreparationParts.h"
 #include "posprinter/models/wide/c13/CPtrC13Parts.h"
 #include "posprinter/models/wide/c13/CPtrC13Property.h"
+#include "posprinter/models/wide/common/WideIds.h"
 #include "printerkit/barcode/CPtrBarcode.h"
 #include "printerkit/barcode/CPtrBarcode2D.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
@@ -177,9 +179,9 @@ TEST_F(C13ControlTest, ThePaperTypePresets)
         CPtrBaseProperty& p = *made->GetProperty();
         EXPECT_EQ(p.GetPropertyNumber(8515, 0, 1), row.cap2Color);
         EXPECT_EQ(p.GetPropertyNumber(8553, 0, 1), row.capColor);
-        EXPECT_EQ(p.GetPropertyNumber(0x4000D, 0, 1), row.pageMax);
-        EXPECT_EQ(p.GetPropertyNumber(0x4000E, 0, 1), row.bitmap);
-        EXPECT_EQ(p.GetPropertyNumber(0x4002F, 0, 1), row.symbolHeight);
+        EXPECT_EQ(p.GetPropertyNumber(stid::PageMax, 0, 1), row.pageMax);
+        EXPECT_EQ(p.GetPropertyNumber(stid::Bitmap, 0, 1), row.bitmap);
+        EXPECT_EQ(p.GetPropertyNumber(stid::PageAreaY, 0, 1), row.symbolHeight);
     }
 }
 
@@ -259,7 +261,7 @@ TEST_F(C13ControlTest, TheWidthModeByTheFirmwareLevelShortRepliesAndTheMaker)
         info.rom = row.rom;
         info.maker = row.maker;
         CPtrWideCtl& c = row.multiByte ? static_cast<CPtrWideCtl&>(Make<CPtrC13MltCtl>()) : Make<CPtrC13Ctl>();
-        c.GetProperty()->SetPropertyNumber(0x10000, row.infoKind, -1, 1);
+        c.GetProperty()->SetPropertyNumber(pid::InfoKind, row.infoKind, -1, 1);
         Printer p = row.printer;
         Script(p);
         const Claimed claimed = RunClaim(c);
@@ -268,7 +270,7 @@ TEST_F(C13ControlTest, TheWidthModeByTheFirmwareLevelShortRepliesAndTheMaker)
             EXPECT_EQ(claimed.result, OPOS_E_ILLEGAL);
             EXPECT_EQ(claimed.ext, row.ext);
         } else {
-            EXPECT_EQ(Get(0x10011), row.mode);
+            EXPECT_EQ(Get(wideid::BarcodeWidthMode), row.mode);
         }
         Reset();
     }

@@ -5,6 +5,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/wide/c13/CPtrC13KPText.h"
 #include "posprinter/models/wide/c13/CPtrC13Parts.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/text/tests/TextFixture.h"
 
 #include <gtest/gtest.h>
@@ -55,7 +56,7 @@ TEST_F(C13KPTextTest, TheCutEscapeByTheCutFlags)
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
         value(8526, row.papercut);
-        value(0x40026, row.flags);
+        value(stid::Cutter, row.flags);
         m_text->ResetStatistics();
         CStringEx out("x", 1);
         EXPECT_EQ(kp().PrintCutEscape(out, row.percentage, 0), row.result);
@@ -66,7 +67,7 @@ TEST_F(C13KPTextTest, TheCutEscapeByTheCutFlags)
 
 TEST_F(C13KPTextTest, TheEscapesInPrintDataAndInAPage)
 {
-    value(0x40026, 0x32);
+    value(stid::Cutter, 0x32);
     EXPECT_TRUE(contains(print("AB\n\x1B|100rP"), kFullCut)) << show(print("AB\n\x1B|100rP"));
     EXPECT_FALSE(contains(print("AB\n\x1B|50rP"), kFullCut)) << "a percentage the printer lacks cuts nothing";
     // In a page the cut escape is refused and adds nothing.
@@ -89,9 +90,9 @@ TEST_F(C13KPTextTest, TheEscapesInPrintDataAndInAPage)
 // line ends, the C13KP's keeps the glyph line out of the rotated output.
 TEST_F(C13KPTextTest, RotatedLinesMergeNoRuledLine)
 {
-    value(0x4000D, 60);   // sideways length
-    value(0x40029, 20);
-    value(0x100001, 24);
+    value(stid::PageMax, 60);   // sideways length
+    value(stid::BaseLine, 20);
+    value(stid::FontCellHeight, 24);
     value(8010, 30);
     value(8018, 30);
     value(8540, 1);

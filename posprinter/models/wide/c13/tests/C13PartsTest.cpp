@@ -11,8 +11,11 @@
 #include "posprinter/models/wide/c13/CPtrC13Parts.h"
 #include "posprinter/models/wide/c13/CPtrC13Property.h"
 #include "posprinter/models/wide/c13/CPtrC13StReceiptProperty.h"
+#include "posprinter/models/wide/common/WideIds.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
 #include "printerkit/parts/tests/StoreFixture.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -30,18 +33,6 @@ namespace {
 using namespace plat::opos;
 
 constexpr LONG kServiceObjectVersion = 8;
-constexpr LONG kDescription = 1000004;
-constexpr LONG kCharacterSet = 8002;
-constexpr LONG kCapCharacterSet = 8548;
-constexpr LONG kCapMapCharacterSet = 8558;
-constexpr LONG kCharacterSetList = 1008001;
-constexpr LONG kModelId = 0x10001;
-constexpr LONG kMultiByteCommands = 0x10006;
-constexpr LONG kFirmwareLevel = 0x1000A;
-constexpr LONG kWidthMode = 0x10011;
-constexpr LONG kInternationalList = 0x800000;
-constexpr LONG kFontItems = 0x800001;
-constexpr LONG kSetting = 0x4002A;
 
 // ---- property classes
 
@@ -103,22 +94,23 @@ TEST_F(C13PropertyTest, EveryClassItsStationCharacterSetsVersionFloorAndDescript
         ASSERT_NE(p.Station(0), nullptr);
         const CPtrStCommonProperty& receipt = *p.Station(0);
         EXPECT_EQ(typeid(receipt), row.receipt);
-        EXPECT_EQ(p.GetPropertyNumber(kModelId, -1, 1), 46);
-        EXPECT_EQ(p.GetPropertyNumber(kFirmwareLevel, -1, 1), row.firmware);
-        EXPECT_EQ(p.GetPropertyNumber(kCharacterSet, -1, 1), row.characterSet);
-        EXPECT_EQ(p.GetPropertyNumber(kCapCharacterSet, -1, 1), row.capInternal);
-        EXPECT_EQ(p.GetPropertyNumber(kCapCharacterSet, -1, 0), row.capReported);
-        EXPECT_EQ(p.GetPropertyNumber(kCapMapCharacterSet, -1, 0), row.capMap);
-        EXPECT_EQ(p.GetPropertyNumber(kMultiByteCommands, -1, 1), row.multiByte);
+        EXPECT_EQ(p.GetPropertyNumber(pid::ModelId, -1, 1), 46);
+        EXPECT_EQ(p.GetPropertyNumber(pid::FirmwareVersion, -1, 1), row.firmware);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 1), row.characterSet);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapCharacterSet, -1, 1), row.capInternal);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapCharacterSet, -1, 0), row.capReported);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapMapCharacterSet, -1, 0), row.capMap);
+        EXPECT_EQ(p.GetPropertyNumber(pid::MultiByteCommands, -1, 1), row.multiByte);
         EXPECT_EQ(p.GetPropertyNumber(kServiceObjectVersion, -1, 0), row.version) << "raised to the floor";
-        EXPECT_EQ(p.GetPropertyNumber(0x10009, -1, 1), 0x60000);
-        const std::u16string list = p.GetPropertyString(kCharacterSetList, -1, 0);
+        EXPECT_EQ(p.GetPropertyNumber(pid::NvGraphics, -1, 1), 0x60000);
+        const std::u16string list = p.GetPropertyString(pid::CharacterSetList, -1, 0);
         EXPECT_EQ(list.find(u"932") != std::u16string::npos, row.has932);
         EXPECT_EQ(list.find(u"1258") != std::u16string::npos, row.has1258);
         EXPECT_EQ(list.find(u"997") != std::u16string::npos, row.characterSet == 997) << plat::toUtf8(list);
         EXPECT_EQ(list.find(u' '), std::u16string::npos);
-        EXPECT_EQ(p.GetPropertyString(kInternationalList, -1, 1), plat::toUtf16(row.international));
-        const std::string description = plat::toUtf8(p.GetPropertyString(kDescription, -1, 0));
+        EXPECT_EQ(p.GetPropertyString(pid::InternationalList, -1, 1), plat::toUtf16(row.international));
+        const std::string description =
+            plat::toUtf8(p.GetPropertyString(pid::ServiceObjectDescription, -1, 0));
         if (row.description)
             EXPECT_NE(description.find(row.description), std::string::npos) << description;
         else
@@ -129,9 +121,10 @@ TEST_F(C13PropertyTest, EveryClassItsStationCharacterSetsVersionFloorAndDescript
 TEST_F(C13PropertyTest, TheWidthModeIsTheClassesOwnAndTheThresholdFollowsTheClass)
 {
     auto& c13 = openAs<CPtrC13Property>(0);
-    EXPECT_EQ(c13.GetPropertyNumber(kWidthMode, -1, 1), 0);
-    c13.SetPropertyNumber(kWidthMode, 1, 0, 0);
-    EXPECT_EQ(c13.GetPropertyNumber(kWidthMode, 2, 0), 1) << "whatever the station index and flag";
+    EXPECT_EQ(c13.GetPropertyNumber(wideid::BarcodeWidthMode, -1, 1), 0);
+    c13.SetPropertyNumber(wideid::BarcodeWidthMode, 1, 0, 0);
+    EXPECT_EQ(c13.GetPropertyNumber(wideid::BarcodeWidthMode, 2, 0), 1)
+        << "whatever the station index and flag";
     EXPECT_FALSE(c13.CheckVersionLevel(1, 5));
     EXPECT_TRUE(c13.CheckVersionLevel(1, 6));
     EXPECT_TRUE(c13.CheckVersionLevel(0, 0));
@@ -139,7 +132,8 @@ TEST_F(C13PropertyTest, TheWidthModeIsTheClassesOwnAndTheThresholdFollowsTheClas
     auto& mlt = openAs<CPtrC13MltProperty>(0);
     EXPECT_TRUE(mlt.CheckVersionLevel(1, 5));
     EXPECT_FALSE(mlt.CheckVersionLevel(1, 2));
-    EXPECT_EQ(plat::toUtf8(mlt.GetPropertyString(kFontItems, -1, 1)), "CHINA GB2312,TAIWAN BIG-5");
+    EXPECT_EQ(plat::toUtf8(mlt.GetPropertyString(pid::MultilingualFontItems, -1, 1)),
+              "CHINA GB2312,TAIWAN BIG-5");
     auto& kp = openAs<CPtrC13KPProperty>(0);
     EXPECT_FALSE(kp.CheckVersionLevel(1, 5));
     EXPECT_TRUE(kp.CheckVersionLevel(1, 6));
@@ -172,7 +166,7 @@ TEST_F(C13PropertyTest, TheC132HandsTheExtendedFontCountToItsStations)
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
         regText(u"OptionMultilingualFont", row.multilingualFont ? row.multilingualFont : u"");
         CPtrCommonProperty& p = row.open(*this, 0);
-        EXPECT_EQ(p.GetPropertyNumber(0x103FB, -1, 1), 1);
+        EXPECT_EQ(p.GetPropertyNumber(pid::ReapplyCharacterSet, -1, 1), 1);
         EXPECT_EQ(p.Station(0)->ExFontCount(), row.receiptFonts);
         EXPECT_EQ(p.Station(1)->ExFontCount(), 0) << "the slip is not present";
     }
@@ -181,12 +175,12 @@ TEST_F(C13PropertyTest, TheC132HandsTheExtendedFontCountToItsStations)
 TEST_F(C13PropertyTest, TheMultilingualC132KeepsTheFontNameAndTheGb18030Flag)
 {
     auto& p = openAs<CPtrC132MltProperty>(0);
-    EXPECT_EQ(p.GetPropertyNumber(0x80012, -1, 1), 0);
-    p.SetPropertyNumber(0x80012, 5, 0, 0);
-    EXPECT_EQ(p.GetPropertyNumber(0x80012, 1, 0), 1) << "any non-zero value stores 1";
-    p.SetPropertyString(0x203EB, u"THAI 3 PASS", 0, 0);
-    EXPECT_EQ(p.GetPropertyString(0x203EB, 2, 0), u"THAI 3 PASS");
-    EXPECT_EQ(p.GetPropertyNumber(0x203EC, -1, 1), 0);
+    EXPECT_EQ(p.GetPropertyNumber(pid::Gb18030, -1, 1), 0);
+    p.SetPropertyNumber(pid::Gb18030, 5, 0, 0);
+    EXPECT_EQ(p.GetPropertyNumber(pid::Gb18030, 1, 0), 1) << "any non-zero value stores 1";
+    p.SetPropertyString(pid::MultilingualFontName, u"THAI 3 PASS", 0, 0);
+    EXPECT_EQ(p.GetPropertyString(pid::MultilingualFontName, 2, 0), u"THAI 3 PASS");
+    EXPECT_EQ(p.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), 0);
 }
 
 // ---- command builders
@@ -280,11 +274,12 @@ TEST(C13RcmdTest, TheChangedCommandsAndTheirGuards)
         PropertyDouble property;
         CPtrBaseProperty* holder = &property;
         const Setup& s = row.setup;
-        if (s.settingStation >= 0) property.SetPropertyNumber(kSetting, s.settingBits, s.settingStation, 1);
-        property.SetPropertyNumber(kMultiByteCommands, s.multiByte, -1, 1);
+        if (s.settingStation >= 0)
+            property.SetPropertyNumber(stid::Paper, s.settingBits, s.settingStation, 1);
+        property.SetPropertyNumber(pid::MultiByteCommands, s.multiByte, -1, 1);
         property.SetPropertyNumber(8515, s.twoColour, 0, 1);
         property.SetPropertyNumber(8516, s.barcode, 0, 1);
-        property.SetPropertyNumber(0x40026, s.cutFlags, 0, 1);
+        property.SetPropertyNumber(stid::Cutter, s.cutFlags, 0, 1);
         auto rcmd = makeBuilder(row.builder, &holder);
         EXPECT_EQ(rcmd->GetCommand(row.id, row.station, row.p1), row.expected);
     }
@@ -294,7 +289,7 @@ TEST(C13RcmdTest, TheC132KeepsTheCommonMemorySwitchWrite)
 {
     PropertyDouble property;
     CPtrBaseProperty* holder = &property;
-    property.SetPropertyNumber(kSetting, 0x1, 0, 1);
+    property.SetPropertyNumber(stid::Paper, 0x1, 0, 1);
     CPtrC132Rcmd c132(&holder);
     CPtrCommonRcmd common(&holder);
     EXPECT_EQ(c132.GetCommand(81, 0, 1), common.GetCommand(81, 0, 1));
@@ -309,9 +304,10 @@ protected:
     {
         OutputFixture::SetUp();
         property.SetPropertyNumber(8013, 1, -1, 1);
-        for (LONG id : {0x40000, 0x40001, 0x40002, 0x40003}) property.SetPropertyNumber(id, 203, 0, 1);
-        property.SetPropertyNumber(0x40004, 576, 0, 1);
-        property.SetPropertyNumber(0x4000C, 0x3FF7, 0, 1);
+        for (LONG id : {stid::DpiX, stid::DpiY, stid::BasePitchX, stid::BasePitchY})
+            property.SetPropertyNumber(id, 203, 0, 1);
+        property.SetPropertyNumber(stid::LineWidthMax, 576, 0, 1);
+        property.SetPropertyNumber(stid::Barcode, 0x3FF7, 0, 1);
     }
     // A builder made after the options were read from the device's key with these values.
     template <class B> std::unique_ptr<B> make(LONG minimum = -1, LONG compact = -1)
@@ -348,7 +344,7 @@ TEST_F(C13BarcodeTest, TheFamiliesTableChoosesTheModuleWidth)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
-        property.SetPropertyNumber(0x40000, row.dpi, 0, 1);
+        property.SetPropertyNumber(stid::DpiX, row.dpi, 0, 1);
         auto b = make<CPtrC13Barcode>(row.minimum, row.compact);
         CStringEx data = text(row.data), out;
         LONG ext = 0, width = row.requested;
@@ -375,7 +371,7 @@ TEST_F(C13BarcodeTest, RefusalsOfTheFamiliesAndTheC13KPsWidthModeSwitch)
     width = 420;
     ASSERT_EQ(kp->BuildSymbolCommand(out, width, 576, &ext), 0);
     EXPECT_EQ(width, 380);
-    property.SetPropertyNumber(kWidthMode, 1, -1, 1);
+    property.SetPropertyNumber(wideid::BarcodeWidthMode, 1, -1, 1);
     width = 420;
     ASSERT_EQ(kp->BuildSymbolCommand(out, width, 576, &ext), 0);
     EXPECT_EQ(width, 418) << "the families' table while 0x10011 is on";
@@ -509,7 +505,7 @@ TEST_F(C13PortTest, TheC13KPConsumesItsReportsAndDropsOnlyOnTheLongClear)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line);
-        property.SetPropertyNumber(0x10004, row.clearOnError, -1, 1);
+        property.SetPropertyNumber(pid::ClearBufferOnError, row.clearOnError, -1, 1);
         auto io = Open<CountingC13KPIO>();
         events.Take();
         io->MarkDirectIO();

@@ -9,6 +9,8 @@
 #include "outside/IoCoreCommon/FakePrinter.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/shared/tests/PreparationDoubles.h"
+#include "posprinter/models/wide/common/WideIds.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
 
 #include <memory>
@@ -155,7 +157,8 @@ TEST_F(C13PreparationPartsTest, TheSettingsStepWritesWhatDiffersAndWaitsForTheRe
         EXPECT_EQ(writesWith(widthTo3), row.widthWrites);
         for (int t = 0; t < 4; ++t) EXPECT_EQ(writesWith(typeTo(t)), t == row.typeWritten ? 1u : 0u) << "type " << t;
         EXPECT_EQ(parts->SettingsChanged(), row.changed);
-        EXPECT_EQ(recording.GetPropertyNumber(0x10011, -1, 1), 1) << "switch 4 of memory switch 8 is on";
+        EXPECT_EQ(recording.GetPropertyNumber(wideid::BarcodeWidthMode, -1, 1), 1)
+            << "switch 4 of memory switch 8 is on";
     }
 }
 
@@ -192,7 +195,7 @@ TEST_F(C13PreparationPartsTest, TheWidthModeFollowsTheSwitchAndTheFirmwareThresh
                                                                : std::make_unique<CPtrC13Property>(nullptr);
         store->InitProperties(u"POSPrinter\\Printer1");
         store->SetPropertyNumber(8516, 1, 0, 1);
-        store->SetPropertyNumber(0x10000, 0, -1, 1);
+        store->SetPropertyNumber(pid::InfoKind, 0, -1, 1);
         auto parts = std::make_unique<CPtrC13DevicePreparationParts>();
         parts->SetParts(state.get(), nullptr, store.get(), options.get(), familyRcmd.get(), &info, nullptr, io.get(),
                         nullptr, nullptr);
@@ -200,7 +203,7 @@ TEST_F(C13PreparationPartsTest, TheWidthModeFollowsTheSwitchAndTheFirmwareThresh
         auto [r, ms] = Drive([&] { return parts->ReadBarcodeWidthMode(&ext); });
         ASSERT_EQ(r, OPOS_SUCCESS);
         parts->CheckBarcodeWidthMode(row.rom);
-        EXPECT_EQ(store->GetPropertyNumber(0x10011, -1, 1), row.mode);
+        EXPECT_EQ(store->GetPropertyNumber(wideid::BarcodeWidthMode, -1, 1), row.mode);
     }
     fake->script(core(kSwitch8Request), "7!00" + kNul, true);
     auto parts = Make(Kind::C13);
@@ -238,16 +241,17 @@ TEST_F(C13PreparationPartsTest, IdentityOfTheFourClasses)
         if (row.font) info.texts[13] = row.font;
         info.numbers = {{8, 0}, {1, 46}, {7, 6}};
         recording.replaced = 0;
-        recording.SetPropertyNumber(0x10000, row.infoKind, -1, 1);
+        recording.SetPropertyNumber(pid::InfoKind, row.infoKind, -1, 1);
         recording.SetPropertyNumber(8548, row.capCharacterSet, -1, 1);
-        for (LONG id : {0x203EC, 0x80012}) recording.SetPropertyNumber(id, -5, -1, 1);
+        for (LONG id : {pid::SingleByteMultilingual, pid::Gb18030})
+            recording.SetPropertyNumber(id, -5, -1, 1);
         recording.SetPropertyNumber(8002, -5, 0, 1);
         LONG ext = -7;
         EXPECT_EQ(Make(row.kind)->VerifyDevice(&ext), row.result);
         EXPECT_EQ(ext, row.ext);
         EXPECT_EQ(recording.replaced, row.codePage);
-        EXPECT_EQ(recording.GetPropertyNumber(0x203EC, -1, 1), row.singleByteMode);
-        EXPECT_EQ(recording.GetPropertyNumber(0x80012, -1, 1), row.gb18030);
+        EXPECT_EQ(recording.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), row.singleByteMode);
+        EXPECT_EQ(recording.GetPropertyNumber(pid::Gb18030, -1, 1), row.gb18030);
         EXPECT_EQ(recording.GetPropertyNumber(8002, 0, 0), row.characterSet);
     }
 }

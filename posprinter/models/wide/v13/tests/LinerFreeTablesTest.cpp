@@ -2,6 +2,7 @@
 // paper selection.
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/wide/v13/CPtrV13LinerFreeStReceiptProperty.h"
+#include "posprinter/models/wide/v13/V13Ids.h"
 #include "printerkit/station/tests/TableExpect.h"
 
 #include <functional>
@@ -33,9 +34,9 @@ TableExpect linerFree()
               {RasterBandY, 831},
               {Cutter, 50},
               {HeadToCutter, 153},
-              {LinerFree::kFullLineWidth, 576},
-              {LinerFree::kColumnMode, 6},
-              {LinerFree::kColumnModeWidth, 0},
+              {v13id::FullLineWidth, 576},
+              {v13id::ColumnMode, 6},
+              {v13id::ColumnModeWidth, 0},
               {RecLinesToPaperCut, 6},
               {SidewaysMaxChars, 123}});
     e.papers[0] = u"80.0[mm] : 576[dot] : ";
@@ -121,9 +122,9 @@ TEST_F(StationTest, LinerFreeLayouts)
         std::unique_ptr<LinerFree> st =
             rows[i].mlt ? std::make_unique<LinerFreeMlt>(0) : std::make_unique<LinerFree>(0);
         st->Initialise(kStationDevice);
-        ASSERT_EQ(internalSet(*st, LinerFree::kColumnMode, rows[i].mode), OPOS_SUCCESS);
-        ASSERT_EQ(internalSet(*st, LinerFree::kPendingLineChars, rows[i].pendingChars), OPOS_SUCCESS);
-        ASSERT_EQ(internalSet(*st, LinerFree::kPendingLineSpacing, rows[i].pendingSpacing), OPOS_SUCCESS);
+        ASSERT_EQ(internalSet(*st, v13id::ColumnMode, rows[i].mode), OPOS_SUCCESS);
+        ASSERT_EQ(internalSet(*st, v13id::PendingLineChars, rows[i].pendingChars), OPOS_SUCCESS);
+        ASSERT_EQ(internalSet(*st, v13id::PendingLineSpacing, rows[i].pendingSpacing), OPOS_SUCCESS);
         EXPECT_EQ(setRaw(*st, LineWidthMax, rows[i].paper), OPOS_SUCCESS);
         EXPECT_EQ(raw(*st, LineWidth), rows[i].lineWidth);
         EXPECT_EQ(text(*st, RecLineCharsList), rows[i].list);
@@ -138,21 +139,21 @@ TEST_F(StationTest, LinerFreeOwnValues)
     LinerFree st(0);
     st.Initialise(kStationDevice);
     LONG ext = -1;
-    EXPECT_EQ(st.SetPropertyNumber(LinerFree::kColumnMode, 1, &ext, 0, 1), OPOS_E_ILLEGAL);
+    EXPECT_EQ(st.SetPropertyNumber(v13id::ColumnMode, 1, &ext, 0, 1), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, 0);
     LONG value = -1;
-    EXPECT_EQ(st.GetPropertyNumber(LinerFree::kColumnMode, &value, 0, 1), 0);
+    EXPECT_EQ(st.GetPropertyNumber(v13id::ColumnMode, &value, 0, 1), 0);
     EXPECT_EQ(value, 0);
     // Mode 5 widens the full line to 512; a write of 0x4003C sets LineWidthMax only.
-    ASSERT_EQ(internalSet(st, LinerFree::kColumnMode, 5), OPOS_SUCCESS);
+    ASSERT_EQ(internalSet(st, v13id::ColumnMode, 5), OPOS_SUCCESS);
     ASSERT_EQ(setRaw(st, LineWidthMax, 0), OPOS_SUCCESS);
-    EXPECT_EQ(raw(st, LinerFree::kFullLineWidth), 512);
-    EXPECT_EQ(internalSet(st, LinerFree::kFullLineWidth, 512), OPOS_SUCCESS);
+    EXPECT_EQ(raw(st, v13id::FullLineWidth), 512);
+    EXPECT_EQ(internalSet(st, v13id::FullLineWidth, 512), OPOS_SUCCESS);
     EXPECT_EQ(raw(st, LineWidthMax), 512);
     EXPECT_EQ(raw(st, LineWidth), 420);
     EXPECT_EQ(st.AppliedColumnMode(), 5);
     // Pending values are used once.
-    ASSERT_EQ(internalSet(st, LinerFree::kPendingLineChars, 60), OPOS_SUCCESS);
+    ASSERT_EQ(internalSet(st, v13id::PendingLineChars, 60), OPOS_SUCCESS);
     ASSERT_EQ(setRaw(st, LineWidthMax, 1), OPOS_SUCCESS);
     EXPECT_EQ(raw(st, LineChars), 60);
     ASSERT_EQ(setRaw(st, LineWidthMax, 0), OPOS_SUCCESS);

@@ -7,9 +7,12 @@
 #include "posprinter/CPtrFamilyApps.h"
 #include "posprinter/models/compact/common/tests/CompactFixture.h"
 #include "posprinter/models/wide/v13/CPtrV13Ctl.h"
+#include "posprinter/models/wide/v13/V13Ids.h"
 #include "printerkit/barcode/CPtrBarcode2D.h"
 #include "printerkit/parts/CPtrTransaction.h"
 #include "posprinter/models/wide/v13/CPtrV13Barcode.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +76,7 @@ protected:
         Set(v13id::PeelerModel, 1);
         Set(v13id::TypeInformation, 1);
         Set(8554, 15, 0);
-        Set(v13id::PaperKind, Get(v13id::PaperKind, 0) | 0x1, 0);
+        Set(stid::PaperMode, Get(stid::PaperMode, 0) | 0x1, 0);
         Set(v13id::PaperLayoutKind, 2, 0);
         Set(8549, 1);      // CapTransaction
         Set(8526, 1, 0);   // CapRecPapercut
@@ -134,13 +137,13 @@ TEST_F(V13ControlTest, PaperTypePresetsBeforeTheRegistryValues)
             Make<CPtrV13LinerFreeCtl>();
         else
             Make<CPtrV13Ctl>();
-        EXPECT_EQ(Get(v13id::CapRec2Color, 0), row.twoColour);
-        EXPECT_EQ(Get(v13id::CapRecColor, 0), row.colour);
-        EXPECT_EQ(Get(v13id::PageMax, 0), row.pageMax);
-        EXPECT_EQ(Get(v13id::BitmapFlags, 0), row.bitmap);
-        EXPECT_EQ(Get(v13id::BmpVariableY, 0), 240);
-        EXPECT_EQ(Get(v13id::SymbolHeight, 0), row.symbol);
-        EXPECT_EQ(Get(v13id::PaperKind, 0) & 0x2, row.kindBit);
+        EXPECT_EQ(Get(stid::Cap2Color, 0), row.twoColour);
+        EXPECT_EQ(Get(stid::CapColor, 0), row.colour);
+        EXPECT_EQ(Get(stid::PageMax, 0), row.pageMax);
+        EXPECT_EQ(Get(stid::Bitmap, 0), row.bitmap);
+        EXPECT_EQ(Get(stid::RasterBandY, 0), 240);
+        EXPECT_EQ(Get(stid::PageAreaY, 0), row.symbol);
+        EXPECT_EQ(Get(stid::PaperMode, 0) & 0x2, row.kindBit);
         Reset();
     }
 }
@@ -149,8 +152,8 @@ TEST_F(V13ControlTest, PaperTypeOutsideTheRangeWritesNoPreset)
 {
     SetDeviceValue(u"OptionPaperType", 2);
     CPtrV13Ctl& c = Make<CPtrV13Ctl>();
-    const std::vector<LONG> ids = {v13id::CapRec2Color, v13id::CapRecColor, v13id::PageMax, v13id::BitmapFlags,
-                                   v13id::BmpVariableY, v13id::SymbolHeight, v13id::PaperKind};
+    const std::vector<LONG> ids = {stid::Cap2Color,   stid::CapColor,  stid::PageMax,  stid::Bitmap,
+                                   stid::RasterBandY, stid::PageAreaY, stid::PaperMode};
     for (LONG id : ids) Set(id, 7, 0);
     c.ApplyPaperTypePresets(2);
     c.ApplyPaperTypePresets(-2);
@@ -173,8 +176,8 @@ TEST_F(V13ControlTest, LinerFreeOpenStoresThePaperWidthMode)
         else
             SetDeviceValue(u"OptionColumnMode", static_cast<DWORD>(row.columnMode));
         Make<CPtrV13LinerFreeCtl>();
-        ASSERT_NE(Get(v13id::SettingBits, 0) & 0x1, 0) << "the liner-free receipt offers the width setting";
-        EXPECT_EQ(Get(v13id::WidthMode, 0), row.expected);
+        ASSERT_NE(Get(stid::Paper, 0) & 0x1, 0) << "the liner-free receipt offers the width setting";
+        EXPECT_EQ(Get(v13id::ColumnMode, 0), row.expected);
         EXPECT_EQ(Get(8020, 0), row.lineWidth) << "the receipt's line width (RecLineWidth)";
         Reset();
     }
@@ -301,8 +304,8 @@ TEST_F(V13ControlTest, BarcodeBuilderBySymbologyResolutionAndFeatureFlag)
         SCOPED_TRACE(::testing::Message() << "liner-free " << row.linerFree << " symbology " << row.symbology
                                           << " dpi " << row.dpi << " feature " << row.feature);
         CPtrV13Ctl& c = row.linerFree ? Make<CPtrV13LinerFreeCtl>() : Make<CPtrV13Ctl>();
-        Set(0x40000, row.dpi, 0);
-        ASSERT_EQ(Get(0x40000, 0), row.dpi);
+        Set(stid::DpiX, row.dpi, 0);
+        ASSERT_EQ(Get(stid::DpiX, 0), row.dpi);
         Set(v13id::FeatureFlag, row.feature);
         const std::unique_ptr<CPtrBaseBarcode> b = c.MakeBarcodeBuilder(row.symbology, 0);
         ASSERT_TRUE(b);
@@ -400,7 +403,7 @@ TEST_F(V13ControlTest, RowsOnContinuousPaper)
 {
     CPtrV13Ctl& c = Make<CPtrV13Ctl>();
     ClaimAndEnable(c);
-    Set(v13id::PaperKind, Get(v13id::PaperKind, 0) & ~0x1, 0);
+    Set(stid::PaperMode, Get(stid::PaperMode, 0) & ~0x1, 0);
     Set(8526, 1, 0);
     Set(8554, 0, 0);
     LONG ext = 0, n = 0;
@@ -451,7 +454,7 @@ TEST_F(V13ControlTest, ClaimReadsTheSettingsInOrderAndWritesNothing)
                  std::string("7980\x1F") + "65\x1F" "0\x1F" "0\x1F" "0\x1F" "0\x1F" "0\x1F" "0\x1F" "576\x1F" + nul, true);
     fake->script(select + switch8, "7!8\x1F" "01000000" + nul, true);
     CPtrV13Ctl& c = Make<CPtrV13Ctl>();
-    Set(0x10007, 1);
+    Set(pid::MemorySwitch, 1);
     Set(8554, 0, 0);
     Set(PIDX_State, OPOS_S_IDLE);
     LONG result = 0, ext = 0;

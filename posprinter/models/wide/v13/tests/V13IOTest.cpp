@@ -6,6 +6,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "outside/IoCoreA/include/V13State.h"
+#include "posprinter/models/wide/v13/V13Ids.h"
 #include "printerkit/parts/tests/IoFixture.h"
 
 #include <memory>
@@ -84,7 +85,7 @@ TEST_F(V13IOTest, NoAbortForTheLabelFeedOrAnotherModel)
         (void)r;
     }
     state->SetState(1, kStatus);
-    property.SetPropertyNumber(0x10011, 0, -1, 1);
+    property.SetPropertyNumber(v13id::PeelerModel, 0, -1, 1);
     const auto [r, ext] = printWhileTheLabelRises(6);
     EXPECT_NE(ext, 100008) << "not the peeler model";
     EXPECT_FALSE(cleared());

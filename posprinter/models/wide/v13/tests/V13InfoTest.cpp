@@ -4,11 +4,13 @@
 #include "posprinter/models/wide/v13/CPtrV13Info.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posprinter/models/wide/v13/V13Ids.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrIO.h"
 #include "printerkit/parts/tests/OutputTestKit.h"
 #include "printerkit/parts/tests/ScriptedReplies.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <gtest/gtest.h>
 
@@ -57,8 +59,8 @@ class V13InfoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        property.SetPropertyNumber(0x10000, 1, -1, 1);
-        property.SetPropertyNumber(0x10012, -5, -1, 1);
+        property.SetPropertyNumber(pid::InfoKind, 1, -1, 1);
+        property.SetPropertyNumber(v13id::TypeInformation, -5, -1, 1);
     }
     printerkit::testing::PropertyDouble property;
     CPtrBaseProperty* propertyPtr = &property;
@@ -90,13 +92,13 @@ TEST_F(V13InfoTest, ThePeelerModelReadsItsTypeInformation)
         SCOPED_TRACE(r.why);
         io.log.clear();
         io.records.clear();
-        property.SetPropertyNumber(0x10012, -5, -1, 1);
+        property.SetPropertyNumber(v13id::TypeInformation, -5, -1, 1);
         io.replies = {Reply{true, {}, {}, bytes({r.model, 0x02, 0x05})}, kId4};
         if (r.asked) io.replies.push_back(r.typeInfo);
         LONG ext = -1;
         EXPECT_EQ(info.ReadPrinterInfo(&ext), r.result);
         EXPECT_EQ(ext, r.ext);
-        EXPECT_EQ(property.GetPropertyNumber(0x10012, -1, 1), r.flag);
+        EXPECT_EQ(property.GetPropertyNumber(v13id::TypeInformation, -1, 1), r.flag);
         const bool asked = !io.log.empty() && std::find(io.log.begin(), io.log.end(), "send 1B 3D 01 1D 49 21") != io.log.end();
         EXPECT_EQ(asked, r.asked);
         if (!asked) continue;

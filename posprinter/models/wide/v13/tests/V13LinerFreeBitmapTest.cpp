@@ -5,6 +5,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "platform/testing/PlatformTesting.h"
+#include "posprinter/models/wide/v13/V13Ids.h"
 #include "printerkit/bitmap/CPtrBaseBmp.h"
 #include "printerkit/bitmap/tests/BitmapFixture.h"
 #include "printerkit/image/tests/BmpBuilder.h"
@@ -114,7 +115,7 @@ TEST_F(V13LinerFreeBitmap, TheFullLineWidthAroundTheBuildInMode5)
         delete out;
         std::vector<std::tuple<LONG, LONG, LONG>> full;
         for (const auto& w : values.writes)
-            if (std::get<0>(w) == 0x4003C) full.push_back(w);
+            if (std::get<0>(w) == v13id::FullLineWidth) full.push_back(w);
         if (!r.writes) {
             EXPECT_TRUE(full.empty()) << r.mode << "/" << r.adjust;
             continue;

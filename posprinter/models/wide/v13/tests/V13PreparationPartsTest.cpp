@@ -10,7 +10,10 @@
 
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/shared/tests/PreparationDoubles.h"
+#include "posprinter/models/wide/v13/V13Ids.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
+#include "printerkit/station/StationIds.h"
 
 #include <memory>
 #include <string>
@@ -52,9 +55,9 @@ protected:
         recording.SetPropertyNumber(pid::ModelId, 64, -1, 1);
         recording.SetPropertyNumber(9, 2, -1, 1);   // State idle
         recording.SetPropertyNumber(8516, 1, 0, 1);   // CapRecBarCode
-        recording.SetPropertyNumber(0x40039, 80, 0, 1);
-        recording.SetPropertyNumber(0x40037, 80, 0, 1);
-        recording.SetPropertyNumber(0x40038, 58, 0, 1);
+        recording.SetPropertyNumber(v13id::PaperWidthDefaultMm, 80, 0, 1);
+        recording.SetPropertyNumber(v13id::PaperWidthMaxMm, 80, 0, 1);
+        recording.SetPropertyNumber(v13id::PaperWidthMinMm, 58, 0, 1);
         fake->script(core(kWidthRequest), "7'117\x1F" "80" + kNul, true);
         fake->script(core(kLayoutRequest), kLabelLayout, true);
         fake->script(core(kSwitch8Request), "7!8\x1F" "01000000" + kNul, true);
@@ -99,10 +102,10 @@ TEST_F(V13PartsTest, TheSettingsStepKeepsAnEqualWidthAndAppliesTheLayout)
     EXPECT_TRUE(wrote(cat({bytes({0x1B, 0x3D, 0x01}), kWidthRequest})));
     EXPECT_FALSE(wrote(bytes({0x1D, 0x28, 0x45, 0x04, 0x00, 0x05, 0x75})));
     EXPECT_EQ(recording.GetPropertyNumber(8554, 0, 1), 15) << "die-cut labels with marks";
-    EXPECT_EQ(recording.GetPropertyNumber(0x80003, 0, 1) & 0x1, 1);
-    EXPECT_EQ(recording.GetPropertyNumber(0x80015, 0, 1), 2);
-    EXPECT_EQ(recording.GetPropertyNumber(0x4003A, 0, 1), 576);
-    EXPECT_EQ(recording.GetPropertyNumber(0x10013, -1, 1), 1) << "memory switch 8";
+    EXPECT_EQ(recording.GetPropertyNumber(stid::PaperMode, 0, 1) & 0x1, 1);
+    EXPECT_EQ(recording.GetPropertyNumber(v13id::PaperLayoutKind, 0, 1), 2);
+    EXPECT_EQ(recording.GetPropertyNumber(v13id::LineWidthDots, 0, 1), 576);
+    EXPECT_EQ(recording.GetPropertyNumber(v13id::FeatureFlag, -1, 1), 1) << "memory switch 8";
 }
 
 TEST_F(V13PartsTest, AWidthWriteWaitsForTheRestart)
@@ -139,8 +142,8 @@ TEST_F(V13PartsTest, TheLinerFreeWidthModeAndNoWrite)
     const size_t width = all.find(core(kWidthRequest)), switch6 = all.find(core(kSwitch6Request));
     ASSERT_NE(width, std::string::npos);
     EXPECT_LT(width, switch6) << "memory switch 6 after the width";
-    EXPECT_EQ(recording.GetPropertyNumber(0x803FC, 0, 1), 5) << "58 mm with the mode character 1";
-    EXPECT_EQ(recording.GetPropertyNumber(0x40004, 0, 1), 1);
+    EXPECT_EQ(recording.GetPropertyNumber(v13id::ColumnMode, 0, 1), 5) << "58 mm with the mode character 1";
+    EXPECT_EQ(recording.GetPropertyNumber(stid::LineWidthMax, 0, 1), 1);
 }
 
 TEST_F(V13PartsTest, TheIdentityAcceptsThePeelerModel)
@@ -162,9 +165,9 @@ TEST_F(V13PartsTest, TheIdentityAcceptsThePeelerModel)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.why);
-        recording.SetPropertyNumber(0x10000, 2, -1, 1);
-        recording.SetPropertyNumber(0x10011, 0, -1, 1);
-        recording.SetPropertyNumber(0x10013, 1, -1, 1);
+        recording.SetPropertyNumber(pid::InfoKind, 2, -1, 1);
+        recording.SetPropertyNumber(v13id::PeelerModel, 0, -1, 1);
+        recording.SetPropertyNumber(v13id::FeatureFlag, 1, -1, 1);
         info.numbers = {{1, row.model}, {8, row.status}};
         if (row.version) info.numbers[7] = 3;
         info.texts = {{10, row.maker}};
@@ -172,8 +175,8 @@ TEST_F(V13PartsTest, TheIdentityAcceptsThePeelerModel)
         LONG ext = -7;
         EXPECT_EQ(parts->VerifyDevice(&ext), row.result);
         EXPECT_EQ(ext, row.result == OPOS_SUCCESS ? 0 : OPOS_EX_WRONG_PRINTER);
-        EXPECT_EQ(recording.GetPropertyNumber(0x10011, -1, 1), row.peeler);
-        EXPECT_EQ(recording.GetPropertyNumber(0x10013, -1, 1), row.feature);
+        EXPECT_EQ(recording.GetPropertyNumber(v13id::PeelerModel, -1, 1), row.peeler);
+        EXPECT_EQ(recording.GetPropertyNumber(v13id::FeatureFlag, -1, 1), row.feature);
     }
 }
 

@@ -6,7 +6,10 @@
 #include "posprinter/models/wide/v13/CPtrV13LinerFreeStReceiptProperty.h"
 #include "posprinter/models/wide/v13/CPtrV13Property.h"
 #include "posprinter/models/wide/v13/CPtrV13StReceiptProperty.h"
+#include "posprinter/models/wide/v13/V13Ids.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/StoreFixture.h"
+#include "printerkit/station/StationIds.h"
 
 #include <functional>
 #include <string>
@@ -18,17 +21,6 @@ using namespace posprinter::testing;
 namespace {
 
 constexpr LONG kServiceObjectVersion = 8;
-constexpr LONG kDescription = 1000004;
-constexpr LONG kCharacterSet = 8002;
-constexpr LONG kCapRecPapercut = 8526;
-constexpr LONG kCapCharacterSet = 8548;
-constexpr LONG kCapRecMarkFeed = 8554;
-constexpr LONG kCapMapCharacterSet = 8558;
-constexpr LONG kCharacterSetList = 1008001;
-constexpr LONG kFirmwareLevel = 0x1000A;
-constexpr LONG kInternationalList = 0x800000;
-constexpr LONG kFontItems = 0x800001;
-constexpr LONG kPeeler = 0x10011, kTypeInfo = 0x10012, kFeature = 0x10013;
 
 class V13PropertyTest : public StoreTest {
 public:
@@ -99,27 +91,29 @@ TEST_F(V13PropertyTest, EveryClassItsStationCharacterSetsFloorsAndDescription)
         const CPtrStCommonProperty& slip = *p.Station(1);
         EXPECT_EQ(typeid(receipt), row.receipt);
         EXPECT_EQ(typeid(slip), typeid(CPtrStCommonProperty));
-        EXPECT_EQ(p.GetPropertyNumber(kCharacterSet, -1, 0), row.characterSet);
-        EXPECT_EQ(p.GetPropertyNumber(kCapCharacterSet, -1, 1), row.capInternal);
-        EXPECT_EQ(p.GetPropertyNumber(kCapCharacterSet, -1, 0), row.capReported);
-        EXPECT_EQ(p.GetPropertyNumber(kCapMapCharacterSet, -1, 0), row.capMap);
-        EXPECT_EQ(p.GetPropertyNumber(kFirmwareLevel, -1, 1), row.firmware);
-        EXPECT_EQ(p.GetPropertyNumber(0x1000C, -1, 1), row.fontSetup);
-        EXPECT_EQ(p.GetPropertyNumber(0x10001, -1, 1), 64);
-        EXPECT_EQ(p.GetPropertyNumber(0x10009, -1, 1), 0x60000);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 0), row.characterSet);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapCharacterSet, -1, 1), row.capInternal);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapCharacterSet, -1, 0), row.capReported);
+        EXPECT_EQ(p.GetPropertyNumber(pid::CapMapCharacterSet, -1, 0), row.capMap);
+        EXPECT_EQ(p.GetPropertyNumber(pid::FirmwareVersion, -1, 1), row.firmware);
+        EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualFontSetup, -1, 1), row.fontSetup);
+        EXPECT_EQ(p.GetPropertyNumber(pid::ModelId, -1, 1), 64);
+        EXPECT_EQ(p.GetPropertyNumber(pid::NvGraphics, -1, 1), 0x60000);
         EXPECT_EQ(p.GetPropertyNumber(504, -1, 0), 1);
         EXPECT_EQ(p.GetPropertyNumber(505, -1, 0), 1);
         EXPECT_EQ(p.GetPropertyNumber(kServiceObjectVersion, -1, 0), 1014001) << "the floor over 1000000";
-        EXPECT_EQ(p.GetPropertyString(kCharacterSetList, -1, 0), row.list);
-        EXPECT_EQ(p.GetPropertyString(kInternationalList, -1, 1), row.international);
-        EXPECT_EQ(p.GetPropertyString(kFontItems, -1, 1), row.fonts);
-        EXPECT_NE(plat::toUtf8(p.GetPropertyString(kDescription, -1, 0)).find(row.description), std::string::npos);
+        EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 0), row.list);
+        EXPECT_EQ(p.GetPropertyString(pid::InternationalList, -1, 1), row.international);
+        EXPECT_EQ(p.GetPropertyString(pid::MultilingualFontItems, -1, 1), row.fonts);
+        EXPECT_NE(
+            plat::toUtf8(p.GetPropertyString(pid::ServiceObjectDescription, -1, 0)).find(row.description),
+            std::string::npos);
         EXPECT_TRUE(p.IsVersionSupported(1, row.kindFloor));
         EXPECT_FALSE(p.IsVersionSupported(1, row.kindFloor - 1));
         EXPECT_FALSE(p.IsVersionSupported(2, row.kindFloor - 1));
         EXPECT_TRUE(p.IsVersionSupported(7, 0));
         EXPECT_FALSE(p.IsVersionSupported(7, -1));
-        EXPECT_EQ(p.GetPropertyNumber(kFeature, -1, 1), 0);
+        EXPECT_EQ(p.GetPropertyNumber(v13id::FeatureFlag, -1, 1), 0);
     }
 }
 
@@ -127,16 +121,16 @@ TEST_F(V13PropertyTest, ThePeelerModelTakesTheCutterAwayAndGivesItBack)
 {
     for (const Opener& open : {opener<CPtrV13Property>(), opener<CPtrV13LinerFreeProperty>()}) {
         CPtrV13FamilyProperty& p = open(*this, 0);
-        p.SetPropertyNumber(kCapRecPapercut, 1, 0, 1);
-        p.SetPropertyNumber(kCapRecMarkFeed, 15, 0, 1);
-        p.SetPropertyNumber(kPeeler, 1, -1, 1);
-        EXPECT_EQ(p.GetPropertyNumber(kPeeler, 2, 0), 1) << "any station index";
-        EXPECT_EQ(p.GetPropertyNumber(kCapRecPapercut, 0, 0), 0);
-        EXPECT_EQ(p.GetPropertyNumber(kCapRecMarkFeed, 0, 0), 13);
-        EXPECT_EQ(p.GetPropertyNumber(0x40027, 0, 1), 200);
-        p.SetPropertyNumber(kPeeler, 0, -1, 1);
-        EXPECT_EQ(p.GetPropertyNumber(kCapRecPapercut, 0, 0), 1);
-        EXPECT_EQ(p.GetPropertyNumber(kCapRecMarkFeed, 0, 0), 15);
+        p.SetPropertyNumber(stid::CapRecPapercut, 1, 0, 1);
+        p.SetPropertyNumber(stid::CapRecMarkFeed, 15, 0, 1);
+        p.SetPropertyNumber(v13id::PeelerModel, 1, -1, 1);
+        EXPECT_EQ(p.GetPropertyNumber(v13id::PeelerModel, 2, 0), 1) << "any station index";
+        EXPECT_EQ(p.GetPropertyNumber(stid::CapRecPapercut, 0, 0), 0);
+        EXPECT_EQ(p.GetPropertyNumber(stid::CapRecMarkFeed, 0, 0), 13);
+        EXPECT_EQ(p.GetPropertyNumber(stid::HeadToCutter, 0, 1), 200);
+        p.SetPropertyNumber(v13id::PeelerModel, 0, -1, 1);
+        EXPECT_EQ(p.GetPropertyNumber(stid::CapRecPapercut, 0, 0), 1);
+        EXPECT_EQ(p.GetPropertyNumber(stid::CapRecMarkFeed, 0, 0), 15);
     }
 }
 
@@ -148,13 +142,13 @@ TEST_F(V13PropertyTest, TheTypeInformationClearsTheNextTopOfFormOnlyOnLabelLayou
     for (const Row& row : {Row{2, 1, 7}, Row{0, 1, 15}, Row{2, 0, 15}}) {
         SCOPED_TRACE(::testing::Message() << "layout kind " << row.layoutKind << ", flag " << row.typeInfo);
         CPtrV13FamilyProperty& p = openAs<CPtrV13Property>(0);
-        p.SetPropertyNumber(kCapRecMarkFeed, 15, 0, 1);
-        p.SetPropertyNumber(0x80015, row.layoutKind, 0, 1);
-        p.SetPropertyNumber(kTypeInfo, row.typeInfo, -1, 1);
-        EXPECT_EQ(p.GetPropertyNumber(kTypeInfo, -1, 1), row.typeInfo);
-        EXPECT_EQ(p.GetPropertyNumber(kCapRecMarkFeed, 0, 0), row.marks);
-        p.SetPropertyNumber(kFeature, 1, 0, 0);
-        EXPECT_EQ(p.GetPropertyNumber(kFeature, -1, 1), 1);
+        p.SetPropertyNumber(stid::CapRecMarkFeed, 15, 0, 1);
+        p.SetPropertyNumber(v13id::PaperLayoutKind, row.layoutKind, 0, 1);
+        p.SetPropertyNumber(v13id::TypeInformation, row.typeInfo, -1, 1);
+        EXPECT_EQ(p.GetPropertyNumber(v13id::TypeInformation, -1, 1), row.typeInfo);
+        EXPECT_EQ(p.GetPropertyNumber(stid::CapRecMarkFeed, 0, 0), row.marks);
+        p.SetPropertyNumber(v13id::FeatureFlag, 1, 0, 0);
+        EXPECT_EQ(p.GetPropertyNumber(v13id::FeatureFlag, -1, 1), 1);
     }
 }
 

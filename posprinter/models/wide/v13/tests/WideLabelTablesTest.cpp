@@ -2,6 +2,7 @@
 // dots.
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/wide/v13/CPtrV13StReceiptProperty.h"
+#include "posprinter/models/wide/v13/V13Ids.h"
 #include "printerkit/station/tests/TableExpect.h"
 
 #include <functional>
@@ -38,10 +39,10 @@ TableExpect v13()
            {PageAreaY, 738},
            {PaperLayoutSelectable, 1},
            {PeelerSelectable, 1},
-           {V13::kPaperWidthMaxMm, 80},
-           {V13::kPaperWidthMinMm, 38},
-           {V13::kPaperWidthDefaultMm, 80},
-           {V13::kPaperFeedKind, 2},
+           {v13id::PaperWidthMaxMm, 80},
+           {v13id::PaperWidthMinMm, 38},
+           {v13id::PaperWidthDefaultMm, 80},
+           {v13id::PaperLayoutKind, 2},
            {RecLinesToPaperCut, 6},
            {SidewaysMaxChars, 123}});
     e.paperLayouts =
@@ -89,14 +90,14 @@ TEST_F(StationTest, WideLabelPaperWidths)
         const char16_t* list;
         const char* source;
     } rows[] = {
-        /* 0 */ {V13::kPaperWidthMm, 58, OPOS_SUCCESS, 416, u"34,46", "(58 - 38) x 8 + 256"},
-        /* 1 */ {V13::kPaperWidthMm, 0, OPOS_SUCCESS, 576, u"48,64", "the default 80 mm"},
-        /* 2 */ {V13::kPaperWidthMm, 20, OPOS_SUCCESS, 256, u"21,28", "raised to 38 mm"},
-        /* 3 */ {V13::kPaperWidthMm, 79, OPOS_SUCCESS, 576, u"48,64", "at most 576"},
-        /* 4 */ {V13::kLineWidthDots, 300, OPOS_SUCCESS, 300, u"25,33", "dots as given"},
-        /* 5 */ {V13::kLineWidthDots, 600, OPOS_E_ILLEGAL, 576, u"48,64", "above 576"},
-        /* 6 */ {V13::kLineWidthDots, -1, OPOS_E_ILLEGAL, 576, u"48,64", "negative, compared unsigned"},
-        /* 7 */ {V13::kLineWidthDots, 0, OPOS_SUCCESS, 576, u"48,64", "the current width"},
+        /* 0 */ {v13id::PaperWidthMm, 58, OPOS_SUCCESS, 416, u"34,46", "(58 - 38) x 8 + 256"},
+        /* 1 */ {v13id::PaperWidthMm, 0, OPOS_SUCCESS, 576, u"48,64", "the default 80 mm"},
+        /* 2 */ {v13id::PaperWidthMm, 20, OPOS_SUCCESS, 256, u"21,28", "raised to 38 mm"},
+        /* 3 */ {v13id::PaperWidthMm, 79, OPOS_SUCCESS, 576, u"48,64", "at most 576"},
+        /* 4 */ {v13id::LineWidthDots, 300, OPOS_SUCCESS, 300, u"25,33", "dots as given"},
+        /* 5 */ {v13id::LineWidthDots, 600, OPOS_E_ILLEGAL, 576, u"48,64", "above 576"},
+        /* 6 */ {v13id::LineWidthDots, -1, OPOS_E_ILLEGAL, 576, u"48,64", "negative, compared unsigned"},
+        /* 7 */ {v13id::LineWidthDots, 0, OPOS_SUCCESS, 576, u"48,64", "the current width"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(::testing::Message() << "row " << i << ": " << rows[i].source);
@@ -114,15 +115,15 @@ TEST_F(StationTest, WideLabelPaperWidths)
     V13 st(0);
     st.Initialise(kStationDevice);
     LONG ext = -1;
-    ASSERT_EQ(st.SetPropertyNumber(V13::kPaperWidthMm, 58, &ext, 1, 1), OPOS_SUCCESS);
+    ASSERT_EQ(st.SetPropertyNumber(v13id::PaperWidthMm, 58, &ext, 1, 1), OPOS_SUCCESS);
     EXPECT_EQ(raw(st, LineChars), 34);
     // 416 dots at 203 dpi in hundredths of a millimetre.
     LONG value = 0;
     EXPECT_EQ(st.GetPropertyNumber(LineWidth, &value, 0, 4), 1);
     EXPECT_EQ(value, 5206);
     // The millimetre values are the service's own.
-    EXPECT_EQ(st.GetPropertyNumber(V13::kPaperWidthMaxMm, &value, 0, 1), 0);
-    EXPECT_EQ(st.SetPropertyNumber(V13::kPaperWidthMm, 40, &ext, 0, 1), OPOS_E_ILLEGAL);
+    EXPECT_EQ(st.GetPropertyNumber(v13id::PaperWidthMaxMm, &value, 0, 1), 0);
+    EXPECT_EQ(st.SetPropertyNumber(v13id::PaperWidthMm, 40, &ext, 0, 1), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, 0);
     EXPECT_EQ(raw(st, LineWidth), 416);
     // A new distance to the cutter gives new lines to it: 200 / 30.
