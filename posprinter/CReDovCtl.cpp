@@ -5,7 +5,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/ServiceIdentity.h"
-#include "posprinter/control/PtrStatisticsIds.h"
+#include "printerkit/parts/PtrStatisticsIds.h"
 #include "posshared/COposRegistry.h"
 #include "posshared/DispatchRows.h"
 #include "printerkit/parts/TraceNames.h"

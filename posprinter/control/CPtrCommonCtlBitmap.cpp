@@ -8,7 +8,7 @@
 
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinter/control/PtrStatisticsIds.h"
+#include "printerkit/parts/PtrStatisticsIds.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/CPtrOptions.h"
 #include "printerkit/barcode/CPtrBaseBarcode.h"
@@ -143,7 +143,7 @@ public:
     {
         return m_control.SendStoredDefinition(i, bytes, control, ext);
     }
-    void CountNvImageWritten() override { m_control.CountStatistics(statid::NvramWriteCount, 1); }
+    void CountNvImageWritten() override { m_control.CountStatistics(statid::NVRAMWriteCount, 1); }
     // The image this name, station and number replace: the room of its definition counts as free,
     // unless another number of the station prints the same stored image.
     LONG ReplacedNvImage(LONG number, LONG i, const std::string& fileName, LONG* freeNv) override

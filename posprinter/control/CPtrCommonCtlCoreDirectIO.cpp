@@ -5,7 +5,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinter/control/PtrStatisticsIds.h"
+#include "printerkit/parts/PtrStatisticsIds.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/CPtrOptions.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
@@ -186,11 +186,11 @@ LONG CPtrCommonCtl::SetDirectIO1600Value(LONG* data, BSTR*, LONG* ext)
 LONG CPtrCommonCtl::SetDirectIO2000Value(LONG* data, BSTR*, LONG* ext)
 {
     if (Property(pid::CapSlpPresent, 1) == 0) return fail(ext, OPOS_E_ILLEGAL, 100002);
-    if (Property(0x10400) == 0) return NotSupported(ext);
+    if (Property(printerkit::pid::SlipPaperOption) == 0) return NotSupported(ext);
     if (m_state && m_state->IsState(21, 1) == 1) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
     const LONG n = value(data);
     if (n != 1 && n != 2) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
-    SetProperty(0x80013, n);
+    SetProperty(printerkit::pid::SlipPaperType, n);
     return 0;
 }
 
@@ -355,7 +355,7 @@ LONG CPtrCommonCtl::SendNvDeletion(LONG i, LONG key, const PTR_DATA_INFO& info, 
     m_io->PrepareReply(kExclusiveOn, 0);
     const LONG rc = m_io->OutputCommand(bytes, info, ext);
     m_io->PrepareReply(kExclusiveOff, 0);
-    if (rc == 0) CountStatistics(statid::NvramWriteCount, 1);
+    if (rc == 0) CountStatistics(statid::NVRAMWriteCount, 1);
     return rc;
 }
 

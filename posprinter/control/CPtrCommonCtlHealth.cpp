@@ -4,7 +4,7 @@
 #include "platform/base/Strings.h"
 #include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinter/control/PtrStatisticsIds.h"
+#include "printerkit/parts/PtrStatisticsIds.h"
 #include "printerkit/parts/CPtrIO.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/text/CPtrText.h"

@@ -3,7 +3,7 @@
 #include "posprinter/control/CPtrCommonCtl.h"
 
 #include "posprinter/control/OpenSettings.h"
-#include "posprinter/control/PtrStatisticsIds.h"
+#include "printerkit/parts/PtrStatisticsIds.h"
 #include "posprinter/devcore/CoreA.h"
 
 #include "platform/base/Clock.h"

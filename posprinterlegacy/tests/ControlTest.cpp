@@ -21,6 +21,7 @@
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 #include "testing/SuiteTesting.h"
+#include "printerkit/parts/PtrStatisticsIds.h"
 
 #include <gtest/gtest.h>
 
@@ -2053,11 +2054,10 @@ TEST_F(Control, ThePrintRoutesCountTheirText)
 {
     CountingStatistics statistics;
     ctl->UseStatistics(&statistics);
-    constexpr LONG kReceiptCharacters = 0x2000E;
     const auto characters = [&] {
         LONG sum = 0, times = 0;
         for (const auto& [id, count] : statistics.counted)
-            if (id == kReceiptCharacters) sum += count, ++times;
+            if (id == printerkit::statid::ReceiptCharacterPrintedCount) sum += count, ++times;
         return std::pair<LONG, LONG>{sum, times};
     };
     using Counted = std::pair<LONG, LONG>;   // characters, counted how often
@@ -2175,7 +2175,6 @@ TEST_F(Control, PrintTwoNormalCountsBothStations)
     set(8501, 1, -2);   // receipt and journal at once
     CountingStatistics statistics;
     ctl->UseStatistics(&statistics);
-    constexpr LONG kReceiptCharacters = 0x2000E, kReceiptLineFeeds = 0x20010, kJournalCharacters = 0x20005;
     const auto total = [&](LONG counter) {
         LONG sum = 0;
         for (const auto& [id, count] : statistics.counted)
@@ -2191,9 +2190,9 @@ TEST_F(Control, PrintTwoNormalCountsBothStations)
         statistics.counted.clear();
         LONG ext = -1;
         ASSERT_EQ(ctl->PrintTwoNormal(3, r.first, r.second, &ext), 0) << ext;
-        EXPECT_EQ(total(kReceiptCharacters), r.receipt);
-        EXPECT_EQ(total(kJournalCharacters), r.journal);
-        EXPECT_EQ(total(kReceiptLineFeeds), 1) << "the one line the output feeds";
+        EXPECT_EQ(total(printerkit::statid::ReceiptCharacterPrintedCount), r.receipt);
+        EXPECT_EQ(total(printerkit::statid::JournalCharacterPrintedCount), r.journal);
+        EXPECT_EQ(total(printerkit::statid::ReceiptLineFeedCount), 1) << "the one line the output feeds";
     }
     ctl->UseStatistics(nullptr);
 }

@@ -1,6 +1,6 @@
 #include "posprinter/models/mobile/f17/CPtrF17PreparationParts.h"
 
-#include "posprinter/control/PtrStatisticsIds.h"
+#include "printerkit/parts/PtrStatisticsIds.h"
 #include "posprinter/models/mobile/f17/F17Ids.h"
 #include "printerkit/mobile/BatteryExchange.h"
 #include "platform/opos/OposConstants.h"

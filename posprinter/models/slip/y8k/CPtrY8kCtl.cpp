@@ -2,7 +2,7 @@
 
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinter/control/PtrStatisticsIds.h"
+#include "printerkit/parts/PtrStatisticsIds.h"
 #include "posprinter/models/slip/common/SlipIds.h"
 #include "posprinter/models/slip/y8k/CPtrY8kInstanceFactory.h"
 #include "posprinter/devcore/CoreA.h"

@@ -3,7 +3,7 @@
 #include "platform/base/Strings.h"
 #include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinter/control/PtrStatisticsIds.h"
+#include "printerkit/parts/PtrStatisticsIds.h"
 #include "posprinter/models/wide/v13/CPtrV13Property.h"
 #include "posprinter/models/shared/IdentitySteps.h"
 #include "posprinter/models/wide/v13/CPtrV13Rcmd.h"

@@ -4,6 +4,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/compact/c472/CPtrC472Property.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 #include "printerkit/parts/tests/StoreFixture.h"
 #include "posprinter/models/compact/c472/CPtrC472StReceiptProperty.h"
 
@@ -153,7 +154,7 @@ TEST_F(C472PropertyTest, MultilingualListsSwitchWithTheSingleByteMode)
               u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17");
     // Thai three-pass geometry of font mode 0: the first value, the sum of the others, each of them.
     const LONG thai[] = {36, 46, 15, 24, 7};
-    for (LONG i = 0; i < 5; ++i) EXPECT_EQ(p.GetPropertyNumber(0x4041E + i, -1, 1), thai[i]) << "id " << i;
+    for (LONG i = 0; i < 5; ++i) EXPECT_EQ(p.GetPropertyNumber(printerkit::stid::ThaiAscent + i, -1, 1), thai[i]) << "id " << i;
 
     p.SetPropertyNumber(pid::SingleByteMultilingual, 1, -1, 1);
     EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 0), u"120,121,126,130,131,437");

@@ -1002,7 +1002,7 @@ TEST_F(CompactFamiliesTest, C362C465AndPocket1CharacterSets)
             EXPECT_EQ(property.GetPropertyNumber(stid::ThaiBase, 0, 1), 35);
             EXPECT_EQ(property.GetPropertyNumber(stid::ThaiGapA, 0, 1), 17);
             property.SetPropertyNumber(stid::FontIndex, 0, 0, 1);
-            EXPECT_EQ(property.GetPropertyNumber(0x4041E, 0, 1), 36);
+            EXPECT_EQ(property.GetPropertyNumber(printerkit::stid::ThaiAscent, 0, 1), 36);
         }
     }
 }

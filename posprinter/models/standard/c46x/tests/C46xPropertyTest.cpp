@@ -174,7 +174,7 @@ TEST_F(C46xPropertyTest, TheC464MultilingualClassSwitchesItsListsAndAnswersTheFo
     EXPECT_EQ(p.GetPropertyString(pid::InternationalList, -1, 1), u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15");
 
     // The Thai line geometry by the receipt's font.
-    EXPECT_EQ(p.GetPropertyNumber(0x4041E, -1, 1), 36);
+    EXPECT_EQ(p.GetPropertyNumber(printerkit::stid::ThaiAscent, -1, 1), 36);
 
     p.SetPropertyString(pid::MultilingualFontName, u"THAI 3 PASS", 0, 0);
     EXPECT_EQ(p.GetPropertyString(pid::MultilingualFontName, 0, 0), u"THAI 3 PASS") << "any index and flag";
