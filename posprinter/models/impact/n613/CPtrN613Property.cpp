@@ -177,11 +177,8 @@ LONG CPtrN613BMltProperty::InitProperties(const std::u16string& deviceName)
     SetPropertyNumber(kMultilingualFontSetup, 1, -1, 1);
     SetPropertyNumber(kMultilingualFont, 1, -1, 1);
     SetPropertyString(pid::MultilingualFontItems, kMltFonts, -1, 1);
-    SetModelCharacterSetList(kMltList);
+    SetMultiByteCharacterSets(kMltList, KanjiReport::Always);
     m_lists.normal = m_lists.normalExternal = kMltList;
-    SetPropertyNumber(pid::CharacterSet, 932, -1, 1);
-    SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
-    SetReportedCapCharacterSet(11);
     SetPropertyNumber(kMultiByteCommands, 3, -1, 1);
     SetPropertyNumber(pid::CapMapCharacterSet, 0, -1, 1);
     return 1;

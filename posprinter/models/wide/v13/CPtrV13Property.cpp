@@ -163,10 +163,7 @@ LONG CPtrV13FamilyProperty::InitCommonValues(const std::u16string& deviceName, c
 
 void CPtrV13FamilyProperty::SetMultilingualValues(const char16_t* list, const char16_t* fonts, LONG fontSetup)
 {
-    SetModelCharacterSetList(list);
-    SetPropertyNumber(pid::CharacterSet, 932, -1, 1);
-    SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
-    SetReportedCapCharacterSet(11);
+    SetMultiByteCharacterSets(list, KanjiReport::Always);
     SetPropertyNumber(kMultiByteCommands, 3, -1, 1);
     SetPropertyNumber(kMultilingualFontSetup, fontSetup, -1, 1);
     SetPropertyNumber(kMultilingualFont, 1, -1, 1);
