@@ -795,6 +795,17 @@ void CPtrIO::DataEvent(const BYTE* data, LONG length)
     }
 }
 
+void CPtrIO::OnPowerReply(const CoreBytes& replyCore, PowerQueue queue)
+{
+    if (CPtrBaseState* state = State()) {
+        state->SetState(KindPower, replyCore);
+        if ((state->IsState(kItemPowerBack, 0) == 1 || state->IsState(kItemPowerOff, 0) == 1) &&
+            (queue == PowerQueue::ClearedAlways || !state->IsRecovering()) && m_port)
+            m_port->Remove(3, -1);
+    }
+    SetEvent(m_powerOff.get());
+}
+
 void CPtrIO::OnReply(LONG kind, const CoreBytes& replyCore, const CStringEx& reply)
 {
     CPtrBaseState* state = State();
@@ -813,15 +824,7 @@ void CPtrIO::OnReply(LONG kind, const CoreBytes& replyCore, const CStringEx& rep
             QueueDirectIO(reply);
         }
         break;
-    case KindPower:
-        if (state) {
-            state->SetState(KindPower, replyCore);
-            if ((state->IsState(kItemPowerBack, 0) == 1 || state->IsState(kItemPowerOff, 0) == 1) &&
-                !state->IsRecovering() && m_port)
-                m_port->Remove(3, -1);
-        }
-        SetEvent(m_powerOff.get());
-        break;
+    case KindPower: OnPowerReply(replyCore, PowerQueue::KeptWhileRecovering); break;
     case KindHeader: {
         // The wait is noted before the reply is counted, so that a reply that completes a
         // wait for several is kept with the ones before it.
