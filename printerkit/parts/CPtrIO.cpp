@@ -32,6 +32,7 @@ enum : LONG {
     kItemPowerOff = 4,
     kItemPowerBack = 5,
     kItemOffline = 9,
+    kItemCoverOpen = 10,
     kItemPaperEnd = 11,
     kItemSlipTopOnly = 14,
     kItemSlipTop = 15,
@@ -886,6 +887,16 @@ void CPtrIO::OnOfflineStatus(const CStringEx& reply)
         ClearAfterError();
     else if (slipOffline && !slipOfflineBefore && Polled(m_slipOutput.get()))
         ClearAfterError();
+}
+
+void CPtrIO::OnReceiptOfflineStatus(const CStringEx& reply)
+{
+    CPtrBaseState* state = State();
+    if (!state) return;
+    const bool offlineBefore = state->IsState(kItemOffline, 0) == 1;
+    state->SetState(KindExtended, toCore(reply));
+    if (!state->IsOfflineExecution() || offlineBefore || state->IsState(kItemOffline, 0) != 1) return;
+    if (state->IsState(kItemCoverOpen, 0) == 1 || state->IsState(kItemPaperEnd, 0) == 1) ClearAfterError();
 }
 
 void CPtrIO::OnReceiveData(const CStringEx& reply)

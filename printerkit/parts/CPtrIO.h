@@ -143,6 +143,9 @@ protected:
     void PrependSettings(CStringEx& data, PTR_DATA_INFO& info, const JobSettings* job);
     // CommitSettings and CommitSettingsEx: whether a partial line is pending after this output.
     bool LinePendingAfter(const PTR_DATA_INFO& info);
+    // OnOfflineStatus of a receipt-only printer: the state takes the status; when the receipt goes
+    // offline under offline execution with its cover open or its paper out, the output is cleared.
+    void OnReceiptOfflineStatus(const CStringEx& reply);
     // Whether a power change drops the data queued for the port while the state recovers.
     enum class PowerQueue { ClearedAlways, KeptWhileRecovering };
     // A power reply: the state takes it, a power change (power off, power back) drops the data

@@ -18,7 +18,6 @@ namespace {
 constexpr LONG kCmdClearBuffers = 109;
 constexpr LONG kOptionError = 1, kOptionPrintTimeout = 3;
 constexpr LONG kCompletionRequest = 0x10003, kClearBufferOnError = 0x10004;
-constexpr LONG kItemOffline = 9, kItemCoverOpen = 10, kItemPaperEnd = 11;
 constexpr LONG kItemSlipTopOnly = 14, kItemSlipTop = 15, kItemBufferClearAwaited = 40;
 constexpr DWORD kDefaultPrintTimeoutS = 45;
 
@@ -144,14 +143,6 @@ void CPtrN613II_IO::ClearAfterError()
     GetSetting()->InvalidateAll();
 }
 
-void CPtrN613II_IO::OnOfflineStatus(const CStringEx& reply)
-{
-    CPtrBaseState* state = State();
-    if (!state) return;
-    const bool offlineBefore = state->IsState(kItemOffline, 0) == 1;
-    state->SetState(KindExtended, CoreBytes(reply.begin(), reply.end()));
-    if (!state->IsOfflineExecution() || offlineBefore || state->IsState(kItemOffline, 0) != 1) return;
-    if (state->IsState(kItemCoverOpen, 0) == 1 || state->IsState(kItemPaperEnd, 0) == 1) ClearAfterError();
-}
+void CPtrN613II_IO::OnOfflineStatus(const CStringEx& reply) { OnReceiptOfflineStatus(reply); }
 
 }   // namespace posprinter

@@ -19,7 +19,6 @@ constexpr DWORD kDefaultTimeoutS = 45;
 constexpr DWORD kSecondLookMs = 1000;
 constexpr LONG kWaitBlock = 6;
 constexpr size_t kResetReplyLength = 8;
-constexpr LONG kItemOffline = 9, kItemCover = 10, kItemPaperEmpty = 11;
 
 }   // namespace
 
@@ -150,14 +149,6 @@ void CPtrV362IO::OnReceiveData(const CStringEx& block)
     }
 }
 
-void CPtrV362IO::OnOfflineStatus(const CStringEx& reply)
-{
-    printerkit::CPtrBaseState* state = State();
-    if (!state) return;
-    const bool offlineBefore = state->IsState(kItemOffline, 0) == 1;
-    state->SetState(KindExtended, CoreBytes(reply.begin(), reply.end()));
-    if (!state->IsOfflineExecution() || offlineBefore || state->IsState(kItemOffline, 0) != 1) return;
-    if (state->IsState(kItemCover, 0) == 1 || state->IsState(kItemPaperEmpty, 0) == 1) ClearAfterError();
-}
+void CPtrV362IO::OnOfflineStatus(const CStringEx& reply) { OnReceiptOfflineStatus(reply); }
 
 }   // namespace posprinter2
