@@ -624,7 +624,7 @@ LONG CPtrIO::WaitSendDoneWith(LONG length, LONG* ext, const PTR_DATA_INFO& info,
                     }
                 }
             }
-            if (Option(kOptionError) == 1 || Property(pid::ClearBufferOnError) == 1) return r;
+            if (KeepsDataOnError()) return r;
         }
     }
     *ext = OPOS_EX_OUTPUT_INCOMPLETE;
@@ -633,14 +633,24 @@ LONG CPtrIO::WaitSendDoneWith(LONG length, LONG* ext, const PTR_DATA_INFO& info,
 
 LONG CPtrIO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info) { return WaitPrintDoneWith(ext, info, {}); }
 
+DWORD CPtrIO::PrintTimeoutMs()
+{
+    const LONG option = Option(kOptionPrintTimeout);
+    return (option > 4 ? static_cast<DWORD>(option) : kDefaultPrintTimeoutS) * 1000;
+}
+
+bool CPtrIO::KeepsDataOnError()
+{
+    return Option(kOptionError) == 1 || Property(pid::ClearBufferOnError) == 1;
+}
+
 LONG CPtrIO::WaitPrintDoneWith(LONG* ext, const PTR_DATA_INFO& info, const PrintWaitRules& rules)
 {
     *ext = 0;
     if (Property(pid::CompletionRequest) == 0 || !(info.Options & PtrOption::WaitPrint) ||
         CompletionBySendSync())
         return OPOS_SUCCESS;
-    const LONG option = Option(kOptionPrintTimeout);
-    const DWORD limit = (option > 4 ? static_cast<DWORD>(option) : kDefaultPrintTimeoutS) * 1000;
+    const DWORD limit = PrintTimeoutMs();
     const DWORD start = GetTickCount();
     int busy = 0;
     while (GetTickCount() - start < limit) {
@@ -671,7 +681,7 @@ LONG CPtrIO::WaitPrintDoneWith(LONG* ext, const PTR_DATA_INFO& info, const Print
                 }
                 const LONG r = StateCheckCondition(info.Station, &e);
                 if (r != OPOS_SUCCESS) {
-                    if (Option(kOptionError) != 1 && Property(pid::ClearBufferOnError) != 1) break;
+                    if (!KeepsDataOnError()) break;
                     *ext = e;
                     if (rules.clearAfterFailedCheck && State() && State()->IsOfflineExecution()) ClearAfterError();
                     return r;

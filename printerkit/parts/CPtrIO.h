@@ -143,6 +143,10 @@ protected:
     void PrependSettings(CStringEx& data, PTR_DATA_INFO& info, const JobSettings* job);
     // CommitSettings and CommitSettingsEx: whether a partial line is pending after this output.
     bool LinePendingAfter(const PTR_DATA_INFO& info);
+    // How long a print's completion is waited for: OptionPrintTimeout seconds when over 4, else 45.
+    DWORD PrintTimeoutMs();
+    // Whether a failed output keeps the data (OptionError 1 or ClearBufferOnError 1).
+    bool KeepsDataOnError();
     // OnOfflineStatus of a receipt-only printer: the state takes the status; when the receipt goes
     // offline under offline execution with its cover open or its paper out, the output is cleared.
     void OnReceiptOfflineStatus(const CStringEx& reply);

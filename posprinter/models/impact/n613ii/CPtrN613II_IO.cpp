@@ -16,10 +16,8 @@ namespace PtrOption = printerkit::PtrOption;
 namespace {
 
 constexpr LONG kCmdClearBuffers = 109;
-constexpr LONG kOptionError = 1, kOptionPrintTimeout = 3;
-constexpr LONG kCompletionRequest = 0x10003, kClearBufferOnError = 0x10004;
+constexpr LONG kCompletionRequest = 0x10003;
 constexpr LONG kItemSlipTopOnly = 14, kItemSlipTop = 15, kItemBufferClearAwaited = 40;
-constexpr DWORD kDefaultPrintTimeoutS = 45;
 
 }   // namespace
 
@@ -53,8 +51,7 @@ LONG CPtrN613II_IO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info)
     *ext = 0;
     if (Property(kCompletionRequest) == 0 || !(info.Options & PtrOption::WaitPrint) || CompletionBySendSync())
         return OPOS_SUCCESS;
-    const LONG option = Option(kOptionPrintTimeout);
-    const DWORD limit = (option > 4 ? static_cast<DWORD>(option) : kDefaultPrintTimeoutS) * 1000;
+    const DWORD limit = PrintTimeoutMs();
     const DWORD start = GetTickCount();
     int busy = 0;
     while (GetTickCount() - start < limit) {
@@ -85,7 +82,7 @@ LONG CPtrN613II_IO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info)
                     if (r != OPOS_SUCCESS) return r;
                 }
                 const LONG r = StateCheckCondition(info.Station, &e);
-                if (r != OPOS_SUCCESS && (Option(kOptionError) == 1 || Property(kClearBufferOnError) == 1)) {
+                if (r != OPOS_SUCCESS && KeepsDataOnError()) {
                     *ext = e;
                     return r;
                 }
@@ -106,7 +103,7 @@ LONG CPtrN613II_IO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info)
                 }
                 const LONG r = StateCheckCondition(info.Station, &e);
                 if (r != OPOS_SUCCESS) {
-                    if (Option(kOptionError) != 1 && Property(kClearBufferOnError) != 1) break;
+                    if (!KeepsDataOnError()) break;
                     *ext = e;
                     if (State() && State()->IsOfflineExecution()) ClearAfterError();
                     return r;

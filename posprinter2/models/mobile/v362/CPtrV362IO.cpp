@@ -13,9 +13,6 @@ namespace PtrOption = printerkit::PtrOption;
 
 namespace {
 
-constexpr LONG kOptionError = 1, kOptionPrintTimeout = 3;
-constexpr LONG kShortestTimeoutS = 5;
-constexpr DWORD kDefaultTimeoutS = 45;
 constexpr DWORD kSecondLookMs = 1000;
 constexpr LONG kWaitBlock = 6;
 constexpr size_t kResetReplyLength = 8;
@@ -76,9 +73,8 @@ LONG CPtrV362IO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info)
     *ext = 0;
     if (Property(pid::CompletionRequest) == 0 || !(info.Options & PtrOption::WaitPrint) || CompletionBySendSync())
         return OPOS_SUCCESS;
-    const LONG option = Option(kOptionPrintTimeout);
-    const DWORD limit = (option >= kShortestTimeoutS ? static_cast<DWORD>(option) : kDefaultTimeoutS) * 1000;
-    const bool keepOnError = Option(kOptionError) == 1 || Property(pid::ClearBufferOnError) == 1;
+    const DWORD limit = PrintTimeoutMs();
+    const bool keepOnError = KeepsDataOnError();
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < limit) {
         PauseForPrint(50);
