@@ -148,6 +148,21 @@ protected:
     // written internally).
     void SetModelCharacterSetList(const std::u16string& list);
     void SetReportedCapCharacterSet(LONG value) { m_capCharacterSetReported = value; }
+    // A single-byte model's character sets: the list in force by the Unicode function (with it,
+    // CharacterSet 997 and the Unicode list), the international sets, and MapCharacterSet offered
+    // while the function is set.
+    void SetSingleByteCharacterSets(const std::u16string& singleByte, const std::u16string& singleByteUnicode,
+                                    const std::u16string& international);
+    // How a multi-byte model reports CapCharacterSet to the application: 11 always, or 997 while
+    // the Unicode function is set.
+    enum class KanjiReport { Always, UnlessUnicode };
+    // A multi-byte model's character sets: the list in force, CharacterSet 932, CapCharacterSet 11.
+    void SetMultiByteCharacterSets(const std::u16string& multiByte, KanjiReport report);
+    // The lists the multilingual and international switches choose from on a multilingual model
+    // whose normal list is the multi-byte one.
+    void SetMultilingualLists(const std::u16string& multiByte, const std::u16string& international);
+    // The Thai three-pass line geometry of a multilingual receipt with two fonts (0x80000 0 and 1).
+    void SetTwoFontThaiLines();
     // The extended-font count read from the device's registry values (ExFontCount), for model
     // classes that hand it to their own station objects.
     LONG ExternalFontCount() const { return m_externalFontCount; }

@@ -4,6 +4,8 @@
 #include "platform/base/Sync.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/CPtrCommonProperty.h"
+#include "printerkit/parts/CharacterSetLists.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/CPtrStCommonProperty.h"
 #include "printerkit/parts/ServiceManagerQuery.h"
 #include "posshared/COposRegistry.h"
@@ -174,6 +176,51 @@ void CPtrCommonProperty::SetModelCharacterSetList(const std::u16string& list)
 {
     m_characterSetList = list;
     rebuildCharacterSetArray();
+}
+
+void CPtrCommonProperty::SetSingleByteCharacterSets(const std::u16string& singleByte,
+                                                    const std::u16string& singleByteUnicode,
+                                                    const std::u16string& international)
+{
+    std::lock_guard guard(m_lock);
+    const LONG unicode = GetUnicodeFunction();
+    if (unicode == 1) {
+        SetModelCharacterSetList(singleByteUnicode);
+        SetPropertyNumber(pid::CharacterSet, 997, -1, 1);
+        SetReportedCapCharacterSet(997);
+    } else {
+        SetModelCharacterSetList(singleByte);
+        SetReportedCapCharacterSet(998);
+    }
+    SetPropertyString(pid::InternationalList, international, -1, 1);
+    SetPropertyNumber(pid::CapMapCharacterSet, unicode != 0 ? 1 : 0, -1, 1);
+}
+
+void CPtrCommonProperty::SetMultiByteCharacterSets(const std::u16string& multiByte, KanjiReport report)
+{
+    std::lock_guard guard(m_lock);
+    SetModelCharacterSetList(multiByte);
+    SetPropertyNumber(pid::CharacterSet, 932, -1, 1);
+    SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
+    const bool unicode = report == KanjiReport::UnlessUnicode && GetUnicodeFunction() == 1;
+    SetReportedCapCharacterSet(unicode ? 997 : 11);
+}
+
+void CPtrCommonProperty::SetMultilingualLists(const std::u16string& multiByte, const std::u16string& international)
+{
+    const bool unicode = GetUnicodeFunction() == 1;
+    m_lists.normal = m_lists.normalExternal = multiByte;
+    m_lists.multilingual = unicode ? lists::kMultilingualUnicode : lists::kMultilingual;
+    m_lists.thai = lists::kThai;
+    m_lists.normalInternational = international;
+    m_lists.multilingualInternational = lists::kMultilingualInternational;
+}
+
+void CPtrCommonProperty::SetTwoFontThaiLines()
+{
+    static constexpr LONG kThaiLines[2][4] = {{36, 15, 24, 7}, {27, 12, 17, 6}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 4; ++c) m_lineAdjust[r][c] = kThaiLines[r][c];
 }
 
 void CPtrCommonProperty::ReadCapabilities(const std::u16string& deviceName)

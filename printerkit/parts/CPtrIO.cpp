@@ -33,6 +33,7 @@ enum : LONG {
     kItemPowerOff = 4,
     kItemPowerBack = 5,
     kItemOffline = 9,
+    kItemCoverOpen = 10,
     kItemPaperEnd = 11,
     kItemSlipTopOnly = 14,
     kItemSlipTop = 15,
@@ -624,7 +625,7 @@ LONG CPtrIO::WaitSendDoneWith(LONG length, LONG* ext, const PTR_DATA_INFO& info,
                     }
                 }
             }
-            if (Option(kOptionError) == 1 || Property(pid::ClearBufferOnError) == 1) return r;
+            if (KeepsDataOnError()) return r;
         }
     }
     *ext = OPOS_EX_OUTPUT_INCOMPLETE;
@@ -633,14 +634,24 @@ LONG CPtrIO::WaitSendDoneWith(LONG length, LONG* ext, const PTR_DATA_INFO& info,
 
 LONG CPtrIO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info) { return WaitPrintDoneWith(ext, info, {}); }
 
+DWORD CPtrIO::PrintTimeoutMs()
+{
+    const LONG option = Option(kOptionPrintTimeout);
+    return (option > 4 ? static_cast<DWORD>(option) : kDefaultPrintTimeoutS) * 1000;
+}
+
+bool CPtrIO::KeepsDataOnError()
+{
+    return Option(kOptionError) == 1 || Property(pid::ClearBufferOnError) == 1;
+}
+
 LONG CPtrIO::WaitPrintDoneWith(LONG* ext, const PTR_DATA_INFO& info, const PrintWaitRules& rules)
 {
     *ext = 0;
     if (Property(pid::CompletionRequest) == 0 || !(info.Options & PtrOption::WaitPrint) ||
         CompletionBySendSync())
         return OPOS_SUCCESS;
-    const LONG option = Option(kOptionPrintTimeout);
-    const DWORD limit = (option > 4 ? static_cast<DWORD>(option) : kDefaultPrintTimeoutS) * 1000;
+    const DWORD limit = PrintTimeoutMs();
     const DWORD start = GetTickCount();
     int busy = 0;
     while (GetTickCount() - start < limit) {
@@ -671,7 +682,7 @@ LONG CPtrIO::WaitPrintDoneWith(LONG* ext, const PTR_DATA_INFO& info, const Print
                 }
                 const LONG r = StateCheckCondition(info.Station, &e);
                 if (r != OPOS_SUCCESS) {
-                    if (Option(kOptionError) != 1 && Property(pid::ClearBufferOnError) != 1) break;
+                    if (!KeepsDataOnError()) break;
                     *ext = e;
                     if (rules.clearAfterFailedCheck && State() && State()->IsOfflineExecution()) ClearAfterError();
                     return r;
@@ -796,6 +807,17 @@ void CPtrIO::DataEvent(const BYTE* data, LONG length)
     }
 }
 
+void CPtrIO::OnPowerReply(const CoreBytes& replyCore, PowerQueue queue)
+{
+    if (CPtrBaseState* state = State()) {
+        state->SetState(KindPower, replyCore);
+        if ((state->IsState(kItemPowerBack, 0) == 1 || state->IsState(kItemPowerOff, 0) == 1) &&
+            (queue == PowerQueue::ClearedAlways || !state->IsRecovering()) && m_port)
+            m_port->Remove(3, -1);
+    }
+    SetEvent(m_powerOff.get());
+}
+
 void CPtrIO::OnReply(LONG kind, const CoreBytes& replyCore, const CStringEx& reply)
 {
     CPtrBaseState* state = State();
@@ -814,15 +836,7 @@ void CPtrIO::OnReply(LONG kind, const CoreBytes& replyCore, const CStringEx& rep
             QueueDirectIO(reply);
         }
         break;
-    case KindPower:
-        if (state) {
-            state->SetState(KindPower, replyCore);
-            if ((state->IsState(kItemPowerBack, 0) == 1 || state->IsState(kItemPowerOff, 0) == 1) &&
-                !state->IsRecovering() && m_port)
-                m_port->Remove(3, -1);
-        }
-        SetEvent(m_powerOff.get());
-        break;
+    case KindPower: OnPowerReply(replyCore, PowerQueue::KeptWhileRecovering); break;
     case KindHeader: {
         // The wait is noted before the reply is counted, so that a reply that completes a
         // wait for several is kept with the ones before it.
@@ -884,6 +898,16 @@ void CPtrIO::OnOfflineStatus(const CStringEx& reply)
         ClearAfterError();
     else if (slipOffline && !slipOfflineBefore && Polled(m_slipOutput.get()))
         ClearAfterError();
+}
+
+void CPtrIO::OnReceiptOfflineStatus(const CStringEx& reply)
+{
+    CPtrBaseState* state = State();
+    if (!state) return;
+    const bool offlineBefore = state->IsState(kItemOffline, 0) == 1;
+    state->SetState(KindExtended, toCore(reply));
+    if (!state->IsOfflineExecution() || offlineBefore || state->IsState(kItemOffline, 0) != 1) return;
+    if (state->IsState(kItemCoverOpen, 0) == 1 || state->IsState(kItemPaperEnd, 0) == 1) ClearAfterError();
 }
 
 void CPtrIO::OnReceiveData(const CStringEx& reply)

@@ -143,6 +143,18 @@ protected:
     void PrependSettings(CStringEx& data, PTR_DATA_INFO& info, const JobSettings* job);
     // CommitSettings and CommitSettingsEx: whether a partial line is pending after this output.
     bool LinePendingAfter(const PTR_DATA_INFO& info);
+    // How long a print's completion is waited for: OptionPrintTimeout seconds when over 4, else 45.
+    DWORD PrintTimeoutMs();
+    // Whether a failed output keeps the data (OptionError 1 or ClearBufferOnError 1).
+    bool KeepsDataOnError();
+    // OnOfflineStatus of a receipt-only printer: the state takes the status; when the receipt goes
+    // offline under offline execution with its cover open or its paper out, the output is cleared.
+    void OnReceiptOfflineStatus(const CStringEx& reply);
+    // Whether a power change drops the data queued for the port while the state recovers.
+    enum class PowerQueue { ClearedAlways, KeptWhileRecovering };
+    // A power reply: the state takes it, a power change (power off, power back) drops the data
+    // queued for the port, and the power-off wait ends.
+    void OnPowerReply(const CoreBytes& replyCore, PowerQueue queue);
     // Sleeps on the platform clock, pumping the application's messages when SetMessagePump asked.
     void Pause(DWORD ms);
     // A pause of up to ms that the first of reports still to come ends; none when `reported`

@@ -98,8 +98,6 @@ protected:
     void SetSendLimitMin(DWORD ms) { m_sendLimitMinMs = ms; }
 
 private:
-    static constexpr LONG kOptionError = 1;
-
     static std::uint64_t NowMs() { return plat::clock().nowMs(); }
 
     // A state check that failed ends the wait: its result where the options or 0x10004 ask for
@@ -117,7 +115,7 @@ private:
                 }
             }
         }
-        if (this->Option(kOptionError) == 1 || this->Property(pid::ClearBufferOnError) == 1) return r;
+        if (this->KeepsDataOnError()) return r;
         *ext = plat::opos::OPOS_EX_OUTPUT_INCOMPLETE;
         return plat::opos::OPOS_E_ILLEGAL;
     }

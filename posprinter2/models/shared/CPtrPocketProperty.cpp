@@ -42,8 +42,6 @@ constexpr Value kMultilingualValues[] = {{pid::MultiByteCommands, 3}, {0x1000C, 
 
 // The Thai line metrics of the multilingual receipts' fonts 0, 1 and 2.
 constexpr printerkit::LineAdjustRow kThaiRows[3] = {{36, 15, 24, 7}, {36, 15, 24, 7}, {28, 12, 17, 6}};
-// The service's two rows, which the standard multilingual store fills.
-constexpr printerkit::LineAdjustRow kTwoThaiRows[2] = {{36, 15, 24, 7}, {27, 12, 17, 6}};
 
 }   // namespace
 
@@ -98,7 +96,7 @@ void CPtrPocketProperty::ApplyLeafValues(compact::LeafValues values)
     case compact::LeafValues::TwoRowMultilingual: {
         std::lock_guard guard(Lock());
         ApplyMultilingualValues();
-        std::copy(&kTwoThaiRows[0][0], &kTwoThaiRows[0][0] + std::size(kTwoThaiRows) * 4, &m_lineAdjust[0][0]);
+        SetTwoFontThaiLines();
         return;
     }
     }
@@ -106,23 +104,13 @@ void CPtrPocketProperty::ApplyLeafValues(compact::LeafValues values)
 
 void CPtrPocketProperty::ApplySingleByteValues()
 {
-    std::lock_guard guard(Lock());
-    const LONG flag = GetUnicodeFunction();
-    const bool unicode = flag == 1;
-    SetModelCharacterSetList(unicode ? lists::kSingleByteUnicode : lists::kSingleByte);
-    if (unicode) SetPropertyNumber(pid::CharacterSet, 997, -1, 1);
-    SetReportedCapCharacterSet(unicode ? 997 : 998);
-    SetPropertyString(pid::InternationalList, lists::kInternational, -1, 1);
-    SetPropertyNumber(pid::CapMapCharacterSet, flag != 0 ? 1 : 0, -1, 1);
+    SetSingleByteCharacterSets(lists::kSingleByte, lists::kSingleByteUnicode, lists::kInternational);
 }
 
 void CPtrPocketProperty::ApplyKanjiValues()
 {
     std::lock_guard guard(Lock());
-    SetModelCharacterSetList(lists::kSingleByteKanji);
-    SetPropertyNumber(pid::CharacterSet, 932, -1, 1);
-    SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
-    SetReportedCapCharacterSet(11);
+    SetMultiByteCharacterSets(lists::kSingleByteKanji, KanjiReport::Always);
     SetPropertyNumber(pid::MultiByteCommands, 2, -1, 1);
     SetPropertyString(pid::InternationalList, lists::kInternational, -1, 1);
 }
@@ -135,11 +123,7 @@ void CPtrPocketProperty::ApplyMultilingualValues()
     SetReportedCapCharacterSet(unicode ? 997 : 11);
     printerkit::SetPropertyValues(*this, kMultilingualValues);
     SetPropertyString(pid::MultilingualFontItems, lists::kMultilingualFonts, -1, 1);
-    m_lists.normal = m_lists.normalExternal = lists::kSingleByteKanji;
-    m_lists.multilingual = unicode ? lists::kMultilingualUnicode : lists::kMultilingual;
-    m_lists.thai = lists::kThai;
-    m_lists.normalInternational = lists::kInternational;
-    m_lists.multilingualInternational = lists::kMultilingualInternational;
+    SetMultilingualLists(lists::kSingleByteKanji, lists::kInternational);
 }
 
 void CPtrPocketProperty::ApplyMultiFontValues(const char16_t* list)

@@ -1,7 +1,7 @@
 // The part factories of this service's families, written once: a family names its part classes in
 // a record derived from FamilyParts and its factory is FamilyInstanceFactory over it; a leaf's
 // factory is FamilyInstanceFactoryOver its family's factory with a record of the few parts where
-// the leaf differs. A name left void keeps the class the base factory makes (the common classes at
+// the leaf differs (LeafInstanceFactory where that is the store and the preparation only). A name left void keeps the class the base factory makes (the common classes at
 // the root). Each creator checks its arguments as the common creators do and makes nothing when one
 // is missing; the port part is made without a process-id manager unless the record says the family
 // needs one. The common releasers give every part back through its virtual destructor, in the
@@ -123,5 +123,14 @@ public:
 // A family's own factory: the common classes where its record names none.
 template <class Parts>
 using FamilyInstanceFactory = FamilyInstanceFactoryOver<CPtrCommonInstanceFactory, Parts>;
+
+// A leaf that differs from its family in its store alone, or in its store and its preparation (a
+// multilingual leaf).
+template <class Store, class StorePreparation = void> struct LeafParts : FamilyParts {
+    using Property = Store;
+    using Preparation = StorePreparation;
+};
+template <class Family, class Store, class StorePreparation = void>
+using LeafInstanceFactory = FamilyInstanceFactoryOver<Family, LeafParts<Store, StorePreparation>>;
 
 }   // namespace posprinter2

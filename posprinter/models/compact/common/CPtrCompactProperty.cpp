@@ -86,43 +86,21 @@ LONG CPtrCompactProperty::InitFamilyValues(const std::u16string& deviceName, LON
 
 void CPtrCompactProperty::SetSingleByteSet(const CompactCharacterSetLists& lists)
 {
-    const LONG unicode = GetUnicodeFunction();
-    if (unicode == 1) {
-        SetModelCharacterSetList(lists.singleByteUnicode);
-        SetPropertyNumber(pid::CharacterSet, 997, -1, 1);
-        SetReportedCapCharacterSet(997);
-    } else {
-        SetModelCharacterSetList(lists.singleByte);
-        SetReportedCapCharacterSet(998);
-    }
-    SetPropertyString(pid::InternationalList, lists.international, -1, 1);
-    SetPropertyNumber(pid::CapMapCharacterSet, unicode != 0 ? 1 : 0, -1, 1);
+    SetSingleByteCharacterSets(lists.singleByte, lists.singleByteUnicode, lists.international);
 }
 
 void CPtrCompactProperty::SetMultilingualSet(LONG modelId, const char16_t* fonts,
                                              const CompactCharacterSetLists& lists)
 {
-    const LONG unicode = GetUnicodeFunction();
     SetPropertyNumber(pid::ModelId, modelId, -1, 1);
-    SetModelCharacterSetList(lists.multiByte);
-    SetPropertyNumber(pid::CharacterSet, 932, -1, 1);
-    SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
+    SetMultiByteCharacterSets(lists.multiByte, KanjiReport::UnlessUnicode);
     SetPropertyNumber(pid::MultiByteCommands, 3, -1, 1);
-    SetReportedCapCharacterSet(unicode == 1 ? 997 : 11);
-    m_lists.normal = lists.multiByte;
-    m_lists.normalExternal = lists.multiByte;
-    m_lists.multilingual = unicode == 1 ? u"120,121,126,130,131,437,997" : u"120,121,126,130,131,437";
-    m_lists.thai = u"437,874";
-    m_lists.normalInternational = lists.international;
-    m_lists.multilingualInternational = u"0,16";
+    SetMultilingualLists(lists.multiByte, lists.international);
     SetPropertyNumber(pid::MultilingualFontSetup, 1, -1, 1);
     SetPropertyNumber(pid::MultilingualFont, 1, -1, 1);
     SetPropertyString(pid::MultilingualFontItems, fonts, -1, 1);
     SetPropertyString(pid::InternationalList, lists.international, -1, 1);
-    // Thai three-pass line geometry by the receipt's font mode (0x80000 0 and 1).
-    static constexpr LONG kThaiLines[2][4] = {{36, 15, 24, 7}, {27, 12, 17, 6}};
-    for (int r = 0; r < 2; ++r)
-        for (int c = 0; c < 4; ++c) m_lineAdjust[r][c] = kThaiLines[r][c];
+    SetTwoFontThaiLines();
 }
 
 }   // namespace posprinter

@@ -168,11 +168,8 @@ LONG CPtrN613BMltProperty::InitProperties(const std::u16string& deviceName)
     SetPropertyNumber(pid::MultilingualFontSetup, 1, -1, 1);
     SetPropertyNumber(pid::MultilingualFont, 1, -1, 1);
     SetPropertyString(pid::MultilingualFontItems, kMltFonts, -1, 1);
-    SetModelCharacterSetList(kMltList);
+    SetMultiByteCharacterSets(kMltList, KanjiReport::Always);
     m_lists.normal = m_lists.normalExternal = kMltList;
-    SetPropertyNumber(pid::CharacterSet, 932, -1, 1);
-    SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
-    SetReportedCapCharacterSet(11);
     SetPropertyNumber(pid::MultiByteCommands, 3, -1, 1);
     SetPropertyNumber(pid::CapMapCharacterSet, 0, -1, 1);
     return 1;

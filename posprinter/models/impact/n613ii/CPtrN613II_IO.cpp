@@ -17,10 +17,7 @@ namespace PtrOption = printerkit::PtrOption;
 namespace {
 
 constexpr LONG kCmdClearBuffers = 109;
-constexpr LONG kOptionError = 1, kOptionPrintTimeout = 3;
-constexpr LONG kItemOffline = 9, kItemCoverOpen = 10, kItemPaperEnd = 11;
 constexpr LONG kItemSlipTopOnly = 14, kItemSlipTop = 15, kItemBufferClearAwaited = 40;
-constexpr DWORD kDefaultPrintTimeoutS = 45;
 
 }   // namespace
 
@@ -55,8 +52,7 @@ LONG CPtrN613II_IO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info)
     if (Property(pid::CompletionRequest) == 0 || !(info.Options & PtrOption::WaitPrint) ||
         CompletionBySendSync())
         return OPOS_SUCCESS;
-    const LONG option = Option(kOptionPrintTimeout);
-    const DWORD limit = (option > 4 ? static_cast<DWORD>(option) : kDefaultPrintTimeoutS) * 1000;
+    const DWORD limit = PrintTimeoutMs();
     const DWORD start = GetTickCount();
     int busy = 0;
     while (GetTickCount() - start < limit) {
@@ -87,8 +83,7 @@ LONG CPtrN613II_IO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info)
                     if (r != OPOS_SUCCESS) return r;
                 }
                 const LONG r = StateCheckCondition(info.Station, &e);
-                if (r != OPOS_SUCCESS &&
-                    (Option(kOptionError) == 1 || Property(pid::ClearBufferOnError) == 1)) {
+                if (r != OPOS_SUCCESS && KeepsDataOnError()) {
                     *ext = e;
                     return r;
                 }
@@ -109,7 +104,7 @@ LONG CPtrN613II_IO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info)
                 }
                 const LONG r = StateCheckCondition(info.Station, &e);
                 if (r != OPOS_SUCCESS) {
-                    if (Option(kOptionError) != 1 && Property(pid::ClearBufferOnError) != 1) break;
+                    if (!KeepsDataOnError()) break;
                     *ext = e;
                     if (State() && State()->IsOfflineExecution()) ClearAfterError();
                     return r;
@@ -146,14 +141,6 @@ void CPtrN613II_IO::ClearAfterError()
     GetSetting()->InvalidateAll();
 }
 
-void CPtrN613II_IO::OnOfflineStatus(const CStringEx& reply)
-{
-    CPtrBaseState* state = State();
-    if (!state) return;
-    const bool offlineBefore = state->IsState(kItemOffline, 0) == 1;
-    state->SetState(KindExtended, CoreBytes(reply.begin(), reply.end()));
-    if (!state->IsOfflineExecution() || offlineBefore || state->IsState(kItemOffline, 0) != 1) return;
-    if (state->IsState(kItemCoverOpen, 0) == 1 || state->IsState(kItemPaperEnd, 0) == 1) ClearAfterError();
-}
+void CPtrN613II_IO::OnOfflineStatus(const CStringEx& reply) { OnReceiptOfflineStatus(reply); }
 
 }   // namespace posprinter

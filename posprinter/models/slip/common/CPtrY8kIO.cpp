@@ -105,14 +105,7 @@ void CPtrY8kIO::OnReply(LONG kind, const CoreBytes& replyCore, const CStringEx& 
         }
         if (state) state->SetState(kind, replyCore);
         break;
-    case KindPower:
-        if (state) {
-            state->SetState(KindPower, replyCore);
-            if ((state->IsState(kItemPowerBack, 0) == 1 || state->IsState(kItemPowerOff, 0) == 1) && m_port)
-                m_port->Remove(3, -1);
-        }
-        SetEvent(m_powerOff.get());
-        break;
+    case KindPower: OnPowerReply(replyCore, PowerQueue::ClearedAlways); break;
     case KindBlock: {
         if (!m_variant.otherFunctions || reply.size() < kBlockHeader) break;
         const LONG dataLength = static_cast<LONG>(reply[3]) | (static_cast<LONG>(reply[4]) << 8);

@@ -124,10 +124,7 @@ LONG CPtrC13MltProperty::InitProperties(const std::u16string& deviceName)
 {
     std::lock_guard guard(Lock());
     if (!CPtrC13Property::InitProperties(deviceName)) return 0;
-    SetModelCharacterSetList(kC13MultiByteList);
-    SetPropertyNumber(pid::CharacterSet, 932, -1, 1);
-    SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
-    SetReportedCapCharacterSet(11);
+    SetMultiByteCharacterSets(kC13MultiByteList, KanjiReport::Always);
     SetPropertyNumber(pid::CapMapCharacterSet, 0, -1, 1);
     SetPropertyNumber(pid::MultiByteCommands, 3, -1, 1);
     SetPropertyNumber(pid::FirmwareVersion, 3, -1, 1);
@@ -183,26 +180,15 @@ LONG CPtrC132MltProperty::InitProperties(const std::u16string& deviceName)
 {
     std::lock_guard guard(Lock());
     if (!CPtrC132Property::InitProperties(deviceName)) return 0;
-    const bool unicode = GetUnicodeFunction() == 1;
-    SetModelCharacterSetList(kC132MultiByteList);
-    SetPropertyNumber(pid::CharacterSet, 932, -1, 1);
-    SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
-    SetReportedCapCharacterSet(unicode ? 997 : 11);
+    SetMultiByteCharacterSets(kC132MultiByteList, KanjiReport::UnlessUnicode);
     SetPropertyNumber(pid::MultiByteCommands, 3, -1, 1);
     SetPropertyNumber(pid::MultilingualFontSetup, 1, -1, 1);
     SetPropertyNumber(pid::MultilingualFont, 1, -1, 1);
     SetPropertyString(pid::MultilingualFontItems, kWideFonts, -1, 1);
-    m_lists.multilingual = unicode ? u"120,121,126,130,131,437,997" : u"120,121,126,130,131,437";
-    m_lists.thai = u"437,874";
-    m_lists.normal = m_lists.normalExternal = kC132MultiByteList;
-    m_lists.normalInternational = kC132International;
+    SetMultilingualLists(kC132MultiByteList, kC132International);
     SetPropertyNumber(pid::CapMapCharacterSet, 0, -1, 1);
     SetPropertyString(pid::InternationalList, kC132International, -1, 1);
-    m_lists.multilingualInternational = u"0,16";
-    // The Thai three-pass line geometry of fonts 0 and 1.
-    const LONG adjust[2][4] = {{36, 15, 24, 7}, {27, 12, 17, 6}};
-    for (int f = 0; f < 2; ++f)
-        for (int k = 0; k < 4; ++k) m_lineAdjust[f][k] = adjust[f][k];
+    SetTwoFontThaiLines();
     return 1;
 }
 

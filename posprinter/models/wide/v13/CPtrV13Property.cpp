@@ -158,10 +158,7 @@ LONG CPtrV13FamilyProperty::InitCommonValues(const std::u16string& deviceName, c
 
 void CPtrV13FamilyProperty::SetMultilingualValues(const char16_t* list, const char16_t* fonts, LONG fontSetup)
 {
-    SetModelCharacterSetList(list);
-    SetPropertyNumber(pid::CharacterSet, 932, -1, 1);
-    SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
-    SetReportedCapCharacterSet(11);
+    SetMultiByteCharacterSets(list, KanjiReport::Always);
     SetPropertyNumber(pid::MultiByteCommands, 3, -1, 1);
     SetPropertyNumber(pid::MultilingualFontSetup, fontSetup, -1, 1);
     SetPropertyNumber(pid::MultilingualFont, 1, -1, 1);

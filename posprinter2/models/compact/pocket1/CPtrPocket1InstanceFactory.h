@@ -24,18 +24,12 @@ struct Pocket1Parts : FamilyParts {
 
 class CPtrPocket1InstanceFactory : public FamilyInstanceFactory<Pocket1Parts> {};
 
-struct Pocket1AnkParts : FamilyParts {
-    using Property = CPtrPocket1AnkProperty;
-};
 class CPtrPocket1AnkInstanceFactory
-    : public FamilyInstanceFactoryOver<CPtrPocket1InstanceFactory, Pocket1AnkParts> {};
+    : public LeafInstanceFactory<CPtrPocket1InstanceFactory, CPtrPocket1AnkProperty> {};
 
-struct Pocket1MltParts : FamilyParts {
-    using Property = CPtrPocket1MltProperty;
-    using Preparation = CPtrPocket1MltDevicePreparationParts;
-};
 class CPtrPocket1MltInstanceFactory
-    : public FamilyInstanceFactoryOver<CPtrPocket1InstanceFactory, Pocket1MltParts> {};
+    : public LeafInstanceFactory<CPtrPocket1InstanceFactory, CPtrPocket1MltProperty,
+                                 CPtrPocket1MltDevicePreparationParts> {};
 
 struct Pocket1Mode42CParts : FamilyParts {
     using Property = CPtrPocket1Mode42CProperty;
@@ -44,17 +38,11 @@ struct Pocket1Mode42CParts : FamilyParts {
 class CPtrPocket1Mode42CInstanceFactory
     : public FamilyInstanceFactoryOver<CPtrPocket1InstanceFactory, Pocket1Mode42CParts> {};
 
-struct Pocket1Mode42CAnkParts : FamilyParts {
-    using Property = CPtrPocket1Mode42CAnkProperty;
-};
 class CPtrPocket1Mode42CAnkInstanceFactory
-    : public FamilyInstanceFactoryOver<CPtrPocket1Mode42CInstanceFactory, Pocket1Mode42CAnkParts> {};
+    : public LeafInstanceFactory<CPtrPocket1Mode42CInstanceFactory, CPtrPocket1Mode42CAnkProperty> {};
 
-struct Pocket1Mode42CMltParts : FamilyParts {
-    using Property = CPtrPocket1Mode42CMltProperty;
-    using Preparation = CPtrPocket1MltDevicePreparationParts;
-};
 class CPtrPocket1Mode42CMltInstanceFactory
-    : public FamilyInstanceFactoryOver<CPtrPocket1Mode42CInstanceFactory, Pocket1Mode42CMltParts> {};
+    : public LeafInstanceFactory<CPtrPocket1Mode42CInstanceFactory, CPtrPocket1Mode42CMltProperty,
+                                 CPtrPocket1MltDevicePreparationParts> {};
 
 }   // namespace posprinter2

@@ -25,17 +25,11 @@ struct Pocket2Parts : FamilyParts {
 
 class CPtrPocket2InstanceFactory : public FamilyInstanceFactory<Pocket2Parts> {};
 
-struct Pocket2AnkParts : FamilyParts {
-    using Property = CPtrPocket2AnkProperty;
-};
 class CPtrPocket2AnkInstanceFactory
-    : public FamilyInstanceFactoryOver<CPtrPocket2InstanceFactory, Pocket2AnkParts> {};
+    : public LeafInstanceFactory<CPtrPocket2InstanceFactory, CPtrPocket2AnkProperty> {};
 
-struct Pocket2MltParts : FamilyParts {
-    using Property = CPtrPocket2MltProperty;
-    using Preparation = CPtrPocket2MltDevicePreparationParts;
-};
 class CPtrPocket2MltInstanceFactory
-    : public FamilyInstanceFactoryOver<CPtrPocket2InstanceFactory, Pocket2MltParts> {};
+    : public LeafInstanceFactory<CPtrPocket2InstanceFactory, CPtrPocket2MltProperty,
+                                 CPtrPocket2MltDevicePreparationParts> {};
 
 }   // namespace posprinter2

@@ -29,18 +29,12 @@ struct Pocket3Parts : FamilyParts {
 
 class CPtrPocket3InstanceFactory : public FamilyInstanceFactory<Pocket3Parts> {};
 
-struct Pocket3AnkParts : FamilyParts {
-    using Property = CPtrPocket3AnkProperty;
-};
 class CPtrPocket3AnkInstanceFactory
-    : public FamilyInstanceFactoryOver<CPtrPocket3InstanceFactory, Pocket3AnkParts> {};
+    : public LeafInstanceFactory<CPtrPocket3InstanceFactory, CPtrPocket3AnkProperty> {};
 
-struct Pocket3MltParts : FamilyParts {
-    using Property = CPtrPocket3MltProperty;
-    using Preparation = CPtrPocket3MltDevicePreparationParts;
-};
 class CPtrPocket3MltInstanceFactory
-    : public FamilyInstanceFactoryOver<CPtrPocket3InstanceFactory, Pocket3MltParts> {};
+    : public LeafInstanceFactory<CPtrPocket3InstanceFactory, CPtrPocket3MltProperty,
+                                 CPtrPocket3MltDevicePreparationParts> {};
 
 struct Pocket98MltParts : FamilyParts {
     using Property = CPtrPocket98MltProperty;

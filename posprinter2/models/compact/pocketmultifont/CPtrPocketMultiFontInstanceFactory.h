@@ -28,10 +28,8 @@ struct PocketMultiFontParts : FamilyParts {
 };
 class CPtrPocketMultiFontInstanceFactory : public FamilyInstanceFactory<PocketMultiFontParts> {};
 
-struct q64IIIParts : FamilyParts {
-    using Property = CPtrq64IIIProperty;
-};
-class CPtrq64IIIInstanceFactory : public FamilyInstanceFactoryOver<CPtrPocketMultiFontInstanceFactory, q64IIIParts> {};
+class CPtrq64IIIInstanceFactory
+    : public LeafInstanceFactory<CPtrPocketMultiFontInstanceFactory, CPtrq64IIIProperty> {};
 
 struct Pocket2MultiFontParts : FamilyParts {
     using Property = CPtrPocket2MultiFontProperty;
@@ -40,10 +38,8 @@ struct Pocket2MultiFontParts : FamilyParts {
 class CPtrPocket2MultiFontInstanceFactory
     : public FamilyInstanceFactoryOver<CPtrPocketMultiFontInstanceFactory, Pocket2MultiFontParts> {};
 
-struct J64Parts : FamilyParts {
-    using Property = CPtrJ64Property;
-};
-class CPtrJ64InstanceFactory : public FamilyInstanceFactoryOver<CPtrPocketMultiFontInstanceFactory, J64Parts> {};
+class CPtrJ64InstanceFactory
+    : public LeafInstanceFactory<CPtrPocketMultiFontInstanceFactory, CPtrJ64Property> {};
 
 struct Pocket98MultiFontParts : FamilyParts {
     using Property = CPtrPocket98MultiFontProperty;

@@ -103,19 +103,11 @@ void CPtrMobileProperty::ApplySingleByteValues()
 void CPtrMobileProperty::ApplyMultilingualValues()
 {
     std::lock_guard guard(Lock());
-    const bool unicode = GetUnicodeFunction() == 1;
-    SetModelCharacterSetList(kMultiByteList);
-    SetPropertyNumber(pid::CharacterSet, 932, -1, 1);
-    SetPropertyNumber(pid::CapCharacterSet, 11, -1, 1);
-    SetReportedCapCharacterSet(unicode ? 997 : 11);
+    SetMultiByteCharacterSets(kMultiByteList, KanjiReport::UnlessUnicode);
     printerkit::SetPropertyValues(*this, kMultilingualValues);
     SetPropertyString(pid::MultilingualFontItems, kMultilingualFonts, -1, 1);
     SetPropertyString(pid::InternationalList, kInternational, -1, 1);
-    m_lists.normal = m_lists.normalExternal = kMultiByteList;
-    m_lists.multilingual = unicode ? u"120,121,126,130,131,437,997" : u"120,121,126,130,131,437";
-    m_lists.thai = u"437,874";
-    m_lists.normalInternational = kInternational;
-    m_lists.multilingualInternational = u"0,16";
+    SetMultilingualLists(kMultiByteList, kInternational);
 }
 
 LONG CPtrMobileProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)

@@ -23,15 +23,11 @@ struct F172Parts : FamilyParts {
 
 class CPtrF172InstanceFactory : public FamilyInstanceFactory<F172Parts> {};
 
-struct F172AnkParts : FamilyParts {
-    using Property = CPtrF172AnkProperty;
-};
-class CPtrF172AnkInstanceFactory : public FamilyInstanceFactoryOver<CPtrF172InstanceFactory, F172AnkParts> {};
+class CPtrF172AnkInstanceFactory
+    : public LeafInstanceFactory<CPtrF172InstanceFactory, CPtrF172AnkProperty> {};
 
-struct F172MltParts : FamilyParts {
-    using Property = CPtrF172MltProperty;
-    using Preparation = CPtrF172MltDevicePreparationParts;
-};
-class CPtrF172MltInstanceFactory : public FamilyInstanceFactoryOver<CPtrF172InstanceFactory, F172MltParts> {};
+class CPtrF172MltInstanceFactory
+    : public LeafInstanceFactory<CPtrF172InstanceFactory, CPtrF172MltProperty,
+                                 CPtrF172MltDevicePreparationParts> {};
 
 }   // namespace posprinter2

@@ -22,15 +22,11 @@ struct F472Parts : FamilyParts {
 
 class CPtrF472InstanceFactory : public FamilyInstanceFactory<F472Parts> {};
 
-struct F472AnkParts : FamilyParts {
-    using Property = CPtrF472AnkProperty;
-};
-class CPtrF472AnkInstanceFactory : public FamilyInstanceFactoryOver<CPtrF472InstanceFactory, F472AnkParts> {};
+class CPtrF472AnkInstanceFactory
+    : public LeafInstanceFactory<CPtrF472InstanceFactory, CPtrF472AnkProperty> {};
 
-struct F472MltParts : FamilyParts {
-    using Property = CPtrF472MltProperty;
-    using Preparation = CPtrF472MltDevicePreparationParts;
-};
-class CPtrF472MltInstanceFactory : public FamilyInstanceFactoryOver<CPtrF472InstanceFactory, F472MltParts> {};
+class CPtrF472MltInstanceFactory
+    : public LeafInstanceFactory<CPtrF472InstanceFactory, CPtrF472MltProperty,
+                                 CPtrF472MltDevicePreparationParts> {};
 
 }   // namespace posprinter2

@@ -13,13 +13,9 @@ namespace PtrOption = printerkit::PtrOption;
 
 namespace {
 
-constexpr LONG kOptionError = 1, kOptionPrintTimeout = 3;
-constexpr LONG kShortestTimeoutS = 5;
-constexpr DWORD kDefaultTimeoutS = 45;
 constexpr DWORD kSecondLookMs = 1000;
 constexpr LONG kWaitBlock = 6;
 constexpr size_t kResetReplyLength = 8;
-constexpr LONG kItemOffline = 9, kItemCover = 10, kItemPaperEmpty = 11;
 
 }   // namespace
 
@@ -77,9 +73,8 @@ LONG CPtrV362IO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info)
     *ext = 0;
     if (Property(pid::CompletionRequest) == 0 || !(info.Options & PtrOption::WaitPrint) || CompletionBySendSync())
         return OPOS_SUCCESS;
-    const LONG option = Option(kOptionPrintTimeout);
-    const DWORD limit = (option >= kShortestTimeoutS ? static_cast<DWORD>(option) : kDefaultTimeoutS) * 1000;
-    const bool keepOnError = Option(kOptionError) == 1 || Property(pid::ClearBufferOnError) == 1;
+    const DWORD limit = PrintTimeoutMs();
+    const bool keepOnError = KeepsDataOnError();
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < limit) {
         PauseForPrint(50);
@@ -150,14 +145,6 @@ void CPtrV362IO::OnReceiveData(const CStringEx& block)
     }
 }
 
-void CPtrV362IO::OnOfflineStatus(const CStringEx& reply)
-{
-    printerkit::CPtrBaseState* state = State();
-    if (!state) return;
-    const bool offlineBefore = state->IsState(kItemOffline, 0) == 1;
-    state->SetState(KindExtended, printerkit::CoreBytes(reply.begin(), reply.end()));
-    if (!state->IsOfflineExecution() || offlineBefore || state->IsState(kItemOffline, 0) != 1) return;
-    if (state->IsState(kItemCover, 0) == 1 || state->IsState(kItemPaperEmpty, 0) == 1) ClearAfterError();
-}
+void CPtrV362IO::OnOfflineStatus(const CStringEx& reply) { OnReceiptOfflineStatus(reply); }
 
 }   // namespace posprinter2

@@ -22,15 +22,11 @@ struct C466Parts : FamilyParts {
 };
 class CPtrC466InstanceFactory : public FamilyInstanceFactory<C466Parts> {};
 
-struct C466AnkParts : FamilyParts {
-    using Property = CPtrC466AnkProperty;
-};
-class CPtrC466AnkInstanceFactory : public FamilyInstanceFactoryOver<CPtrC466InstanceFactory, C466AnkParts> {};
+class CPtrC466AnkInstanceFactory
+    : public LeafInstanceFactory<CPtrC466InstanceFactory, CPtrC466AnkProperty> {};
 
-struct C466MltParts : FamilyParts {
-    using Property = CPtrC466MltProperty;
-    using Preparation = CPtrC466MltDevicePreparationParts;
-};
-class CPtrC466MltInstanceFactory : public FamilyInstanceFactoryOver<CPtrC466InstanceFactory, C466MltParts> {};
+class CPtrC466MltInstanceFactory
+    : public LeafInstanceFactory<CPtrC466InstanceFactory, CPtrC466MltProperty,
+                                 CPtrC466MltDevicePreparationParts> {};
 
 }   // namespace posprinter2

@@ -25,7 +25,7 @@ namespace PtrControl = printerkit::PtrControl;
 namespace {
 
 constexpr LONG kSlpPrintSide = 8042, kCapSlpBothSidesPrint = 8555;
-constexpr LONG kItemTopSensor = 21, kItemOnline = 5, kItemPowerOff = 4;
+constexpr LONG kItemTopSensor = 21;
 // Flags of a record that never feed the slip: setting bytes only.
 constexpr LONG kNoFeed = PtrControl::KeepLine | PtrControl::SettingOnly;
 // Reply expectations: a status byte, a text reply, a count of real-time answers.
@@ -151,16 +151,8 @@ LONG CPtrG9kIO::OutputWithOptions(const CStringEx& data, const printerkit::PTR_D
 
 void CPtrG9kIO::OnReply(LONG kind, const printerkit::CoreBytes& replyCore, const CStringEx& reply)
 {
-    printerkit::CPtrBaseState* state = State();
     switch (kind) {
-    case KindPower:
-        if (state) {
-            state->SetState(KindPower, replyCore);
-            if ((state->IsState(kItemOnline, 0) == 1 || state->IsState(kItemPowerOff, 0) == 1) && m_port)
-                m_port->Remove(3, -1);
-        }
-        SetEvent(m_powerOff.get());
-        return;
+    case KindPower: OnPowerReply(replyCore, PowerQueue::ClearedAlways); return;
     case KindInfo:
         Keep(m_countedReplies, reply, m_waitKind == kExpectText);
         if (m_waitKind == kExpectText) CountReply();
