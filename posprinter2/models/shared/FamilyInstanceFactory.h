@@ -11,6 +11,7 @@
 #include "posprinter2/control/CPtrInstanceFactory.h"
 #include "printerkit/parts/PartCreators.h"
 
+#include <cstddef>
 #include <new>
 #include <type_traits>
 
@@ -26,7 +27,7 @@ struct FamilyParts {
     using Property = void;
     using Options = void;
     using Rcmd = void;
-    static constexpr devcore::FamilyStateMaker kState = nullptr;
+    static constexpr std::nullptr_t kState = nullptr;
     using Text = void;
     using IO = void;
     using Rotate = void;
@@ -62,7 +63,7 @@ public:
     CPtrBaseState* CreateState(CPtrBaseProperty** property, ::COposEvent* events,
                                CPtrStateOwner* control) override
     {
-        if constexpr (Parts::kState == nullptr)
+        if constexpr (std::is_null_pointer_v<std::remove_cv_t<decltype(Parts::kState)>>)
             return Base::CreateState(property, events, control);
         else
             return printerkit::PartArgumentsGiven(property, events, control) ? Parts::kState(property, events, control)
