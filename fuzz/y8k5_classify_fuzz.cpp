@@ -1,7 +1,7 @@
 // The slip-and-validation family's reply classifier on arbitrary printer bytes, fed in pieces cut
 // where the first byte says, so that pieces kept between calls are exercised too. No time passes,
 // so nothing may be dropped: every byte comes out at most once.
-#include "posprinter/models/slip/y8k/CPtrY8k5InputData.h"
+#include "posprinter/models/slip/common/CPtrY8k5InputData.h"
 
 #include <cstddef>
 #include <cstdint>

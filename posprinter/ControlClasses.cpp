@@ -27,15 +27,15 @@
 // The N576 impact family.
 #include "posprinter/models/impact/n576/CPtrN576Ctl.h"
 // The F17 mobile family.
-#include "posprinter/models/mobile/f17/CPtrF17Ctl.h"
-#include "posprinter/models/mobile/f17/CPtrF17LabelCtl.h"
+#include "posprinter/models/mobile/common/CPtrF17Ctl.h"
+#include "posprinter/models/mobile/common/CPtrF17LabelCtl.h"
 // The F25II and F47 mobile families.
 #include "posprinter/models/mobile/f25ii/CPtrF25IICtl.h"
 #include "posprinter/models/mobile/f47/CPtrF47Ctl.h"
 // The G9444 inkjet family.
 #include "posprinter/models/inkjet/g9444/CPtrG9444Ctl.h"
 // The Y8k slip and validation family.
-#include "posprinter/models/slip/y8k/CPtrY8kCtl.h"
+#include "posprinter/models/slip/common/CPtrY8kCtl.h"
 // The Y8k5 and Y8k4 slip and validation families.
 #include "posprinter/models/slip/y8k5/CPtrY8k5Ctl.h"
 // The Y3k hybrid slip family with its stamp.

@@ -4,9 +4,9 @@
 
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrCommonStateRealtime.h"
-#include "posprinter/models/mobile/f17/CPtrF17LabelStateRealtime.h"
+#include "posprinter/models/mobile/common/CPtrF17LabelStateRealtime.h"
 #include "posprinter/models/mobile/f25ii/CPtrF25IILabelStateRealtime.h"
-#include "posprinter/models/slip/y8k/CPtrY8k5InputData.h"
+#include "posprinter/models/slip/common/CPtrY8k5InputData.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 

@@ -7,7 +7,7 @@
 #include "platform/ui/Afx.h"
 #include "posprinter/models/impact/common/ImpactIds.h"
 #include "printerkit/parts/CPtrOptions.h"
-#include "posprinter/models/mobile/f17/CPtrF17LabelOptions.h"
+#include "posprinter/models/mobile/common/CPtrF17LabelOptions.h"
 #include "posprinter/models/mobile/f25ii/CPtrF25IILabelOptions.h"
 #include "posprinter/models/mobile/f47/CPtrF47Options.h"
 #include "posprinter/models/impact/n613/CPtrN613Options.h"

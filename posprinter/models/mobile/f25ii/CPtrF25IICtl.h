@@ -12,8 +12,8 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/mobile/f17/CPtrF17Ctl.h"
-#include "posprinter/models/mobile/f17/CPtrF17LabelCtl.h"
+#include "posprinter/models/mobile/common/CPtrF17Ctl.h"
+#include "posprinter/models/mobile/common/CPtrF17LabelCtl.h"
 
 #include <string>
 

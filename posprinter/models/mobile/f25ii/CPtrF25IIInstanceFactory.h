@@ -2,7 +2,7 @@
 // property classes, builders, label options, port parts and preparation parts.
 #pragma once
 
-#include "posprinter/models/mobile/f17/CPtrF17InstanceFactory.h"
+#include "posprinter/models/mobile/common/CPtrF17InstanceFactory.h"
 
 namespace posprinter {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/mobile/f17/CPtrF17LabelOptions.h"
+#include "posprinter/models/mobile/common/CPtrF17LabelOptions.h"
 
 namespace posprinter {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/mobile/f17/CPtrF17LabelStateRealtime.h"
+#include "posprinter/models/mobile/common/CPtrF17LabelStateRealtime.h"
 
 namespace posprinter {
 

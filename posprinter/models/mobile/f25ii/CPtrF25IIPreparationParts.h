@@ -5,7 +5,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/mobile/f17/CPtrF17PreparationParts.h"
+#include "posprinter/models/mobile/common/CPtrF17PreparationParts.h"
 
 namespace posprinter {
 

@@ -1,6 +1,6 @@
 #include "posprinter/models/mobile/f25ii/CPtrF25IIProperty.h"
 
-#include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
+#include "posprinter/models/mobile/common/CPtrF17StReceiptProperty.h"
 
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/parts/PtrPropertyIds.h"

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/mobile/f17/CPtrF17LabelRcmd.h"
-#include "posprinter/models/mobile/f17/CPtrF17Rcmd.h"
+#include "posprinter/models/mobile/common/CPtrF17LabelRcmd.h"
+#include "posprinter/models/mobile/common/CPtrF17Rcmd.h"
 
 namespace posprinter {
 

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/mobile/f17/CPtrF17Ctl.h"
+#include "posprinter/models/mobile/common/CPtrF17Ctl.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include "posprinter/KitNames.h"
 #include "posprinter/CPtrInstanceFactory.h"
 #include "posprinter/devcore/CoreA.h"
-#include "posprinter/models/mobile/f17/CPtrF17Ctl.h"
+#include "posprinter/models/mobile/common/CPtrF17Ctl.h"
 #include "posprinter/models/mobile/f47/CPtrF47Options.h"
 #include "posprinter/models/mobile/f47/CPtrF47Parts.h"
 #include "posprinter/models/mobile/f47/CPtrF47PreparationParts.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/mobile/f17/CPtrF17IO.h"
+#include "posprinter/models/mobile/common/CPtrF17IO.h"
 #include "printerkit/text/CPtrPageMode.h"
 #include "printerkit/text/CPtrRotate.h"
 #include "printerkit/parts/CPtrTransaction.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/mobile/f17/CPtrF17Property.h"
+#include "posprinter/models/mobile/common/CPtrF17Property.h"
 #include "posprinter/models/mobile/f47/F47Ids.h"
 
 #include <string>

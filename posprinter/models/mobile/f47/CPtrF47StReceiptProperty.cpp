@@ -2,7 +2,7 @@
 
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
+#include "posprinter/models/mobile/common/CPtrF17StReceiptProperty.h"
 #include "posprinter/models/mobile/f47/F47Ids.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/station/TableEdits.h"

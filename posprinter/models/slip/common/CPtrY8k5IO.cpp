@@ -1,6 +1,6 @@
 #include "posprinter/models/slip/common/CPtrY8k5IO.h"
 
-#include "posprinter/models/slip/y8k/CPtrY8k5InputData.h"
+#include "posprinter/models/slip/common/CPtrY8k5InputData.h"
 
 namespace posprinter {
 

@@ -18,7 +18,7 @@
 //   Release               refused (113) while the journal share is busy, as ClearOutput is
 #pragma once
 
-#include "posprinter/models/slip/y8k/CPtrY8kCtl.h"
+#include "posprinter/models/slip/common/CPtrY8kCtl.h"
 
 namespace posprinter {
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "posprinter/models/slip/common/SlipPreparation.h"
-#include "posprinter/models/slip/y8k5/CPtrY8k5DevicePreparationParts.h"
+#include "posprinter/models/slip/common/CPtrY8k5DevicePreparationParts.h"
 
 namespace posprinter {
 

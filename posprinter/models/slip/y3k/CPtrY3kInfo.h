@@ -4,7 +4,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/slip/y8k/CPtrY8k2Info.h"
+#include "posprinter/models/slip/common/CPtrY8k2Info.h"
 
 namespace posprinter {
 

@@ -8,7 +8,7 @@
 #include "posprinter/models/slip/y3k/CPtrY3kProperty.h"
 #include "posprinter/models/slip/y3k/CPtrY3kRcmd.h"
 #include "posprinter/models/slip/y3k/CPtrY3kText.h"
-#include "posprinter/models/slip/y8k/CPtrY8kStSlipProperty.h"
+#include "posprinter/models/slip/common/CPtrY8kStSlipProperty.h"
 
 #include <new>
 

@@ -1,7 +1,7 @@
 #include "posprinter/models/slip/y3k/CPtrY3kProperty.h"
 
 #include "platform/opos/OposConstants.h"
-#include "posprinter/models/slip/y8k/CPtrY8kStSlipProperty.h"
+#include "posprinter/models/slip/common/CPtrY8kStSlipProperty.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 #include <memory>

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/slip/y8k/CPtrY8kProperty.h"
+#include "posprinter/models/slip/common/CPtrY8kProperty.h"
 
 namespace posprinter {
 

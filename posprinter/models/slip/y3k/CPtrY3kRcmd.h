@@ -15,7 +15,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/slip/y8k/CPtrY8kRcmd.h"
+#include "posprinter/models/slip/common/CPtrY8kRcmd.h"
 
 #include <mutex>
 

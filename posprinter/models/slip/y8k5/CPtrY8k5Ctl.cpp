@@ -5,7 +5,7 @@
 #include "posprinter/devcore/CoreA.h"
 #include "posprinter/models/slip/common/CPtrY8kIO.h"
 #include "posprinter/models/slip/common/SlipPreparation.h"
-#include "posprinter/models/slip/y8k/CPtrY8k2Info.h"
+#include "posprinter/models/slip/common/CPtrY8k2Info.h"
 #include "posprinter/models/slip/y8k5/CPtrY8k5InstanceFactory.h"
 #include "printerkit/barcode/CPtrBarcode2D.h"
 #include "printerkit/parts/CPtrMisc.h"

@@ -23,7 +23,7 @@
 //   ChangePrintSide       the Y8k's, with reply mode 0 right after the turn-over's send
 #pragma once
 
-#include "posprinter/models/slip/y8k/CPtrY8kCtl.h"
+#include "posprinter/models/slip/common/CPtrY8kCtl.h"
 
 namespace posprinter {
 

@@ -4,7 +4,7 @@
 // as "QV.PrinterID.33" (StorePrinterId33: up to the reply's first NUL).
 #pragma once
 
-#include "posprinter/models/slip/y8k/CPtrY8k2Info.h"
+#include "posprinter/models/slip/common/CPtrY8k2Info.h"
 
 namespace posprinter {
 

@@ -2,7 +2,7 @@
 
 #include "posprinter/models/slip/common/CPtrY8k5IO.h"
 #include "posprinter/models/slip/common/CPtrY8kSideParts.h"
-#include "posprinter/models/slip/y8k5/CPtrY8k5DevicePreparationParts.h"
+#include "posprinter/models/slip/common/CPtrY8k5DevicePreparationParts.h"
 #include "posprinter/models/slip/y8k5/CPtrY8k5Info.h"
 #include "posprinter/models/slip/y8k5/CPtrY8k5Property.h"
 #include "posprinter/models/slip/y8k5/CPtrY8k5Rcmd.h"

@@ -5,7 +5,7 @@
 // whether it is a multilingual leaf.
 #pragma once
 
-#include "posprinter/models/slip/y8k/CPtrY8kInstanceFactory.h"
+#include "posprinter/models/slip/common/CPtrY8kInstanceFactory.h"
 
 namespace posprinter {
 

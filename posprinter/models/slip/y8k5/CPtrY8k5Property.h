@@ -6,8 +6,8 @@
 // 106 with 10006) and their own list of multilingual fonts (0x800001).
 #pragma once
 
-#include "posprinter/models/slip/y8k/CPtrY8kProperty.h"
-#include "posprinter/models/slip/y8k/CPtrY8kStSlipProperty.h"
+#include "posprinter/models/slip/common/CPtrY8kProperty.h"
+#include "posprinter/models/slip/common/CPtrY8kStSlipProperty.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {

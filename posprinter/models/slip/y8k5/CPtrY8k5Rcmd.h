@@ -7,7 +7,7 @@
 // the common one.
 #pragma once
 
-#include "posprinter/models/slip/y8k/CPtrY8kRcmd.h"
+#include "posprinter/models/slip/common/CPtrY8kRcmd.h"
 
 namespace posprinter {
 

@@ -2,7 +2,7 @@
 // information and power replies, the DirectIO events of short replies outside the window, and the
 // long-output flag of the send wait, on a manual clock.
 #include "platform/opos/OposConstants.h"
-#include "posprinter/models/mobile/f17/CPtrF17IO.h"
+#include "posprinter/models/mobile/common/CPtrF17IO.h"
 #include "printerkit/parts/tests/IoFixture.h"
 
 #include <gtest/gtest.h>

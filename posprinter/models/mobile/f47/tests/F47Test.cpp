@@ -6,7 +6,7 @@
 #include "posprinter/CPtrFamilyApps.h"
 #include "posprinter/models/mobile/common/tests/MobileControlFixture.h"
 #include "posprinter/devcore/preparation/CDevicePreparationF47.h"
-#include "posprinter/models/mobile/f17/F17Ids.h"
+#include "posprinter/models/mobile/common/F17Ids.h"
 #include "posprinter/models/mobile/f47/CPtrF47Ctl.h"
 #include "posprinter/models/mobile/f47/CPtrF47InstanceFactory.h"
 #include "posprinter/models/mobile/f47/CPtrF47Parts.h"

@@ -9,7 +9,7 @@
 #include "posprinter/models/slip/common/CPtrY8kSideParts.h"
 #include "posprinter/models/slip/common/CPtrY8kTextParts.h"
 #include "posprinter/models/slip/common/SlipIds.h"
-#include "posprinter/models/slip/y8k/CPtrY8kInstanceFactory.h"
+#include "posprinter/models/slip/common/CPtrY8kInstanceFactory.h"
 #include "posprinter/models/slip/y8k5/CPtrY8k5InstanceFactory.h"
 #include "printerkit/bitmap/CPtrBmpBuffered.h"
 #include "printerkit/bitmap/CPtrBmpLine.h"

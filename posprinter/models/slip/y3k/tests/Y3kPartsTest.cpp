@@ -11,7 +11,7 @@
 #include "posprinter/models/slip/y3k/CPtrY3kProperty.h"
 #include "posprinter/models/slip/y3k/CPtrY3kRcmd.h"
 #include "posprinter/models/slip/y3k/CPtrY3kText.h"
-#include "posprinter/models/slip/y8k/CPtrY8kStSlipProperty.h"
+#include "posprinter/models/slip/common/CPtrY8kStSlipProperty.h"
 #include "printerkit/bitmap/CPtrBmpBuffered.h"
 #include "printerkit/bitmap/CPtrBmpLine.h"
 #include "printerkit/parts/CPtrOptions.h"

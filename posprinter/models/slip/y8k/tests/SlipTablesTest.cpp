@@ -4,7 +4,7 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/slip/common/SlipIds.h"
-#include "posprinter/models/slip/y8k/CPtrY8kStSlipProperty.h"
+#include "posprinter/models/slip/common/CPtrY8kStSlipProperty.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/tests/TableExpect.h"
 

@@ -3,10 +3,10 @@
 // information part on a scripted port part, and the property stores over the real store: each
 // generation's values, the version floor and the slip sides exchanged with SlpPrintSide.
 #include "platform/opos/OposConstants.h"
-#include "posprinter/models/slip/y8k/CPtrY8k2Info.h"
-#include "posprinter/models/slip/y8k/CPtrY8kProperty.h"
-#include "posprinter/models/slip/y8k/CPtrY8kRcmd.h"
-#include "posprinter/models/slip/y8k/CPtrY8kStSlipProperty.h"
+#include "posprinter/models/slip/common/CPtrY8k2Info.h"
+#include "posprinter/models/slip/common/CPtrY8kProperty.h"
+#include "posprinter/models/slip/common/CPtrY8kRcmd.h"
+#include "posprinter/models/slip/common/CPtrY8kStSlipProperty.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
 #include "printerkit/parts/tests/StoreFixture.h"

@@ -3,8 +3,8 @@
 // third generation's GS ( H, no slip setting) and the device key's InitDeviceCustom bytes, refused
 // over 4 KiB.
 #include "platform/opos/OposConstants.h"
-#include "posprinter/models/slip/y8k/CPtrY8kDevicePreparationParts.h"
-#include "posprinter/models/slip/y8k/CPtrY8kRcmd.h"
+#include "posprinter/models/slip/common/CPtrY8kDevicePreparationParts.h"
+#include "posprinter/models/slip/common/CPtrY8kRcmd.h"
 #include "printerkit/parts/tests/IoFixture.h"
 #include "outside/IoCoreA/include/IoCoreDouble.h"
 #include "posprinter/models/shared/tests/PreparationDoubles.h"

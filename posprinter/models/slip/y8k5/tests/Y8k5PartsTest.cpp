@@ -8,7 +8,7 @@
 #include "posprinter/models/slip/common/CPtrY8kIO.h"
 #include "posprinter/models/slip/common/CPtrY8kSideParts.h"
 #include "posprinter/models/slip/common/CPtrY8kTextParts.h"
-#include "posprinter/models/slip/y8k5/CPtrY8k5DevicePreparationParts.h"
+#include "posprinter/models/slip/common/CPtrY8k5DevicePreparationParts.h"
 #include "posprinter/models/slip/y8k5/CPtrY8k5Info.h"
 #include "posprinter/models/slip/y8k5/CPtrY8k5InstanceFactory.h"
 #include "posprinter/models/slip/y8k5/CPtrY8k5Property.h"

@@ -14,9 +14,9 @@
 
 #include "posprinter/KitNames.h"
 #include "posprinter/models/mobile/common/MobileLayout.h"
-#include "posprinter/models/mobile/f17/CPtrF17Ctl.h"
-#include "posprinter/models/mobile/f17/CPtrF17IO.h"
-#include "posprinter/models/mobile/f17/F17Ids.h"
+#include "posprinter/models/mobile/common/CPtrF17Ctl.h"
+#include "posprinter/models/mobile/common/CPtrF17IO.h"
+#include "posprinter/models/mobile/common/F17Ids.h"
 #include "printerkit/text/CPtrPageMode.h"
 
 #include <string>

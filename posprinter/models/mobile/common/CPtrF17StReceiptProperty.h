@@ -5,7 +5,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/mobile/f17/F17Ids.h"
+#include "posprinter/models/mobile/common/F17Ids.h"
 #include "printerkit/station/CPtrStCommonProperty.h"
 #include "printerkit/station/StationIds.h"
 

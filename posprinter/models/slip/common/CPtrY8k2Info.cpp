@@ -1,7 +1,7 @@
-#include "posprinter/models/slip/y8k/CPtrY8k2Info.h"
+#include "posprinter/models/slip/common/CPtrY8k2Info.h"
 
 #include "platform/opos/OposConstants.h"
-#include "posprinter/models/slip/y8k/CPtrY8kRcmd.h"
+#include "posprinter/models/slip/common/CPtrY8kRcmd.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrIO.h"
 

@@ -1,4 +1,4 @@
-#include "posprinter/models/slip/y8k/CPtrY8kRcmd.h"
+#include "posprinter/models/slip/common/CPtrY8kRcmd.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 

@@ -1,5 +1,5 @@
-#include "posprinter/models/mobile/f17/CPtrF17LabelRcmd.h"
-#include "posprinter/models/mobile/f17/F17Ids.h"
+#include "posprinter/models/mobile/common/CPtrF17LabelRcmd.h"
+#include "posprinter/models/mobile/common/F17Ids.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 

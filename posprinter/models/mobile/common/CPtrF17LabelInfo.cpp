@@ -1,9 +1,9 @@
-#include "posprinter/models/mobile/f17/CPtrF17LabelInfo.h"
+#include "posprinter/models/mobile/common/CPtrF17LabelInfo.h"
 
 #include "platform/opos/OposConstants.h"
-#include "posprinter/models/mobile/f17/CPtrF17Ctl.h"
-#include "posprinter/models/mobile/f17/CPtrF17Property.h"
-#include "posprinter/models/mobile/f17/F17Ids.h"
+#include "posprinter/models/mobile/common/CPtrF17Ctl.h"
+#include "posprinter/models/mobile/common/CPtrF17Property.h"
+#include "posprinter/models/mobile/common/F17Ids.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 

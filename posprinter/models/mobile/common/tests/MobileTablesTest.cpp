@@ -1,8 +1,8 @@
 // The receipt stations of the mobile and label printers and of the F47: every class against its table, the
 // paper-width rules, and the special font.
 #include "platform/opos/OposConstants.h"
-#include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
-#include "posprinter/models/mobile/f17/F17Ids.h"
+#include "posprinter/models/mobile/common/CPtrF17StReceiptProperty.h"
+#include "posprinter/models/mobile/common/F17Ids.h"
 #include "posprinter/models/mobile/f47/CPtrF47StReceiptProperty.h"
 #include "posprinter/models/mobile/f47/F47Ids.h"
 #include "printerkit/station/StationIds.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/mobile/f17/CPtrF17Rcmd.h"
+#include "posprinter/models/mobile/common/CPtrF17Rcmd.h"
 
 #include <mutex>
 

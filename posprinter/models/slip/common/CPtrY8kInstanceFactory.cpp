@@ -1,15 +1,15 @@
-#include "posprinter/models/slip/y8k/CPtrY8kInstanceFactory.h"
+#include "posprinter/models/slip/common/CPtrY8kInstanceFactory.h"
 
 #include "posprinter/devcore/CoreA.h"
 
 #include "posprinter/models/slip/common/CPtrY8kIO.h"
 #include "posprinter/models/slip/common/CPtrY8kSideParts.h"
 #include "posprinter/models/slip/common/CPtrY8kTextParts.h"
-#include "posprinter/models/slip/y8k/CPtrY8k2Info.h"
-#include "posprinter/models/slip/y8k/CPtrY8kDevicePreparationParts.h"
-#include "posprinter/models/slip/y8k/CPtrY8kProperty.h"
-#include "posprinter/models/slip/y8k/CPtrY8kRcmd.h"
-#include "posprinter/models/slip/y8k/CPtrY8kStSlipProperty.h"
+#include "posprinter/models/slip/common/CPtrY8k2Info.h"
+#include "posprinter/models/slip/common/CPtrY8kDevicePreparationParts.h"
+#include "posprinter/models/slip/common/CPtrY8kProperty.h"
+#include "posprinter/models/slip/common/CPtrY8kRcmd.h"
+#include "posprinter/models/slip/common/CPtrY8kStSlipProperty.h"
 
 #include <new>
 

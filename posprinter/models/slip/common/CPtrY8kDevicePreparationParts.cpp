@@ -1,10 +1,10 @@
-#include "posprinter/models/slip/y8k/CPtrY8kDevicePreparationParts.h"
+#include "posprinter/models/slip/common/CPtrY8kDevicePreparationParts.h"
 
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/PtrStatisticsIds.h"
 #include "posprinter/models/slip/common/SlipPreparation.h"
-#include "posprinter/models/slip/y8k/CPtrY8k2Info.h"
-#include "posprinter/models/slip/y8k/CPtrY8kRcmd.h"
+#include "posprinter/models/slip/common/CPtrY8k2Info.h"
+#include "posprinter/models/slip/common/CPtrY8kRcmd.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 

@@ -10,7 +10,7 @@
 
 #include "posprinter/KitNames.h"
 #include "posprinter/models/compact/common/CPtrCompactProperty.h"
-#include "posprinter/models/mobile/f17/F17Ids.h"
+#include "posprinter/models/mobile/common/F17Ids.h"
 #include "printerkit/parts/PropertyValueTable.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "posprinter/models/slip/y8k/CPtrY8k5InputData.h"
+#include "posprinter/models/slip/common/CPtrY8k5InputData.h"
 
 #include "platform/base/Clock.h"
 

@@ -1,15 +1,15 @@
-#include "posprinter/models/mobile/f17/CPtrF17InstanceFactory.h"
+#include "posprinter/models/mobile/common/CPtrF17InstanceFactory.h"
 
 #include "posprinter/devcore/CoreA.h"
-#include "posprinter/models/mobile/f17/CPtrF17IO.h"
-#include "posprinter/models/mobile/f17/CPtrF17LabelCtl.h"
-#include "posprinter/models/mobile/f17/CPtrF17LabelInfo.h"
-#include "posprinter/models/mobile/f17/CPtrF17LabelOptions.h"
-#include "posprinter/models/mobile/f17/CPtrF17LabelRcmd.h"
-#include "posprinter/models/mobile/f17/CPtrF17PreparationParts.h"
-#include "posprinter/models/mobile/f17/CPtrF17Property.h"
-#include "posprinter/models/mobile/f17/CPtrF17Rcmd.h"
-#include "posprinter/models/mobile/f17/CPtrF17Rotate.h"
+#include "posprinter/models/mobile/common/CPtrF17IO.h"
+#include "posprinter/models/mobile/common/CPtrF17LabelCtl.h"
+#include "posprinter/models/mobile/common/CPtrF17LabelInfo.h"
+#include "posprinter/models/mobile/common/CPtrF17LabelOptions.h"
+#include "posprinter/models/mobile/common/CPtrF17LabelRcmd.h"
+#include "posprinter/models/mobile/common/CPtrF17PreparationParts.h"
+#include "posprinter/models/mobile/common/CPtrF17Property.h"
+#include "posprinter/models/mobile/common/CPtrF17Rcmd.h"
+#include "posprinter/models/mobile/common/CPtrF17Rotate.h"
 
 #include <new>
 

@@ -8,7 +8,7 @@
 
 #include "posprinter/KitNames.h"
 #include "posprinter/CPtrInstanceFactory.h"
-#include "posprinter/models/mobile/f17/CPtrF17Ctl.h"
+#include "posprinter/models/mobile/common/CPtrF17Ctl.h"
 
 #include <string>
 

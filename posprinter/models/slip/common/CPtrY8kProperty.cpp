@@ -1,6 +1,6 @@
-#include "posprinter/models/slip/y8k/CPtrY8kProperty.h"
+#include "posprinter/models/slip/common/CPtrY8kProperty.h"
 
-#include "posprinter/models/slip/y8k/CPtrY8kStSlipProperty.h"
+#include "posprinter/models/slip/common/CPtrY8kStSlipProperty.h"
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"

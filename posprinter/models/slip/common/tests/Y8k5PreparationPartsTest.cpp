@@ -6,7 +6,7 @@
 #include "posprinter/models/slip/common/SlipPreparation.h"
 #include "posprinter/models/slip/y8k5/CPtrY8k5Rcmd.h"
 #include "posprinter/models/slip/y3k/CPtrY3kDevicePreparationParts.h"
-#include "posprinter/models/slip/y8k5/CPtrY8k5DevicePreparationParts.h"
+#include "posprinter/models/slip/common/CPtrY8k5DevicePreparationParts.h"
 #include "posprinter/models/slip/y8k5/CPtrY8k5Info.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"

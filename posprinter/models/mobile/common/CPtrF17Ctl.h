@@ -12,7 +12,7 @@
 
 #include "posprinter/KitNames.h"
 #include "posprinter/control/CPtrCommonCtl.h"
-#include "posprinter/models/mobile/f17/F17Ids.h"
+#include "posprinter/models/mobile/common/F17Ids.h"
 #include "printerkit/mobile/PaperLayoutInfo.h"
 
 #include <string>

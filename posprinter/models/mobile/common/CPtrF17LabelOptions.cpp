@@ -1,4 +1,4 @@
-#include "posprinter/models/mobile/f17/CPtrF17LabelOptions.h"
+#include "posprinter/models/mobile/common/CPtrF17LabelOptions.h"
 
 #include "platform/ui/Afx.h"
 #include "printerkit/setup/CPtrModelPages.h"

@@ -1,4 +1,4 @@
-#include "posprinter/models/slip/y8k/CPtrY8kStSlipProperty.h"
+#include "posprinter/models/slip/common/CPtrY8kStSlipProperty.h"
 
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/slip/common/SlipIds.h"

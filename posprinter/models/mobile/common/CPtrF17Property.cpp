@@ -1,9 +1,9 @@
-#include "posprinter/models/mobile/f17/CPtrF17Property.h"
+#include "posprinter/models/mobile/common/CPtrF17Property.h"
 
 #include "platform/base/Strings.h"
 #include "posprinter/models/mobile/common/MobileLayout.h"
-#include "posprinter/models/mobile/f17/CPtrF17StReceiptProperty.h"
-#include "posprinter/models/mobile/f17/F17Ids.h"
+#include "posprinter/models/mobile/common/CPtrF17StReceiptProperty.h"
+#include "posprinter/models/mobile/common/F17Ids.h"
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"

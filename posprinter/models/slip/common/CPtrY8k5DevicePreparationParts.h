@@ -6,7 +6,7 @@
 // (command 112) and the slip setting (command 129).
 #pragma once
 
-#include "posprinter/models/slip/y8k/CPtrY8kDevicePreparationParts.h"
+#include "posprinter/models/slip/common/CPtrY8kDevicePreparationParts.h"
 
 namespace posprinter {
 

@@ -1,7 +1,7 @@
-#include "posprinter/models/mobile/f17/CPtrF17Rcmd.h"
+#include "posprinter/models/mobile/common/CPtrF17Rcmd.h"
 
 #include "posprinter/models/mobile/common/MobileLayout.h"
-#include "posprinter/models/mobile/f17/F17Ids.h"
+#include "posprinter/models/mobile/common/F17Ids.h"
 #include "printerkit/mobile/MobileCommands.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"

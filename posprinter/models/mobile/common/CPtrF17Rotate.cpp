@@ -1,5 +1,5 @@
-#include "posprinter/models/mobile/f17/CPtrF17Rotate.h"
-#include "posprinter/models/mobile/f17/F17Ids.h"
+#include "posprinter/models/mobile/common/CPtrF17Rotate.h"
+#include "posprinter/models/mobile/common/F17Ids.h"
 #include "printerkit/station/StationIds.h"
 
 namespace posprinter {

@@ -1,4 +1,4 @@
-#include "posprinter/models/mobile/f17/CPtrF17IO.h"
+#include "posprinter/models/mobile/common/CPtrF17IO.h"
 
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"

@@ -1,4 +1,4 @@
-#include "posprinter/models/slip/y8k5/CPtrY8k5DevicePreparationParts.h"
+#include "posprinter/models/slip/common/CPtrY8k5DevicePreparationParts.h"
 
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/slip/common/SlipPreparation.h"

@@ -1,4 +1,4 @@
-#include "posprinter/models/mobile/f17/CPtrF17LabelStateRealtime.h"
+#include "posprinter/models/mobile/common/CPtrF17LabelStateRealtime.h"
 
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/PtrPropertyIds.h"
