@@ -6,7 +6,7 @@
 #include "posprinter/models/impact/common/ImpactIds.h"
 #include "posprinter/models/impact/common/ImpactSettingSteps.h"
 #include "posprinter/models/impact/n613/CPtrN613Options.h"
-#include "posprinter/models/impact/n613/CPtrN613Parts.h"
+#include "posprinter/models/impact/common/CPtrN613Parts.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
 #include "printerkit/station/StationIds.h"
