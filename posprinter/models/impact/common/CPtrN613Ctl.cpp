@@ -4,7 +4,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/CPtrInstanceFactory.h"
 #include "posprinter/models/impact/common/CPtrN613DevicePreparationParts.h"
-#include "posprinter/models/impact/n613/CPtrN613Options.h"
+#include "posprinter/models/impact/common/CPtrN613Options.h"
 #include "posprinter/models/impact/common/CPtrN613Parts.h"
 #include "posprinter/models/impact/common/CPtrN613Property.h"
 #include "posshared/COposRegistry.h"

@@ -5,7 +5,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/impact/common/ImpactIds.h"
 #include "posprinter/models/impact/common/ImpactSettingSteps.h"
-#include "posprinter/models/impact/n613/CPtrN613Options.h"
+#include "posprinter/models/impact/common/CPtrN613Options.h"
 #include "posprinter/models/impact/common/CPtrN613Parts.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"

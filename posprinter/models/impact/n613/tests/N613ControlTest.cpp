@@ -7,7 +7,7 @@
 #include "posprinter/models/compact/common/tests/CompactFixture.h"
 #include "posprinter/models/impact/common/CPtrN613Ctl.h"
 #include "posprinter/models/impact/common/CPtrN613DevicePreparationParts.h"
-#include "posprinter/models/impact/n613/CPtrN613Options.h"
+#include "posprinter/models/impact/common/CPtrN613Options.h"
 #include "posprinter/models/impact/common/CPtrN613Parts.h"
 #include "posprinter/models/impact/common/CPtrN613Property.h"
 #include "printerkit/parts/PtrPropertyIds.h"
