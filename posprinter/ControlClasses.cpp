@@ -21,7 +21,7 @@
 // The V13 label family and its liner-free sister.
 #include "posprinter/models/wide/v13/CPtrV13Ctl.h"
 // The N613 impact family.
-#include "posprinter/models/impact/n613/CPtrN613Ctl.h"
+#include "posprinter/models/impact/n613/CPtrN613Controls.h"
 // The N613II impact family.
 #include "posprinter/models/impact/n613ii/CPtrN613IICtl.h"
 // The N576 impact family.

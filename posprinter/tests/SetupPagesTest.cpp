@@ -10,7 +10,7 @@
 #include "posprinter/models/mobile/common/CPtrF17LabelOptions.h"
 #include "posprinter/models/mobile/f25ii/CPtrF25IILabelOptions.h"
 #include "posprinter/models/mobile/f47/CPtrF47Options.h"
-#include "posprinter/models/impact/n613/CPtrN613Options.h"
+#include "posprinter/models/impact/common/CPtrN613Options.h"
 #include "posprinter/models/wide/v13/CPtrV13Options.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/StoreFixture.h"

@@ -1,4 +1,5 @@
 #include "posprinter/models/compact/pocket1/CPtrPocket1Parts.h"
+#include "posprinter/models/compact/pocket1/CPtrPocket1StReceiptProperty.h"
 
 #include "printerkit/devcore/DevicePort.h"
 #include "platform/base/Strings.h"
@@ -8,7 +9,6 @@
 #include "printerkit/parts/LineAdjustRows.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/RegistryOptions.h"
-#include "posprinter/models/wide/c13/CPtrC13StReceiptProperty.h"
 #include "printerkit/compact/CompactCommands.h"
 #include "printerkit/station/StationIds.h"
 

@@ -14,7 +14,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/impact/n613/CPtrN613Ctl.h"
+#include "posprinter/models/impact/common/CPtrN613Ctl.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 // maker (not on the black-mark models), then apply the character-set default.
 #pragma once
 
-#include "posprinter/models/impact/n613/CPtrN613DevicePreparationParts.h"
+#include "posprinter/models/impact/common/CPtrN613DevicePreparationParts.h"
 
 namespace posprinter {
 

@@ -21,7 +21,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/impact/n613/CPtrN613Parts.h"
+#include "posprinter/models/impact/common/CPtrN613Parts.h"
 #include "printerkit/barcode/CPtrBarcode.h"
 #include "printerkit/factories/CPtrBitmapCreator.h"
 #include "printerkit/parts/CPtrIO.h"

@@ -1,5 +1,5 @@
 // The property classes of the N576 impact family. Each is its N613 counterpart
-// (models/impact/n613/CPtrN613Property.h) with the N576 receipt station and values: the short
+// (models/impact/common/CPtrN613Property.h) with the N576 receipt station and values: the short
 // character-set lists, the international list "0,15", 0x10401 0 (the text part adjusts Thai lines
 // itself), at least ServiceObjectVersion 1014003 and the family's description. The Ank class (the
 // B models without "M") reports model id 156 and its five-entry list.
@@ -12,7 +12,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/impact/n613/CPtrN613Property.h"
+#include "posprinter/models/impact/common/CPtrN613Property.h"
 
 namespace posprinter {
 

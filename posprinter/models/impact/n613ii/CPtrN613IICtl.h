@@ -16,7 +16,7 @@
 #include "posprinter/KitNames.h"
 #include "posprinter/control/CPtrCommonCtl.h"
 #include "posprinter/models/impact/common/ImpactSettingSteps.h"
-#include "posprinter/models/impact/n613/CPtrN613Ctl.h"
+#include "posprinter/models/impact/common/CPtrN613Ctl.h"
 
 #include <string>
 

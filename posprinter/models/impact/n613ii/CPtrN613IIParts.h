@@ -12,9 +12,9 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/impact/n613/CPtrN613Parts.h"
-#include "posprinter/models/impact/n613/CPtrN613Property.h"
-#include "posprinter/models/impact/n613/CPtrN613StReceiptProperty.h"
+#include "posprinter/models/impact/common/CPtrN613Parts.h"
+#include "posprinter/models/impact/common/CPtrN613Property.h"
+#include "posprinter/models/impact/common/CPtrN613StReceiptProperty.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {

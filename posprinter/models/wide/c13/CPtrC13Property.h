@@ -11,7 +11,7 @@
 
 #include "posprinter/KitNames.h"
 #include "posprinter/models/compact/common/CPtrCompactProperty.h"
-#include "posprinter/models/standard/c46x/CPtrC46xProperty.h"
+#include "posprinter/models/shared/C46xGb18030Flag.h"
 #include "posprinter/models/wide/common/WideIds.h"
 
 namespace posprinter {

@@ -67,10 +67,4 @@ LONG CPtrC13KPStReceiptProperty::InitValues()
     return 1;
 }
 
-LONG CPtrPocket1StReceiptProperty::InitValues()
-{
-    ApplyTable(pocket1::ReceiptTable());
-    return 1;
-}
-
 }   // namespace posprinter

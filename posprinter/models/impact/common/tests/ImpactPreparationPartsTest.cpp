@@ -4,9 +4,9 @@
 // check, the same as the claim's.
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/impact/common/ImpactIds.h"
-#include "posprinter/models/impact/n613/CPtrN613DevicePreparationParts.h"
-#include "posprinter/models/impact/n613/CPtrN613Options.h"
-#include "posprinter/models/impact/n613/CPtrN613Parts.h"
+#include "posprinter/models/impact/common/CPtrN613DevicePreparationParts.h"
+#include "posprinter/models/impact/common/CPtrN613Options.h"
+#include "posprinter/models/impact/common/CPtrN613Parts.h"
 #include "posprinter/models/impact/n613ii/CPtrN613IIDevicePreparationParts.h"
 #include "posprinter/models/shared/tests/PreparationDoubles.h"
 #include "printerkit/parts/PtrPropertyIds.h"

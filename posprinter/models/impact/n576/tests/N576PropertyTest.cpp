@@ -4,7 +4,7 @@
 // entry of the list in force), the multi-byte code page replacement and the black-mark paper.
 #include "posprinter/models/impact/common/ImpactIds.h"
 #include "posprinter/models/impact/n576/CPtrN576Property.h"
-#include "posprinter/models/impact/n613/CPtrN613StReceiptProperty.h"
+#include "posprinter/models/impact/common/CPtrN613StReceiptProperty.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/StoreFixture.h"
 

@@ -2,7 +2,7 @@
 // the N613 and N613II MltBM stations.
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/impact/common/ImpactIds.h"
-#include "posprinter/models/impact/n613/CPtrN613StReceiptProperty.h"
+#include "posprinter/models/impact/common/CPtrN613StReceiptProperty.h"
 #include "printerkit/station/tests/TableExpect.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 // their guards on a property double, and the loaded-font and firmware-version reads on a scripted
 // port part (the requests, the replies kept, an unterminated or missing reply, a failed send).
 #include "platform/opos/OposConstants.h"
-#include "posprinter/models/impact/n613/CPtrN613Parts.h"
+#include "posprinter/models/impact/common/CPtrN613Parts.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
 #include "printerkit/station/StationIds.h"

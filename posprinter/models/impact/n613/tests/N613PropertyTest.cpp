@@ -4,8 +4,8 @@
 // the code pages it takes), the GB18030 flag and the black-mark paper hand-over.
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/impact/common/ImpactIds.h"
-#include "posprinter/models/impact/n613/CPtrN613Property.h"
-#include "posprinter/models/impact/n613/CPtrN613StReceiptProperty.h"
+#include "posprinter/models/impact/common/CPtrN613Property.h"
+#include "posprinter/models/impact/common/CPtrN613StReceiptProperty.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/StoreFixture.h"
 #include "printerkit/station/StationIds.h"

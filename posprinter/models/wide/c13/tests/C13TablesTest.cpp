@@ -1,6 +1,7 @@
 // The receipt tables of the C13 models and of the Pocket1 model, and the Pocket1 station's paper
 // selection with its cell and its head-to-cutter distance.
 #include "platform/opos/OposConstants.h"
+#include "posprinter/models/compact/pocket1/CPtrPocket1StReceiptProperty.h"
 #include "posprinter/models/wide/c13/CPtrC13StReceiptProperty.h"
 #include "printerkit/station/tests/TableExpect.h"
 

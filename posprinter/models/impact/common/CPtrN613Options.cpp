@@ -1,4 +1,4 @@
-#include "posprinter/models/impact/n613/CPtrN613Options.h"
+#include "posprinter/models/impact/common/CPtrN613Options.h"
 
 #include "platform/opos/OposConstants.h"
 #include "platform/ui/Afx.h"

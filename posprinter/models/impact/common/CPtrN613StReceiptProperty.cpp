@@ -1,4 +1,4 @@
-#include "posprinter/models/impact/n613/CPtrN613StReceiptProperty.h"
+#include "posprinter/models/impact/common/CPtrN613StReceiptProperty.h"
 
 #include "platform/opos/OposConstants.h"
 #include "printerkit/station/StationIds.h"

@@ -1,4 +1,4 @@
-#include "posprinter/models/impact/n613/CPtrN613DevicePreparationParts.h"
+#include "posprinter/models/impact/common/CPtrN613DevicePreparationParts.h"
 
 #include "platform/opos/OposConstants.h"
 

@@ -1,4 +1,4 @@
-#include "posprinter/models/impact/n613/CPtrN613Parts.h"
+#include "posprinter/models/impact/common/CPtrN613Parts.h"
 
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrIO.h"

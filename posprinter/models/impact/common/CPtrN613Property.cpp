@@ -1,7 +1,7 @@
-#include "posprinter/models/impact/n613/CPtrN613Property.h"
+#include "posprinter/models/impact/common/CPtrN613Property.h"
 
 #include "posprinter/models/impact/common/ImpactIds.h"
-#include "posprinter/models/impact/n613/CPtrN613StReceiptProperty.h"
+#include "posprinter/models/impact/common/CPtrN613StReceiptProperty.h"
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
