@@ -3,7 +3,7 @@
 
 #include "posprinter/KitNames.h"
 #include "posprinter/models/compact/c47/CPtrC47Parts.h"
-#include "posprinter/models/compact/common/CPtrCompactProperty.h"
+#include "posprinter/models/shared/CPtrCompactProperty.h"
 
 namespace posprinter {
 

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/compact/common/CPtrCompactProperty.h"
+#include "posprinter/models/shared/CPtrCompactProperty.h"
 #include "posprinter/models/mobile/f17/F17Ids.h"
 #include "printerkit/parts/PropertyValueTable.h"
 

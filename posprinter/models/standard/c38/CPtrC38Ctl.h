@@ -20,8 +20,8 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/compact/common/CPtrCompactCtl.h"
-#include "posprinter/models/compact/common/CompactMultilingual.h"
+#include "posprinter/models/shared/CPtrCompactCtl.h"
+#include "posprinter/models/shared/CompactMultilingual.h"
 #include "posprinter/models/standard/c38/C38Steps.h"
 #include "posprinter/models/standard/multibyte/CPtrMultiBytePageMode.h"
 #include "posprinter/models/standard/multibyte/CPtrMultiByteRotate.h"

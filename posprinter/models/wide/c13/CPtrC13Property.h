@@ -10,8 +10,8 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/compact/common/CPtrCompactProperty.h"
-#include "posprinter/models/standard/c46x/CPtrC46xProperty.h"
+#include "posprinter/models/shared/CPtrCompactProperty.h"
+#include "posprinter/models/shared/CPtrC46xProperty.h"
 #include "posprinter/models/wide/common/WideIds.h"
 
 namespace posprinter {

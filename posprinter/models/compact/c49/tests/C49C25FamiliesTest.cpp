@@ -15,7 +15,7 @@
 #include "posprinter/models/compact/c49/CPtrC49Ctl.h"
 #include "posprinter/models/compact/c49/CPtrC49Parts.h"
 #include "posprinter/models/compact/c49/CPtrC49Property.h"
-#include "posprinter/models/compact/common/tests/CompactFixture.h"
+#include "posprinter/models/shared/tests/CompactFixture.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/text/CPtrText.h"
 #include "printerkit/parts/PtrPropertyIds.h"

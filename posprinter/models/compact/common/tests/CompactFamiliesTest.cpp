@@ -15,7 +15,7 @@
 #include "posprinter/models/compact/c472/CPtrC532MltCtl.h"
 #include "posprinter/models/compact/kx362/CPtrKX362Ctl.h"
 #include "posprinter/models/compact/kx362/CPtrKX362Parts.h"
-#include "posprinter/models/compact/common/tests/CompactFixture.h"
+#include "posprinter/models/shared/tests/CompactFixture.h"
 // The C362, C465 and Pocket1 families.
 #include "posprinter/models/compact/c362/CPtrC362Ctl.h"
 #include "posprinter/models/compact/c362/CPtrC362Parts.h"

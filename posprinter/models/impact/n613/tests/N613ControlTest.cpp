@@ -4,7 +4,7 @@
 // compared with the model's reference, "-A" single-byte mode, the family's own set-up bytes and
 // the default line characters.
 #include "platform/opos/OposConstants.h"
-#include "posprinter/models/compact/common/tests/CompactFixture.h"
+#include "posprinter/models/shared/tests/CompactFixture.h"
 #include "posprinter/models/impact/n613/CPtrN613Ctl.h"
 #include "posprinter/models/impact/n613/CPtrN613DevicePreparationParts.h"
 #include "posprinter/models/impact/n613/CPtrN613Options.h"
