@@ -8,7 +8,7 @@
 #include "platform/ui/MessageBox.h"
 #include "posprinter/CPtrFamilyApps.h"
 #include "posprinter/models/compact/c47/CPtrC47Ctl.h"
-#include "posprinter/models/compact/c47/CPtrC47Parts.h"
+#include "posprinter/models/compact/common/CPtrC47Parts.h"
 #include "posprinter/models/compact/c47/CPtrC47Property.h"
 #include "posprinter/models/compact/c472/CPtrC472Mode42CCtl.h"
 #include "posprinter/models/compact/c472/CPtrC472Rotate.h"
