@@ -23,9 +23,9 @@
 #include "posprinter/models/shared/CPtrCompactCtl.h"
 #include "posprinter/models/shared/CompactMultilingual.h"
 #include "posprinter/models/standard/c38/C38Steps.h"
-#include "posprinter/models/standard/multibyte/CPtrMultiBytePageMode.h"
-#include "posprinter/models/standard/multibyte/CPtrMultiByteRotate.h"
-#include "posprinter/models/standard/multibyte/CPtrMultiByteText.h"
+#include "posprinter/models/standard/common/CPtrMultiBytePageMode.h"
+#include "posprinter/models/standard/common/CPtrMultiByteRotate.h"
+#include "posprinter/models/standard/common/CPtrMultiByteText.h"
 
 #include <string>
 
