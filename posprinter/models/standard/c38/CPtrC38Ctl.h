@@ -2,7 +2,7 @@
 // differences as parameters (C38Generation in C38Steps.h). The device names and the classes they
 // get are in the family lists of posprinter/CPtrFamilyApps.cpp.
 //
-// The controls run on the compact control (models/compact/common/) for its part factory and
+// The controls run on the compact control (models/shared/) for its part factory and
 // identity steps, with the common control's initialisation, clearing and release. The slot names
 // the family's steps have in the common control:
 //
@@ -15,7 +15,7 @@
 //
 // The multi-byte controls take the family's multi-byte builder, port part and property class, the
 // family's transactions for the three stations, and the multi-byte text part and receipt rotation
-// and page-mode parts of models/standard/multibyte/ (the slip's stay). The plain C382 control
+// and page-mode parts of models/standard/common/ (the slip's stay). The plain C382 control
 // prints through the C382 text part.
 #pragma once
 
