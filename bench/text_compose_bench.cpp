@@ -12,8 +12,8 @@
 #include "printerkit/parts/CPtrCommonProperty.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/text/CPtrText.h"
-#include "posprinter/models/standard/multibyte/CPtrMultiByteRotate.h"
-#include "posprinter/models/standard/multibyte/CPtrMultiByteText.h"
+#include "posprinter/models/standard/common/CPtrMultiByteRotate.h"
+#include "posprinter/models/standard/common/CPtrMultiByteText.h"
 #include "posprinter2/output/CPtrCommonRcmd.h"
 
 #include <benchmark/benchmark.h>

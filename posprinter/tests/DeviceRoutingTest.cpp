@@ -5,8 +5,8 @@
 #include "posprinter/models/wide/v13/V13Ids.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/StoreFixture.h"
-#include "posprinter/models/compact/c465/CPtrC465StReceiptProperty.h"
 #include "posprinter/models/impact/common/CPtrN613StReceiptProperty.h"
+#include "posprinter/models/shared/CPtrC465StReceiptProperty.h"
 #include "posprinter/models/wide/v13/CPtrV13StReceiptProperty.h"
 #include "printerkit/station/StationIds.h"
 

@@ -7,7 +7,7 @@
 
 #include "printerkit/parts/CPtrSetting.h"
 #include "printerkit/parts/CPtrTransaction.h"
-#include "posprinter/models/standard/c38/CPtrC38MltSetting.h"
+#include "posprinter/models/standard/common/CPtrC38MltSetting.h"
 #include "posprinter/models/standard/common/CPtrC464MltSetting.h"
 #include "posprinter/models/mobile/f47/CPtrF47Setting.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Setting.h"

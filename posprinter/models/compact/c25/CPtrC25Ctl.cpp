@@ -3,7 +3,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/compact/c25/CPtrC25Parts.h"
 #include "posprinter/models/compact/c25/CPtrC25Property.h"
-#include "posprinter/models/compact/common/CompactMultilingualImpl.h"
+#include "posprinter/models/shared/CompactMultilingualImpl.h"
 #include "printerkit/station/StationIds.h"
 
 namespace posprinter {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/compact/c49/CPtrC49Parts.h"
+#include "posprinter/models/compact/common/CPtrC49Parts.h"
 
 namespace posprinter {
 

@@ -1,7 +1,7 @@
 #include "posprinter/models/compact/c362/CPtrC362Ctl.h"
 
 #include "posprinter/models/compact/c362/CPtrC362Parts.h"
-#include "posprinter/models/compact/common/CompactMultilingualImpl.h"
+#include "posprinter/models/shared/CompactMultilingualImpl.h"
 #include "posprinter/models/compact/c362/CPtrC362StReceiptProperty.h"
 
 namespace posprinter {

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/compact/common/CPtrCompactCtl.h"
-#include "posprinter/models/compact/common/CompactMultilingual.h"
+#include "posprinter/models/shared/CPtrCompactCtl.h"
+#include "posprinter/models/shared/CompactMultilingual.h"
 
 namespace posprinter {
 

@@ -1,8 +1,8 @@
 #include "posprinter/models/compact/c465/CPtrC465Ctl.h"
 
 #include "posprinter/models/compact/c465/CPtrC465Parts.h"
-#include "posprinter/models/compact/common/CompactMultilingualImpl.h"
-#include "posprinter/models/compact/c465/CPtrC465StReceiptProperty.h"
+#include "posprinter/models/shared/CompactMultilingualImpl.h"
+#include "posprinter/models/shared/CPtrC465StReceiptProperty.h"
 #include "posprinter/models/shared/TwoColourCommand.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"

@@ -6,10 +6,10 @@
 
 #include "posprinter/KitNames.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinter/models/compact/common/CPtrC472DevicePreparationParts.h"
-#include "posprinter/models/compact/common/CPtrCompactIO.h"
-#include "posprinter/models/compact/common/CPtrCompactProperty.h"
-#include "posprinter/models/compact/common/CPtrCompactRcmd.h"
+#include "posprinter/models/shared/CPtrC472DevicePreparationParts.h"
+#include "posprinter/models/shared/CPtrCompactIO.h"
+#include "posprinter/models/shared/CPtrCompactProperty.h"
+#include "posprinter/models/shared/CPtrCompactRcmd.h"
 
 namespace posprinter {
 

@@ -1,9 +1,9 @@
 #include "posprinter/models/compact/c47/CPtrC47Ctl.h"
 
 #include "platform/opos/OposConstants.h"
-#include "posprinter/models/compact/c47/CPtrC47Parts.h"
+#include "posprinter/models/compact/common/CPtrC47Parts.h"
 #include "posprinter/models/compact/c47/CPtrC47Property.h"
-#include "posprinter/models/compact/common/CompactMultilingualImpl.h"
+#include "posprinter/models/shared/CompactMultilingualImpl.h"
 
 namespace posprinter {
 

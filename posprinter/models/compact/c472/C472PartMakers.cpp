@@ -1,9 +1,9 @@
 #include "posprinter/models/compact/c472/C472PartMakers.h"
 
-#include "posprinter/models/compact/common/CPtrC472DevicePreparationParts.h"
+#include "posprinter/models/shared/CPtrC472DevicePreparationParts.h"
 #include "posprinter/models/compact/c472/CPtrC472IO.h"
 #include "posprinter/models/compact/c472/CPtrC472Property.h"
-#include "posprinter/models/compact/c472/CPtrC472Rcmd.h"
+#include "posprinter/models/shared/CPtrC472Rcmd.h"
 #include "posprinter/models/compact/c472/CPtrC472Rotate.h"
 
 namespace posprinter {

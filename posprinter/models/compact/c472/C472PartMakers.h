@@ -4,7 +4,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/compact/common/CompactParts.h"
+#include "posprinter/models/shared/CompactParts.h"
 
 namespace posprinter {
 

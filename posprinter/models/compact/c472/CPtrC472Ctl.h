@@ -5,7 +5,7 @@
 
 #include "posprinter/KitNames.h"
 #include "posprinter/models/compact/c472/C472PartMakers.h"
-#include "posprinter/models/compact/common/CPtrCompactCtl.h"
+#include "posprinter/models/shared/CPtrCompactCtl.h"
 
 namespace posprinter {
 

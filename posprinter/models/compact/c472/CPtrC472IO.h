@@ -2,7 +2,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/compact/common/CPtrCompactIO.h"
+#include "posprinter/models/shared/CPtrCompactIO.h"
 
 namespace posprinter {
 

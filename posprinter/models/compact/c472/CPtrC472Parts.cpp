@@ -1,5 +1,5 @@
 #include "posprinter/models/compact/c472/CPtrC472IO.h"
-#include "posprinter/models/compact/c472/CPtrC472Rcmd.h"
+#include "posprinter/models/shared/CPtrC472Rcmd.h"
 
 namespace posprinter {
 

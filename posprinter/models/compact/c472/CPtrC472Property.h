@@ -6,7 +6,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/compact/common/CPtrCompactProperty.h"
+#include "posprinter/models/shared/CPtrCompactProperty.h"
 
 namespace posprinter {
 

@@ -1,6 +1,6 @@
 #include "posprinter/models/compact/c472/CPtrC532MltCtl.h"
 
-#include "posprinter/models/compact/common/CompactMultilingualImpl.h"
+#include "posprinter/models/shared/CompactMultilingualImpl.h"
 
 namespace posprinter {
 

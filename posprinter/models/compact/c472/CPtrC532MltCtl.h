@@ -6,7 +6,7 @@
 
 #include "posprinter/KitNames.h"
 #include "posprinter/models/compact/c472/CPtrC472Mode42CCtl.h"
-#include "posprinter/models/compact/common/CompactMultilingual.h"
+#include "posprinter/models/shared/CompactMultilingual.h"
 
 #include <string>
 

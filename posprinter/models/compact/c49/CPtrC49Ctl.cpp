@@ -1,9 +1,9 @@
 #include "posprinter/models/compact/c49/CPtrC49Ctl.h"
 
 #include "platform/opos/OposConstants.h"
-#include "posprinter/models/compact/c49/CPtrC49Parts.h"
-#include "posprinter/models/compact/c49/CPtrC49Property.h"
-#include "posprinter/models/compact/common/CompactMultilingualImpl.h"
+#include "posprinter/models/compact/common/CPtrC49Parts.h"
+#include "posprinter/models/compact/common/CPtrC49Property.h"
+#include "posprinter/models/shared/CompactMultilingualImpl.h"
 #include "printerkit/station/StationIds.h"
 
 namespace posprinter {

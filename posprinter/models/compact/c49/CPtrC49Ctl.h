@@ -7,9 +7,9 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/compact/common/CPtrCompactCtl.h"
+#include "posprinter/models/shared/CPtrCompactCtl.h"
 #include "posprinter/models/compact/common/CompactMode42C.h"
-#include "posprinter/models/compact/common/CompactMultilingual.h"
+#include "posprinter/models/shared/CompactMultilingual.h"
 
 namespace posprinter {
 

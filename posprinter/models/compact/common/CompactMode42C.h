@@ -4,7 +4,7 @@
 
 #include "posprinter/KitNames.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinter/models/compact/common/CPtrCompactCtl.h"
+#include "posprinter/models/shared/CPtrCompactCtl.h"
 #include "printerkit/compact/CompactCommands.h"
 
 namespace posprinter {

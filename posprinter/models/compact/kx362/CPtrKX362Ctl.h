@@ -4,7 +4,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/compact/common/CPtrCompactCtl.h"
+#include "posprinter/models/shared/CPtrCompactCtl.h"
 #include "posprinter/models/compact/common/CompactMode42C.h"
 
 namespace posprinter {

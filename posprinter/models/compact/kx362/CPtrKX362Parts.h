@@ -2,8 +2,8 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/compact/c47/CPtrC47Parts.h"
-#include "posprinter/models/compact/common/CPtrCompactProperty.h"
+#include "posprinter/models/compact/common/CPtrC47Parts.h"
+#include "posprinter/models/shared/CPtrCompactProperty.h"
 
 namespace posprinter {
 

@@ -11,7 +11,7 @@
 #include "posprinter/KitNames.h"
 #include "posprinter/CPtrInstanceFactory.h"
 #include "printerkit/parts/CPtrOptions.h"
-#include "posprinter/models/compact/common/CPtrCompactProperty.h"
+#include "posprinter/models/shared/CPtrCompactProperty.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrDevicePreparationParts.h"
 #include "posprinter/models/compact/pocket1/CPtrPocket1IO.h"

@@ -14,7 +14,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/compact/common/CPtrCompactRcmd.h"
+#include "posprinter/models/shared/CPtrCompactRcmd.h"
 #include "printerkit/parts/CPtrCommonInfo.h"
 #include "printerkit/text/CPtrText.h"
 

@@ -9,8 +9,8 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/compact/common/CPtrCompactProperty.h"
 #include "posprinter/models/mobile/common/F17Ids.h"
+#include "posprinter/models/shared/CPtrCompactProperty.h"
 #include "printerkit/parts/PropertyValueTable.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "posprinter/models/standard/c38/CPtrC38Ctl.h"
 
 #include "platform/opos/OposConstants.h"
-#include "posprinter/models/compact/common/CompactMultilingualImpl.h"
+#include "posprinter/models/shared/CompactMultilingualImpl.h"
 #include "posprinter/models/standard/c38/CPtrC38DevicePreparationParts.h"
 #include "posprinter/models/standard/c38/CPtrC38Parts.h"
 #include "posprinter/models/standard/c38/CPtrC38Property.h"

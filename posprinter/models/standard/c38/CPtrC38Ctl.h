@@ -2,7 +2,7 @@
 // differences as parameters (C38Generation in C38Steps.h). The device names and the classes they
 // get are in the family lists of posprinter/CPtrFamilyApps.cpp.
 //
-// The controls run on the compact control (models/compact/common/) for its part factory and
+// The controls run on the compact control (models/shared/) for its part factory and
 // identity steps, with the common control's initialisation, clearing and release. The slot names
 // the family's steps have in the common control:
 //
@@ -15,17 +15,17 @@
 //
 // The multi-byte controls take the family's multi-byte builder, port part and property class, the
 // family's transactions for the three stations, and the multi-byte text part and receipt rotation
-// and page-mode parts of models/standard/multibyte/ (the slip's stay). The plain C382 control
+// and page-mode parts of models/standard/common/ (the slip's stay). The plain C382 control
 // prints through the C382 text part.
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/compact/common/CPtrCompactCtl.h"
-#include "posprinter/models/compact/common/CompactMultilingual.h"
+#include "posprinter/models/shared/CPtrCompactCtl.h"
+#include "posprinter/models/shared/CompactMultilingual.h"
 #include "posprinter/models/standard/c38/C38Steps.h"
-#include "posprinter/models/standard/multibyte/CPtrMultiBytePageMode.h"
-#include "posprinter/models/standard/multibyte/CPtrMultiByteRotate.h"
-#include "posprinter/models/standard/multibyte/CPtrMultiByteText.h"
+#include "posprinter/models/standard/common/CPtrMultiBytePageMode.h"
+#include "posprinter/models/standard/common/CPtrMultiByteRotate.h"
+#include "posprinter/models/standard/common/CPtrMultiByteText.h"
 
 #include <string>
 

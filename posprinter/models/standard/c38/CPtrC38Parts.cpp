@@ -1,6 +1,6 @@
 #include "posprinter/models/standard/c38/CPtrC38Parts.h"
 
-#include "posprinter/models/standard/c38/CPtrC38MltSetting.h"
+#include "posprinter/models/standard/common/CPtrC38MltSetting.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 #include <new>

@@ -1,6 +1,6 @@
 #include "posprinter/models/standard/c38/CPtrC38Property.h"
 
-#include "posprinter/models/compact/c465/CPtrC465StReceiptProperty.h"
+#include "posprinter/models/shared/CPtrC465StReceiptProperty.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {

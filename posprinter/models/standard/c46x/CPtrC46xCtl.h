@@ -4,7 +4,7 @@
 // printer). The device names and the classes they get are in the family list of
 // posprinter/CPtrFamilyApps.cpp.
 //
-// The controls run on the compact control (models/compact/common/), whose operations are the C464
+// The controls run on the compact control (models/shared/), whose operations are the C464
 // generation's: GS I q and GS I p with their three-byte replies, the 29-byte setting record, the
 // paper-type read and write, the initialisation without the registered bitmaps, and the clearing
 // and release over ClearOutputQueues. The C462 and C463 generations take the common control's
@@ -26,8 +26,8 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/compact/common/CPtrCompactCtl.h"
-#include "posprinter/models/compact/common/CompactMultilingual.h"
+#include "posprinter/models/shared/CPtrCompactCtl.h"
+#include "posprinter/models/shared/CompactMultilingual.h"
 #include "printerkit/station/StationIds.h"
 
 #include <string>

@@ -12,8 +12,8 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/compact/common/CPtrCompactIO.h"
-#include "posprinter/models/compact/common/CPtrCompactRcmd.h"
+#include "posprinter/models/shared/CPtrCompactIO.h"
+#include "posprinter/models/shared/CPtrCompactRcmd.h"
 #include "printerkit/factories/CPtrBitmapCreator.h"
 #include "printerkit/parts/CPtrCommonInfo.h"
 

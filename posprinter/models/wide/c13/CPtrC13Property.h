@@ -10,8 +10,8 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/compact/common/CPtrCompactProperty.h"
 #include "posprinter/models/shared/C46xGb18030Flag.h"
+#include "posprinter/models/shared/CPtrCompactProperty.h"
 #include "posprinter/models/wide/common/WideIds.h"
 
 namespace posprinter {

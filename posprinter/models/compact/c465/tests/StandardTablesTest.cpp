@@ -2,7 +2,7 @@
 // 203 dpi reference with the 180 dpi values) and the values it changes, the Japanese 203 dpi
 // replacement, the classes without paper records and the Tackpad model's paper-kind value.
 #include "platform/opos/OposConstants.h"
-#include "posprinter/models/compact/c465/CPtrC465StReceiptProperty.h"
+#include "posprinter/models/shared/CPtrC465StReceiptProperty.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/station/tests/TableExpect.h"
 

@@ -3,7 +3,7 @@
 // and its reply kinds, on the device core's double with a manual clock.
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/compact/c472/CPtrC472IO.h"
-#include "posprinter/models/compact/c472/CPtrC472Rcmd.h"
+#include "posprinter/models/shared/CPtrC472Rcmd.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
 #include "printerkit/station/StationIds.h"

@@ -1,7 +1,7 @@
 // The receipt tables of the 180 dpi compact models (C49 and C25 families): every class against the
 // 203 dpi reference table and the values it changes.
 #include "platform/opos/OposConstants.h"
-#include "posprinter/models/compact/c49/CPtrC49StReceiptProperty.h"
+#include "posprinter/models/compact/common/CPtrC49StReceiptProperty.h"
 #include "printerkit/station/tests/TableExpect.h"
 
 #include <functional>

@@ -4,7 +4,7 @@
 // the real-time buzzer of DirectIO 1000, the barcode printed in letter quality, the family's QR
 // builders, and the device preparation with the model id the printer answers.
 #include "platform/opos/OposConstants.h"
-#include "posprinter/models/compact/common/tests/CompactFixture.h"
+#include "posprinter/models/shared/tests/CompactFixture.h"
 #include "posprinter/devcore/preparation/CDevicePreparationN576.h"
 #include "posprinter/models/impact/n576/CPtrN576Barcodes.h"
 #include "posprinter/models/impact/n576/CPtrN576Ctl.h"

@@ -4,12 +4,13 @@
 // compared with the model's reference, "-A" single-byte mode, the family's own set-up bytes and
 // the default line characters.
 #include "platform/opos/OposConstants.h"
-#include "posprinter/models/compact/common/tests/CompactFixture.h"
+#include "posprinter/models/impact/common/CPtrN613Ctl.h"
 #include "posprinter/models/impact/common/CPtrN613DevicePreparationParts.h"
 #include "posprinter/models/impact/common/CPtrN613Options.h"
 #include "posprinter/models/impact/common/CPtrN613Parts.h"
 #include "posprinter/models/impact/common/CPtrN613Property.h"
 #include "posprinter/models/impact/n613/CPtrN613Controls.h"
+#include "posprinter/models/shared/tests/CompactFixture.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 

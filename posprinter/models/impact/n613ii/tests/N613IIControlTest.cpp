@@ -2,7 +2,7 @@
 // with its parts, and the claim-time exchanges (the notification switched on with its restart,
 // reported so that the printer is initialised again; the paper width read and never written).
 #include "platform/opos/OposConstants.h"
-#include "posprinter/models/compact/common/tests/CompactFixture.h"
+#include "posprinter/models/shared/tests/CompactFixture.h"
 #include "posprinter/models/impact/n613ii/CPtrN613IICtl.h"
 #include "posprinter/models/impact/n613ii/CPtrN613IIDevicePreparationParts.h"
 #include "posprinter/models/impact/n613ii/CPtrN613IIParts.h"

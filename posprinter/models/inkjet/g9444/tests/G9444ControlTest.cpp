@@ -3,7 +3,7 @@
 // restart, memory switch 8 for the font-size types, customized value 3 for the paper width, the
 // family's set-up bytes), the answers too short to read, and the GroupID rule for 0x10004.
 #include "platform/opos/OposConstants.h"
-#include "posprinter/models/compact/common/tests/CompactFixture.h"
+#include "posprinter/models/shared/tests/CompactFixture.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Async.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Ctl.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444DevicePreparationParts.h"

@@ -5,7 +5,7 @@
 // double sees only an output's mode, exclusivity and checks).
 #pragma once
 
-#include "posprinter/models/compact/common/tests/CompactFixture.h"
+#include "posprinter/models/shared/tests/CompactFixture.h"
 #include "printerkit/parts/PtrRecords.h"
 
 #include <mutex>

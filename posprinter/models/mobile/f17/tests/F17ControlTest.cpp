@@ -4,7 +4,7 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/testing/PlatformTesting.h"
 #include "posprinter/CPtrFamilyApps.h"
-#include "posprinter/models/compact/common/tests/CompactFixture.h"
+#include "posprinter/models/shared/tests/CompactFixture.h"
 #include "posprinter/models/mobile/common/tests/MobileControlFixture.h"
 #include "posprinter/models/mobile/common/CPtrF17Ctl.h"
 #include "posprinter/models/mobile/common/CPtrF17IO.h"

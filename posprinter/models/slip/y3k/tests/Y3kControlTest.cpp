@@ -5,7 +5,7 @@
 // both-sides capability.
 #include "outside/IoCoreA/include/QVInfo.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinter/models/compact/common/tests/CompactFixture.h"
+#include "posprinter/models/shared/tests/CompactFixture.h"
 #include "posprinter/devcore/CoreA.h"
 #include "posprinter/models/slip/common/SlipPreparation.h"
 #include "posprinter/models/slip/common/tests/SlipRecording.h"

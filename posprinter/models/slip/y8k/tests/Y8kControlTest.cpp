@@ -6,7 +6,7 @@
 #include "outside/IoCoreA/include/QVInfo.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/ui/MessageBox.h"
-#include "posprinter/models/compact/common/tests/CompactFixture.h"
+#include "posprinter/models/shared/tests/CompactFixture.h"
 #include "posprinter/models/slip/common/CPtrY8kIO.h"
 #include "posprinter/models/slip/common/SlipIds.h"
 #include "posprinter/models/slip/common/CPtrY8kCtl.h"

@@ -7,7 +7,7 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/testing/PlatformTesting.h"
 #include "posprinter/CPtrFamilyApps.h"
-#include "posprinter/models/compact/common/tests/CompactFixture.h"
+#include "posprinter/models/shared/tests/CompactFixture.h"
 #include "posprinter/devcore/preparation/CDevicePreparationC38.h"
 #include "posprinter/models/standard/c38/CPtrC38Ctl.h"
 #include "posprinter/models/standard/c38/CPtrC38DevicePreparationParts.h"

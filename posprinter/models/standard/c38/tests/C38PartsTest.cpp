@@ -3,7 +3,7 @@
 // common lower bound), its reply kinds and the drop of the queued output when a status message
 // raises an error item, on the device core's double with a manual clock.
 #include "platform/opos/OposConstants.h"
-#include "posprinter/models/standard/c38/CPtrC38MltSetting.h"
+#include "posprinter/models/standard/common/CPtrC38MltSetting.h"
 #include "posprinter/models/standard/c38/CPtrC38Parts.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
 #include "printerkit/parts/PtrPropertyIds.h"

@@ -4,7 +4,7 @@
 // written, the GB18030 flag) and the Thai list switch 0x203EC.
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinter/models/compact/c465/CPtrC465StReceiptProperty.h"
+#include "posprinter/models/shared/CPtrC465StReceiptProperty.h"
 #include "posprinter/models/standard/c38/CPtrC38Property.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/StoreFixture.h"

@@ -1,7 +1,7 @@
 // The C46x device-preparation parts on the device core's double: the paper-width read and where its
 // record goes, the identity check of the seven classes (maker, font names, the firmware variant,
 // the character set), the C464 paper type and the liner-free mode by the printer's information bits.
-#include "posprinter/models/compact/c472/CPtrC472Rcmd.h"
+#include "posprinter/models/shared/CPtrC472Rcmd.h"
 #include "posprinter/models/standard/c46x/CPtrC46xDevicePreparationParts.h"
 
 #include "platform/opos/OposConstants.h"

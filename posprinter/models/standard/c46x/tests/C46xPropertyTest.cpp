@@ -4,8 +4,8 @@
 // list switch of the C464 multilingual class and the Tackpad class's liner-free paper mode.
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinter/models/compact/c465/CPtrC465StReceiptProperty.h"
-#include "posprinter/models/standard/c46x/CPtrC46xProperty.h"
+#include "posprinter/models/shared/CPtrC465StReceiptProperty.h"
+#include "posprinter/models/shared/CPtrC46xProperty.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/StoreFixture.h"
 #include "printerkit/station/StationIds.h"

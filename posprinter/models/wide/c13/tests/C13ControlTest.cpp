@@ -6,7 +6,7 @@
 // upside-down check.
 #include "platform/opos/OposConstants.h"
 #include "posprinter/CPtrFamilyApps.h"
-#include "posprinter/models/compact/common/tests/CompactFixture.h"
+#include "posprinter/models/shared/tests/CompactFixture.h"
 #include "posprinter/models/wide/c13/CPtrC13Barcode.h"
 #include "posprinter/models/wide/c13/CPtrC13Ctl.h"
 #include "posprinter/models/wide/c13/CPtrC13DevicePreparationParts.h"

@@ -5,7 +5,7 @@
 // feed at release, and the argument rows of MarkFeed, CutPaper and the label DirectIO commands.
 #include "platform/opos/OposConstants.h"
 #include "posprinter/CPtrFamilyApps.h"
-#include "posprinter/models/compact/common/tests/CompactFixture.h"
+#include "posprinter/models/shared/tests/CompactFixture.h"
 #include "posprinter/models/wide/v13/CPtrV13Ctl.h"
 #include "posprinter/models/wide/v13/V13Ids.h"
 #include "printerkit/barcode/CPtrBarcode2D.h"

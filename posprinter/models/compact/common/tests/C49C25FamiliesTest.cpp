@@ -13,13 +13,13 @@
 #include "posprinter/models/compact/c25/CPtrC25Parts.h"
 #include "posprinter/models/compact/c25/CPtrC25Property.h"
 #include "posprinter/models/compact/c49/CPtrC49Ctl.h"
-#include "posprinter/models/compact/c49/CPtrC49Parts.h"
-#include "posprinter/models/compact/c49/CPtrC49Property.h"
-#include "posprinter/models/compact/common/tests/CompactFixture.h"
+#include "posprinter/models/compact/common/CPtrC49Parts.h"
+#include "posprinter/models/compact/common/CPtrC49Property.h"
+#include "posprinter/models/shared/tests/CompactFixture.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/text/CPtrText.h"
 #include "printerkit/parts/PtrPropertyIds.h"
-#include "posprinter/models/compact/c49/CPtrC49StReceiptProperty.h"
+#include "posprinter/models/compact/common/CPtrC49StReceiptProperty.h"
 
 #include <gtest/gtest.h>
 

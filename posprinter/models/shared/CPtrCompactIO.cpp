@@ -1,4 +1,4 @@
-#include "posprinter/models/compact/common/CPtrCompactIO.h"
+#include "posprinter/models/shared/CPtrCompactIO.h"
 
 namespace posprinter {
 

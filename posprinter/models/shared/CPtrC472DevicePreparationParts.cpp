@@ -1,4 +1,4 @@
-#include "posprinter/models/compact/common/CPtrC472DevicePreparationParts.h"
+#include "posprinter/models/shared/CPtrC472DevicePreparationParts.h"
 
 #include "posprinter/models/shared/C472SettingSteps.h"
 #include "posprinter/models/shared/IdentitySteps.h"

@@ -1,7 +1,7 @@
-#include "posprinter/models/standard/c46x/CPtrC46xProperty.h"
+#include "posprinter/models/shared/CPtrC46xProperty.h"
 
 #include "platform/base/Strings.h"
-#include "posprinter/models/compact/c465/CPtrC465StReceiptProperty.h"
+#include "posprinter/models/shared/CPtrC465StReceiptProperty.h"
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"

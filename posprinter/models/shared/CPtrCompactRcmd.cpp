@@ -1,4 +1,4 @@
-#include "posprinter/models/compact/common/CPtrCompactRcmd.h"
+#include "posprinter/models/shared/CPtrCompactRcmd.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {

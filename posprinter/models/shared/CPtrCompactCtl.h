@@ -11,7 +11,7 @@
 
 #include "posprinter/KitNames.h"
 #include "posprinter/control/CPtrCommonCtl.h"
-#include "posprinter/models/compact/common/CompactParts.h"
+#include "posprinter/models/shared/CompactParts.h"
 
 #include <string>
 

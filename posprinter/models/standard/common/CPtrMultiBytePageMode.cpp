@@ -1,7 +1,7 @@
-#include "posprinter/models/standard/multibyte/CPtrMultiBytePageMode.h"
+#include "posprinter/models/standard/common/CPtrMultiBytePageMode.h"
 
 #include "platform/opos/OposConstants.h"
-#include "posprinter/models/standard/c38/CPtrC38MltSetting.h"
+#include "posprinter/models/standard/common/CPtrC38MltSetting.h"
 #include "printerkit/text/CPtrText.h"
 #include "printerkit/parts/CPtrThaiPrintAdjustment.h"
 #include "printerkit/parts/PtrPropertyIds.h"

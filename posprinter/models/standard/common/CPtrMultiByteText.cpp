@@ -1,4 +1,4 @@
-#include "posprinter/models/standard/multibyte/CPtrMultiByteText.h"
+#include "posprinter/models/standard/common/CPtrMultiByteText.h"
 
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/PtrPropertyIds.h"

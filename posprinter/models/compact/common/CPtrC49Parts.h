@@ -5,9 +5,9 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/compact/common/CPtrC472DevicePreparationParts.h"
-#include "posprinter/models/compact/common/CPtrCompactIO.h"
-#include "posprinter/models/compact/common/CPtrCompactRcmd.h"
+#include "posprinter/models/shared/CPtrC472DevicePreparationParts.h"
+#include "posprinter/models/shared/CPtrCompactIO.h"
+#include "posprinter/models/shared/CPtrCompactRcmd.h"
 #include "posprinter/models/compact/common/CompactBarcode.h"
 #include "printerkit/text/CPtrRotate.h"
 #include "printerkit/text/CompactMode42CRotate.h"

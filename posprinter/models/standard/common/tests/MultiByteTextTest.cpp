@@ -3,10 +3,10 @@
 // two compositions in every text class that binds them, the ruled line beside four-byte
 // characters, the rotated lines and their feeds, the Thai page's start, and the page lines.
 #include "platform/opos/OposConstants.h"
-#include "posprinter/models/standard/c38/CPtrC38MltSetting.h"
-#include "posprinter/models/standard/multibyte/CPtrMultiBytePageMode.h"
-#include "posprinter/models/standard/multibyte/CPtrMultiByteRotate.h"
-#include "posprinter/models/standard/multibyte/CPtrMultiByteText.h"
+#include "posprinter/models/standard/common/CPtrC38MltSetting.h"
+#include "posprinter/models/standard/common/CPtrMultiBytePageMode.h"
+#include "posprinter/models/standard/common/CPtrMultiByteRotate.h"
+#include "posprinter/models/standard/common/CPtrMultiByteText.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/text/tests/TextFixture.h"

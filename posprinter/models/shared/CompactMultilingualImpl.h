@@ -5,7 +5,7 @@
 #include "posprinter/KitNames.h"
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinter/models/compact/common/CompactMultilingual.h"
+#include "posprinter/models/shared/CompactMultilingual.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {

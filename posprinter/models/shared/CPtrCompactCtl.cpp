@@ -1,4 +1,4 @@
-#include "posprinter/models/compact/common/CPtrCompactCtl.h"
+#include "posprinter/models/shared/CPtrCompactCtl.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
@@ -6,7 +6,7 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "posprinter/models/shared/C472SettingSteps.h"
-#include "posprinter/models/compact/common/CPtrC472DevicePreparationParts.h"
+#include "posprinter/models/shared/CPtrC472DevicePreparationParts.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/RegistryOptions.h"
 #include "posshared/COposRegistry.h"

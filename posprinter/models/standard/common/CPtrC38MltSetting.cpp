@@ -1,4 +1,4 @@
-#include "posprinter/models/standard/c38/CPtrC38MltSetting.h"
+#include "posprinter/models/standard/common/CPtrC38MltSetting.h"
 
 namespace posprinter {
 

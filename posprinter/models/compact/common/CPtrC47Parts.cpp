@@ -1,4 +1,4 @@
-#include "posprinter/models/compact/c47/CPtrC47Parts.h"
+#include "posprinter/models/compact/common/CPtrC47Parts.h"
 
 namespace posprinter {
 

@@ -1,6 +1,6 @@
-#include "posprinter/models/compact/c49/CPtrC49Property.h"
+#include "posprinter/models/compact/common/CPtrC49Property.h"
 
-#include "posprinter/models/compact/c49/CPtrC49StReceiptProperty.h"
+#include "posprinter/models/compact/common/CPtrC49StReceiptProperty.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/compact/common/CPtrCompactCtl.h"
+#include "posprinter/models/shared/CPtrCompactCtl.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "posprinter/models/standard/multibyte/CPtrMultiByteRotate.h"
+#include "posprinter/models/standard/common/CPtrMultiByteRotate.h"
 
 #include "platform/opos/OposConstants.h"
 #include "printerkit/text/CPtrText.h"

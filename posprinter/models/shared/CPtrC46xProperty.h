@@ -11,8 +11,8 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/compact/common/CPtrCompactProperty.h"
 #include "posprinter/models/shared/C46xGb18030Flag.h"
+#include "posprinter/models/shared/CPtrCompactProperty.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {

@@ -1,4 +1,4 @@
-#include "posprinter/models/compact/c49/CPtrC49StReceiptProperty.h"
+#include "posprinter/models/compact/common/CPtrC49StReceiptProperty.h"
 
 #include "printerkit/station/CompactReceiptTables.h"
 #include "printerkit/station/StationIds.h"

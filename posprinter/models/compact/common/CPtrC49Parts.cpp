@@ -1,4 +1,4 @@
-#include "posprinter/models/compact/c49/CPtrC49Parts.h"
+#include "posprinter/models/compact/common/CPtrC49Parts.h"
 
 #include "platform/opos/OposConstants.h"
 

@@ -1,4 +1,4 @@
-#include "posprinter/models/compact/common/CPtrCompactProperty.h"
+#include "posprinter/models/shared/CPtrCompactProperty.h"
 
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/parts/PtrPropertyIds.h"

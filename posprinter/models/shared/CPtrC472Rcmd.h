@@ -2,7 +2,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/models/compact/common/CPtrCompactRcmd.h"
+#include "posprinter/models/shared/CPtrCompactRcmd.h"
 
 namespace posprinter {
 

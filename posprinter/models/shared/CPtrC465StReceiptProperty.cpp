@@ -1,4 +1,4 @@
-#include "posprinter/models/compact/c465/CPtrC465StReceiptProperty.h"
+#include "posprinter/models/shared/CPtrC465StReceiptProperty.h"
 
 #include "platform/opos/OposConstants.h"
 #include "printerkit/station/CompactReceiptTables.h"
