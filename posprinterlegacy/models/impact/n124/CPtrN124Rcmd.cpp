@@ -16,8 +16,6 @@ namespace pid = printerkit::pid;
 
 namespace {
 
-enum : LONG {
-};
 constexpr LONG kMostStep = 254;
 constexpr std::u16string_view kDoublingNames[] = {u"QV-N124M", u"QV-N124PM", u"QV-N124MU", u"QV-N124ME"};
 

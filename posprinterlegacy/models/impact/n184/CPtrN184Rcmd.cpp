@@ -13,8 +13,6 @@ namespace stid = printerkit::stid;
 
 namespace {
 
-enum : LONG {
-};
 
 void add(CStringEx& out, std::initializer_list<BYTE> bytes) { out.insert(out.end(), bytes); }
 
