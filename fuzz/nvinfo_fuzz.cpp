@@ -6,6 +6,7 @@
 #include "printerkit/bitmap/tests/BitmapFixture.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/factories/CPtrNVInfo.h"
+#include "printerkit/station/StationIds.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,6 +7,8 @@
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/text/CPtrText.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <cstddef>
 #include <cstdint>
