@@ -27,7 +27,6 @@ constexpr LONG kDevice = -1, kCommon = -2, kReceipt = 0;
 constexpr LONG kCharacterSet = 8002, kCoverOpen = 8003, kRecEmpty = 8014, kRecNearEnd = 8021;
 constexpr LONG kFlagWhenIdle = 8005, kCartridgeNotify = 8037, kRecCartridgeState = 8040;
 constexpr LONG kRecCurrentCartridge = 8041, kRotateSpecial = 8036;
-constexpr LONG kCapRecPresent = 8527, kCapRecBarCode = 8528;
 constexpr LONG kPageModePrintArea = 1008012;
 constexpr LONG kUnknownCartridge = 0x10000000;
 constexpr LONG kPowerUnknown = 2000;
@@ -72,7 +71,7 @@ LONG CPtrCommonCtl::GetPropertyNumber(LONG id)
     }
     if (in(id, 8006, 8012) || in(id, 8024, 8034) || oneOf(id, {8039, 8042, 8044})) return 0;
     if (in(id, 8015, 8020) || id == 8022 || id == 8023) {
-        if (!enabled || p.GetPropertyNumber(kCapRecPresent, kReceipt, 0) == 0) return 0;
+        if (!enabled || p.GetPropertyNumber(stid::CapPresent, kReceipt, 0) == 0) return 0;
         return stored(kReceipt);
     }
     if (id == 8038 || id == 8043) return kUnknownCartridge;
@@ -144,7 +143,7 @@ void CPtrCommonCtl::SetPropertyNumber(LONG id, LONG value)
     } else if (in(id, 8016, 8018) || id == kRecCurrentCartridge) {
         if (!refusedBy(needsEnabled)) store();
     } else if (id == kRotateSpecial) {
-        if (p.GetPropertyNumber(kCapRecPresent, kReceipt, 0) == 1 && p.GetPropertyNumber(kCapRecBarCode, kReceipt, 0) == 1)
+        if (p.GetPropertyNumber(stid::CapPresent, kReceipt, 0) == 1 && p.GetPropertyNumber(stid::CapBarCode, kReceipt, 0) == 1)
             store();
         else
             Refuse(OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);

@@ -75,6 +75,7 @@ TEST_F(ControlTableTest, WritesByStateAndStation)
         {"cartridge notify while enabled", true, true, 8037, 1, OPOS_E_ILLEGAL, 0},
         {"an unlisted id", true, true, 8500, 1, OPOS_E_ILLEGAL, 0},
         {"rotate special without the capability", true, true, 8036, 1, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY},
+        {"rotate special with the receipt's barcodes", true, true, 8036, 1, OPOS_SUCCESS, 0},
         {"character set while disabled", true, false, 8002, 437, OPOS_E_DISABLED, 0},
     };
     for (const Row& row : rows) {
@@ -82,7 +83,11 @@ TEST_F(ControlTableTest, WritesByStateAndStation)
         base.SetNumber(PIDX_Claimed, row.claimed ? 1 : 0);
         base.SetNumber(PIDX_DeviceEnabled, row.enabled ? 1 : 0);
         if (row.id == 8036) {
-            c.GetProperty()->SetPropertyNumber(8528, 0, 0, 1);
+            // CapRecBarCode decides; the receipt's right turn (8528) does not.
+            const bool barcodes = row.rc == OPOS_SUCCESS;
+            c.GetProperty()->SetPropertyNumber(stid::CapPresent, 1, 0, 1);
+            c.GetProperty()->SetPropertyNumber(stid::CapBarCode, barcodes ? 1 : 0, 0, 1);
+            c.GetProperty()->SetPropertyNumber(stid::CapRight90, barcodes ? 0 : 1, 0, 1);
         }
         presetResult(77, 7);
         c.SetPropertyNumber(row.id, row.value);
