@@ -5,8 +5,14 @@
 #   pos_program(NAME SOURCES ... [LINKS ...])        executable in build/bin
 #   pos_module(NAME SOURCES ... [LINKS ...])         loadable .so in build/bin, opened by absolute path
 #                                                    (no "lib" prefix: Name.dll becomes Name.so)
-#   pos_test(NAME SOURCES ... [LINKS ...] [LABELS ...]) GoogleTest executable in build/bin/tests, run by CTest
-#                                                    in a fresh machine root of its own
+#   pos_test(NAME SOURCES ... [LINKS ...] [LABELS ...] [DEPENDS ...])
+#                                                    GoogleTest executable in build/bin/tests, run by CTest
+#                                                    in a fresh machine root of its own, built after DEPENDS
+#   pos_service_test(NAME UNIT_LINKS ... PROCESS_LINKS ... PROCESS_DEPENDS ... SOURCES ... [PROCESS]
+#                    [LINKS ...] [LABELS ...] [DEPENDS ...])
+#                                                    a printer service's test (not in the fuzz build):
+#                                                    pos_test with the service's links for a unit test,
+#                                                    for a PROCESS test, or LINKS
 #   pos_data(DEST_SUBDIR FILES ...)                  data files copied beside the programs
 #   pos_benchmark(NAME SOURCES ... [LINKS ...])      Google Benchmark program in build/bench (not a test)
 
@@ -89,7 +95,7 @@ endfunction()
 set(POS_TEST_ROOTS ${CMAKE_BINARY_DIR}/test-roots)
 
 function(pos_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;LINKS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;LINKS;LABELS;DEPENDS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   _pos_common(${name})
   # Every test has its layer's test helpers: platform_testing, outside_testing or suite_testing.
@@ -113,6 +119,31 @@ function(pos_test name)
   if(A_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${A_LABELS}")
   endif()
+  # The programs and modules a test starts or loads, built before it runs.
+  if(A_DEPENDS)
+    add_dependencies(${name} ${A_DEPENDS})
+  endif()
+endfunction()
+
+# The body of each printer service's test function (posprinter_test, posprinter2_test,
+# posprinterlegacy_test in the service's top CMakeLists.txt). The service names what its unit tests
+# link (UNIT_LINKS: its core on the device core's double) and what its process tests link and need
+# built (PROCESS_LINKS, PROCESS_DEPENDS: the module through regsvr, reg and oposctl on devsim). A
+# test links UNIT_LINKS; one marked PROCESS links PROCESS_LINKS and is built after PROCESS_DEPENDS
+# and its own DEPENDS; one that links otherwise names its LINKS. The fuzz build leaves the
+# services' tests out.
+function(pos_service_test name)
+  cmake_parse_arguments(A "PROCESS" "" "UNIT_LINKS;PROCESS_LINKS;PROCESS_DEPENDS;SOURCES;LINKS;LABELS;DEPENDS" ${ARGN})
+  if(POS_FUZZ)
+    return()
+  endif()
+  if(A_PROCESS)
+    set(A_LINKS ${A_PROCESS_LINKS})
+    list(PREPEND A_DEPENDS ${A_PROCESS_DEPENDS})
+  elseif(NOT A_LINKS)
+    set(A_LINKS ${A_UNIT_LINKS})
+  endif()
+  pos_test(${name} SOURCES ${A_SOURCES} LINKS ${A_LINKS} LABELS ${A_LABELS} DEPENDS ${A_DEPENDS})
 endfunction()
 
 # Speed and memory goals: Google Benchmark programs, built with everything, run by hand.
