@@ -13,6 +13,8 @@
 #                                                    a printer service's test (not in the fuzz build):
 #                                                    pos_test with the service's links for a unit test,
 #                                                    for a PROCESS test, or LINKS
+#   pos_test_family_copy(LIBRARY)                    LIBRARY copied beside the services' test builds
+#                                                    (bin/tests/family), target LIBRARY_TestFamilyCopy
 #   pos_data(DEST_SUBDIR FILES ...)                  data files copied beside the programs
 #   pos_benchmark(NAME SOURCES ... [LINKS ...])      Google Benchmark program in build/bench (not a test)
 
@@ -144,6 +146,18 @@ function(pos_service_test name)
     set(A_LINKS ${A_UNIT_LINKS})
   endif()
   pos_test(${name} SOURCES ${A_SOURCES} LINKS ${A_LINKS} LABELS ${A_LABELS} DEPENDS ${A_DEPENDS})
+endfunction()
+
+# The printer services' test builds of their modules (bin/tests/family/) load some libraries from
+# beside themselves: the target LIBRARY_TestFamilyCopy copies one there (not in the fuzz build).
+function(pos_test_family_copy library)
+  if(POS_FUZZ)
+    return()
+  endif()
+  add_custom_target(${library}_TestFamilyCopy ALL
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/bin/tests/family
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${library}> ${CMAKE_BINARY_DIR}/bin/tests/family/
+    DEPENDS ${library})
 endfunction()
 
 # Speed and memory goals: Google Benchmark programs, built with everything, run by hand.
