@@ -1,8 +1,11 @@
 // The restart driver (tests/posprinter_restart_driver) as the printer-restart tests run it: a
 // process of its own that keeps one claim of a logical device and prints a numbered receipt of
 // three lines ("RESTART nn first/second/last line") each time the test sets its print event, and
-// ends at the stop event; with the check that a receipt stands whole in the printer's command log.
+// ends at the stop event; with the check that a receipt stands whole in the printer's command log,
+// and the run of restarts the services' printer-restart tests share.
 #pragma once
+
+#include "testing/DevsimProgram.h"
 
 #include "platform/base/Path.h"
 #include "platform/base/Process.h"
@@ -12,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -100,6 +105,50 @@ inline bool receiptWhole(const std::vector<std::string>& texts, int k)
         if (texts[i] == line("first") && texts[i + 1] == line("second") && texts[i + 2] == line("last"))
             return true;
     return false;
+}
+
+// The printer-restart run: the driver's first receipt, then the printer (devsim's `model`, writing
+// into `out`, already started) killed and started again on the same port `restarts` times, each
+// kill as a receipt is asked for. After each return the same claim prints again, the receipt the
+// kill caught and the next one; then the driver stops and every receipt it reported printed stands
+// whole in the printer's command log. `longestReturn`, when given: the longest time from the
+// printer listening again to the caught receipt printed.
+inline void printThroughRestarts(const RestartDriverRun& driver, DevsimProgram& devsim, const std::string& model,
+                                 const std::string& out, int restarts,
+                                 std::chrono::milliseconds* longestReturn = nullptr)
+{
+    const int port = devsim.port;
+    ASSERT_TRUE(driver.started());
+    ASSERT_EQ(driver.lineOf("ready "), "ready rc=0 ext=0") << driver.output();
+    ASSERT_TRUE(driver.printed(0).starts_with("printed 0 rc=0 ")) << driver.output();
+    int receipt = 0;
+    std::chrono::milliseconds longest{0};
+    for (int n = 1; n <= restarts; ++n) {
+        // The printer dies as a receipt is asked for: before it, in the middle of it or after it.
+        driver.print();
+        const int caught = ++receipt;
+        ASSERT_TRUE(devsim.kill()) << n;
+        ASSERT_TRUE(devsim.start(model, out, port)) << n;
+        const auto back = std::chrono::steady_clock::now();
+        const std::string during = driver.lineOf(plat::format("printed %d ", caught));
+        longest = std::max(longest, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - back));
+        ASSERT_TRUE(during.starts_with(plat::format("printed %d rc=0 ", caught)))
+            << "restart " << n << ": " << during << "\n"
+            << driver.output();
+        const std::string after = driver.printed(++receipt);
+        ASSERT_TRUE(after.starts_with(plat::format("printed %d rc=0 ", receipt)))
+            << "restart " << n << ": " << after << "\n"
+            << driver.output();
+    }
+    if (longestReturn) *longestReturn = longest;
+    ASSERT_TRUE(driver.stop());
+
+    // Each receipt reported printed stands whole on the printer: its three lines one after another
+    // (a receipt cut short by the kill may stand before it, and one whose answer died with the
+    // printer may stand twice).
+    const std::vector<std::string> texts = restartReceiptLines(out + "/commands.log");
+    for (int k = 0; k <= receipt; ++k) EXPECT_TRUE(receiptWhole(texts, k)) << "receipt " << k;
 }
 
 }   // namespace suitetest

@@ -94,6 +94,24 @@ public:
                              name.c_str(), deviceName.c_str(), port ? port : server->port(), claimSetup);
         ASSERT_TRUE(suitetest::importRegistry(at("devices.reg"), reg));
     }
+    // The .reg line of a logical device's port: devsim's TCP port.
+    static std::string TcpPort(int port) { return plat::format("\"Port\"=\"TCP:127.0.0.1:%d\"\r\n", port); }
+    // Imports the logical device `logical` of the production class for `deviceName` from
+    // LOGICAL.reg, beside the service's own key: its values (lines of the .reg file, the port's among
+    // them) and the internal version.
+    void ImportDevice(const std::string& logical, const std::string& deviceName, const std::string& values)
+    {
+        const std::string reg =
+            plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
+                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n\r\n"
+                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\%s]\r\n"
+                         "@=\"SOTALVO.POSPrinter.140\"\r\n"
+                         "\"DeviceName\"=\"%s\"\r\n"
+                         "%s"
+                         "\"InternalVersion\"=dword:001e8480\r\n\r\n",
+                         logical.c_str(), deviceName.c_str(), values.c_str());
+        ASSERT_TRUE(suitetest::importRegistry(at(logical + ".reg"), reg));
+    }
     // oposctl started for a test that does something to the printer while oposctl runs.
     plat::testing::OposctlProcess startOposctl(const std::vector<std::string>& args) { return {kBin, args}; }
     // Its end, with its output lines into `lines`, checked as oposctl() checks it.

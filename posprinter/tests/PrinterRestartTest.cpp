@@ -27,36 +27,10 @@ TEST_F(PrinterRestart, TheSameSessionPrintsAgainAfterEachRestart)
     ASSERT_TRUE(plat::createDirectories(out, 0700));
     DevsimProgram devsim;
     ASSERT_TRUE(devsim.start("QV-C47II", out));
-    const int port = devsim.port;
-    Install(kModule, {{"C47II", "QV-C47II"}}, 1, port);
+    Install(kModule, {{"C47II", "QV-C47II"}}, 1, devsim.port);
 
     suitetest::RestartDriverRun driver("C47II", "PrinterRestartTest");
-    ASSERT_TRUE(driver.started());
-    ASSERT_EQ(driver.lineOf("ready "), "ready rc=0 ext=0") << driver.output();
-    ASSERT_TRUE(driver.printed(0).starts_with("printed 0 rc=0 ")) << driver.output();
-    int receipt = 0;
-    for (int n = 1; n <= kRestarts; ++n) {
-        // The printer dies as a receipt is asked for: before it, in the middle of it or after it.
-        driver.print();
-        const int caught = ++receipt;
-        ASSERT_TRUE(devsim.kill()) << n;
-        ASSERT_TRUE(devsim.start("QV-C47II", out, port)) << n;
-        const std::string during = driver.lineOf(plat::format("printed %d ", caught));
-        ASSERT_TRUE(during.starts_with(plat::format("printed %d rc=0 ", caught)))
-            << "restart " << n << ": " << during << "\n"
-            << driver.output();
-        const std::string after = driver.printed(++receipt);
-        ASSERT_TRUE(after.starts_with(plat::format("printed %d rc=0 ", receipt)))
-            << "restart " << n << ": " << after << "\n"
-            << driver.output();
-    }
-    ASSERT_TRUE(driver.stop());
-
-    // Each receipt reported printed stands whole on the printer: its three lines one after another
-    // (a receipt cut short by the kill may stand before it, and one whose answer died with the
-    // printer may stand twice).
-    const std::vector<std::string> texts = suitetest::restartReceiptLines(out + "/commands.log");
-    for (int k = 0; k <= receipt; ++k) EXPECT_TRUE(suitetest::receiptWhole(texts, k)) << "receipt " << k;
+    ASSERT_NO_FATAL_FAILURE(suitetest::printThroughRestarts(driver, devsim, "QV-C47II", out, kRestarts));
 }
 
 }   // namespace

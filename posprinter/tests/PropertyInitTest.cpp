@@ -5,6 +5,7 @@
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/ServiceManagerQuery.h"
 #include "printerkit/parts/tests/StoreFixture.h"
+#include "printerkit/station/tests/ExFontValues.h"
 #include "posprinter/models/compact/c47/CPtrC47StReceiptProperty.h"
 #include "printerkit/station/StationIds.h"
 
@@ -207,14 +208,7 @@ TEST_F(StoreTest, MergeStationLists)
                  u"437,850,858,860,863,865,998,1000,2000,950"},   // CapCharacterSet 11 adds the current set
         /* 1 */ {850, u"437,850,858,860,863,865,998,1000,2000"},
     };
-    regNumber(u"ExFontCount", 2);
-    regText(u"ExFontWidth", u"12,12");
-    regText(u"ExFontHeight", u"24,24");
-    regText(u"ExFontBaseLine", u"20,20");
-    regText(u"ExFontLineFeed", u"30,30");
-    regText(u"ExFontRegistered", u"64,65");
-    regText(u"ExFontCodePage", u"1000,2000");
-    regText(u"ExFontStation", u"2,4");
+    registerExFonts(kDeviceKeyPath, {2, u"12,12", u"24,24", u"20,20", u"30,30", u"64,65", u"1000,2000", u"2,4"});
     regNumber(u"Custom", 1);
     regNumber(u"SlpCapability", 1u << 13);   // CapPresent
     regNumber(u"SlpLfMax", 127);
@@ -253,14 +247,7 @@ TEST_F(StoreTest, NumberLists)
 // character set, and switching multilingual off takes the list with external fonts.
 TEST_F(StoreTest, ExternalFonts)
 {
-    regNumber(u"ExFontCount", 1);
-    regText(u"ExFontWidth", u"12");
-    regText(u"ExFontHeight", u"24");
-    regText(u"ExFontBaseLine", u"20");
-    regText(u"ExFontLineFeed", u"30");
-    regText(u"ExFontRegistered", u"64");
-    regText(u"ExFontCodePage", u"1000");
-    regText(u"ExFontStation", u"2");
+    registerExFonts(kDeviceKeyPath, {1, u"12", u"24", u"20", u"30", u"64", u"1000", u"2"});
     CPtrCommonProperty& p = open<CPtrC47Property>();
     EXPECT_EQ(p.Station(0)->ExFontCount(), 1);
     EXPECT_EQ(p.GetPropertyString(1008001, -1, 0), u"437,850,858,860,863,865,998,1000");

@@ -30,6 +30,7 @@
 #include "posprinter/models/wide/v13/CPtrV13StReceiptProperty.h"
 #include "printerkit/setup/SetupResources.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
+#include "printerkit/setup/tests/PageSheet.h"
 #include "printerkit/setup/tests/SetupPageRoot.h"
 #include "printerkit/station/StationIds.h"
 
@@ -44,7 +45,7 @@ namespace user = plat::ui::user;
 
 namespace {
 
-class SetupPages : public StoreTest {
+class SetupPages : public StoreTest, public printerkit::testing::PageSheet {
 protected:
     void SetUp() override
     {
@@ -59,17 +60,6 @@ protected:
         plat::resetRegistryIdentity();
         StoreTest::TearDown();
     }
-    // Shows one page in a sheet of its own and drives it; the sheet's result.
-    INT_PTR run(CPropertyPage& page, const std::function<void(HWND sheet)>& drive)
-    {
-        CPropertySheet sheet(u"Device Specific Settings");
-        sheet.AddPage(&page);
-        plat::ui::setModalHandler([&](HWND h) {
-            drive(h);
-            if (IsWindow(h)) user::click(GetDlgItem(h, IDCANCEL));
-        });
-        return sheet.DoModal();
-    }
     static void dropValue(const char16_t* name)
     {
         HKEY key = nullptr;
@@ -78,8 +68,6 @@ protected:
         RegDeleteValueW(key, name);
         RegCloseKey(key);
     }
-    static void press(HWND sheet, int id) { user::click(GetDlgItem(sheet, id)); }
-    static HWND item(CPropertyPage& page, int id) { return GetDlgItem(page.m_hWnd, id); }
     std::optional<DWORD> stored(const char16_t* name)
     {
         return plat::regGetDword(HKEY_LOCAL_MACHINE, kDeviceKeyPath, name);

@@ -38,17 +38,7 @@ protected:
     void InstallC47II(int port)
     {
         ASSERT_TRUE(suitetest::registerModule(kModule));
-        const std::string reg =
-            plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
-                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n\r\n"
-                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\C47II]\r\n"
-                         "@=\"SOTALVO.POSPrinter.140\"\r\n"
-                         "\"DeviceName\"=\"QV-C47II\"\r\n"
-                         "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n"
-                         "\"InternalVersion\"=dword:001e8480\r\n\r\n",
-                         port);
-        const std::string file = at("C47II.reg");
-        ASSERT_TRUE(suitetest::importRegistry(file, reg));
+        ImportDevice("C47II", "QV-C47II", TcpPort(port));
         plat::resetRegistry();
     }
     // Runs oposctl offscreen with pictures in dir; every action answers 0.

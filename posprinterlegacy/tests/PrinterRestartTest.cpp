@@ -50,42 +50,13 @@ TEST_F(PrinterRestart, TheSameClaimPrintsAgainAfterEachRestart)
     ASSERT_TRUE(plat::createDirectories(out, 0700));
     DevsimProgram devsim;
     ASSERT_TRUE(devsim.start("RC80T", out));
-    const int port = devsim.port;
-    ASSERT_NO_FATAL_FAILURE(install("Restart", port));
+    ASSERT_NO_FATAL_FAILURE(install("Restart", devsim.port));
 
     suitetest::RestartDriverRun driver("Restart", "LegacyRestartTest", {"cut"});
-    ASSERT_TRUE(driver.started());
-    ASSERT_EQ(driver.lineOf("ready "), "ready rc=0 ext=0") << driver.output();
-    ASSERT_TRUE(driver.printed(0).starts_with("printed 0 rc=0 ")) << driver.output();
-    int receipt = 0;
     // From the printer listening again to the caught receipt printed: the figure the report gives.
     std::chrono::milliseconds longestReturn{0};
-    for (int n = 1; n <= kRestarts; ++n) {
-        // The printer dies as a receipt is asked for: before it, in the middle of it or after it.
-        driver.print();
-        const int caught = ++receipt;
-        ASSERT_TRUE(devsim.kill()) << n;
-        ASSERT_TRUE(devsim.start("RC80T", out, port)) << n;
-        const auto back = std::chrono::steady_clock::now();
-        const std::string during = driver.lineOf(plat::format("printed %d ", caught));
-        longestReturn = std::max(longestReturn, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                    std::chrono::steady_clock::now() - back));
-        ASSERT_TRUE(during.starts_with(plat::format("printed %d rc=0 ", caught)))
-            << "restart " << n << ": " << during << "\n"
-            << driver.output();
-        const std::string after = driver.printed(++receipt);
-        ASSERT_TRUE(after.starts_with(plat::format("printed %d rc=0 ", receipt)))
-            << "restart " << n << ": " << after << "\n"
-            << driver.output();
-    }
+    ASSERT_NO_FATAL_FAILURE(suitetest::printThroughRestarts(driver, devsim, "RC80T", out, kRestarts, &longestReturn));
     RecordProperty("longest_return_ms", static_cast<int>(longestReturn.count()));
-    ASSERT_TRUE(driver.stop());
-
-    // Each receipt reported printed stands whole on the printer: its three lines one after another
-    // (a receipt cut short by the kill may stand before it, and one whose answer died with the
-    // printer may stand twice).
-    const std::vector<std::string> texts = suitetest::restartReceiptLines(out + "/commands.log");
-    for (int k = 0; k <= receipt; ++k) EXPECT_TRUE(suitetest::receiptWhole(texts, k)) << "receipt " << k;
 }
 
 // An application's script run by oposctl, each receipt its text and its cut, the printer killed as

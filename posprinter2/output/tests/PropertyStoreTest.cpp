@@ -14,6 +14,7 @@
 #include "posprinter2/devcore/CoreB.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
+#include "printerkit/station/tests/ExFontValues.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -383,14 +384,7 @@ TEST_F(Stores, TheListMergedFromRegisteredFontsStaysInOrder)
     setText(u"CharacterSetList", u"437,850");
     setDword(u"CapCharacterSet", 11);
     setDword(u"CharacterSet", 400);
-    setDword(u"ExFontCount", 1);
-    setText(u"ExFontWidth", u"12");
-    setText(u"ExFontHeight", u"24");
-    setText(u"ExFontBaseLine", u"20");
-    setText(u"ExFontLineFeed", u"30");
-    setText(u"ExFontRegistered", u"1");
-    setText(u"ExFontCodePage", u"1252");
-    setText(u"ExFontStation", u"2");
+    printerkit::testing::registerExFonts(kKey, {1, u"12", u"24", u"20", u"30", u"1", u"1252", u"2"});
     auto& s = openTable();
     ASSERT_EQ(s.Station(0)->ExFontCount(), 1);
     // The fonts' code page, and the CharacterSet of the device key added to it.
@@ -475,14 +469,7 @@ TEST_F(Stores, ExtraFontsOutOfBoundsOrListsTooShortLoadNone)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(plat::toUtf8(r.width));
-        setDword(u"ExFontCount", 1);
-        setText(u"ExFontWidth", r.width);
-        setText(u"ExFontHeight", u"24");
-        setText(u"ExFontBaseLine", u"20");
-        setText(u"ExFontLineFeed", u"30");
-        setText(u"ExFontRegistered", u"1");
-        setText(u"ExFontCodePage", u"1252");
-        setText(u"ExFontStation", u"2");
+        printerkit::testing::registerExFonts(kKey, {1, r.width, u"24", u"20", u"30", u"1", u"1252", u"2"});
         auto& s = openTable();
         EXPECT_EQ(s.Station(0)->ExFontCount(), r.count);
     }

@@ -64,22 +64,8 @@ protected:
         posprinter2::CPtrOptions options(kDevice, &holder);
         std::unique_ptr<CPropertyPage> page = options.CreateSetupPage(kind);
         ASSERT_TRUE(page);
-        CPropertySheet sheet(u"Device Specific Settings");
-        sheet.AddPage(page.get());
-        plat::ui::setModalHandler([&](HWND h) {
-            drive(*page, h);
-            if (IsWindow(h)) user::click(GetDlgItem(h, IDCANCEL));
-        });
-        sheet.DoModal();
+        PageSheet::run(*page, [&](HWND h) { drive(*page, h); });
     }
-    static HWND item(CPropertyPage& page, int id) { return GetDlgItem(page.m_hWnd, id); }
-    static bool enabled(CPropertyPage& page, int id) { return IsWindowEnabled(item(page, id)) != 0; }
-    static bool visible(CPropertyPage& page, int id) { return IsWindowVisible(item(page, id)) != 0; }
-    static bool checked(CPropertyPage& page, int id)
-    {
-        return SendMessageW(item(page, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
-    }
-    static void press(HWND sheet, int id) { user::click(GetDlgItem(sheet, id)); }
 
     printerkit::testing::PropertyDouble store;
     printerkit::CPtrBaseProperty* holder = &store;

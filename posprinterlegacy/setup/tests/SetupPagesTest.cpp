@@ -63,23 +63,6 @@ protected:
     {
         return std::make_unique<posprinterlegacy::CPtrOptions>(kDevice, &holder);
     }
-    // One page in a sheet of its own, driven, then cancelled unless the drive closed it.
-    void run(CPropertyPage& page, const std::function<void(HWND sheet)>& drive)
-    {
-        CPropertySheet sheet(u"Device Specific Settings");
-        sheet.AddPage(&page);
-        plat::ui::setModalHandler([&](HWND h) {
-            drive(h);
-            if (IsWindow(h)) user::click(GetDlgItem(h, IDCANCEL));
-        });
-        sheet.DoModal();
-    }
-    static HWND item(CPropertyPage& page, int id) { return GetDlgItem(page.m_hWnd, id); }
-    static bool enabled(CPropertyPage& page, int id) { return IsWindowEnabled(item(page, id)) != 0; }
-    static bool checked(CPropertyPage& page, int id)
-    {
-        return SendMessageW(item(page, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
-    }
     std::unique_ptr<CPropertyPage> page(SetupPageKind kind, posprinterlegacy::CPtrOptions& o,
                                         const std::string& toolFolder = {})
     {

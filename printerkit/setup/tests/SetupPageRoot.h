@@ -1,6 +1,7 @@
 // The machine root of a setup-page test of the services: a fresh registry with the device key
 // Key (HKEY_LOCAL_MACHINE), message boxes answered by their default button, and no modal handler
-// left behind; the key's values written, dropped and read back. And the LogoTool stand-in the
+// left behind; the key's values written, dropped and read back; its pages driven in a sheet of
+// their own (PageSheet). And the LogoTool stand-in the
 // Bitmap page starts, copied into a folder of the test's own, with the record of its starts.
 #pragma once
 
@@ -8,6 +9,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/testing/PlatformTesting.h"
 #include "platform/ui/MessageBox.h"
+#include "printerkit/setup/tests/PageSheet.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +18,7 @@
 
 namespace printerkit::testing {
 
-template <const char16_t* Key> class SetupPageRoot : public plat::testing::MachineRootTest {
+template <const char16_t* Key> class SetupPageRoot : public plat::testing::MachineRootTest, public PageSheet {
 protected:
     void SetUp() override
     {

@@ -2,6 +2,7 @@
 // overrides, and the code-page lists that follow from the fonts.
 #include "platform/opos/OposConstants.h"
 #include "printerkit/station/tests/CompactReceipt.h"
+#include "printerkit/station/tests/ExFontValues.h"
 #include "printerkit/station/tests/StationFixture.h"
 
 #include <memory>
@@ -144,16 +145,10 @@ protected:
     void registerFonts(LONG count, const char16_t* width, const char16_t* height, const char16_t* feed,
                        const char16_t* kind, const char16_t* codePage, const char16_t* station)
     {
-        regNumber(u"ExFontCount", static_cast<DWORD>(count));
-        regText(u"ExFontWidth", width);
-        regText(u"ExFontHeight", height);
         std::u16string baseLines = u"22";
         for (LONG i = 1; i < count; ++i) baseLines += u",22";
-        regText(u"ExFontBaseLine", baseLines.c_str());
-        regText(u"ExFontLineFeed", feed);
-        regText(u"ExFontRegistered", kind);
-        regText(u"ExFontCodePage", codePage);
-        regText(u"ExFontStation", station);
+        registerExFonts(kStationKeyPath, {static_cast<DWORD>(count), width, height, baseLines.c_str(), feed, kind,
+                                          codePage, station});
     }
     // The receipt, and a slip and a journal made present through "Custom".
     void stations()

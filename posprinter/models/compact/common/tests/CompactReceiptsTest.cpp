@@ -21,26 +21,7 @@ using posprinter::testing::lastLineSpacing;
 using posprinter::testing::occurrences;
 using posprinter::testing::pageRowOf;
 
-class CompactReceipts : public posprinter::testing::DevsimInstallation {
-protected:
-    // Imports the logical device `logical` for `deviceName` with the given port values (lines of
-    // the .reg file).
-    void Import(const std::string& logical, const std::string& deviceName, const std::string& portValues)
-    {
-        const std::string reg =
-            plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
-                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n\r\n"
-                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\%s]\r\n"
-                         "@=\"SOTALVO.POSPrinter.140\"\r\n"
-                         "\"DeviceName\"=\"%s\"\r\n"
-                         "%s"
-                         "\"InternalVersion\"=dword:001e8480\r\n\r\n",
-                         logical.c_str(), deviceName.c_str(), portValues.c_str());
-        const std::string file = at(logical + ".reg");
-        ASSERT_TRUE(suitetest::importRegistry(file, reg));
-    }
-    static std::string TcpPort(int port) { return plat::format("\"Port\"=\"TCP:127.0.0.1:%d\"\r\n", port); }
-};
+using CompactReceipts = posprinter::testing::DevsimInstallation;
 
 TEST_F(CompactReceipts, TwoLinesAndACutOnEachFamily)
 {
@@ -92,7 +73,7 @@ TEST_F(CompactReceipts, TwoLinesAndACutOnEachFamily)
         plat::testing::TempFolder out("compact-receipt");
         DevsimProgram devsim;
         ASSERT_TRUE(devsim.start(row.model, out.path()));
-        Import(row.logical, row.deviceName, TcpPort(devsim.port) + row.moreValues);
+        ImportDevice(row.logical, row.deviceName, TcpPort(devsim.port) + row.moreValues);
         const std::vector<std::string> receipt = {
             "POSPrinter",  row.logical, "claim",
             "1000",        "enable",    "call",
@@ -148,7 +129,7 @@ TEST_F(CompactReceipts, APocket1DeviceWithoutDeviceIdIsRefusedAndSaysWhy)
     plat::testing::TempFolder out("compact-no-device-id");
     DevsimProgram devsim;
     ASSERT_TRUE(devsim.start("QV-q35", out.path()));
-    Import("Q35", "QV-q35", TcpPort(devsim.port));
+    ImportDevice("Q35", "QV-q35", TcpPort(devsim.port));
     std::vector<std::string> lines;
     ASSERT_TRUE(oposctl({"POSPrinter", "Q35", "claim", "1000", "enable", "call", "PrintNormal", "2",
                          "NEVER\\n", "release", "close"},
@@ -179,7 +160,7 @@ TEST_F(CompactReceipts, ABlockRotatedRightOnTheFortyTwoColumnLeaf)
     plat::testing::TempFolder out("compact-rotated");
     DevsimProgram devsim;
     ASSERT_TRUE(devsim.start("KX-362", out.path()));
-    Import("KX362-42C", "KX-362-42C", TcpPort(devsim.port));
+    ImportDevice("KX362-42C", "KX-362-42C", TcpPort(devsim.port));
     std::vector<std::string> lines;
     ASSERT_TRUE(
         oposctl({"POSPrinter", "KX362-42C", "claim",       "1000", "enable",    "call", "RotatePrint", "2",
@@ -229,9 +210,9 @@ TEST_F(CompactReceipts, ADrawerPulseOnANetworkPort)
     plat::testing::TempFolder out("compact-pulse");
     DevsimProgram devsim;
     ASSERT_TRUE(devsim.start("QV-C47", out.path()));
-    Import("C47", "QV-C47",
-           plat::format("\"Port\"=\"NET\"\r\n\"IPAddress\"=\"127.0.0.1\"\r\n\"TcpPort\"=dword:%08x\r\n",
-                        devsim.port));
+    ImportDevice("C47", "QV-C47",
+                 plat::format("\"Port\"=\"NET\"\r\n\"IPAddress\"=\"127.0.0.1\"\r\n\"TcpPort\"=dword:%08x\r\n",
+                              devsim.port));
     std::vector<std::string> lines;
     ASSERT_TRUE(oposctl({"POSPrinter", "C47", "claim", "1000", "enable", "call", "DirectIO", "1001", "@1000",
                          "@s:", "release", "close"},
@@ -252,7 +233,7 @@ TEST_F(CompactReceipts, TheC49PrintsTheSymbolsItsCommandTakes)
     plat::testing::TempFolder out("c49-barcodes");
     DevsimProgram devsim;
     ASSERT_TRUE(devsim.start("QV-C49", out.path()));
-    Import("C49", "QV-C49", TcpPort(devsim.port));
+    ImportDevice("C49", "QV-C49", TcpPort(devsim.port));
     std::vector<std::string> lines;
     ASSERT_TRUE(oposctl({"POSPrinter",   "C49", "claim",         "1000",     "enable", "call",
                          "PrintBarCode", "2",   "s:CODE39 TEST", "108",      "80",     "500",

@@ -97,19 +97,9 @@ class ImpactReceipts : public posprinter::testing::DevsimInstallation {
 protected:
     void Import(const std::string& logical, const std::string& deviceName, int port, bool offlineExecution)
     {
-        const std::string reg = plat::format(
-            "Windows Registry Editor Version 5.00\r\n\r\n"
-            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n\r\n"
-            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\%s]\r\n"
-            "@=\"SOTALVO.POSPrinter.140\"\r\n"
-            "\"DeviceName\"=\"%s\"\r\n"
-            "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n"
-            "\"GroupID\"=\"Ptrs_E\"\r\n"
-            "\"OfflineExecutionDevice\"=dword:%08x\r\n"
-            "\"InternalVersion\"=dword:001e8480\r\n\r\n",
-            logical.c_str(), deviceName.c_str(), port, offlineExecution ? 1 : 0);
-        const std::string file = at(logical + ".reg");
-        ASSERT_TRUE(suitetest::importRegistry(file, reg));
+        ImportDevice(logical, deviceName,
+                     TcpPort(port) + plat::format("\"GroupID\"=\"Ptrs_E\"\r\n\"OfflineExecutionDevice\"=dword:%08x\r\n",
+                                                  offlineExecution ? 1 : 0));
     }
 };
 

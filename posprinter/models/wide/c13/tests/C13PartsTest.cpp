@@ -15,6 +15,7 @@
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
 #include "printerkit/parts/tests/StoreFixture.h"
+#include "printerkit/station/tests/ExFontValues.h"
 #include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
@@ -143,14 +144,7 @@ TEST_F(C13PropertyTest, TheWidthModeIsTheClassesOwnAndTheThresholdFollowsTheClas
 // class leaves its stations without one, and so does the C132 in multilingual mode.
 TEST_F(C13PropertyTest, TheC132HandsTheExtendedFontCountToItsStations)
 {
-    regNumber(u"ExFontCount", 1);
-    regText(u"ExFontWidth", u"12");
-    regText(u"ExFontHeight", u"24");
-    regText(u"ExFontBaseLine", u"20");
-    regText(u"ExFontLineFeed", u"30");
-    regText(u"ExFontRegistered", u"64");
-    regText(u"ExFontCodePage", u"1000");
-    regText(u"ExFontStation", u"2");
+    registerExFonts(kDeviceKeyPath, {1, u"12", u"24", u"20", u"30", u"64", u"1000", u"2"});
     const struct {
         int line;
         Opener open;

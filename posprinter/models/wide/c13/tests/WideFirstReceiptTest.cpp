@@ -25,17 +25,7 @@ protected:
     void Install(const std::string& name, const std::string& deviceName, int port, const std::string& extra = "")
     {
         ASSERT_TRUE(suitetest::registerModule(kModule));
-        const std::string reg =
-            plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
-                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n\r\n"
-                         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\%s]\r\n"
-                         "@=\"SOTALVO.POSPrinter.140\"\r\n"
-                         "\"DeviceName\"=\"%s\"\r\n"
-                         "\"Port\"=\"TCP:127.0.0.1:%d\"\r\n"
-                         "\"InternalVersion\"=dword:001e8480\r\n%s\r\n",
-                         name.c_str(), deviceName.c_str(), port, extra.c_str());
-        const std::string file = at(name + ".reg");
-        ASSERT_TRUE(suitetest::importRegistry(file, reg));
+        ImportDevice(name, deviceName, TcpPort(port) + extra);
     }
     // The symbol's width: the widest it may be on the paper.
     static std::vector<std::string> Receipt(const std::string& name, const std::string& width)

@@ -4,6 +4,7 @@
 // font priorities in front of the text).
 #include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontCtl.h"
 #include "posprinter2/models/shared/tests/CompactControlFixture.h"
+#include "printerkit/station/tests/ExFontValues.h"
 
 namespace posprinter2::testing {
 
@@ -19,12 +20,7 @@ protected:
     void registerExtendedFont()
     {
         setDword(kDeviceKey, u"Custom", 1);
-        setDword(kDeviceKey, u"ExFontCount", 1);
-        for (const auto& [name, value] : {std::pair{u"ExFontWidth", u"12"}, {u"ExFontHeight", u"24"},
-                                          {u"ExFontBaseLine", u"20"}, {u"ExFontLineFeed", u"30"},
-                                          {u"ExFontRegistered", u"1"}, {u"ExFontCodePage", u"1252"},
-                                          {u"ExFontStation", u"2"}})
-            setString(kDeviceKey, name, value);
+        printerkit::testing::registerExFonts(kDeviceKey, {1, u"12", u"24", u"20", u"30", u"1", u"1252", u"2"});
     }
 };
 
