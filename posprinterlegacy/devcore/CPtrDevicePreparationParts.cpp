@@ -4,6 +4,7 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "posprinterlegacy/graphics/CPtrNVInfo.h"
+#include "printerkit/parts/PortExclusive.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinterlegacy {
@@ -19,7 +20,7 @@ namespace {
 constexpr LONG kCmdSelectPrinter = 50, kCmdAsbEnable = 3, kCmdDeleteNv = 67, kCmdNvKeyList = 86;
 constexpr LONG kNvImagesWritten = printerkit::kServiceASetupImageIds.nvImagesWritten;
 constexpr LONG kItemSlipAtTop = 21, kPowerCondition = 5;
-constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
+using printerkit::kExclusiveOn, printerkit::kExclusiveOff;
 constexpr LONG kExWrongDevice = 10003;
 constexpr LONG kInfoModel = 1, kInfoUnsupported = 8;
 constexpr DWORD kImagesSettleMs = 50;

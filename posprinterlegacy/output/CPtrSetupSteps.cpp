@@ -6,6 +6,7 @@
 #include "platform/registry/Registry.h"
 #include "posshared/COposRegistry.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/PortExclusive.h"
 
 #include <algorithm>
 
@@ -31,8 +32,7 @@ constexpr LONG kCmdClearOnErrorJ = 108;
 constexpr LONG kCmdClearOnErrorH = 109;
 
 // PrepareReply kinds that are no reply kinds.
-constexpr LONG kExclusiveOn = 7;
-constexpr LONG kExclusiveOff = 8;
+using printerkit::kExclusiveOn, printerkit::kExclusiveOff;
 
 constexpr DWORD kPaperWidthWaitE = 20000, kPaperWidthWait = 3000;
 

@@ -8,6 +8,7 @@
 #include "printerkit/factories/CPtrBitmapCreator.h"
 #include "printerkit/parts/CPtrIO.h"
 #include "printerkit/factories/CPtrRegisteredBmpList.h"
+#include "printerkit/parts/PortExclusive.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
@@ -20,7 +21,6 @@ using namespace plat::opos;
 namespace {
 
 constexpr LONG kGraphicControl = 6, kDownloadControl = 8;
-constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 
 }   // namespace
 

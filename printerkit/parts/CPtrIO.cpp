@@ -8,6 +8,7 @@
 #include "printerkit/parts/CPtrAsyncProcessID.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrSetting.h"
+#include "printerkit/parts/PortExclusive.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
@@ -334,10 +335,10 @@ void CPtrIO::PrepareReply(LONG kind, LONG count)
 {
     std::lock_guard<plat::CriticalSection> reply(m_replyLock);
     switch (kind) {
-    case 7:
+    case kExclusiveOn:
         if (m_port) m_port->Exclusive(1, 0);
         return;
-    case 8:
+    case kExclusiveOff:
         if (m_port) m_port->Exclusive(0, 0);
         return;
     case 102: m_directIOOff = true; return;

@@ -7,6 +7,7 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "posshared/COposRegistry.h"
+#include "printerkit/parts/PortExclusive.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -37,10 +38,8 @@ constexpr LONG PrinterInfoRequest = 118;
 constexpr LONG SlipSetting = 129;
 }   // namespace cmd
 
-// PrepareReply kinds that are no reply kinds.
+// The PrepareReply kind that awaits no reply.
 constexpr LONG kCancelReply = 0;
-constexpr LONG kExclusiveOn = 7;
-constexpr LONG kExclusiveOff = 8;
 
 // The output records of the steps.
 constexpr PTR_DATA_INFO kQueryRecord{-1, -2, 1, 0x208, -1, 0, 0x350, 0};

@@ -7,6 +7,7 @@
 #include "printerkit/parts/CPtrMisc.h"
 #include "posprinter/models/shared/C472SettingSteps.h"
 #include "posprinter/models/shared/CPtrC472DevicePreparationParts.h"
+#include "printerkit/parts/PortExclusive.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/RegistryOptions.h"
 #include "posshared/COposRegistry.h"
@@ -29,8 +30,6 @@ constexpr PTR_DATA_INFO kSettingWriteRecord{-1, -2, 1, 0x208, -1, 0, 0x310, 0};
 constexpr LONG kPaperWidthSetting = 0x1;
 constexpr DWORD kPollMs = 50;
 
-// PrepareReply kinds that hold and free the port for this object's requests.
-constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 constexpr LONG kRemoveAllOutput = 1;
 
 constexpr LONG kInfoModelId = 1, kInfoItem8 = 8, kInfoMaker = 10, kInfoFont = 13;

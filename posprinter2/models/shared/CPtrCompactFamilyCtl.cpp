@@ -6,6 +6,7 @@
 #include "printerkit/compact/CompactCommands.h"
 #include "printerkit/parts/CPtrCommonProperty.h"
 #include "printerkit/parts/DeviceSetup.h"
+#include "printerkit/parts/PortExclusive.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
@@ -44,7 +45,8 @@ constexpr size_t kStandardReplySize = 3;
 // Command 121's argument for UTF-8.
 constexpr LONG kUtf8 = 1;
 
-constexpr LONG kReplyInfo = 2, kExclusiveOn = 7, kExclusiveOff = 8;
+constexpr LONG kReplyInfo = 2;
+using printerkit::kExclusiveOn, printerkit::kExclusiveOff;
 constexpr LONG kPortResume = 4;
 
 constexpr PTR_DATA_INFO kRequestRecord{-1, -2, 1, 520, -1, 0, 848, 0};

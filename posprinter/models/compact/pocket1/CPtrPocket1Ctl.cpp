@@ -4,6 +4,7 @@
 #include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/compact/pocket1/CPtrPocket1Parts.h"
+#include "printerkit/parts/PortExclusive.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
@@ -20,8 +21,6 @@ constexpr LONG kCmdPaperSettingRequest = 79;
 constexpr LONG kCmdNotifySettingRequest = 80;
 constexpr LONG kCmdSettingWrite = 82;
 constexpr PTR_DATA_INFO kSettingWriteRecord{-1, -2, 1, 0x208, -1, 0, 0x310, 0};
-// PrepareReply kinds that hold and free the port for this object's requests.
-constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 constexpr DWORD kRestartWaitMs = 10000, kRestartWaitGroupEMs = 30000;
 
 constexpr LONG kOptionMultilingualFont = 1001;

@@ -3,6 +3,7 @@
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/impact/common/ImpactIds.h"
+#include "printerkit/parts/PortExclusive.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
@@ -27,7 +28,6 @@ constexpr BYTE kPowerOnBits = 0x42;
 
 constexpr LONG kOptionPaperIndex = 5;
 
-constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 constexpr LONG kKindText = 2;
 
 // The output records of the steps (station, mode).

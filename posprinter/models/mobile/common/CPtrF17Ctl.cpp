@@ -4,6 +4,7 @@
 #include "platform/base/Strings.h"
 #include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/PortExclusive.h"
 #include "printerkit/parts/PtrStatisticsIds.h"
 #include "posprinter/devcore/CoreA.h"
 #include "posprinter/models/mobile/common/MobileLayout.h"
@@ -55,7 +56,6 @@ constexpr LONG kCmdInitialise = 0, kCmdAsbEnable = 3, kCmdGsParenB = 4, kCmdSele
 constexpr LONG kCutFormPartial = 34;
 constexpr LONG kOptionFont = 1001;
 constexpr LONG kInfoTypeCutter = 3, kInfoModelName = 9, kInfoFont = 13, kCapKanji = 11;
-constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 constexpr LONG kStateItemGoing[] = {4, 7, 8};
 constexpr LONG kStateItemReady = 6, kStateItemBack = 5;
 constexpr DWORD kReplyWaitMs = 5000, kPhaseOneCapMs = 5000, kPollMs = 500, kSettleMs = 50;

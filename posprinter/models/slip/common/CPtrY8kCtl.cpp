@@ -2,6 +2,7 @@
 
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/PortExclusive.h"
 #include "printerkit/parts/PtrStatisticsIds.h"
 #include "posprinter/models/slip/common/SlipIds.h"
 #include "posprinter/models/slip/common/CPtrY8kInstanceFactory.h"
@@ -43,7 +44,7 @@ constexpr LONG kSingleSideAttribute = 273, kBothSidesBit = 0x20;
 constexpr LONG kInfoMakerCheck = 8, kInfoModel = 1, kInfoBothSides = 6, kInfoFirmware = 7, kInfoMaker = 10,
                kInfoFont = 13;
 constexpr LONG kClaimedEnabled = 6;
-constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8, kReplyTurnOver = 100;
+constexpr LONG kReplyTurnOver = 100;
 constexpr LONG kAnyCondition = -2, kRemovalCondition = 4;
 constexpr LONG kTextNone = -11;
 constexpr LONG kValidationHeightLimit = 90, kHriHeight = 9;

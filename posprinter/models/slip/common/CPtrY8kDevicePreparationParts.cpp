@@ -1,6 +1,7 @@
 #include "posprinter/models/slip/common/CPtrY8kDevicePreparationParts.h"
 
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/PortExclusive.h"
 #include "printerkit/parts/PtrStatisticsIds.h"
 #include "posprinter/models/slip/common/SlipPreparation.h"
 #include "posprinter/models/slip/common/CPtrY8k2Info.h"
@@ -22,7 +23,6 @@ constexpr LONG kCmdSelectPrinter = 49, kCmdPaperIndexSet = 81, kCmdPaperTypeRequ
 constexpr LONG kExtendedIdentity = 10003;
 constexpr LONG kOptionDefaultCharacterSet = 1039;
 constexpr PTR_DATA_INFO kQueryRecord{-1, -2, 1, 0x208, -1, 0, 0x350, 0};
-constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 constexpr PTR_DATA_INFO kSwitchRecord{-1, -2, 1, 0x208, -1, 0, 0x310, 0};
 
 }   // namespace

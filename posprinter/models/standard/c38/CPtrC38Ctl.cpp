@@ -7,6 +7,7 @@
 #include "posprinter/models/standard/c38/CPtrC38Property.h"
 #include "printerkit/parts/CPtrBaseSetting.h"
 #include "printerkit/parts/CPtrIO.h"
+#include "printerkit/parts/PortExclusive.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 #include <new>
@@ -58,7 +59,6 @@ namespace {
 
 constexpr LONG kSelectPrinter = 49;
 constexpr LONG kMemorySwitchWrite = 82;
-constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 
 }   // namespace
 

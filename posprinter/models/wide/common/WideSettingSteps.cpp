@@ -2,6 +2,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/wide/common/WideIds.h"
+#include "printerkit/parts/PortExclusive.h"
 #include "printerkit/station/StationIds.h"
 
 #include <string>
@@ -20,7 +21,6 @@ constexpr LONG kCmdPaperTypeSet = 117;
 constexpr LONG kCmdMemorySwitch8Request = 10006;
 constexpr LONG kWidthSwitch = 0x1, kPaperTypeSetting = 0x200;
 
-constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 constexpr DWORD kRestartWaitMs = 10000, kRestartWaitMsE = 30000;
 
 // The request and setting records of the output (848 asks, 784 writes).

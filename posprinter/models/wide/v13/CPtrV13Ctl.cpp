@@ -263,16 +263,13 @@ void CPtrV13Ctl::SelectMultilingualCodePage(const std::string& fontName)
     if (m_property) m_property->ReplaceMultiByteCodePage(codePage);
 }
 
+// The common control's parts without its image bookkeeping (this family's steps keep no NV
+// images), with the control's group ("Ptrs_S" where the device key names none).
 DeviceSetupParts CPtrV13Ctl::SetupParts() const
 {
-    DeviceSetupParts p = CommonSetupParts(m_property, m_options, m_rcmd, m_io, m_state, m_statistics);
-    p.info = PrinterInfo();
+    DeviceSetupParts p = CPtrCommonCtl::SetupParts();
+    p.images = nullptr;
     p.groupId = m_groupId;
-    p.deviceKey = m_deviceName;
-    p.pumpLow = m_pumpLow;
-    p.pumpHigh = m_pumpHigh;
-    p.dropInput = m_dropInput;
-    p.ownerThread = m_ownerThread;
     return p;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/base/Strings.h"
 #include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/PortExclusive.h"
 #include "printerkit/parts/PtrStatisticsIds.h"
 #include "posprinter/models/wide/v13/CPtrV13Property.h"
 #include "posprinter/models/shared/IdentitySteps.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr LONG kSelectPrinter = 49;
 constexpr LONG kWidthRequest = 79, kWidthSet = 81, kTypeRequest = 116, kTypeSet = 117;
 constexpr LONG kSettingReply = 6;
-constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 constexpr LONG kState = 9, kIdle = 2;
 constexpr LONG kReceipt = 0;
 constexpr LONG kOptionPaperType = 6, kOptionPaperWidth = 35;

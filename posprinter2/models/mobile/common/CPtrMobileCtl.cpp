@@ -12,6 +12,7 @@
 #include "printerkit/mobile/MobileLayout.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/DeviceSetup.h"
+#include "printerkit/parts/PortExclusive.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
@@ -44,7 +45,8 @@ constexpr LONG Initialize = 0, AsbEnable = 3, GsParenB = 4, SelectPrinter = 50, 
 }   // namespace cmd
 
 // Reply exchanges of the port part.
-constexpr LONG kReplyNone = 0, kReplyHeader = 6, kExclusiveOn = 7, kExclusiveOff = 8;
+constexpr LONG kReplyNone = 0, kReplyHeader = 6;
+using printerkit::kExclusiveOn, printerkit::kExclusiveOff;
 constexpr DWORD kReplyWaitMs = 5000;
 
 constexpr PTR_DATA_INFO kInitialiseRecord{-1, -2, 1, 520, -1, 0, 80, 0};

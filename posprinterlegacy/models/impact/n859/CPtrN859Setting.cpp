@@ -13,7 +13,6 @@ constexpr SettingDifferences n859Differences()
     d.ids.printStation = printerkit::kNoCommand;   // it leads every set instead
     d.ids.colour = printerkit::kNoCommand;
     d.ids.lineStart = CPtrCommonRcmd::CmdFeedLines;
-    d.pageLayout = false;
     d.leadingCommand = CPtrCommonRcmd::CmdSelectStation;
     return d;
 }

@@ -13,11 +13,6 @@ namespace {
 constexpr LONG kLineWidth = 8020;
 }
 
-CPtrG9kSetting::CPtrG9kSetting(printerkit::CPtrBaseProperty** propertyHolder, printerkit::CPtrCommonRcmd** rcmdHolder,
-                               const SettingDifferences& differences)
-    : CPtrSetting(propertyHolder, rcmdHolder, differences.ids), m_holder(propertyHolder), m_differences(differences)
-{}
-
 LONG CPtrG9kSetting::WidthCode()
 {
     switch (Property(CPtrG9kProperty::PageModeWidth, -1)) {
@@ -29,46 +24,13 @@ LONG CPtrG9kSetting::WidthCode()
 
 printerkit::CPtrSetting::Variant CPtrG9kSetting::FamilyVariant(LONG station)
 {
-    Variant v;
-    v.slipPaperType = false;
-    if (!m_differences.pageLayout) return v;
+    Variant v = CPtrFamilySetting::FamilyVariant(station);
     v.modeCommand = CPtrG9kRcmd::CmdPageLayout;
     v.modeArgs[0] = WidthCode();
     v.modeArgs[1] = Property(kLineWidth, station);
     v.modeArgs[2] = Property(stid::PageMax, station);
     v.modeArgs[3] = 0;
     return v;
-}
-
-CStringEx CPtrG9kSetting::Build(LONG station, bool, const std::function<CStringEx(const Variant&)>& build)
-{
-    CStringEx body = build(FamilyVariant(station));
-    const LONG lead = m_differences.leadingCommand;
-    if (!lead || body.empty()) return body;
-    CStringEx out = Command(lead, station, lead);
-    out.Append(body);
-    return out;
-}
-
-CStringEx CPtrG9kSetting::MakeAllSettings(LONG station, LONG rotation, LONG forceLineStart)
-{
-    return Build(station, true, [&](const Variant& v) { return BuildFull(station, rotation, forceLineStart, v); });
-}
-
-CStringEx CPtrG9kSetting::MakeChangedSettings(LONG station, LONG rotation, LONG forceLineStart)
-{
-    return Build(station, false, [&](const Variant& v) { return BuildChanged(station, rotation, forceLineStart, v); });
-}
-
-CStringEx CPtrG9kSetting::MakeSettingCommandFor(LONG station, LONG rotation, LONG, LONG characterSet,
-                                                LONG letterQuality, LONG font, LONG halfHeight, LONG lineSpacing,
-                                                LONG forceLineStart)
-{
-    std::lock_guard l(Lock());
-    if (!IsStation(station)) return {};
-    return Build(station, NeedsFull(station), [&](const Variant& v) {
-        return BuildFor(station, rotation, characterSet, letterQuality, font, halfHeight, lineSpacing, forceLineStart, v);
-    });
 }
 
 // ---- QV-G9666, QV-G9888

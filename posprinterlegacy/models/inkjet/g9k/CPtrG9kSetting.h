@@ -5,51 +5,27 @@
 // (font 2) while the station's 0x80012 is 1, and once a set of changes carried the font command
 // takes 0x80011 (the typeface asked for) as the one the printer now has.
 //
-// A family whose sequences are these with other commands gives its differences (the ZJ-N859's
-// CPtrN859Setting): its command ids, no page layout, and a station command that leads every set.
+// The sequences, the family's command ids and a command leading every set are models/shared's
+// CPtrFamilySetting, which the ZJ-N859's setting part derives from too.
 #pragma once
 
-#include "posprinterlegacy/output/CPtrSetting.h"
+#include "posprinterlegacy/models/shared/CPtrFamilySetting.h"
 
 #include <functional>
 
 namespace posprinterlegacy {
 
-// How a family's setting sequences differ from the inkjet printers'.
-struct SettingDifferences {
-    printerkit::CommandIds ids = printerkit::kLegacyCommandIds;
-    // GS ( P (10005) after the station selection.
-    bool pageLayout = true;
-    // A command (id, with its id as the argument) in front of every set that sends anything, full
-    // or changed, the line start included; 0 for none.
-    LONG leadingCommand = 0;
-};
-
-class CPtrG9kSetting : public CPtrSetting {
+class CPtrG9kSetting : public CPtrFamilySetting {
 public:
-    static constexpr SettingDifferences kInkjet{};
-
-    CPtrG9kSetting(printerkit::CPtrBaseProperty** propertyHolder, printerkit::CPtrCommonRcmd** rcmdHolder,
-                   const SettingDifferences& differences = kInkjet);
-
-    CStringEx MakeSettingCommandFor(LONG station, LONG rotation, LONG lineStart, LONG characterSet,
-                                    LONG letterQuality, LONG font, LONG halfHeight, LONG lineSpacing,
-                                    LONG forceLineStart) override;
-    CStringEx MakeAllSettings(LONG station, LONG rotation, LONG forceLineStart) override;
-    CStringEx MakeChangedSettings(LONG station, LONG rotation, LONG forceLineStart) override;
+    CPtrG9kSetting(printerkit::CPtrBaseProperty** propertyHolder, printerkit::CPtrCommonRcmd** rcmdHolder)
+        : CPtrFamilySetting(propertyHolder, rcmdHolder, SettingDifferences{})
+    {}
 
     // 1 for the page-mode width 2, 2 for 3, else 3.
     LONG WidthCode();
 
 protected:
-    virtual Variant FamilyVariant(LONG station);
-    // Runs a set of changes (full: false) or a full set.
-    virtual CStringEx Build(LONG station, bool full, const std::function<CStringEx(const Variant&)>& build);
-
-    printerkit::CPtrBaseProperty** m_holder;
-
-private:
-    const SettingDifferences m_differences;
+    Variant FamilyVariant(LONG station) override;
 };
 
 class CPtrG9666Setting : public CPtrG9kSetting {

@@ -7,6 +7,7 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrIO.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/PortExclusive.h"
 #include "printerkit/parts/PtrStatisticsIds.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ namespace {
 
 constexpr LONG kCmdSelectPrinter = 50, kCmdUserSetting = 80, kCmdPaperLayout = 82, kCmdResetSetting = 83;
 constexpr LONG kCmdFontSizeTypes = 10006;
-constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
+using printerkit::kExclusiveOn, printerkit::kExclusiveOff;
 constexpr LONG kCapSlpBothSidesPrint = 8555, kFontTypefaceList = 1008006;
 constexpr LONG kUnsupportedStatistic = 0x111;
 constexpr LONG kInfoCapabilities = 14, kCapabilityBothSides = 0x02, kTextsAsked = 2;
