@@ -24,7 +24,6 @@
 namespace posprinter {
 
 using namespace plat::opos;
-using printerkit::OutputRecord;
 
 namespace {
 

@@ -18,7 +18,6 @@
 namespace posprinter {
 
 using namespace plat::opos;
-using printerkit::OutputRecord;
 
 namespace {
 

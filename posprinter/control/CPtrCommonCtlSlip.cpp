@@ -16,7 +16,6 @@
 namespace posprinter {
 
 using namespace plat::opos;
-using printerkit::OutputRecord;
 
 namespace {
 
