@@ -47,18 +47,6 @@ constexpr LONG kPortNetworkFlag = 1000;
 constexpr LONG kRawControl = 0x10000000, kRawOptions = 0x310;
 constexpr LONG kNvDeleteControl = 0x208, kNvDeleteOptions = 0x350;
 
-PTR_DATA_INFO record(LONG station, LONG control, LONG options)
-{
-    PTR_DATA_INFO r;
-    r.Station = station;
-    r.SecondStation = -2;
-    r.Rotation = 1;
-    r.Control = control;
-    r.OutputId = -1;
-    r.Options = options;
-    return r;
-}
-
 // A value of the device's key below "\ServiceOPOS".
 bool deviceString(const std::u16string& deviceKey, const char* name, std::string& value)
 {
@@ -204,7 +192,7 @@ LONG CPtrCommonCtl::SendRawData(LONG*, BSTR* text, LONG* ext)
     if (const LONG rc = CheckPrinterReady(-2, ext); rc != 0) return rc;
     if (Property(PIDX_State) != OPOS_S_IDLE) return fail(ext, OPOS_E_BUSY, 0);
     RefreshSharedSettings();
-    const PTR_DATA_INFO info = record(-2, kRawControl, kRawOptions);
+    const PTR_DATA_INFO info = OutputRecord(-2, kRawControl, kRawOptions);
     m_io->MarkDirectIO();
     if (const LONG rc = m_io->OutputCommand(bytes, info, ext); rc != 0) {
         m_io->ClearDirectIO();
@@ -335,7 +323,7 @@ LONG CPtrCommonCtl::DeleteNvGraphics(LONG i, LONG key, LONG* ext)
     if (key != -1 && (key < 0 || key > kLastNvKey)) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     if (m_state && m_state->IsRecovering()) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
     if (const LONG rc = CheckPrinterReady(i, ext); rc != 0) return rc;
-    return SendNvDeletion(i, key, record(-2, kNvDeleteControl, kNvDeleteOptions), ext);
+    return SendNvDeletion(i, key, OutputRecord(-2, kNvDeleteControl, kNvDeleteOptions), ext);
 }
 
 // As DeleteNvGraphics, for the set-up steps: no recovery or readiness test, and no station
@@ -343,7 +331,7 @@ LONG CPtrCommonCtl::DeleteNvGraphics(LONG i, LONG key, LONG* ext)
 LONG CPtrCommonCtl::DeleteNvGraphicsDirect(LONG i, LONG key, LONG* ext)
 {
     if (key != -1 && (key < 0 || key > kLastNvKey)) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
-    PTR_DATA_INFO info = record(-2, kNvDeleteControl, kNvDeleteOptions);
+    PTR_DATA_INFO info = OutputRecord(-2, kNvDeleteControl, kNvDeleteOptions);
     info.Station = -1;
     return SendNvDeletion(i, key, info, ext);
 }
@@ -363,7 +351,7 @@ LONG CPtrCommonCtl::DeleteDownloadImages(LONG i, LONG* ext)
 {
     const CStringEx bytes = m_rcmd->GetCommand(kDeleteDownloadGraphics, i, i == kReceipt ? 1 : 2);
     m_io->PrepareReply(kExclusiveOn, 0);
-    const LONG rc = m_io->OutputCommand(bytes, record(-2, 6, 0x321), ext);
+    const LONG rc = m_io->OutputCommand(bytes, OutputRecord(-2, 6, 0x321), ext);
     m_io->PrepareReply(kExclusiveOff, 0);
     return rc;
 }

@@ -45,18 +45,6 @@ constexpr LONG kLongestPulseMs = 510;
 constexpr LONG kPortDrawerPulse = 8;
 constexpr LONG kPortPulsed = 1;
 
-PTR_DATA_INFO record(LONG station, LONG control, LONG options)
-{
-    PTR_DATA_INFO r;
-    r.Station = station;
-    r.SecondStation = -2;
-    r.Rotation = 1;
-    r.Control = control;
-    r.OutputId = -1;
-    r.Options = options;
-    return r;
-}
-
 LONG fail(LONG* ext, LONG rc, LONG extended)
 {
     *ext = extended;
@@ -178,7 +166,7 @@ LONG CPtrCommonCtl::SendDirectData(LONG*, BSTR* text, LONG* ext)
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
     m_io->MarkDirectIO();
     // The application's bytes go to the printer as they are, and only to it.
-    const LONG rc = m_io->OutputCommand(bytes, record(-2, 0x10000000, 4112), ext);
+    const LONG rc = m_io->OutputCommand(bytes, OutputRecord(-2, 0x10000000, 4112), ext);
     if (rc != 0) m_io->ClearDirectIO();
     return rc;
 }
@@ -221,7 +209,7 @@ LONG CPtrCommonCtl::PrintNvImage(LONG i, const CStringEx& image, BSTR* text, LON
         bytes.Append(m_rcmd->GetCommand(dc::Justification, i, kLeft));
     else if (v > 0 || v < kRight)
         bytes.Append(m_rcmd->GetCommand(dc::LeftMargin, i, 0));
-    const PTR_DATA_INFO info = record(i, 6, 800);
+    const PTR_DATA_INFO info = OutputRecord(i, 6, 800);
     if (const LONG rc = ReadyCheck(i, ext); rc != 0) return rc;
     RefreshSharedSettings();
     if (const LONG rc = m_io->OutputCommand(bytes, info, ext); rc != 0) return rc;
@@ -242,8 +230,8 @@ LONG CPtrCommonCtl::ResetMaintenanceCounter(LONG* data, BSTR*, LONG* ext)
     const LONG counter = data ? *data : 0;
     if (counter < 10 || counter > 70) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     if (Property(pid::MaintenanceCounters) == 0) return NotSupported(ext);
-    return SendWithRequest(m_rcmd->GetCommand(dc::ResetCounter, kDeviceCommands, counter), record(-2, 8, 800),
-                           -2, ext);
+    return SendWithRequest(m_rcmd->GetCommand(dc::ResetCounter, kDeviceCommands, counter),
+                           OutputRecord(-2, 8, 800), -2, ext);
 }
 
 LONG CPtrCommonCtl::ReadMaintenanceCounter(LONG* data, BSTR* text, LONG* ext)
@@ -256,7 +244,7 @@ LONG CPtrCommonCtl::ReadMaintenanceCounter(LONG* data, BSTR* text, LONG* ext)
     CStringEx bytes = m_rcmd->GetCommand(dc::Request, kDeviceCommands);
     bytes.Append(m_rcmd->GetCommand(dc::ReadCounter, kDeviceCommands, counter));
     m_io->PrepareReply(kReplyCounter, 1);
-    if (const LONG rc = m_io->OutputCommand(bytes, record(-2, 8, 848), ext); rc != 0) {
+    if (const LONG rc = m_io->OutputCommand(bytes, OutputRecord(-2, 8, 848), ext); rc != 0) {
         m_io->PrepareReply(0, 1);
         return rc;
     }
@@ -282,7 +270,7 @@ LONG CPtrCommonCtl::SelectInternationalSet(LONG* data, BSTR*, LONG* ext)
     if (!m_property || m_property->IsInternationalSetAvailable(set) == 0)
         return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     if (const LONG rc = SendWithRequest(m_rcmd->GetCommand(dc::InternationalSet, kDeviceCommands, set),
-                                        record(-2, 8, 800), -2, ext);
+                                        OutputRecord(-2, 8, 800), -2, ext);
         rc != 0)
         return rc;
     SetProperty(pid::InternationalSet, set);
@@ -299,7 +287,7 @@ LONG CPtrCommonCtl::WaitOutputComplete(LONG* data, BSTR*, LONG* ext)
     CStringEx bytes = m_rcmd->GetCommand(dc::Request, kDeviceCommands);
     bytes.Append(m_rcmd->GetCommand(dc::Completion, kDeviceCommands));
     m_io->PrepareReply(kReplyCompletion, 1);
-    if (const LONG rc = m_io->OutputCommand(bytes, record(-2, 8, 784), ext); rc != 0) {
+    if (const LONG rc = m_io->OutputCommand(bytes, OutputRecord(-2, 8, 784), ext); rc != 0) {
         m_io->PrepareReply(0, 1);
         return rc;
     }
@@ -314,7 +302,7 @@ LONG CPtrCommonCtl::EnablePanelButtons(LONG* data, BSTR*, LONG* ext)
 {
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
     return SendWithRequest(m_rcmd->GetCommand(dc::PanelButtons, kDeviceCommands, data ? *data : 0),
-                           record(-2, 8, 800), -2, ext);
+                           OutputRecord(-2, 8, 800), -2, ext);
 }
 
 // The port may pulse the drawer itself (port property 8 answering 1); 0 means the service sends
@@ -332,7 +320,7 @@ LONG CPtrCommonCtl::OpenDrawer(LONG* data, BSTR*, LONG* ext)
     if (port != 0) return fail(ext, OPOS_E_FAILURE, 0);
     CStringEx bytes = m_rcmd->GetCommand(dc::Request, kDeviceCommands);
     bytes.Append(m_rcmd->GetCommand(dc::DrawerPulse, kDeviceCommands, 1, pulse, pulse));
-    return m_io->OutputCommand(bytes, record(-2, 8, 800), ext);
+    return m_io->OutputCommand(bytes, OutputRecord(-2, 8, 800), ext);
 }
 
 LONG CPtrCommonCtl::BuildBuzzerCommand(LONG pattern, LONG, CStringEx& out, LONG* ext)
@@ -365,7 +353,7 @@ LONG CPtrCommonCtl::SoundBuzzer(LONG* data, BSTR* text, LONG* ext)
     CStringEx bytes = m_rcmd->GetCommand(dc::Request, kDeviceCommands);
     bytes.Append(buzzer);
     m_io->PrepareReply(kReplyBuzzer, 1);
-    if (const LONG rc = m_io->OutputCommand(bytes, record(-1, 520, 784), ext); rc != 0) {
+    if (const LONG rc = m_io->OutputCommand(bytes, OutputRecord(-1, 520, 784), ext); rc != 0) {
         m_io->PrepareReply(0, 1);
         return rc;
     }

@@ -26,9 +26,6 @@ namespace {
 
 constexpr LONG kEventStatusUpdate = 16;
 constexpr LONG kAllCategories = -1;
-// The port-part reply kinds that turn unsolicited DirectIO data off and on again.
-constexpr LONG kDirectIOOff = 102, kDirectIOOn = 103;
-constexpr LONG kClaimMs = 1000;
 constexpr DWORD kRecoveryStopMs = 50;
 
 bool isSet(HANDLE event) { return event && WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
@@ -221,35 +218,17 @@ LONG CPtrCommonCtl::PrepareFirmwareUpdate(LONG* ext)
             m_recoveryThreadId = 0;
         }
     }
-    return printerkit::ReleasePrinterForFirmware(m_events, m_io, m_state, m_claimed, kDirectIOOff);
+    return printerkit::ReleasePrinterForFirmware(m_events, m_io, m_state, m_claimed,
+                                                 printerkit::kDirectIOEventsOff);
 }
 
 LONG CPtrCommonCtl::ReinitializeDevice(LONG* ext)
 {
     *ext = 0;
     if (!m_io) return OPOS_E_ILLEGAL;
-    if (const LONG r = printerkit::ClaimPortAgain(*m_io, m_claimed, kClaimMs, ext); r != OPOS_SUCCESS) return r;
-    if (const LONG r = GetRealtimeStatus(ext); r != OPOS_SUCCESS) return r;
-    LONG r = InitializeDevice(ext);
-    if (r == OPOS_SUCCESS) {
-        if (const LONG s = CheckDeviceSettings(ext); s != OPOS_SUCCESS) return s;
-        // The settings restarted the printer: it is initialised once more.
-        if (*ext != 0) r = InitializeDevice(ext);
-    }
-    if (r != OPOS_SUCCESS) {
-        LONG value = 0;
-        const LONG status = GetRealtimeStatus(&value);
-        if (status != OPOS_SUCCESS && value != OPOS_EX_OUTPUT_INCOMPLETE && value != OPOS_EX_NOT_READY)
-            return fail(ext, status, value);
-        return r;
-    }
-    LONG model = -1;
-    if (const LONG v = VerifyDevice(&model, ext); v != OPOS_SUCCESS) return v;
-    if (const LONG v = SetupDevice(ext); v != OPOS_SUCCESS) return v;
-    if (const LONG v = ResendDownloadImages(0, ext); v != OPOS_SUCCESS) return v;
-    if (const LONG v = ResendDownloadImages(1, ext); v != OPOS_SUCCESS) return v;
-    m_io->PrepareReply(kDirectIOOn, 1);
-    return OPOS_SUCCESS;
+    const auto steps = printerkit::RestoreStepsOf(*this, &CPtrCommonCtl::CheckDeviceSettings,
+                                                  &CPtrCommonCtl::ResendDownloadImages);
+    return printerkit::RestorePrinterAfterFirmware(*m_io, m_claimed, steps, ext);
 }
 
 // The error event and status update a firmware operation's result gives.

@@ -19,13 +19,7 @@ constexpr LONG kCollectedOptions = 0x321;
 LONG CPtrCommonCtl::SendCollected(LONG i, const CStringEx& bytes, const PTR_STATS_INFO& stats, LONG dummySize,
                                   LONG* ext, CollectedJournal copy)
 {
-    PTR_DATA_INFO r;
-    r.Station = i;
-    r.SecondStation = -2;
-    r.Rotation = 1;
-    r.Control = kCollectedControl;
-    r.OutputId = -1;
-    r.Options = kCollectedOptions;
+    PTR_DATA_INFO r = OutputRecord(i, kCollectedControl, kCollectedOptions);
     r.DummySize = dummySize;
     if (CPtrTransaction* transaction = m_transaction[i]; transaction && transaction->IsInTransaction()) {
         transaction->AddData(bytes, r);

@@ -92,13 +92,7 @@ LONG CPtrCommonCtl::PrintCheckPage(LONG station, LONG level, LONG* ext)
     if (station == 1 && Property(stid::CapSlpFullslip, 1) == 0 && Property(stid::Paper, 1) == 0x80)
         page += "\nDeviceName = " + name + "\n";
     page += "\x1b|2lF";
-    PTR_DATA_INFO r;
-    r.Station = station;
-    r.SecondStation = -2;
-    r.Rotation = 1;
-    r.Control = 6;
-    r.OutputId = -1;
-    r.Options = 0x321;
+    PTR_DATA_INFO r = OutputRecord(station, 6, 0x321);
     const CStringEx bytes = m_text->MakePrintData(CStringEx(page.data(), static_cast<int>(page.size())), r);
     if (const LONG rc = m_io->OutputCommand(bytes, r, ext); rc != 0) return rc;
     AddPrintStatistics(station, m_text->GetStatistics());

@@ -11,7 +11,6 @@
 #include "platform/base/Thread.h"
 #include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
-#include "platform/ui/MessageBox.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/CPtrCommonProperty.h"
 #include "printerkit/parts/CPtrDevicePreparationParts.h"
@@ -57,14 +56,6 @@ constexpr size_t kLeadingZeros = 64;
 
 constexpr DWORD kStoreNumber = 0x6007000E;
 constexpr char16_t kCustomValue12Name[] = u"QV.CustomValue.12";
-
-constexpr char16_t kFirmwareNewerText[] =
-    u"The firmware version is newer than the supported version.\nOperation should continue correctly "
-    u"however it is not guaranteed.\nThe message may be eliminated through Device Specific settings via the "
-    u"DeviceSetupTool utility.";
-constexpr char16_t kFirmwareOlderText[] =
-    u"The firmware version is too old. Device may not operate correctly.\nThe error may be eliminated "
-    u"through Device Specific settings via the DeviceSetupTool utility.";
 
 std::string narrow(std::u16string_view s) { return plat::encode(CP_ACP, s); }
 
@@ -521,22 +512,9 @@ LONG CPtrCommonCtl::VerifyDevice(LONG* model, LONG* ext)
     return r;
 }
 
-LONG CPtrCommonCtl::ShowFirmwareNewer()
-{
-    LONG quiet = 0;
-    if (m_options) m_options->GetOption(setupoption::FirmVersion, &quiet);
-    if (quiet != 1) AfxMessageBox(kFirmwareNewerText, MB_OK | MB_ICONINFORMATION);
-    return OPOS_SUCCESS;
-}
+LONG CPtrCommonCtl::ShowFirmwareNewer() { return printerkit::ShowFirmwareNewerNotice(m_options); }
 
-LONG CPtrCommonCtl::ShowFirmwareOlder()
-{
-    LONG quiet = 0;
-    if (m_options) m_options->GetOption(setupoption::FirmVersion, &quiet);
-    if (quiet == 1) return OPOS_SUCCESS;
-    AfxMessageBox(kFirmwareOlderText, MB_OK | MB_ICONWARNING);
-    return OPOS_E_ILLEGAL;
-}
+LONG CPtrCommonCtl::ShowFirmwareOlder() { return printerkit::ShowFirmwareOlderNotice(m_options); }
 
 LONG CPtrCommonCtl::SetupDevice(LONG* ext)
 {

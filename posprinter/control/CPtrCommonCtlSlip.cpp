@@ -41,18 +41,6 @@ constexpr LONG kFaceLimit = 71;
 
 constexpr LONG kOfflineCondition = 1003, kAnyCondition = -2, kInsertCondition = -1, kRemovalCondition = 4;
 
-PTR_DATA_INFO record(LONG station, LONG control, LONG options)
-{
-    PTR_DATA_INFO r;
-    r.Station = station;
-    r.SecondStation = -2;
-    r.Rotation = 1;
-    r.Control = control;
-    r.OutputId = -1;
-    r.Options = options;
-    return r;
-}
-
 LONG fail(LONG* ext, LONG rc, LONG extended)
 {
     *ext = extended;
@@ -132,7 +120,7 @@ LONG CPtrCommonCtl::CancelSlipWait(LONG* ext)
 {
     LONG second = 0;
     const bool both = m_io->GetPortProperty(7, &second) == 0 && second == 1;
-    const PTR_DATA_INFO r = record(-2, 8, both ? 0x1111 : 0x111);
+    const PTR_DATA_INFO r = OutputRecord(-2, 8, both ? 0x1111 : 0x111);
     if (const LONG rc = m_io->OutputCommand(m_rcmd->GetCommand(sc::CancelWait, kSlip), r, ext); rc != 0)
         return rc;
     if (CPtrBaseSetting* setting = m_io->GetSetting()) setting->InvalidateAll();
@@ -142,7 +130,7 @@ LONG CPtrCommonCtl::CancelSlipWait(LONG* ext)
 
 LONG CPtrCommonCtl::TakeInSlip(LONG* ext)
 {
-    return m_io->OutputCommand(m_rcmd->GetCommand(sc::TakeIn, kSlip), record(-2, 6, 0x311), ext);
+    return m_io->OutputCommand(m_rcmd->GetCommand(sc::TakeIn, kSlip), OutputRecord(-2, 6, 0x311), ext);
 }
 
 LONG CPtrCommonCtl::WaitForFormSet(LONG* ext)
@@ -223,7 +211,7 @@ LONG CPtrCommonCtl::SelectSlipFace(LONG face, LONG* ext)
     bytes.Append(m_rcmd->GetCommand(sc::FaceQuery, kSlip));
     const LONG station = SlipFaceQueryStation();
     m_io->PrepareReply(kReplyFace, 1);
-    if (const LONG rc = m_io->OutputCommand(bytes, record(station, 8, 0x350), ext); rc != 0) {
+    if (const LONG rc = m_io->OutputCommand(bytes, OutputRecord(station, 8, 0x350), ext); rc != 0) {
         m_io->PrepareReply(0, 1);
         return rc;
     }
@@ -255,7 +243,7 @@ LONG CPtrCommonCtl::SelectSlipFace(LONG face, LONG* ext)
     if (rc == 0) return 0;
     if (face == 1) {
         const CStringEx back = m_rcmd->GetCommand(sc::FaceSecond, kSlip, 2);
-        if (const LONG sent = m_io->OutputCommand(back, record(station, 8, 0x321), ext); sent != 0)
+        if (const LONG sent = m_io->OutputCommand(back, OutputRecord(station, 8, 0x321), ext); sent != 0)
             return sent;
     }
     return fail(ext, rc, extended);
@@ -283,24 +271,12 @@ LONG CPtrCommonCtl::WaitForSlipOut(LONG* ext)
 
 LONG CPtrCommonCtl::FlushSlipData(LONG* ext)
 {
-    const PTR_DATA_INFO r = record(kSlip, 6, 0x321);
+    const PTR_DATA_INFO r = OutputRecord(kSlip, 6, 0x321);
     CPtrRotate* rotate = m_rotate[kSlip];
     CPtrTransaction* transaction = m_transaction[kSlip];
-    const bool inTransaction = transaction && transaction->IsInTransaction();
-    CStringEx out;
-    if (rotate && !rotate->IsEmpty()) {
-        CStringEx block;
-        if (rotate->Flush(block) == 0 && !block.empty()) {
-            if (inTransaction)
-                transaction->AddData(block, r);
-            else
-                out = block;
-        }
-    }
-    if (inTransaction) {
-        CStringEx collected;
-        if (transaction->GetData(collected) == 0 && !collected.empty()) out = collected;
-    }
+    CStringEx block;
+    if (rotate && !rotate->IsEmpty() && rotate->Flush(block) != 0) block.clear();
+    const CStringEx out = printerkit::PendingStationOutput(block, transaction, r);
     CPtrBaseSetting* setting = m_io->GetSetting();
     if (!out.empty() || (setting && !setting->MakeSettingCommand(kSlip, 1, 0).empty()))
         if (const LONG rc = m_io->OutputCommand(out, r, ext); rc != 0) return rc;

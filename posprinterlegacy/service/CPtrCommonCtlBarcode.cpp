@@ -107,14 +107,8 @@ LONG CPtrCommonCtl::PrintBarCode(LONG station, const std::string& data, LONG sym
         rotate->AddStatistics(counts);
         return OPOS_SUCCESS;
     }
-    printerkit::PTR_DATA_INFO record;
-    record.Station = index;
-    record.SecondStation = -2;
+    printerkit::PTR_DATA_INFO record = printerkit::OutputRecord(index, kBarcodeJob, kBarcodePortMode);
     record.Rotation = rotation == 259 ? 259 : 1;
-    record.Control = kBarcodeJob;
-    record.OutputId = -1;
-    record.Reserved = 0;
-    record.Options = kBarcodePortMode;
     const LONG rc = RouteCollected(out, record, counts, ext);
     if (rc == OPOS_SUCCESS) CountOutputStatistics(index, 1, counts);
     return rc;

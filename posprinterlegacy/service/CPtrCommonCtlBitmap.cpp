@@ -26,6 +26,7 @@ namespace pid = printerkit::pid;
 namespace stid = printerkit::stid;
 
 using namespace plat::opos;
+using printerkit::OutputRecord;
 
 namespace {
 
@@ -75,18 +76,6 @@ LONG lineCount(printerkit::CPtrBaseBmp* bitmap)
     return rows ? static_cast<LONG>(rows->Rows().size()) : 0;
 }
 
-printerkit::PTR_DATA_INFO definitionRecord(LONG station, LONG job, LONG portMode)
-{
-    printerkit::PTR_DATA_INFO record;
-    record.Station = station;
-    record.SecondStation = -2;
-    record.Rotation = 1;
-    record.Control = job;
-    record.OutputId = -1;
-    record.Options = portMode;
-    return record;
-}
-
 }   // namespace
 
 void CPtrCommonCtl::InitBitmapParts()
@@ -129,8 +118,8 @@ LONG CPtrCommonCtl::PrintMadeBitmap(LONG stationIndex, printerkit::CPtrBaseBmp* 
     const LONG width = bitmap->GetPrintWidth(), height = bitmap->GetPrintHeight(), lines = lineCount(bitmap);
     if (rotation == 257 || rotation == 258) return AddRotatedBitmap(stationIndex, bytes, width, height, lines, ext);
 
-    printerkit::PTR_DATA_INFO record = definitionRecord(stationIndex, bitmapJob(bitmap->GetPrintMethod()),
-                                                        kBitmapPortMode);
+    printerkit::PTR_DATA_INFO record =
+        OutputRecord(stationIndex, bitmapJob(bitmap->GetPrintMethod()), kBitmapPortMode);
     record.Rotation = rotation;
     record.DummySize = lines;
     printerkit::PTR_STATS_INFO counts;
@@ -344,7 +333,7 @@ LONG CPtrCommonCtl::SetBitmap(LONG number, LONG station, const std::string& file
         CStringEx define;
         if (const LONG rc = bitmap->GetDefineData(define); rc != OPOS_SUCCESS) return rc;
         const LONG job = (kind & kKindGraphics) ? kDefinitionJob : kDownloadJob;
-        if (const LONG rc = SendDefinition(index, define, definitionRecord(-2, job, kDefinitionPortMode), ext);
+        if (const LONG rc = SendDefinition(index, define, OutputRecord(-2, job, kDefinitionPortMode), ext);
             rc != OPOS_SUCCESS)
             return rc;
         kept = kKeptInDownload;
@@ -366,7 +355,8 @@ LONG CPtrCommonCtl::DownloadRegisteredBitmaps(LONG stationIndex, LONG* ext)
         CStringEx define;
         if (bitmap->GetDefineData(define) != OPOS_SUCCESS || define.empty()) continue;
         ++m_memorySends;
-        if (const LONG rc = m_io->OutputCommand(define, definitionRecord(-2, kRedefinitionJob, kDefinitionPortMode), ext);
+        if (const LONG rc =
+                m_io->OutputCommand(define, OutputRecord(-2, kRedefinitionJob, kDefinitionPortMode), ext);
             rc != OPOS_SUCCESS)
             return rc;
     }
@@ -379,7 +369,7 @@ LONG CPtrCommonCtl::DeleteDownloadedBitmap(LONG stationIndex, LONG* ext)
     if (!m_io) return notAvailable(ext);
     const CStringEx bytes = m_rcmd->GetCommand(kCmdDeleteDownloadGraphics, stationIndex, stationIndex == 1 ? 2 : 1);
     m_io->PrepareReply(kReplyExclusive, 0);
-    const LONG rc = m_io->OutputCommand(bytes, definitionRecord(-2, kDefinitionJob, kDefinitionPortMode), ext);
+    const LONG rc = m_io->OutputCommand(bytes, OutputRecord(-2, kDefinitionJob, kDefinitionPortMode), ext);
     m_io->PrepareReply(kReplyShared, 0);
     return rc;
 }

@@ -25,6 +25,7 @@ using namespace plat::opos;
 using printerkit::kIndexJournal;
 using printerkit::kIndexReceipt;
 using printerkit::kIndexSlip;
+using printerkit::OutputRecord;
 
 namespace {
 
@@ -60,18 +61,6 @@ LONG fail(LONG* ext, LONG rc, LONG extended)
 {
     *ext = extended;
     return rc;
-}
-
-printerkit::PTR_DATA_INFO commandRecord(LONG station, LONG control, LONG options)
-{
-    printerkit::PTR_DATA_INFO r;
-    r.Station = station;
-    r.SecondStation = -2;
-    r.Rotation = 1;
-    r.Control = control;
-    r.OutputId = -1;
-    r.Options = options;
-    return r;
 }
 
 bool contains(const std::u16string& text, std::u16string_view part) { return text.find(part) != std::u16string::npos; }
@@ -227,7 +216,7 @@ LONG CPtrCommonCtl::OutputRawData(BSTR* text, LONG* ext)
         return fail(ext, OPOS_E_ILLEGAL, badArgument(3));
     // Raw application data: none of the job flags the port part acts on, so no line end or
     // graphic handling is added.
-    const printerkit::PTR_DATA_INFO record = commandRecord(kWide, 0x10000000, 784);
+    const printerkit::PTR_DATA_INFO record = OutputRecord(kWide, 0x10000000, 784);
     if (m_state && m_state->IsRecovering() == 1) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
     if (const LONG rc = CheckReady(kWide, ext); rc != OPOS_SUCCESS) return rc;
     if (m_ptrProperty->GetPropertyNumber(PIDX_State, kWide, 1) != OPOS_S_IDLE) return fail(ext, OPOS_E_BUSY, 0);
@@ -253,7 +242,7 @@ LONG CPtrCommonCtl::OutputRawDataDirect(BSTR* text, LONG* ext)
         return fail(ext, OPOS_E_ILLEGAL, badArgument(3));
     if (m_state && (m_state->IsRecovering() == 1 || m_state->IsInitialized() != 1))
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
-    return m_io->OutputCommand(bytes, commandRecord(kWide, 0x10000000, 4112), ext);
+    return m_io->OutputCommand(bytes, OutputRecord(kWide, 0x10000000, 4112), ext);
 }
 
 // ---- bitmap and NV image commands (110, 111, 112, 116)
@@ -322,7 +311,7 @@ LONG CPtrCommonCtl::PrintNvImage(LONG s, LONG printCommand, LONG image, BSTR* te
         bytes.Append(m_rcmd->GetCommand(dc::Justification, s, kLeft));
     else if (n != kLeft && n != 0)
         bytes.Append(m_rcmd->GetCommand(dc::LeftMargin, s, 0));
-    const printerkit::PTR_DATA_INFO record = commandRecord(s, 6, 800);
+    const printerkit::PTR_DATA_INFO record = OutputRecord(s, 6, 800);
     if (const LONG rc = SendCommand(bytes, record, ext, true); rc != OPOS_SUCCESS) return rc;
     if (s == kIndexReceipt && IsJournalCaptured() == 1) m_io->StoreJournal(bytes, record, printerkit::PTR_STATS_INFO{});
     return OPOS_SUCCESS;
@@ -420,7 +409,8 @@ LONG CPtrCommonCtl::ResetMaintenanceCounterCommand(LONG counter, LONG* ext)
     if (!m_ptrProperty || !m_rcmd) return notAvailable(ext);
     if (counter < 10 || counter > 70) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     if (m_ptrProperty->GetPropertyNumber(pid::MaintenanceCounters, -1, 1) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED);
-    return SendCommand(m_rcmd->GetCommand(dc::ResetCounter, kIndexReceipt, counter), commandRecord(kWide, 8, 800), ext);
+    return SendCommand(m_rcmd->GetCommand(dc::ResetCounter, kIndexReceipt, counter),
+                       OutputRecord(kWide, 8, 800), ext);
 }
 
 LONG CPtrCommonCtl::ReadMaintenanceCounterCommand(LONG counter, BSTR* text, LONG* ext)
@@ -432,7 +422,7 @@ LONG CPtrCommonCtl::ReadMaintenanceCounterCommand(LONG counter, BSTR* text, LONG
     if (m_ptrProperty->GetPropertyNumber(pid::MaintenanceCounters, -1, 1) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED);
     CStringEx reply;
     const LONG rc = AskPrinter(m_rcmd->GetCommand(dc::ReadCounter, kIndexReceipt, counter),
-                               commandRecord(kWide, 8, 848), kReplyCounter, kReplyWaitMs, &reply, ext);
+                               OutputRecord(kWide, 8, 848), kReplyCounter, kReplyWaitMs, &reply, ext);
     if (rc == OPOS_E_TIMEOUT) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_OUTPUT_INCOMPLETE);
     if (rc != OPOS_SUCCESS) return rc;
     if (text) {
@@ -454,7 +444,7 @@ LONG CPtrCommonCtl::SetInternationalCharacterSetCommand(LONG set, LONG* ext)
     const CStringEx bytes = m_rcmd->GetCommand(dc::InternationalSet, kIndexReceipt, set);
     if (bytes.empty() || m_ptrProperty->IsInternationalSetAvailable(set) == 0)
         return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
-    if (const LONG rc = SendCommand(bytes, commandRecord(kWide, 8, 800), ext); rc != OPOS_SUCCESS) return rc;
+    if (const LONG rc = SendCommand(bytes, OutputRecord(kWide, 8, 800), ext); rc != OPOS_SUCCESS) return rc;
     m_ptrProperty->SetPropertyNumber(pid::InternationalSet, set, -1, 1);
     return OPOS_SUCCESS;
 }
@@ -468,7 +458,7 @@ LONG CPtrCommonCtl::WaitPrintCompletionCommand(LONG milliseconds, LONG* ext)
     if (m_ptrProperty->GetPropertyNumber(pid::CompletionRequest, -1, 1) == 0)
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED);
     const DWORD wait = static_cast<DWORD>(std::max(milliseconds, kShortestCompletionWaitMs));
-    return AskPrinter(m_rcmd->GetCommand(dc::Completion, kIndexReceipt, 0), commandRecord(kWide, 8, 784),
+    return AskPrinter(m_rcmd->GetCommand(dc::Completion, kIndexReceipt, 0), OutputRecord(kWide, 8, 784),
                       kReplyCompletion, wait, nullptr, ext);
 }
 
@@ -477,7 +467,8 @@ LONG CPtrCommonCtl::SetPanelButtonsCommand(LONG buttons, LONG* ext)
     *ext = 0;
     if (const LONG rc = CheckState(kEnabled); rc != OPOS_SUCCESS) return rc;
     if (!m_rcmd) return notAvailable(ext);
-    return SendCommand(m_rcmd->GetCommand(dc::PanelButtons, kIndexReceipt, buttons), commandRecord(kWide, 8, 800), ext);
+    return SendCommand(m_rcmd->GetCommand(dc::PanelButtons, kIndexReceipt, buttons),
+                       OutputRecord(kWide, 8, 800), ext);
 }
 
 LONG CPtrCommonCtl::SetNetworkReconnectCommand(LONG* ext)
@@ -505,7 +496,7 @@ LONG CPtrCommonCtl::KickDrawerCommand(LONG pulse, LONG* ext)
     if (m_io->SetPortProperty(printerkit::CSoPort::PropDrawerPulse, pulse) != 0) return OPOS_SUCCESS;
     CStringEx out = m_rcmd->GetCommand(dc::SelectPrinter, kIndexReceipt, 0);
     out.Append(m_rcmd->GetCommand(dc::DrawerKick, kIndexReceipt, 1, pulse, pulse));
-    return m_io->OutputCommand(out, commandRecord(kWide, 8, 800), ext);
+    return m_io->OutputCommand(out, OutputRecord(kWide, 8, 800), ext);
 }
 
 }   // namespace posprinterlegacy

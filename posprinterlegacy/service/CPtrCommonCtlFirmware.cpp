@@ -28,9 +28,6 @@ namespace {
 
 constexpr char kFirmwareLibrary[] = "FirmwareLib.so";
 constexpr LONG kItemOffline = 7, kItemOffOffline = 8;
-// The port part's reply kinds that turn its byte events off and on again.
-constexpr LONG kByteEventsOff = 102, kByteEventsOn = 103;
-constexpr LONG kClaimMs = 1000;
 constexpr DWORD kRecoveryStopMs = 50;
 
 LONG fail(LONG* ext, LONG rc, LONG extended)
@@ -281,36 +278,17 @@ LONG CPtrCommonCtl::ReleaseForFirmware(LONG* ext)
     *ext = 0;
     StopRecovery();
     if (m_state && (m_state->IsRecovering() == 1 || m_state->IsInitialized() != 1)) plat::sleepMs(kRecoveryStopMs);
-    return printerkit::ReleasePrinterForFirmware(m_events.get(), m_io.get(), m_state, m_portClaimed, kByteEventsOff);
+    return printerkit::ReleasePrinterForFirmware(m_events.get(), m_io.get(), m_state, m_portClaimed,
+                                                 printerkit::kDirectIOEventsOff);
 }
 
 LONG CPtrCommonCtl::RecoverPort(LONG* ext)
 {
     *ext = 0;
     if (!m_io) return OPOS_E_ILLEGAL;
-    if (const LONG r = printerkit::ClaimPortAgain(*m_io, m_portClaimed, kClaimMs, ext); r != OPOS_SUCCESS) return r;
-    LONG code = 0;
-    if (const LONG r = GetRealtimeStatus(&code); r != OPOS_SUCCESS) return fail(ext, r, code);
-    LONG r = InitializeDevice(ext);
-    if (r == OPOS_SUCCESS) {
-        if (const LONG s = ApplyPrinterSettings(ext); s != OPOS_SUCCESS) return s;
-        // The settings restarted the printer: it is initialised once more.
-        if (*ext != 0) r = InitializeDevice(ext);
-    }
-    if (r != OPOS_SUCCESS) {
-        LONG value = 0;
-        const LONG status = GetRealtimeStatus(&value);
-        if (status != OPOS_SUCCESS && value != OPOS_EX_OUTPUT_INCOMPLETE && value != OPOS_EX_NOT_READY)
-            return fail(ext, status, value);
-        return r;
-    }
-    LONG model = -1;
-    if (const LONG v = VerifyDevice(&model, ext); v != OPOS_SUCCESS) return v;
-    if (const LONG v = SetupDevice(ext); v != OPOS_SUCCESS) return v;
-    if (const LONG v = DownloadRegisteredBitmaps(printerkit::kIndexReceipt, ext); v != OPOS_SUCCESS) return v;
-    if (const LONG v = DownloadRegisteredBitmaps(printerkit::kIndexSlip, ext); v != OPOS_SUCCESS) return v;
-    m_io->PrepareReply(kByteEventsOn, 1);
-    return OPOS_SUCCESS;
+    const auto steps = printerkit::RestoreStepsOf(*this, &CPtrCommonCtl::ApplyPrinterSettings,
+                                                  &CPtrCommonCtl::DownloadRegisteredBitmaps);
+    return printerkit::RestorePrinterAfterFirmware(*m_io, m_portClaimed, steps, ext);
 }
 
 // The error event and the status update a firmware result gives.

@@ -158,13 +158,7 @@ LONG CPtrCommonCtl::PrintHealthCheck(LONG stationIndex, LONG kind, LONG* ext)
     if (stationIndex == kIndexSlip && m_ptrProperty->GetPropertyNumber(kCapSlpFullslip, kIndexSlip, 1) == 0 &&
         m_ptrProperty->GetPropertyNumber(stid::Paper, kIndexSlip, 1) == kValidationForm)
         text += "DeviceName = " + name + "\n";
-    printerkit::PTR_DATA_INFO record;
-    record.Station = stationIndex;
-    record.SecondStation = -2;
-    record.Rotation = 1;
-    record.Control = 6;
-    record.OutputId = -1;
-    record.Options = 801;
+    printerkit::PTR_DATA_INFO record = printerkit::OutputRecord(stationIndex, 6, 801);
     CStringEx bytes(text.data(), static_cast<int>(text.size()));
     printerkit::PTR_STATS_INFO counts;
     if (m_text) {

@@ -506,16 +506,10 @@ LONG CPtrCommonCtl::Output(const CStringEx& bytes, LONG stationIndex, LONG* ext)
 {
     *ext = 0;
     if (!m_io) return notAvailable(ext);
-    printerkit::PTR_DATA_INFO record;
-    record.Station = stationIndex;
-    record.SecondStation = -2;
-    record.Rotation = 1;
-    // At a line's start: a text that left its line open is printed first.
-    record.Control = printerkit::PtrControl::EndsLine | printerkit::PtrControl::AtLineStart;
-    record.OutputId = -1;
-    // The station's settings in front; the printer's error and the station's condition checked
-    // before anything is sent.
-    record.Options = kPrintOptions;
+    // At a line's start: a text that left its line open is printed first. The station's settings
+    // in front; the printer's error and the station's condition checked before anything is sent.
+    const printerkit::PTR_DATA_INFO record = printerkit::OutputRecord(
+        stationIndex, printerkit::PtrControl::EndsLine | printerkit::PtrControl::AtLineStart, kPrintOptions);
     return Route(bytes, record, ext, IntoTransaction::Yes, ResendSettings::No);
 }
 

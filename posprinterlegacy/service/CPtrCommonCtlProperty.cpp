@@ -5,7 +5,6 @@
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 
 #include "platform/opos/OposConstants.h"
-#include "platform/ui/MessageBox.h"
 #include "posprinterlegacy/models/shared/LanguageCodePage.h"
 #include "posprinterlegacy/output/CPtrCommonStateRealtime.h"
 #include "printerkit/parts/CPtrMisc.h"
@@ -28,18 +27,9 @@ using namespace plat::opos;
 namespace {
 
 constexpr LONG kCapCharacterSet = 8548, kMultilingual = 11, kSlpPrintSide = 8042;
-constexpr LONG kOptionFirmVersion = 4;
 constexpr LONG kExWrongDevice = 10003;
 // The identification's numbers and text used here.
 constexpr LONG kInfoModel = 1, kInfoFirmware = 7, kInfoUnsupported = 8, kInfoFont = 13;
-
-constexpr char16_t kFirmwareNewerText[] =
-    u"The firmware version is newer than the supported version.\nOperation should continue correctly "
-    u"however it is not guaranteed.\nThe message may be eliminated through Device Specific settings via the "
-    u"DeviceSetupTool utility.";
-constexpr char16_t kFirmwareOlderText[] =
-    u"The firmware version is too old. Device may not operate correctly.\nThe error may be eliminated "
-    u"through Device Specific settings via the DeviceSetupTool utility.";
 
 }   // namespace
 
@@ -87,22 +77,9 @@ LONG CPtrCommonCtl::VerifyDevice(LONG* modelIndex, LONG* ext)
     return rc;
 }
 
-LONG CPtrCommonCtl::WarnFirmwareNewer()
-{
-    LONG quiet = -1;
-    if (m_options) m_options->GetOption(kOptionFirmVersion, &quiet);
-    if (quiet != 1) AfxMessageBox(kFirmwareNewerText, MB_OK | MB_ICONINFORMATION);
-    return OPOS_SUCCESS;
-}
+LONG CPtrCommonCtl::WarnFirmwareNewer() { return printerkit::ShowFirmwareNewerNotice(m_options.get()); }
 
-LONG CPtrCommonCtl::WarnFirmwareOlder()
-{
-    LONG quiet = -1;
-    if (m_options) m_options->GetOption(kOptionFirmVersion, &quiet);
-    if (quiet == 1) return OPOS_SUCCESS;
-    AfxMessageBox(kFirmwareOlderText, MB_OK | MB_ICONWARNING);
-    return OPOS_E_ILLEGAL;
-}
+LONG CPtrCommonCtl::WarnFirmwareOlder() { return printerkit::ShowFirmwareOlderNotice(m_options.get()); }
 
 void CPtrCommonCtl::SetSlipPrintSide(LONG value)
 {

@@ -17,6 +17,7 @@ namespace stid = printerkit::stid;
 
 using namespace plat::opos;
 using printerkit::kIndexSlip;
+using printerkit::OutputRecord;
 
 namespace {
 
@@ -44,18 +45,6 @@ LONG fail(LONG* ext, LONG rc, LONG extended)
     return rc;
 }
 
-printerkit::PTR_DATA_INFO slipRecord(LONG station, LONG control, LONG options)
-{
-    printerkit::PTR_DATA_INFO r;
-    r.Station = station;
-    r.SecondStation = -2;
-    r.Rotation = 1;
-    r.Control = control;
-    r.OutputId = -1;
-    r.Options = options;
-    return r;
-}
-
 }   // namespace
 
 // The lamp blinks during insertion only where the slip has one and the option asks for it.
@@ -67,7 +56,8 @@ LONG CPtrCommonCtl::StartSlipLed(LONG* ext)
     m_options->GetOption(kOptionLedControl, &led);
     if (!(m_ptrProperty->GetPropertyNumber(stid::FunctionFlags, kIndexSlip, 1) & kSlipHasLamp) || led != 1)
         return OPOS_SUCCESS;
-    return m_io->OutputCommand(m_rcmd->GetCommand(sc::LampControl, kIndexSlip, 1), slipRecord(-2, 6, 801), ext);
+    return m_io->OutputCommand(m_rcmd->GetCommand(sc::LampControl, kIndexSlip, 1), OutputRecord(-2, 6, 801),
+                               ext);
 }
 
 LONG CPtrCommonCtl::StopSlipLed(LONG* ext)
@@ -78,7 +68,8 @@ LONG CPtrCommonCtl::StopSlipLed(LONG* ext)
     m_options->GetOption(kOptionLedControl, &led);
     if (!(m_ptrProperty->GetPropertyNumber(stid::FunctionFlags, kIndexSlip, 1) & kSlipHasLamp) || led != 1)
         return OPOS_SUCCESS;
-    return m_io->OutputCommand(m_rcmd->GetCommand(sc::LampControl, kIndexSlip, 0), slipRecord(-1, 6, 801), ext);
+    return m_io->OutputCommand(m_rcmd->GetCommand(sc::LampControl, kIndexSlip, 0), OutputRecord(-1, 6, 801),
+                               ext);
 }
 
 // A slip that only reached the top sensor is ejected; a good eject answers 0.
@@ -88,7 +79,7 @@ LONG CPtrCommonCtl::EjectSlip(LONG* ext)
     if (!m_io || !m_rcmd) return notAvailable(ext);
     LONG immediate = 0;
     m_io->GetPortProperty(printerkit::CSoPort::PropImmediateVariant, &immediate);
-    const printerkit::PTR_DATA_INFO record = slipRecord(-2, 8, immediate == 1 ? 4369 : 273);
+    const printerkit::PTR_DATA_INFO record = OutputRecord(-2, 8, immediate == 1 ? 4369 : 273);
     if (const LONG rc = m_io->OutputCommand(m_rcmd->GetCommand(sc::Eject, kIndexSlip, 0), record, ext);
         rc != OPOS_SUCCESS)
         return rc;
@@ -101,7 +92,8 @@ LONG CPtrCommonCtl::SelectSlipStation(LONG* ext)
 {
     *ext = 0;
     if (!m_io || !m_rcmd) return notAvailable(ext);
-    return m_io->OutputCommand(m_rcmd->GetCommand(sc::SelectSlip, kIndexSlip, 0), slipRecord(-2, 6, 785), ext);
+    return m_io->OutputCommand(m_rcmd->GetCommand(sc::SelectSlip, kIndexSlip, 0), OutputRecord(-2, 6, 785),
+                               ext);
 }
 
 LONG CPtrCommonCtl::ReleaseSlip(LONG* ext)
@@ -110,7 +102,7 @@ LONG CPtrCommonCtl::ReleaseSlip(LONG* ext)
     if (!m_io || !m_rcmd) return notAvailable(ext);
     const CStringEx bytes = m_rcmd->GetCommand(sc::FormFeed, kIndexSlip, 0);
     m_io->PrepareReply(kReplyRelease, 1);
-    const LONG rc = m_io->OutputCommand(bytes, slipRecord(-1, 6, 273), ext);
+    const LONG rc = m_io->OutputCommand(bytes, OutputRecord(-1, 6, 273), ext);
     m_io->PrepareReply(kReplyNone, 1);
     return rc;
 }
@@ -126,7 +118,7 @@ LONG CPtrCommonCtl::CheckSlipForSideChange(LONG side, LONG* ext)
     if (side == 1) bytes.Append(m_rcmd->GetCommand(sc::SlipSide, kIndexSlip, 1));
     bytes.Append(m_rcmd->GetCommand(sc::SlipSideRequest, kIndexSlip, -1));
     m_io->PrepareReply(kReplySideCheck, 1);
-    if (const LONG rc = m_io->OutputCommand(bytes, slipRecord(-1, 8, 848), ext); rc != OPOS_SUCCESS) {
+    if (const LONG rc = m_io->OutputCommand(bytes, OutputRecord(-1, 8, 848), ext); rc != OPOS_SUCCESS) {
         m_io->PrepareReply(kReplyNone, 1);
         return rc;
     }
@@ -154,7 +146,7 @@ LONG CPtrCommonCtl::CheckSlipForSideChange(LONG side, LONG* ext)
         // Side 1 was asked for: the printer goes back to the other side.
         LONG sendExt = 0;
         if (const LONG back = m_io->OutputCommand(m_rcmd->GetCommand(sc::SlipSide, kIndexSlip, 2),
-                                                  slipRecord(-1, 8, 801), &sendExt);
+                                                  OutputRecord(-1, 8, 801), &sendExt);
             back != OPOS_SUCCESS)
             return fail(ext, back, sendExt);
     }
@@ -167,21 +159,12 @@ LONG CPtrCommonCtl::FlushSlipBuffers(LONG* ext)
 {
     *ext = 0;
     if (!m_io) return notAvailable(ext);
-    const printerkit::PTR_DATA_INFO record = slipRecord(kIndexSlip, 6, 801);
+    const printerkit::PTR_DATA_INFO record = OutputRecord(kIndexSlip, 6, 801);
     CPtrTransaction* transaction = Transaction(kIndexSlip);
-    const bool inTransaction = transaction && transaction->IsInTransaction() != 0;
     printerkit::CPtrBaseRotate* rotate = Rotate(kIndexSlip);
-    CStringEx buffer;
-    if (CStringEx rotated; rotate && rotate->Flush(rotated) == OPOS_SUCCESS && !rotated.empty()) {
-        if (inTransaction)
-            transaction->AddData(rotated, record);
-        else
-            buffer = rotated;
-    }
-    if (inTransaction) {
-        CStringEx collected;
-        if (transaction->GetData(collected) == OPOS_SUCCESS) buffer.Append(collected);
-    }
+    CStringEx rotated;
+    if (rotate && rotate->Flush(rotated) != OPOS_SUCCESS) rotated.clear();
+    const CStringEx buffer = printerkit::PendingStationOutput(rotated, transaction, record);
     return SendSlipFlush(buffer, record, rotate, transaction, ext);
 }
 
@@ -231,7 +214,7 @@ LONG CPtrCommonCtl::ChangePrintSide(LONG side, LONG* ext)
         if (side == 2) bytes.Append(m_rcmd->GetCommand(sc::SlipSide, kIndexSlip, 2));
         bytes.Append(m_rcmd->GetCommand(sc::SideChange, kIndexSlip, 0, 0));
         m_io->PrepareReply(kReplyReinsertion, 1);
-        rc = m_io->OutputCommand(bytes, slipRecord(kIndexSlip, 6, 272), ext);
+        rc = m_io->OutputCommand(bytes, OutputRecord(kIndexSlip, 6, 272), ext);
         if (rc == OPOS_SUCCESS) rc = WaitSlipReinserted(ext);
         m_io->PrepareReply(kReplyNone, 1);
     }

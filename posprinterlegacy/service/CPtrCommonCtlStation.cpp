@@ -69,12 +69,7 @@ bool passed(std::uint64_t deadline) { return deadline != plat::kNever && plat::c
 
 printerkit::PTR_DATA_INFO collectedRecord(LONG stationIndex, LONG count)
 {
-    printerkit::PTR_DATA_INFO record;
-    record.Station = stationIndex;
-    record.SecondStation = -2;
-    record.Control = kJobCollected;
-    record.OutputId = -1;
-    record.Options = kPortPrint;
+    printerkit::PTR_DATA_INFO record = printerkit::OutputRecord(stationIndex, kJobCollected, kPortPrint);
     record.DummySize = count;
     return record;
 }

@@ -25,16 +25,7 @@ CStringEx bytesOf(const std::string& data)
 
 printerkit::PTR_DATA_INFO CPtrCommonCtl::TextRecord(LONG stationIndex)
 {
-    printerkit::PTR_DATA_INFO record;
-    record.Station = stationIndex;
-    record.SecondStation = -2;
-    record.Rotation = 1;
-    record.Control = printerkit::txf::TextJob;
-    record.OutputId = -1;
-    record.Reserved = 0;
-    record.Options = kTextPortMode;
-    record.DummySize = 0;
-    return record;
+    return printerkit::OutputRecord(stationIndex, printerkit::txf::TextJob, kTextPortMode);
 }
 
 LONG CPtrCommonCtl::BuildPrintData(LONG stationIndex, const std::string& data, CStringEx& out, LONG* ext)

@@ -80,14 +80,9 @@ LONG CPtrCommonCtl::EndTransactionPrint(LONG stationIndex, LONG* ext)
         copyBuffer->GetData(journal.copy);
         copyBuffer->GetStatistics(journal.counts);
     }
-    printerkit::PTR_DATA_INFO record;
-    record.Station = stationIndex;
-    record.SecondStation = -2;
-    record.Rotation = 1;
-    record.Control = printerkit::PtrControl::StaleAfter | printerkit::PtrControl::AtLineStart |
+    constexpr LONG kCollectedJob = printerkit::PtrControl::StaleAfter | printerkit::PtrControl::AtLineStart |
         printerkit::PtrControl::EndsLine;
-    record.OutputId = -1;
-    record.Options = kPrintOptions;
+    printerkit::PTR_DATA_INFO record = printerkit::OutputRecord(stationIndex, kCollectedJob, kPrintOptions);
     record.DummySize = copyBuffer ? copyBuffer->GetMax() : transaction->GetMax();
     journal.record = record;
     // A failed send leaves the transaction as it is, for another try.

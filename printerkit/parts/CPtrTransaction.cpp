@@ -68,4 +68,14 @@ LONG CPtrTransaction::GetData(CStringEx& out)
     return OPOS_SUCCESS;
 }
 
+CStringEx PendingStationOutput(const CStringEx& rotated, CPtrBaseTransaction* transaction,
+                               const PTR_DATA_INFO& record)
+{
+    if (!transaction || !transaction->IsInTransaction()) return rotated;
+    if (!rotated.empty()) transaction->AddData(rotated, record);
+    CStringEx collected;
+    if (transaction->GetData(collected) != OPOS_SUCCESS) return {};
+    return collected;
+}
+
 }   // namespace printerkit

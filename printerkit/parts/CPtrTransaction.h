@@ -57,4 +57,10 @@ private:
     LONG m_max = 0;
 };
 
+// What a station sends when its rotated block is flushed: inside an open transaction the block
+// joins the transaction, whose whole collection is sent (nothing when it cannot be read);
+// otherwise the block alone.
+CStringEx PendingStationOutput(const CStringEx& rotated, CPtrBaseTransaction* transaction,
+                               const PTR_DATA_INFO& record);
+
 }   // namespace printerkit

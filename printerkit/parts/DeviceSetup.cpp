@@ -5,6 +5,7 @@
 #include "platform/base/Trace.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/opos/OposConstants.h"
+#include "platform/ui/MessageBox.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "posshared/COposRegistry.h"
 #include "printerkit/parts/PortExclusive.h"
@@ -641,6 +642,38 @@ LONG DeviceSetup::ReadCustomValue7(Exclusive exclusive, LONG* ext)
         m_p.property && m_p.property->GetPropertyString(pid::MultilingualFontName, -1, 1) == u"VIETNAMESE";
     SetProperty(pid::ThaiOnePass, !vietnamese && enabled ? 1 : 0);
     return OPOS_SUCCESS;
+}
+
+namespace {
+
+constexpr char16_t kFirmwareNewerText[] =
+    u"The firmware version is newer than the supported version.\nOperation should continue correctly "
+    u"however it is not guaranteed.\nThe message may be eliminated through Device Specific settings via the "
+    u"DeviceSetupTool utility.";
+constexpr char16_t kFirmwareOlderText[] =
+    u"The firmware version is too old. Device may not operate correctly.\nThe error may be eliminated "
+    u"through Device Specific settings via the DeviceSetupTool utility.";
+
+bool firmwareNoticeQuiet(CPtrBaseOptions* options)
+{
+    LONG quiet = 0;
+    if (options) options->GetOption(setupoption::FirmVersion, &quiet);
+    return quiet == 1;
+}
+
+}   // namespace
+
+LONG ShowFirmwareNewerNotice(CPtrBaseOptions* options)
+{
+    if (!firmwareNoticeQuiet(options)) AfxMessageBox(kFirmwareNewerText, MB_OK | MB_ICONINFORMATION);
+    return OPOS_SUCCESS;
+}
+
+LONG ShowFirmwareOlderNotice(CPtrBaseOptions* options)
+{
+    if (firmwareNoticeQuiet(options)) return OPOS_SUCCESS;
+    AfxMessageBox(kFirmwareOlderText, MB_OK | MB_ICONWARNING);
+    return OPOS_E_ILLEGAL;
 }
 
 }   // namespace printerkit

@@ -217,4 +217,10 @@ private:
     DeviceSetupParts m_p;
 };
 
+// The notices a claim shows for a firmware other than the supported one, unless the FirmVersion
+// option is 1: for a newer one an information (0), for an older one a warning (106; 0 when the
+// option keeps it quiet).
+LONG ShowFirmwareNewerNotice(CPtrBaseOptions* options);
+LONG ShowFirmwareOlderNotice(CPtrBaseOptions* options);
+
 }   // namespace printerkit

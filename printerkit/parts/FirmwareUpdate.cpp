@@ -5,6 +5,7 @@
 #include "platform/base/Thread.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/devcore/DevicePort.h"
+#include "printerkit/station/StationUnits.h"
 
 #include <cstdint>
 
@@ -98,6 +99,39 @@ LONG ClaimPortAgain(CPtrBaseIO& io, LONG& claimed, LONG claimMs, LONG* ext)
         claimed = 1;
     }
     io.SetPortProperty(CSoPort::PropOutputBlocked, 0);
+    return OPOS_SUCCESS;
+}
+
+LONG RestorePrinterAfterFirmware(CPtrBaseIO& io, LONG& claimed, const PrinterRestoreSteps& steps, LONG* ext)
+{
+    *ext = 0;
+    if (const LONG r = ClaimPortAgain(io, claimed, kFirmwareClaimMs, ext); r != OPOS_SUCCESS) return r;
+    LONG code = 0;
+    if (const LONG r = steps.realtimeStatus(&code); r != OPOS_SUCCESS) {
+        *ext = code;
+        return r;
+    }
+    LONG r = steps.initialize(ext);
+    if (r == OPOS_SUCCESS) {
+        if (const LONG s = steps.applySettings(ext); s != OPOS_SUCCESS) return s;
+        // The settings restarted the printer: it is initialised once more.
+        if (*ext != 0) r = steps.initialize(ext);
+    }
+    if (r != OPOS_SUCCESS) {
+        LONG value = 0;
+        const LONG status = steps.realtimeStatus(&value);
+        if (status != OPOS_SUCCESS && value != OPOS_EX_OUTPUT_INCOMPLETE && value != OPOS_EX_NOT_READY) {
+            *ext = value;
+            return status;
+        }
+        return r;
+    }
+    LONG model = -1;
+    if (const LONG v = steps.verify(&model, ext); v != OPOS_SUCCESS) return v;
+    if (const LONG v = steps.setup(ext); v != OPOS_SUCCESS) return v;
+    if (const LONG v = steps.resendImages(kIndexReceipt, ext); v != OPOS_SUCCESS) return v;
+    if (const LONG v = steps.resendImages(kIndexSlip, ext); v != OPOS_SUCCESS) return v;
+    io.PrepareReply(kDirectIOEventsOn, 1);
     return OPOS_SUCCESS;
 }
 

@@ -59,6 +59,47 @@ LONG FirmwareFailureStatus(LONG result, LONG extended);
 // printer off, any other result as the part gave it).
 LONG ClaimPortAgain(CPtrBaseIO& io, LONG& claimed, LONG claimMs, LONG* ext);
 
+// The port part's reply kinds that turn the printer's unsolicited bytes (DirectIO events) off and
+// on again around a firmware operation, and how long the port's claim afterwards may take.
+inline constexpr LONG kDirectIOEventsOff = 102, kDirectIOEventsOn = 103;
+inline constexpr LONG kFirmwareClaimMs = 1000;
+
+// A service's steps of bringing the printer up again after a firmware operation.
+struct PrinterRestoreSteps {
+    std::function<LONG(LONG* code)> realtimeStatus;
+    std::function<LONG(LONG* ext)> initialize;
+    // The claim-time printer settings; *ext other than 0: they restarted the printer.
+    std::function<LONG(LONG* ext)> applySettings;
+    std::function<LONG(LONG* model, LONG* ext)> verify;
+    std::function<LONG(LONG* ext)> setup;
+    // The station's downloaded images (receipt 0, slip 1) sent again.
+    std::function<LONG(LONG station, LONG* ext)> resendImages;
+};
+
+// The printer brought up again after a firmware operation: the port claimed again
+// (ClaimPortAgain), a fresh status (its failure with its code), the initialisation with the
+// claim-time settings (initialised once more when they restarted the printer; a failed one is
+// the status's failure unless the printer is only not ready or has output pending), the device
+// check and set-up, both stations' downloaded images, and the DirectIO events on again.
+LONG RestorePrinterAfterFirmware(CPtrBaseIO& io, LONG& claimed, const PrinterRestoreSteps& steps, LONG* ext);
+
+// The steps of a control whose own are GetRealtimeStatus, InitializeDevice, VerifyDevice and
+// SetupDevice, with its claim-time settings and its image resend (each called as its own
+// virtual member).
+template <typename Control>
+PrinterRestoreSteps RestoreStepsOf(Control& c, LONG (Control::*applySettings)(LONG*),
+                                   LONG (Control::*resendImages)(LONG, LONG*))
+{
+    PrinterRestoreSteps s;
+    s.realtimeStatus = [&c](LONG* code) { return c.GetRealtimeStatus(code); };
+    s.initialize = [&c](LONG* ext) { return c.InitializeDevice(ext); };
+    s.applySettings = [&c, applySettings](LONG* ext) { return (c.*applySettings)(ext); };
+    s.verify = [&c](LONG* model, LONG* ext) { return c.VerifyDevice(model, ext); };
+    s.setup = [&c](LONG* ext) { return c.SetupDevice(ext); };
+    s.resendImages = [&c, resendImages](LONG station, LONG* ext) { return (c.*resendImages)(station, ext); };
+    return s;
+}
+
 enum class RetryEnd { Succeeded, GaveUp, Stopped };
 
 // A service's firmware worker in its own terms.

@@ -19,6 +19,17 @@ struct PTR_DATA_INFO {
     LONG DummySize = 0;        // size of the dummy data in the bytes
 };
 
+// The record of an output for a station with the job's control flags and the port options: no
+// second station, no rotation, no output id of its own, no dummy data.
+constexpr PTR_DATA_INFO OutputRecord(LONG station, LONG control, LONG options)
+{
+    PTR_DATA_INFO r;
+    r.Station = station;
+    r.Control = control;
+    r.Options = options;
+    return r;
+}
+
 // Bits of PTR_DATA_INFO::Control that the port part reads.
 namespace PtrControl {
 constexpr LONG EndsLine = 0x02;

@@ -2,6 +2,7 @@
 // how they read the replies (short ones are unusable), the NV key list in blocks, the custom values,
 // and the waits for a restarted printer per device group on the manual clock.
 #include "platform/opos/OposConstants.h"
+#include "platform/ui/MessageBox.h"
 #include "printerkit/parts/CPtrDevicePreparationParts.h"
 #include "printerkit/parts/DeviceSetup.h"
 #include "printerkit/parts/tests/IoFixture.h"
@@ -395,6 +396,47 @@ TEST_F(DeviceSetupTest, WaitForTheRestartedPrinterPerGroup)
         EXPECT_LT(ms, row.belowMs);
     }
     iocore::fake::clearStateItems();
+}
+
+// The claim's firmware notices: a box for each unless the FirmVersion option is 1; only the older
+// firmware's warning fails the check.
+TEST_F(DeviceSetupTest, FirmwareNoticesAndTheirQuietOption)
+{
+    struct Row {
+        int line;
+        LONG option;
+        FirmwareAge age;
+        LONG result;
+        UINT icon;   // 0: no box
+        const char16_t* starts;
+        const char* source;
+    };
+    const Row rows[] = {
+        {/* 0 */ __LINE__, 0, FirmwareAge::Newer, OPOS_SUCCESS, MB_ICONINFORMATION,
+         u"The firmware version is newer", "a newer firmware only informs"},
+        {/* 1 */ __LINE__, 0, FirmwareAge::Older, OPOS_E_ILLEGAL, MB_ICONWARNING,
+         u"The firmware version is too old", "an older firmware warns and fails"},
+        {/* 2 */ __LINE__, 1, FirmwareAge::Newer, OPOS_SUCCESS, 0, u"",
+         "the option keeps the information back"},
+        {/* 3 */ __LINE__, 1, FirmwareAge::Older, OPOS_SUCCESS, 0, u"",
+         "the option keeps the warning back too"},
+    };
+    plat::ui::answerMessageBoxesWith(IDOK);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        plat::ui::clearMessageBoxes();
+        options->SetOption(setupoption::FirmVersion, row.option, 0);
+        const LONG r = row.age == FirmwareAge::Newer ? ShowFirmwareNewerNotice(options.get())
+                                                     : ShowFirmwareOlderNotice(options.get());
+        EXPECT_EQ(r, row.result);
+        const auto boxes = plat::ui::messageBoxes();
+        ASSERT_EQ(boxes.size(), row.icon ? 1u : 0u);
+        if (!row.icon) continue;
+        EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_OK | row.icon));
+        EXPECT_EQ(boxes[0].text.rfind(row.starts, 0), 0u);
+    }
+    plat::ui::clearMessageBoxes();
+    plat::ui::answerMessageBoxesByDefault();
 }
 
 }   // namespace

@@ -65,6 +65,39 @@ TEST_F(TransactionTest, CollectsPiecesBehindTheFullSettings)
     }
 }
 
+// A flushed rotation's bytes: inside an open transaction they join it and its whole collection is
+// sent; otherwise they go alone.
+TEST_F(TransactionTest, AFlushedRotationGoesThroughAnOpenTransaction)
+{
+    struct Row {
+        int line;
+        bool withTransaction, open;
+        const char* earlier;   // a piece collected before the flush; null: none
+        const char* rotated;
+        CStringEx expected;
+        const char* source;
+    };
+    const Row rows[] = {
+        {/* 0 */ __LINE__, false, false, nullptr, "r", text("r"), "no transaction part: the block alone"},
+        {/* 1 */ __LINE__, true, false, nullptr, "r", text("r"), "no open transaction: the block alone"},
+        {/* 2 */ __LINE__, true, true, nullptr, "r", cat({bytes({0xE2, 0}), text("r")}),
+         "an open transaction collects the block behind the full settings"},
+        {/* 3 */ __LINE__, true, true, "a", "", cat({bytes({0xE2, 0}), text("a")}),
+         "an empty block adds nothing: the collection alone"},
+    };
+    const PTR_DATA_INFO record = OutputRecord(0, PtrControl::EndsLine, 0);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
+        receipt.SetControl(row.open ? CPtrBaseTransaction::kTransaction : CPtrBaseTransaction::kNormal);
+        if (row.earlier) {
+            ASSERT_EQ(receipt.AddData(text(row.earlier), record), OPOS_SUCCESS);
+        }
+        EXPECT_EQ(PendingStationOutput(text(row.rotated), row.withTransaction ? &receipt : nullptr, record),
+                  row.expected);
+        receipt.SetControl(CPtrBaseTransaction::kNormal);
+    }
+}
+
 TEST_F(TransactionTest, ControlChangesAndTheNormalState)
 {
     CStringEx out = text("old");
