@@ -31,14 +31,7 @@ public:
     static constexpr DISPID kFirstRow = posshared::kOpenServiceRow;
 
     LONG OpenService(const std::string& deviceClass, const std::string& deviceName, IDispatch* control);
-    LONG Close();
-    LONG Claim(LONG timeout);
-    // Exposed as "Release"; the C++ name Release is IUnknown's.
-    LONG OposRelease();
     LONG GetPropertyNumber(LONG index);
-    LONG ReleaseDevice();
-    LONG ClaimDevice(LONG timeout);
-    LONG CloseService();
 
     // The base's event hooks: refused with 106 while the device is disabled.
     LONG SOError(LONG resultCode, LONG extended, LONG locus) override;
@@ -52,7 +45,7 @@ public:
     // Waits while another program sets the device up: IsJournalBusy's last answer.
     LONG WaitWhileBusy();
     // The result of a failed claim-time initialisation.
-    LONG MapDeviceSetupFailure(LONG ext) const;
+    LONG MapDeviceSetupFailure(LONG ext) const { return setupFailureCode(ext); }
 
     // The OPOS property name for the trace, "Unknown Property" for other indexes.
     static const char* GetPropertyName(LONG index);
@@ -73,14 +66,13 @@ private:
     // What a call of EndInsertion or CutPaper that went through counts.
     void counted(posshared::PrinterRow row);
 
-    LONG claimBody(LONG timeout, DISPID id);
-    LONG claimSetup(LONG timeout);
-    LONG initFailure(LONG ext);
-    LONG giveUp(LONG ext);
-    void countFailure();
-    void countClaimFailure(LONG rc, LONG ext);
-    LONG releaseBody(DISPID id);
-    LONG closeBody(DISPID id);
+    // The claim's steps: the claim-time set-up runs when the base's convertible mode asks for it.
+    bool claimSetupRuns() const { return m_claimSetup != 0; }
+    LONG claimSetup(LONG timeout, LONG ext);
+    bool firstSetupClaim() const { return m_claimSetup == 1 && m_convertibleModeC == 0; }
+    void countCommunicationError();
+    void leaveClaimSetup();
+    LONG releaseClaim();
 
     plat::CriticalSection m_lock;
     CPtrCommonCtl* m_control = nullptr;
