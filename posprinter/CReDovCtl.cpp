@@ -56,12 +56,6 @@ CReDovCtl::~CReDovCtl()
     DeleteControl();
 }
 
-void CReDovCtl::DeleteControl()
-{
-    delete m_control;
-    m_control = nullptr;
-}
-
 const char* CReDovCtl::GetPropertyName(LONG index) { return printerkit::PrinterPropertyName(index); }
 
 std::string CReDovCtl::FormatTraceData(const std::string& data) { return printerkit::FormatTraceData(data); }

@@ -45,7 +45,6 @@ public:
     // Selects the model family for the device name and builds its control into the control member
     // (a control stored before is left to the caller). 0, or an OPOS code with *ext.
     LONG CreateControl(const std::u16string& deviceName, LONG* ext);
-    void DeleteControl();
 
     // The service object's folder from the device core; non-zero when it cannot tell.
     virtual LONG QueryServiceFolder(std::u16string& folder) { return GetSoPath(folder); }

@@ -68,8 +68,7 @@ CReDovCtl::~CReDovCtl()
 
 void CReDovCtl::DeleteControl()
 {
-    delete m_control;
-    m_control = nullptr;
+    PrinterServiceExtensions::DeleteControl();
     m_openDispatch = nullptr;
 }
 

@@ -9,7 +9,7 @@
 // The service (Self, on its service base) gives, to the methods as their friend: kFirstRow (the
 // dispatch id of OpenService, 1 or 0), dispatchMap(), CheckState, m_control, m_lock,
 // GetPropertyName, FormatTraceData(data), counted(row): what a call of EndInsertion or CutPaper
-// that went through counts, DeleteControl(), and the claim's steps: claimSetupRuns() (whether Claim
+// that went through counts, and the claim's steps: claimSetupRuns() (whether Claim
 // prepares the device after the control's claim), claimSetup(timeout, ext) (that preparation,
 // ending the call), firstSetupClaim() (whether a failed preparation may be a failure rather than
 // illegal), countCommunicationError(), leaveClaimSetup() (what a claim given up ends with) and
@@ -171,6 +171,9 @@ public:
 
     // ServiceObjectVersion from the version text: "001014001" gives 1014001.
     static LONG VersionFromText(const char* text);
+    // Destroys the printer control through its virtual destructor and forgets it (a service that
+    // forgets more with it hides this with its own).
+    void DeleteControl();
 
     // The state checks the methods ask of the service's CheckState; each service asserts that its
     // own flags are these.

@@ -171,6 +171,13 @@ template <typename Self> LONG PrinterServiceMethods<Self>::endOpen(const char16_
     return finish(OPOS_SUCCESS, 0);
 }
 
+template <typename Self> void PrinterServiceMethods<Self>::DeleteControl()
+{
+    Self& so = self();
+    delete so.m_control;
+    so.m_control = nullptr;
+}
+
 template <typename Self> LONG PrinterServiceMethods<Self>::VersionFromText(const char* text)
 {
     return static_cast<LONG>(std::strtol(text, nullptr, 10));

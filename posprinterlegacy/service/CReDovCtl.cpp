@@ -99,12 +99,6 @@ LONG CReDovCtl::CreateControl(const std::string& deviceName, LONG modelIndex, LO
     return m_control->InitClass(m_deviceKey, ext);
 }
 
-void CReDovCtl::DeleteControl()
-{
-    delete m_control;
-    m_control = nullptr;
-}
-
 // Polls every second, at most two minutes on the platform clock: a program that never ends its
 // set-up does not hold this claim (and the service's lock) for ever.
 LONG CReDovCtl::WaitWhileBusy()

@@ -41,7 +41,6 @@ public:
     // Selects the model family for the device name and puts its control in place (one stored
     // before is left to the caller); its InitClass has run on success. 0, or an OPOS code with *ext.
     LONG CreateControl(const std::string& deviceName, LONG modelIndex, LONG* ext);
-    void DeleteControl();
     // Waits while another program sets the device up: IsJournalBusy's last answer.
     LONG WaitWhileBusy();
     // The result of a failed claim-time initialisation.
