@@ -150,9 +150,7 @@ std::optional<LONG> CReDovCtl::claimOtherModel(LONG timeout, LONG* extOut)
         delete old;
         return giveUpClaim(OPOS_E_ILLEGAL, ext);
     }
-    m_control->CopyProperties(old->GetProperty());
-    delete old;
-    return claimReplacement(timeout, ext);
+    return claimReplacement(old, timeout, ext);
 }
 
 LONG CReDovCtl::releaseClaim()

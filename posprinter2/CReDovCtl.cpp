@@ -228,9 +228,7 @@ std::optional<LONG> CReDovCtl::reselectControl(LONG timeout, LONG otherModel, LO
         delete old;
         return giveUpClaim(OPOS_E_ILLEGAL, ext);
     }
-    m_control->CopyProperties(old->GetProperty());
-    delete old;
-    return claimReplacement(timeout, ext);
+    return claimReplacement(old, timeout, ext);
 }
 
 // ---- release

@@ -236,10 +236,10 @@ protected:
     // The code of a failed claim-time set-up: OPOS_E_FAILURE for a real-time error (unrecoverable,
     // mechanical, auto-recoverable) of a first claim that runs the set-up, OPOS_E_ILLEGAL otherwise.
     LONG setupFailureCode(LONG ext) const;
-    // The control made for another model than the one connected, given the old one's properties,
-    // claims and initialises the printer and checks the model once more: the claim's finished
-    // result when a step failed, nothing when the set-up goes on.
-    std::optional<LONG> claimReplacement(LONG timeout, LONG& ext);
+    // The control made for the model connected takes over from old: it is given old's properties
+    // (old goes), claims and initialises the printer and checks the model once more. The claim's
+    // finished result when a step failed, nothing when the set-up goes on.
+    template <typename Control> std::optional<LONG> claimReplacement(Control* old, LONG timeout, LONG& ext);
 
     // A call through the call wrapper to the control: op(LONG* extended) is its operation, args
     // are traced.

@@ -263,10 +263,13 @@ template <typename Self> LONG PrinterServiceMethods<Self>::setupFailureCode(LONG
 }
 
 template <typename Self>
-std::optional<LONG> PrinterServiceMethods<Self>::claimReplacement(LONG timeout, LONG& ext)
+template <typename Control>
+std::optional<LONG> PrinterServiceMethods<Self>::claimReplacement(Control* old, LONG timeout, LONG& ext)
 {
     using namespace plat::opos;
     Self& so = self();
+    so.m_control->CopyProperties(old->GetProperty());
+    delete old;
     const LONG rc = so.m_control->Claim(timeout, &ext);
     if (rc != OPOS_SUCCESS) {
         countClaimFailure(rc, ext);

@@ -140,9 +140,7 @@ LONG CReDovCtl::claimSetup(LONG timeout, LONG)
                 m_control = old;
             return giveUpClaim(OPOS_E_ILLEGAL, ext);
         }
-        m_control->CopyProperties(old->GetProperty());
-        delete old;
-        if (std::optional<LONG> ended = claimReplacement(timeout, ext)) return *ended;
+        if (std::optional<LONG> ended = claimReplacement(old, timeout, ext)) return *ended;
     }
     if (m_control->SetupDevice(&ext) != OPOS_SUCCESS) return giveUpClaim(OPOS_E_ILLEGAL, ext);
     setNumber(PIDX_Claimed, 1);
