@@ -8,7 +8,6 @@
 #include "printerkit/parts/PtrStatisticsIds.h"
 #include "posshared/COposRegistry.h"
 #include "posshared/DispatchRows.h"
-#include "printerkit/parts/TraceNames.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -55,10 +54,6 @@ CReDovCtl::~CReDovCtl()
     if (m_open) Close();
     DeleteControl();
 }
-
-const char* CReDovCtl::GetPropertyName(LONG index) { return printerkit::PrinterPropertyName(index); }
-
-std::string CReDovCtl::FormatTraceData(const std::string& data) { return printerkit::FormatTraceData(data); }
 
 LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& deviceName, IDispatch* control)
 {

@@ -14,6 +14,7 @@
 #include "printerkit/parts/PtrBaseInterfaces.h"
 #include "posshared/PrinterServiceMethods.h"
 #include "posshared/ServiceCall.h"
+#include "printerkit/parts/TraceNames.h"
 
 #include <optional>
 #include <span>
@@ -22,7 +23,9 @@
 
 namespace posprinter {
 
-class CReDovCtl : public CSoBase, public posshared::PrinterServiceExtensions<CReDovCtl> {
+class CReDovCtl : public CSoBase,
+                  public posshared::PrinterServiceExtensions<CReDovCtl>,
+                  public printerkit::PrinterTraceNames {
 public:
     CReDovCtl();
     ~CReDovCtl() override;
@@ -49,10 +52,6 @@ public:
     // The service object's folder from the device core; non-zero when it cannot tell.
     virtual LONG QueryServiceFolder(std::u16string& folder) { return GetSoPath(folder); }
 
-    // The OPOS property name for the trace, "Unknown Property" for other indexes.
-    static const char* GetPropertyName(LONG index);
-    // PrintMemoryBitmap's data in the trace: "DataSize=%d Data =" and at most the first 128 bytes.
-    static std::string FormatTraceData(const std::string& data);
 
     // Replaces the maker of one control class of the model-family selection (a test build's control
     // in place of a family's); a null maker restores the class's own. False for an unknown class.

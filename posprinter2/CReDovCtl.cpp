@@ -9,7 +9,6 @@
 #include "posprinter2/ServiceIdentity.h"
 #include "posshared/COposRegistry.h"
 #include "posshared/DispatchRows.h"
-#include "printerkit/parts/TraceNames.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -71,10 +70,6 @@ void CReDovCtl::DeleteControl()
     PrinterServiceExtensions::DeleteControl();
     m_openDispatch = nullptr;
 }
-
-const char* CReDovCtl::GetPropertyName(LONG index) { return printerkit::PrinterPropertyName(index); }
-
-std::string CReDovCtl::FormatTraceData(const std::string& data) { return printerkit::FormatTraceData(data); }
 
 // ---- open
 

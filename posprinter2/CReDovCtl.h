@@ -11,6 +11,7 @@
 #include "posprinter2/CPtrBaseCtl.h"
 #include "posshared/PrinterServiceMethods.h"
 #include "posshared/ServiceCall.h"
+#include "printerkit/parts/TraceNames.h"
 
 #include <optional>
 #include <span>
@@ -18,7 +19,9 @@
 
 namespace posprinter2 {
 
-class CReDovCtl : public CSoBase, public posshared::PrinterServiceExtensions<CReDovCtl> {
+class CReDovCtl : public CSoBase,
+                  public posshared::PrinterServiceExtensions<CReDovCtl>,
+                  public printerkit::PrinterTraceNames {
 public:
     CReDovCtl();
     ~CReDovCtl() override;
@@ -50,10 +53,6 @@ public:
     // The control goes, and with it the arguments it was opened with.
     void DeleteControl();
 
-    // The OPOS property name for the trace, "Unknown Property" for other indexes.
-    static const char* GetPropertyName(LONG index);
-    // PrintMemoryBitmap's data in the trace: "DataSize=%d Data =" and at most the first 128 bytes.
-    static std::string FormatTraceData(const std::string& data);
 
     CPtrBaseCtl* control() const { return m_control; }
     const std::string& deviceName() const { return m_deviceName; }

@@ -8,16 +8,16 @@
 //
 // The service (Self, on its service base) gives, to the methods as their friend: kFirstRow (the
 // dispatch id of OpenService, 1 or 0), dispatchMap(), CheckState, m_control, m_lock,
-// GetPropertyName, FormatTraceData(data), counted(row): what a call of EndInsertion or CutPaper
-// that went through counts, and the claim's steps: claimSetupRuns() (whether Claim
-// prepares the device after the control's claim), claimSetup(timeout, ext) (that preparation,
-// ending the call), firstSetupClaim() (whether a failed preparation may be a failure rather than
-// illegal), countCommunicationError(), leaveClaimSetup() (what a claim given up ends with) and
-// releaseClaim() (Release after its state check, ending the call). The call wrapper's hooks
-// (posshared::ServiceCall) are the methods' own;
-// a service whose trace differs hides callTracer with its own (and befriends ServiceCall), and its
-// CheckState override is checkServiceState's. PrinterServiceExtensions adds the ruled line, the
-// Unicode check and the event hooks of the services whose base fires events through FireError and
+// GetPropertyName and FormatTraceData(data) (the kit's PrinterTraceNames), counted(row): what a
+// call of EndInsertion or CutPaper that went through counts, and the claim's steps:
+// claimSetupRuns() (whether Claim prepares the device after the control's claim),
+// claimSetup(timeout, ext) (that preparation, ending the call), firstSetupClaim() (whether a failed
+// preparation may be a failure rather than illegal), countCommunicationError(), leaveClaimSetup()
+// (what a claim given up ends with) and releaseClaim() (Release after its state check, ending the
+// call). The call wrapper's hooks (posshared::ServiceCall) are the methods' own; a service whose
+// trace differs hides callTracer with its own (and befriends ServiceCall), and its CheckState
+// override is checkServiceState's. PrinterServiceExtensions adds the ruled line, the Unicode check
+// and the event hooks of the services whose base fires events through FireError and
 // FireStatusUpdate.
 #pragma once
 

@@ -9,7 +9,6 @@
 #include "posshared/COposRegistry.h"
 #include "posshared/DispatchRows.h"
 #include "posshared/statistics/StatisticsIds.h"
-#include "printerkit/parts/TraceNames.h"
 
 #include <cstdlib>
 #include <mutex>
@@ -51,10 +50,6 @@ CReDovCtl::~CReDovCtl()
     if (m_open) Close();
     DeleteControl();
 }
-
-const char* CReDovCtl::GetPropertyName(LONG index) { return printerkit::PrinterPropertyName(index); }
-
-std::string CReDovCtl::FormatTraceData(const std::string& data) { return printerkit::FormatTraceData(data); }
 
 LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& deviceName, IDispatch* control)
 {

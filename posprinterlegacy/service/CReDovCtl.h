@@ -11,6 +11,7 @@
 #include "posprinterlegacy/service/FamilySelection.h"
 #include "posshared/PrinterServiceMethods.h"
 #include "posshared/ServiceCall.h"
+#include "printerkit/parts/TraceNames.h"
 
 #include <span>
 #include <string>
@@ -20,7 +21,9 @@ namespace posprinterlegacy {
 
 class CPtrCommonCtl;
 
-class CReDovCtl : public CSoBase, public posshared::PrinterServiceMethods<CReDovCtl> {
+class CReDovCtl : public CSoBase,
+                  public posshared::PrinterServiceMethods<CReDovCtl>,
+                  public printerkit::PrinterTraceNames {
 public:
     CReDovCtl();
     ~CReDovCtl() override;
@@ -46,10 +49,6 @@ public:
     // The result of a failed claim-time initialisation.
     LONG MapDeviceSetupFailure(LONG ext) const { return setupFailureCode(ext); }
 
-    // The OPOS property name for the trace, "Unknown Property" for other indexes.
-    static const char* GetPropertyName(LONG index);
-    // PrintMemoryBitmap's data in the trace: "DataSize=%d Data =" and at most the first 128 bytes.
-    static std::string FormatTraceData(const std::string& data);
 
     // Replaces one family creator of the selection (tests, the test build of the module); a null
     // maker restores the family's own. False for a name that is none of the creators.
