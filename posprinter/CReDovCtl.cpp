@@ -6,20 +6,15 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/ServiceIdentity.h"
 #include "printerkit/parts/PtrStatisticsIds.h"
-#include "posshared/COposRegistry.h"
 #include "posshared/DispatchRows.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <mutex>
 #include <optional>
 #include "posshared/PrinterServiceMethods.inl"
 
 namespace posprinter {
 
-using posshared::COposRegistry;
-using posshared::ServiceCall;
-using posshared::StatisticsRow;
 using namespace plat::opos;
 
 namespace {

@@ -52,7 +52,6 @@ public:
     // The service object's folder from the device core; non-zero when it cannot tell.
     virtual LONG QueryServiceFolder(std::u16string& folder) { return GetSoPath(folder); }
 
-
     // Replaces the maker of one control class of the model-family selection (a test build's control
     // in place of a family's); a null maker restores the class's own. False for an unknown class.
     static bool OverrideControlClass(std::string_view className, ControlMaker maker);

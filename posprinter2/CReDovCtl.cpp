@@ -11,7 +11,6 @@
 #include "posshared/DispatchRows.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <mutex>
 #include "posprinter2/control/StatisticsIds.h"
 #include "posshared/PrinterServiceMethods.inl"
@@ -19,7 +18,6 @@
 namespace posprinter2 {
 
 using posshared::COposRegistry;
-using posshared::ServiceCall;
 using namespace plat::opos;
 
 namespace {

@@ -53,7 +53,6 @@ public:
     // The control goes, and with it the arguments it was opened with.
     void DeleteControl();
 
-
     CPtrBaseCtl* control() const { return m_control; }
     const std::string& deviceName() const { return m_deviceName; }
     plat::CriticalSection& lock() { return m_lock; }

@@ -6,11 +6,9 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/ServiceIdentity.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
-#include "posshared/COposRegistry.h"
 #include "posshared/DispatchRows.h"
 #include "posshared/statistics/StatisticsIds.h"
 
-#include <cstdlib>
 #include <mutex>
 #include "posshared/PrinterServiceMethods.inl"
 #include "printerkit/parts/PtrStatisticsIds.h"
@@ -19,9 +17,6 @@ namespace posprinterlegacy {
 
 namespace statid = printerkit::statid;
 
-using posshared::COposRegistry;
-using posshared::ServiceCall;
-using posshared::StatisticsRow;
 using namespace plat::opos;
 
 namespace {

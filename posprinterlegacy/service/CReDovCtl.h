@@ -49,7 +49,6 @@ public:
     // The result of a failed claim-time initialisation.
     LONG MapDeviceSetupFailure(LONG ext) const { return setupFailureCode(ext); }
 
-
     // Replaces one family creator of the selection (tests, the test build of the module); a null
     // maker restores the family's own. False for a name that is none of the creators.
     static bool OverrideFamilyCreator(std::string_view name, FamilyCreator maker);
