@@ -10,6 +10,7 @@
 #include "printerkit/devcore/CPtrBaseState.h"
 #include "printerkit/devcore/CPtrBaseProperty.h"
 #include "posprinter/devcore/CoreA.h"
+#include "printerkit/assembly/CommonPartCreators.h"
 #include "printerkit/parts/CPtrOptions.h"
 #include "printerkit/parts/CPtrAsync.h"
 #include "printerkit/parts/CPtrAsyncProcessID.h"
@@ -89,12 +90,12 @@ public:
     virtual void ReleaseGradationGrayscale(CPtrGradationGrayscale* p) = 0;
 };
 
-class CPtrCommonInstanceFactory : public CPtrBaseInstanceFactory {
+// The common classes: the kit's shared creators over the kit's own parts, and the parts of the
+// device core.
+class CPtrCommonInstanceFactory
+    : public printerkit::CommonPartCreators<CPtrBaseInstanceFactory, printerkit::KitCommonParts> {
 public:
-    CPtrBaseProperty* CreateProperty(CSoProperty* base) override;
     CShareInfoFactory* CreateShareInfoFactory() override;
-    CPtrCommonRcmd* CreateRcmd(CPtrBaseProperty** property) override;
-    CPtrOptions* CreateOptions(const std::u16string& deviceKey, CPtrBaseProperty** property) override;
     CPtrBaseState* CreateState(CPtrBaseProperty** property, ::COposEvent* events,
                                CPtrStateOwner* control) override;
     CPtrBitmapCreator* CreateBitmapCreator(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
@@ -106,43 +107,16 @@ public:
                          CPtrOptions** options) override;
     CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrBaseState** state, CPtrCommonRcmd** rcmd,
                      CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** store) override;
-    CPtrCommonInfo* CreateInfo(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd, CPtrIO* io) override;
     CPtrRotate* CreateRotate(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
                              CPtrText** text) override;
-    CPtrTransaction* CreateTransaction(LONG station, CPtrBaseProperty** property,
-                                       CPtrCommonRcmd** rcmd) override;
-    CPtrAsyncProcessID* CreateAsyncProcessID(CPtrBaseProperty** property, CPtrIO** io, COposEvent* events,
-                                             CPtrOptions* options, CPtrBaseState** state,
-                                             IEJPtrShareAccessPtr** share) override;
-    CPtrAsync* CreateAsync(CPtrBaseProperty** property, CPtrIO** io, COposEvent* events,
-                           IEJPtrShareAccessPtr** share, CPtrBaseState** state) override;
     CPtrStatistics* CreateStatistics(const std::u16string& deviceKey) override;
     CPtrPageMode* CreatePageMode(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
                                  CPtrText** text) override;
     CDevicePreparationFactory* CreateDevicePreparationFactory() override;
-    CPtrDevicePreparationParts* CreateDevicePreparationParts() override;
-    CPtrGradationGrayscale* CreateGradationGrayscale(CPtrBaseProperty** property) override;
 
-    void ReleaseProperty(CPtrBaseProperty* p) override;
     void ReleaseShareInfoFactory(CShareInfoFactory* p) override;
-    void ReleaseRcmd(CPtrCommonRcmd* p) override;
-    void ReleaseOptions(CPtrOptions* p) override;
-    void ReleaseState(CPtrBaseState* p) override;
-    void ReleaseBitmapCreator(CPtrBitmapCreator* p) override;
-    void ReleaseNVInfo(CPtrNVInfo* p) override;
-    void ReleaseRegisteredBmpList(CPtrRegisteredBmpList* p) override;
-    void ReleaseText(CPtrText* p) override;
-    void ReleaseIO(CPtrIO* p) override;
-    void ReleaseInfo(CPtrCommonInfo* p) override;
     void ReleaseRotate(CPtrRotate* p) override;
-    void ReleaseTransaction(CPtrTransaction* p) override;
-    void ReleaseAsyncProcessID(CPtrAsyncProcessID* p) override;
-    void ReleaseAsync(CPtrAsync* p) override;
-    void ReleaseStatistics(CPtrStatistics* p) override;
-    void ReleasePageMode(CPtrPageMode* p) override;
     void ReleaseDevicePreparationFactory(CDevicePreparationFactory* p) override;
-    void ReleaseDevicePreparationParts(CPtrDevicePreparationParts* p) override;
-    void ReleaseGradationGrayscale(CPtrGradationGrayscale* p) override;
 };
 
 }   // namespace posprinter

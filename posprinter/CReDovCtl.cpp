@@ -6,21 +6,15 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/ServiceIdentity.h"
 #include "printerkit/parts/PtrStatisticsIds.h"
-#include "posshared/COposRegistry.h"
 #include "posshared/DispatchRows.h"
-#include "printerkit/parts/TraceNames.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <mutex>
 #include <optional>
 #include "posshared/PrinterServiceMethods.inl"
 
 namespace posprinter {
 
-using posshared::COposRegistry;
-using posshared::ServiceCall;
-using posshared::StatisticsRow;
 using namespace plat::opos;
 
 namespace {
@@ -28,13 +22,9 @@ namespace {
 using Methods = posshared::PrinterServiceExtensions<CReDovCtl>;
 static_assert(kMustBeOpen == Methods::kCheckOpen && kMustBeClaimed == Methods::kCheckClaimed &&
               kMustBeEnabled == Methods::kCheckEnabled);
-std::string narrow(std::u16string_view s) { return plat::encode(CP_ACP, s); }
 
 // The rows the service object names itself.
-constexpr DISPID kReleaseDeviceRow = posshared::printerRowId(posshared::PrinterRow::ReleaseDevice),
-                 kClaimDeviceRow = posshared::printerRowId(posshared::PrinterRow::ClaimDevice),
-                 kCloseServiceRow = posshared::printerRowId(posshared::PrinterRow::CloseService),
-                 kDrawRuledLineRow = posshared::printerRowId(posshared::PrinterRow::DrawRuledLine),
+constexpr DISPID kDrawRuledLineRow = posshared::printerRowId(posshared::PrinterRow::DrawRuledLine),
                  kCheckUnicodeRow = posshared::printerRowId(posshared::PrinterRow::CheckUnicode);
 
 constexpr auto kTable = posshared::serviceDispatchTable<CReDovCtl>(
@@ -42,8 +32,6 @@ constexpr auto kTable = posshared::serviceDispatchTable<CReDovCtl>(
     POS_DISP_FUNCTION(CReDovCtl, DrawRuledLine, kDrawRuledLineRow),
     POS_DISP_FUNCTION(CReDovCtl, CheckTALVOUnicodeFunction, kCheckUnicodeRow));
 static_assert(kTable.size() == 43 && posshared::idsByPosition(kTable));
-
-const plat::com::DispatchEntry& row(DISPID id) { return kTable[static_cast<size_t>(id) - 1]; }
 
 }   // namespace
 
@@ -59,17 +47,7 @@ CReDovCtl::CReDovCtl() : CSoBase(dispatchMap(), this) {}
 CReDovCtl::~CReDovCtl()
 {
     if (m_open) Close();
-    delete m_control;
-    m_control = nullptr;
-}
-
-const char* CReDovCtl::GetPropertyName(LONG index) { return printerkit::PrinterPropertyName(index); }
-
-std::string CReDovCtl::FormatTraceData(const std::string& data) { return printerkit::FormatTraceData(data); }
-
-LONG CReDovCtl::VersionFromText(const char* text)
-{
-    return static_cast<LONG>(std::strtol(text, nullptr, 10));
+    DeleteControl();
 }
 
 LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& deviceName, IDispatch* control)
@@ -80,13 +58,7 @@ LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& d
         return *ended;
 
     std::string name;
-    COposRegistry reg;
-    if (reg.OpenKey("\\ServiceOPOS\\POSPrinter", deviceName.c_str(), 0) != posshared::kRegOk ||
-        reg.QueryString("DeviceName", name) != posshared::kRegOk) {
-        OpenExit();
-        m_openResult = OPOS_OR_CONFIG;
-        return finish(OPOS_E_NOEXIST, 0);
-    }
+    if (std::optional<LONG> ended = readDeviceName(deviceName, name)) return *ended;
     m_deviceName = plat::decode(CP_ACP, name);
 
     LONG ext = 0;
@@ -103,11 +75,7 @@ LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& d
         return finish(rc, ext);
     }
     if (m_claimSetup == 1) m_control->EnableSetupFlag();
-    setNumber(PIDX_State, OPOS_S_IDLE);
-    if (m_property) m_property->SetPropertyString(PIDX_ServiceObjectDescription, kDescriptionResource);
-    m_open = 1;
-    m_openResult = 0;
-    return finish(OPOS_SUCCESS, 0);
+    return endOpen(kDescriptionResource);
 }
 
 LONG CReDovCtl::CreateControl(const std::u16string& deviceName, LONG* ext)
@@ -128,83 +96,9 @@ LONG CReDovCtl::CreateControl(const std::u16string& deviceName, LONG* ext)
     return m_control->InitClass(m_deviceKey, ext);
 }
 
-LONG CReDovCtl::IsUnicodeInvalidated()
-{
-    COposRegistry reg;
-    if (reg.OpenKey("\\ServiceOPOS", narrow(m_deviceKey).c_str(), 0) != posshared::kRegOk)
-        return OPOS_E_ILLEGAL;
-    DWORD v = 0;
-    if (reg.QueryDword("InvalidateUnicode", &v) != posshared::kRegOk) return 0;
-    return v == 1 ? 1 : 0;
-}
+void CReDovCtl::countCommunicationError() { m_control->CountStatistics(statid::CommunicationErrorCount, 1); }
 
-LONG CReDovCtl::closeBody(DISPID id)
-{
-    std::lock_guard guard(m_lock);
-    ServiceCall::traceCall(*this, row(id));
-    if (!m_open) return finish(OPOS_E_CLOSED, 0);
-    if (m_control) m_control->Close();
-    OpenExit();
-    m_open = 0;
-    delete m_control;
-    m_control = nullptr;
-    if (tracing()) m_trace->TraceResult(0, 0);
-    return OPOS_SUCCESS;
-}
-
-LONG CReDovCtl::Close() { return closeBody(posshared::kCloseRow); }
-LONG CReDovCtl::CloseService() { return closeBody(kCloseServiceRow); }
-
-// A failed set-up at claim is a failure only when the device core runs the set-up and this is not
-// a second claim; otherwise the device is merely not usable as configured.
-LONG CReDovCtl::MapClaimFailure(LONG ext) const
-{
-    const bool realtimeError =
-        ext == OPOS_EX_UNRECOVERABLE || ext == OPOS_EX_MECHANICAL || ext == OPOS_EX_AUTO_RECOVERABLE;
-    return m_claimSetup == 1 && m_secondClaim == 0 && realtimeError ? OPOS_E_FAILURE : OPOS_E_ILLEGAL;
-}
-
-// A claim whose set-up failed gives the device up again, so that a failed Claim never leaves the
-// device claimed: the control's Release (its result does not matter), one communication error
-// counted, the set-up left.
-LONG CReDovCtl::abandonClaim(LONG rc, LONG ext)
-{
-    LONG ignored = 0;
-    m_control->Release(&ignored);
-    m_control->CountStatistics(statid::CommunicationErrorCount, 1);
-    m_control->LeaveClaimSetup();
-    return finish(rc, ext);
-}
-
-// The control's own Claim failed: a communication error unless the time-out was bad or ran out.
-void CReDovCtl::countClaimFailure(LONG rc, LONG ext)
-{
-    if (!((rc == OPOS_E_ILLEGAL && ext == badArgument(1)) || rc == OPOS_E_TIMEOUT))
-        m_control->CountStatistics(statid::CommunicationErrorCount, 1);
-}
-
-LONG CReDovCtl::failureA(LONG ext)
-{
-    LONG value = 0;
-    if (m_control->GetRealtimeStatus(&value) != 0 && value != OPOS_EX_OUTPUT_INCOMPLETE &&
-        value != OPOS_EX_NOT_READY)
-        ext = value;
-    return abandonClaim(MapClaimFailure(ext), ext);
-}
-
-LONG CReDovCtl::failureB(LONG ext) { return abandonClaim(OPOS_E_ILLEGAL, ext); }
-
-LONG CReDovCtl::claimBody(LONG timeout, DISPID id)
-{
-    std::lock_guard guard(m_lock);
-    LONG ext = 0;
-    if (std::optional<LONG> ended = beginClaim(id, timeout, ext)) return *ended;
-    if (m_claimSetup == 0) {
-        setNumber(PIDX_Claimed, 1);
-        return finish(OPOS_SUCCESS, 0);
-    }
-    return claimSetup(timeout, ext);
-}
+void CReDovCtl::leaveClaimSetup() { m_control->LeaveClaimSetup(); }
 
 // The set-up after the control's claim; ext is what the claim left.
 LONG CReDovCtl::claimSetup(LONG timeout, LONG ext)
@@ -212,18 +106,18 @@ LONG CReDovCtl::claimSetup(LONG timeout, LONG ext)
     m_control->EnterClaimSetup();
     // Another program may still be setting the device up; wait for it, but not for ever.
     for (int polls = 0; m_control->IsSetupBusy() == 1; ++polls) {
-        if (polls >= kSetupBusyPolls) return failureB(OPOS_EX_NOT_READY);
+        if (polls >= kSetupBusyPolls) return giveUpClaim(OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
         plat::sleepMs(1000);
     }
-    if (m_control->InitializeDevice(&ext) != OPOS_SUCCESS) return failureA(ext);
-    if (m_control->CheckDeviceSettings(&ext) != OPOS_SUCCESS) return failureB(OPOS_EX_NOT_READY);
-    if (ext != 0 && m_control->InitializeDevice(&ext) != OPOS_SUCCESS) return failureA(ext);
+    if (m_control->InitializeDevice(&ext) != OPOS_SUCCESS) return giveUpInitialisation(ext);
+    if (m_control->CheckDeviceSettings(&ext) != OPOS_SUCCESS) return giveUpClaim(OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    if (ext != 0 && m_control->InitializeDevice(&ext) != OPOS_SUCCESS) return giveUpInitialisation(ext);
     LONG model = -1;
-    if (m_control->VerifyDevice(&model, &ext) != OPOS_SUCCESS) return failureB(ext);
+    if (m_control->VerifyDevice(&model, &ext) != OPOS_SUCCESS) return giveUpClaim(OPOS_E_ILLEGAL, ext);
     if (model != -1) {
         if (std::optional<LONG> ended = claimOtherModel(timeout, &ext)) return *ended;
     }
-    if (m_control->SetupDevice(&ext) != OPOS_SUCCESS) return failureB(ext);
+    if (m_control->SetupDevice(&ext) != OPOS_SUCCESS) return giveUpClaim(OPOS_E_ILLEGAL, ext);
     setNumber(PIDX_Claimed, 1);
     m_control->LeaveClaimSetup();
     m_control->AfterClaim();
@@ -236,49 +130,26 @@ std::optional<LONG> CReDovCtl::claimOtherModel(LONG timeout, LONG* extOut)
 {
     CPtrBaseCtl* old = m_control;
     LONG& ext = *extOut;
-    LONG rc = CreateControl(m_deviceName, &ext);
+    const LONG rc = CreateControl(m_deviceName, &ext);
     if (m_control == old) {
         // Nothing new was built: the old control stays the one in use.
-        if (rc != OPOS_SUCCESS) return failureB(ext);
+        if (rc != OPOS_SUCCESS) return giveUpClaim(OPOS_E_ILLEGAL, ext);
         return std::nullopt;
     }
     if (rc != OPOS_SUCCESS) {
         delete old;
-        return failureB(ext);
+        return giveUpClaim(OPOS_E_ILLEGAL, ext);
     }
-    m_control->CopyProperties(old->GetProperty());
-    delete old;
-
-    rc = m_control->Claim(timeout, &ext);
-    if (rc != OPOS_SUCCESS) {
-        countClaimFailure(rc, ext);
-        m_control->LeaveClaimSetup();
-        return finish(rc, ext);
-    }
-    if (m_control->InitializeDevice(&ext) != OPOS_SUCCESS) {
-        m_control->GetRealtimeStatus(&ext);   // the new control's status is the reason, whatever it is
-        return abandonClaim(MapClaimFailure(ext), ext);
-    }
-    LONG model = -1;
-    if (m_control->VerifyDevice(&model, &ext) != OPOS_SUCCESS) return failureB(ext);
-    return std::nullopt;
+    return claimReplacement(old, timeout, ext);
 }
 
-LONG CReDovCtl::Claim(LONG timeout) { return claimBody(timeout, posshared::kClaimRow); }
-LONG CReDovCtl::ClaimDevice(LONG timeout) { return claimBody(timeout, kClaimDeviceRow); }
-
-LONG CReDovCtl::releaseBody(DISPID id)
+LONG CReDovCtl::releaseClaim()
 {
-    std::lock_guard guard(m_lock);
-    if (std::optional<LONG> ended = beginRelease(id)) return *ended;
     LONG ignored = 0;
     m_control->Release(&ignored);
     m_control->AfterRelease();
     return finish(OPOS_SUCCESS, 0);
 }
-
-LONG CReDovCtl::OposRelease() { return releaseBody(posshared::kReleaseRow); }
-LONG CReDovCtl::ReleaseDevice() { return releaseBody(kReleaseDeviceRow); }
 
 LONG CReDovCtl::GetPropertyNumber(LONG index)
 {

@@ -14,6 +14,7 @@
 #include "printerkit/parts/PtrBaseInterfaces.h"
 #include "posshared/PrinterServiceMethods.h"
 #include "posshared/ServiceCall.h"
+#include "printerkit/parts/TraceNames.h"
 
 #include <optional>
 #include <span>
@@ -22,7 +23,9 @@
 
 namespace posprinter {
 
-class CReDovCtl : public CSoBase, public posshared::PrinterServiceExtensions<CReDovCtl> {
+class CReDovCtl : public CSoBase,
+                  public posshared::PrinterServiceExtensions<CReDovCtl>,
+                  public printerkit::PrinterTraceNames {
 public:
     CReDovCtl();
     ~CReDovCtl() override;
@@ -33,14 +36,7 @@ public:
     static constexpr DISPID kFirstRow = posshared::kOpenServiceRow;
 
     LONG OpenService(const std::string& deviceClass, const std::string& deviceName, IDispatch* control);
-    LONG Close();
-    LONG Claim(LONG timeout);
-    // Exposed as "Release"; the C++ name Release is IUnknown's.
-    LONG OposRelease();
     LONG GetPropertyNumber(LONG index);
-    LONG ReleaseDevice();
-    LONG ClaimDevice(LONG timeout);
-    LONG CloseService();
 
     LONG FireError(LONG resultCode, LONG extended, LONG locus) override
     {
@@ -52,17 +48,9 @@ public:
     // Selects the model family for the device name and builds its control into the control member
     // (a control stored before is left to the caller). 0, or an OPOS code with *ext.
     LONG CreateControl(const std::u16string& deviceName, LONG* ext);
-    LONG IsUnicodeInvalidated();
 
     // The service object's folder from the device core; non-zero when it cannot tell.
     virtual LONG QueryServiceFolder(std::u16string& folder) { return GetSoPath(folder); }
-
-    // The OPOS property name for the trace, "Unknown Property" for other indexes.
-    static const char* GetPropertyName(LONG index);
-    // PrintMemoryBitmap's data in the trace: "DataSize=%d Data =" and at most the first 128 bytes.
-    static std::string FormatTraceData(const std::string& data);
-    // ServiceObjectVersion from the version text: "001014001" gives 1014001.
-    static LONG VersionFromText(const char* text);
 
     // Replaces the maker of one control class of the model-family selection (a test build's control
     // in place of a family's); a null maker restores the class's own. False for an unknown class.
@@ -79,16 +67,17 @@ private:
     friend class posshared::PrinterServiceExtensions<CReDovCtl>;
     // What a call of EndInsertion or CutPaper that went through counts.
     void counted(posshared::PrinterRow row);
-    LONG claimBody(LONG timeout, DISPID id);
+    // The claim's steps: the set-up runs when the device core runs it.
+    bool claimSetupRuns() const { return m_claimSetup != 0; }
     LONG claimSetup(LONG timeout, LONG ext);
     std::optional<LONG> claimOtherModel(LONG timeout, LONG* ext);
-    LONG abandonClaim(LONG rc, LONG ext);
-    void countClaimFailure(LONG rc, LONG ext);
-    LONG MapClaimFailure(LONG ext) const;
-    LONG releaseBody(DISPID id);
-    LONG closeBody(DISPID id);
-    LONG failureA(LONG ext);
-    LONG failureB(LONG ext);
+    // A failed set-up at claim is a failure only when the device core runs the set-up and this is
+    // not a second claim; otherwise the device is merely not usable as configured.
+    bool firstSetupClaim() const { return m_claimSetup == 1 && m_secondClaim == 0; }
+    LONG MapClaimFailure(LONG ext) const { return setupFailureCode(ext); }
+    void countCommunicationError();
+    void leaveClaimSetup();
+    LONG releaseClaim();
 
     plat::CriticalSection m_lock;
     CPtrBaseCtl* m_control = nullptr;

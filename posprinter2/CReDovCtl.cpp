@@ -9,10 +9,8 @@
 #include "posprinter2/ServiceIdentity.h"
 #include "posshared/COposRegistry.h"
 #include "posshared/DispatchRows.h"
-#include "printerkit/parts/TraceNames.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <mutex>
 #include "posprinter2/control/StatisticsIds.h"
 #include "posshared/PrinterServiceMethods.inl"
@@ -20,7 +18,6 @@
 namespace posprinter2 {
 
 using posshared::COposRegistry;
-using posshared::ServiceCall;
 using namespace plat::opos;
 
 namespace {
@@ -32,13 +29,9 @@ static_assert(kMustBeOpen == Methods::kCheckOpen && kMustBeClaimed == Methods::k
 
 // This service's table counts from 0.
 constexpr DISPID kFirstRow = CReDovCtl::kFirstRow;
-constexpr DISPID common(posshared::CommonRow row) { return row - posshared::kOpenServiceRow + kFirstRow; }
 
 // The rows the service object names itself.
-constexpr DISPID kReleaseDeviceRow = posshared::printerRowId(posshared::PrinterRow::ReleaseDevice, kFirstRow),
-                 kClaimDeviceRow = posshared::printerRowId(posshared::PrinterRow::ClaimDevice, kFirstRow),
-                 kCloseServiceRow = posshared::printerRowId(posshared::PrinterRow::CloseService, kFirstRow),
-                 kDrawRuledLineRow = posshared::printerRowId(posshared::PrinterRow::DrawRuledLine, kFirstRow),
+constexpr DISPID kDrawRuledLineRow = posshared::printerRowId(posshared::PrinterRow::DrawRuledLine, kFirstRow),
                  kCheckUnicodeRow = posshared::printerRowId(posshared::PrinterRow::CheckUnicode, kFirstRow);
 
 constexpr auto kTable = posshared::serviceDispatchTableFrom<CReDovCtl>(
@@ -46,10 +39,6 @@ constexpr auto kTable = posshared::serviceDispatchTableFrom<CReDovCtl>(
     POS_DISP_FUNCTION(CReDovCtl, DrawRuledLine, kDrawRuledLineRow),
     POS_DISP_FUNCTION(CReDovCtl, CheckTALVOUnicodeFunction, kCheckUnicodeRow));
 static_assert(kTable.size() == 43 && posshared::idsByPosition(kTable, kFirstRow));
-
-const plat::com::DispatchEntry& row(DISPID id) { return kTable[static_cast<size_t>(id - kFirstRow)]; }
-
-LONG versionFromText(const char* text) { return static_cast<LONG>(std::strtol(text, nullptr, 10)); }
 
 // "OptionEnableMltIF" of the device key below "\ServiceOPOS": false when the key cannot be opened.
 bool readMultiInterfaceOption(const std::u16string& deviceKey, DWORD& value)
@@ -76,13 +65,9 @@ CReDovCtl::~CReDovCtl()
 
 void CReDovCtl::DeleteControl()
 {
-    delete m_control;
-    m_control = nullptr;
+    PrinterServiceExtensions::DeleteControl();
+    m_openDispatch = nullptr;
 }
-
-const char* CReDovCtl::GetPropertyName(LONG index) { return printerkit::PrinterPropertyName(index); }
-
-std::string CReDovCtl::FormatTraceData(const std::string& data) { return printerkit::FormatTraceData(data); }
 
 // ---- open
 
@@ -101,16 +86,9 @@ LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& d
 {
     std::lock_guard guard(m_lock);
     if (std::optional<LONG> ended =
-            beginOpen(deviceClass, deviceName, dispatch, versionFromText(kVersionResource)))
+            beginOpen(deviceClass, deviceName, dispatch, VersionFromText(kVersionResource)))
         return *ended;
-
-    COposRegistry reg;
-    if (reg.OpenKey("\\ServiceOPOS\\POSPrinter", deviceName.c_str(), 0) != posshared::kRegOk ||
-        reg.QueryString("DeviceName", m_deviceName) != posshared::kRegOk) {
-        m_deviceName.clear();
-        return openFailure(OPOS_OR_CONFIG, OPOS_E_NOEXIST, 0);
-    }
-    reg.Close();
+    if (std::optional<LONG> ended = readDeviceName(deviceName, m_deviceName)) return *ended;
     // The model name is the device's DeviceName, as the application reads it.
     if (m_property) m_property->SetString(PIDX_DeviceName, plat::decode(CP_ACP, m_deviceName));
 
@@ -129,10 +107,7 @@ LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& d
     m_openClass = deviceClass;
     m_openName = deviceName;
     m_openDispatch = dispatch;
-    setNumber(PIDX_State, OPOS_S_IDLE);
-    if (m_property) m_property->SetString(PIDX_ServiceObjectDescription, kDescriptionResource);
-    m_open = 1;
-    return finish(OPOS_SUCCESS, 0);
+    return endOpen(kDescriptionResource);
 }
 
 LONG CReDovCtl::CreateControl(const std::string& modelName, LONG otherModel, LONG* ext)
@@ -160,78 +135,11 @@ LONG CReDovCtl::CreateControl(const std::string& modelName, LONG otherModel, LON
     return m_control->InitClass(m_deviceKey, ext);
 }
 
-LONG CReDovCtl::IsUnicodeInvalidated()
-{
-    COposRegistry reg;
-    if (reg.OpenKey("\\ServiceOPOS", plat::encode(CP_ACP, m_deviceKey).c_str(), 0) != posshared::kRegOk)
-        return OPOS_E_ILLEGAL;
-    DWORD v = 0;
-    if (reg.QueryDword("InvalidateUnicode", &v) != posshared::kRegOk) return 0;
-    return v == 1 ? 1 : 0;
-}
-
-// ---- close
-
-LONG CReDovCtl::closeBody(DISPID id)
-{
-    std::lock_guard guard(m_lock);
-    ServiceCall::traceCall(*this, row(id));
-    if (!m_open) return finish(OPOS_E_CLOSED, 0);
-    if (m_control) m_control->Close();
-    OpenExit();
-    DeleteControl();
-    m_openDispatch = nullptr;
-    if (tracing()) m_trace->TraceResult(0, 0);
-    return OPOS_SUCCESS;
-}
-
-LONG CReDovCtl::Close() { return closeBody(common(posshared::kCloseRow)); }
-LONG CReDovCtl::CloseService() { return closeBody(kCloseServiceRow); }
-
 // ---- claim
 
-LONG CReDovCtl::MapClaimFailure(LONG ext) const
-{
-    const bool realtimeError =
-        ext == OPOS_EX_UNRECOVERABLE || ext == OPOS_EX_MECHANICAL || ext == OPOS_EX_AUTO_RECOVERABLE;
-    return m_standAloneFlag == 1 && m_secondMultiInterfaceFlag == 0 && realtimeError ? OPOS_E_FAILURE
-                                                                                     : OPOS_E_ILLEGAL;
-}
+void CReDovCtl::countCommunicationError() { m_control->SetStatisticsValue(statid::CommunicationErrorCount, 1); }
 
-// A failed claim of the printer counts a communication error unless its time ran out or the
-// time-out argument was bad.
-void CReDovCtl::countClaimFailure(LONG rc, LONG ext)
-{
-    if (!(rc == OPOS_E_TIMEOUT || (rc == OPOS_E_ILLEGAL && ext == badArgument(1))))
-        m_control->SetStatisticsValue(statid::CommunicationErrorCount, 1);
-}
-
-// A set-up step failed: the printer's claim is given up, one communication error counted.
-LONG CReDovCtl::setupFailure(LONG ext)
-{
-    if (m_control) {
-        LONG ignored = 0;
-        m_control->Release(&ignored);
-        m_control->SetStatisticsValue(statid::CommunicationErrorCount, 1);
-        m_control->SetJournalShareRequestOff();
-    }
-    return finish(OPOS_E_ILLEGAL, ext);
-}
-
-// As setupFailure, with the printer's real-time status as the reason where it tells one.
-LONG CReDovCtl::setupFailureWithStatus(LONG ext)
-{
-    LONG status = 0;
-    if (m_control->GetRealtimeStatus(&status) != 0 && status != OPOS_EX_OUTPUT_INCOMPLETE &&
-        status != OPOS_EX_NOT_READY)
-        ext = status;
-    LONG ignored = 0;
-    m_control->Release(&ignored);
-    m_control->SetStatisticsValue(statid::CommunicationErrorCount, 1);
-    const LONG rc = MapClaimFailure(ext);
-    m_control->SetJournalShareRequestOff();
-    return finish(rc, ext);
-}
+void CReDovCtl::leaveClaimSetup() { m_control->SetJournalShareRequestOff(); }
 
 bool CReDovCtl::WaitWhileBusy(LONG timeout)
 {
@@ -246,21 +154,8 @@ bool CReDovCtl::WaitWhileBusy(LONG timeout)
     return true;
 }
 
-LONG CReDovCtl::claimBody(DISPID id, LONG timeout)
-{
-    std::lock_guard guard(m_lock);
-    LONG ext = 0;
-    if (std::optional<LONG> ended = beginClaim(id, timeout, ext)) return *ended;
-    if (m_standAloneFlag == 0) {
-        // Shared operation: the printer is prepared when the device is enabled.
-        setNumber(PIDX_Claimed, 1);
-        return finish(OPOS_SUCCESS, 0);
-    }
-    return standAloneClaim(timeout);
-}
-
 // The stand-alone claim prepares the printer itself, with the journal side asked to keep off.
-LONG CReDovCtl::standAloneClaim(LONG timeout)
+LONG CReDovCtl::claimSetup(LONG timeout, LONG)
 {
     LONG ext = 0;
     m_control->SetJournalShareRequestOn();
@@ -278,15 +173,9 @@ LONG CReDovCtl::standAloneClaim(LONG timeout)
     else
         rc = m_control->InitializeDevice(&ext);
     if (rc != OPOS_SUCCESS) {
-        LONG status = 0;
-        if (m_control->GetRealtimeStatus(&status) != 0 && status != OPOS_EX_OUTPUT_INCOMPLETE &&
-            status != OPOS_EX_NOT_READY)
-            ext = status;
-        LONG ignored = 0;
-        m_control->Release(&ignored);
-        m_control->SetStatisticsValue(statid::CommunicationErrorCount, 1);
+        ext = realtimeReason(ext);
+        dropClaim();
         rc = MapClaimFailure(ext);
-        m_control->SetJournalShareRequestOff();
         DWORD multiInterface = 0;
         if (!readMultiInterfaceOption(m_deviceKey, multiInterface)) return OPOS_E_NOEXIST;
         if (multiInterface != 0) {
@@ -300,22 +189,17 @@ LONG CReDovCtl::standAloneClaim(LONG timeout)
         // logical device's: that is the reason then, not a printer that is not ready.
         LONG otherModel = kSameModel, identity = 0;
         if (m_control->VerifyDevice(&otherModel, &identity) != OPOS_SUCCESS && identity == OPOS_EX_WRONG_PRINTER)
-            return setupFailure(identity);
-        LONG ignored = 0;
-        m_control->Release(&ignored);
-        m_control->SetStatisticsValue(statid::CommunicationErrorCount, 1);
-        m_control->SetJournalShareRequestOff();
-        return finish(OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+            return giveUpClaim(OPOS_E_ILLEGAL, identity);
+        return giveUpClaim(OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
     }
     // Changed printer settings: the printer restarted and is initialised once more.
-    if (ext != 0 && m_control->InitializeDevice(&ext) != OPOS_SUCCESS) return setupFailureWithStatus(ext);
+    if (ext != 0 && m_control->InitializeDevice(&ext) != OPOS_SUCCESS) return giveUpInitialisation(ext);
     LONG otherModel = kSameModel;
-    if (m_control->VerifyDevice(&otherModel, &ext) != OPOS_SUCCESS) return setupFailure(ext);
+    if (m_control->VerifyDevice(&otherModel, &ext) != OPOS_SUCCESS) return giveUpClaim(OPOS_E_ILLEGAL, ext);
     if (otherModel != kSameModel) {
-        rc = reselectControl(timeout, otherModel, ext);
-        if (rc != OPOS_SUCCESS) return rc;
+        if (std::optional<LONG> ended = reselectControl(timeout, otherModel, ext)) return *ended;
     }
-    if (m_control->SetupDevice(&ext) != OPOS_SUCCESS) return setupFailure(ext);
+    if (m_control->SetupDevice(&ext) != OPOS_SUCCESS) return giveUpClaim(OPOS_E_ILLEGAL, ext);
     setNumber(PIDX_Claimed, 1);
     m_control->SetJournalShareRequestOff();
     m_control->SetJournalShareStateOn();
@@ -323,9 +207,9 @@ LONG CReDovCtl::standAloneClaim(LONG timeout)
 }
 
 // Another model than the control's is connected: the control for it is made, opened as the first
-// one was, given the first one's properties and claimed. 0 when the claim goes on, else the claim's
-// finished result.
-LONG CReDovCtl::reselectControl(LONG timeout, LONG otherModel, LONG& ext)
+// one was, given the first one's properties and claimed. The claim's finished result when it
+// ended here, nothing when the set-up goes on.
+std::optional<LONG> CReDovCtl::reselectControl(LONG timeout, LONG otherModel, LONG& ext)
 {
     CPtrBaseCtl* old = m_control;
     LONG rc = CreateControl(m_deviceName, otherModel, &ext);
@@ -335,50 +219,22 @@ LONG CReDovCtl::reselectControl(LONG timeout, LONG otherModel, LONG& ext)
     }
     if (rc != OPOS_SUCCESS) {
         delete old;
-        return setupFailure(ext);
+        return giveUpClaim(OPOS_E_ILLEGAL, ext);
     }
-    m_control->CopyProperties(old->GetProperty());
-    delete old;
-
-    rc = m_control->Claim(timeout, &ext);
-    if (rc != OPOS_SUCCESS) {
-        countClaimFailure(rc, ext);
-        m_control->SetJournalShareRequestOff();
-        return finish(rc, ext);
-    }
-    if (m_control->InitializeDevice(&ext) != OPOS_SUCCESS) {
-        m_control->GetRealtimeStatus(&ext);
-        LONG ignored = 0;
-        m_control->Release(&ignored);
-        m_control->SetStatisticsValue(statid::CommunicationErrorCount, 1);
-        rc = MapClaimFailure(ext);
-        m_control->SetJournalShareRequestOff();
-        return finish(rc, ext);
-    }
-    LONG reported = kSameModel;
-    if (m_control->VerifyDevice(&reported, &ext) != OPOS_SUCCESS) return setupFailure(ext);
-    return OPOS_SUCCESS;
+    return claimReplacement(old, timeout, ext);
 }
-
-LONG CReDovCtl::Claim(LONG timeout) { return claimBody(common(posshared::kClaimRow), timeout); }
-LONG CReDovCtl::ClaimDevice(LONG timeout) { return claimBody(kClaimDeviceRow, timeout); }
 
 // ---- release
 
 // The control's own result is the method's; the journal side gets the printer back only when the
 // release went through.
-LONG CReDovCtl::releaseBody(DISPID id)
+LONG CReDovCtl::releaseClaim()
 {
-    std::lock_guard guard(m_lock);
-    if (std::optional<LONG> ended = beginRelease(id)) return *ended;
     LONG ext = 0;
     const LONG rc = m_control->Release(&ext);
     if (rc == OPOS_SUCCESS) m_control->SetJournalShareStateOff();
     return finish(rc, rc == OPOS_SUCCESS ? 0 : ext);
 }
-
-LONG CReDovCtl::OposRelease() { return releaseBody(common(posshared::kReleaseRow)); }
-LONG CReDovCtl::ReleaseDevice() { return releaseBody(kReleaseDeviceRow); }
 
 // ---- properties
 

@@ -11,13 +11,17 @@
 #include "posprinter2/CPtrBaseCtl.h"
 #include "posshared/PrinterServiceMethods.h"
 #include "posshared/ServiceCall.h"
+#include "printerkit/parts/TraceNames.h"
 
+#include <optional>
 #include <span>
 #include <string>
 
 namespace posprinter2 {
 
-class CReDovCtl : public CSoBase, public posshared::PrinterServiceExtensions<CReDovCtl> {
+class CReDovCtl : public CSoBase,
+                  public posshared::PrinterServiceExtensions<CReDovCtl>,
+                  public printerkit::PrinterTraceNames {
 public:
     CReDovCtl();
     ~CReDovCtl() override;
@@ -27,14 +31,7 @@ public:
     static constexpr DISPID kFirstRow = 0;
 
     LONG OpenService(const std::string& deviceClass, const std::string& deviceName, IDispatch* dispatch);
-    LONG Close();
-    LONG Claim(LONG timeout);
-    // Exposed as "Release"; the C++ name Release is IUnknown's.
-    LONG OposRelease();
     LONG GetPropertyNumber(LONG index);
-    LONG ReleaseDevice();
-    LONG ClaimDevice(LONG timeout);
-    LONG CloseService();
 
     // The base's error and status hooks: the control prepares the event, the base fires it.
     LONG FireError(LONG resultCode, LONG extended, LONG locus) override
@@ -47,20 +44,14 @@ public:
     // Selects the model family for the model name and holds the control its creator makes in place
     // of the one held before (which stays with the caller). 0, or an OPOS code with *ext.
     LONG CreateControl(const std::string& modelName, LONG otherModel, LONG* ext);
-    // 1 when "InvalidateUnicode" is 1, 0 otherwise, OPOS_E_ILLEGAL without the device key.
-    LONG IsUnicodeInvalidated();
     // Waits while the journal side is busy with the printer, at most the claim's time-out (a
     // negative one: the device core's longest wait). False when the time ran out.
     bool WaitWhileBusy(LONG timeout);
     // OPOS_E_FAILURE for a stand-alone device's real-time error while the second multi-interface
     // flag is off, OPOS_E_ILLEGAL otherwise.
-    LONG MapClaimFailure(LONG ext) const;
+    LONG MapClaimFailure(LONG ext) const { return setupFailureCode(ext); }
+    // The control goes, and with it the arguments it was opened with.
     void DeleteControl();
-
-    // The OPOS property name for the trace, "Unknown Property" for other indexes.
-    static const char* GetPropertyName(LONG index);
-    // PrintMemoryBitmap's data in the trace: "DataSize=%d Data =" and at most the first 128 bytes.
-    static std::string FormatTraceData(const std::string& data);
 
     CPtrBaseCtl* control() const { return m_control; }
     const std::string& deviceName() const { return m_deviceName; }
@@ -82,14 +73,15 @@ private:
     CSoTrace* callTracer(const plat::com::DispatchEntry&) const { return tracing() ? m_trace : nullptr; }
 
     LONG openFailure(LONG openResult, LONG rc, LONG ext);
-    LONG claimBody(DISPID id, LONG timeout);
-    LONG standAloneClaim(LONG timeout);
-    LONG reselectControl(LONG timeout, LONG otherModel, LONG& ext);
-    void countClaimFailure(LONG rc, LONG ext);
-    LONG setupFailure(LONG ext);
-    LONG setupFailureWithStatus(LONG ext);
-    LONG releaseBody(DISPID id);
-    LONG closeBody(DISPID id);
+    // The claim's steps: a stand-alone device is prepared at claim, with the journal side asked to
+    // keep off meanwhile; a shared one when it is enabled.
+    bool claimSetupRuns() const { return m_standAloneFlag != 0; }
+    LONG claimSetup(LONG timeout, LONG ext);
+    std::optional<LONG> reselectControl(LONG timeout, LONG otherModel, LONG& ext);
+    bool firstSetupClaim() const { return m_standAloneFlag == 1 && m_secondMultiInterfaceFlag == 0; }
+    void countCommunicationError();
+    void leaveClaimSetup();
+    LONG releaseClaim();
 
     plat::CriticalSection m_lock;
     CPtrBaseCtl* m_control = nullptr;

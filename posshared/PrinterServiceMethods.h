@@ -8,11 +8,16 @@
 //
 // The service (Self, on its service base) gives, to the methods as their friend: kFirstRow (the
 // dispatch id of OpenService, 1 or 0), dispatchMap(), CheckState, m_control, m_lock,
-// GetPropertyName, FormatTraceData(data), and counted(row): what a call of EndInsertion or CutPaper
-// that went through counts. The call wrapper's hooks (posshared::ServiceCall) are the methods' own;
-// a service whose trace differs hides callTracer with its own (and befriends ServiceCall), and its
-// CheckState override is checkServiceState's. PrinterServiceExtensions adds the ruled line, the
-// Unicode check and the event hooks of the services whose base fires events through FireError and
+// GetPropertyName and FormatTraceData(data) (the kit's PrinterTraceNames), counted(row): what a
+// call of EndInsertion or CutPaper that went through counts, and the claim's steps:
+// claimSetupRuns() (whether Claim prepares the device after the control's claim),
+// claimSetup(timeout, ext) (that preparation, ending the call), firstSetupClaim() (whether a failed
+// preparation may be a failure rather than illegal), countCommunicationError(), leaveClaimSetup()
+// (what a claim given up ends with) and releaseClaim() (Release after its state check, ending the
+// call). The call wrapper's hooks (posshared::ServiceCall) are the methods' own; a service whose
+// trace differs hides callTracer with its own (and befriends ServiceCall), and its CheckState
+// override is checkServiceState's. PrinterServiceExtensions adds the ruled line, the Unicode check
+// and the event hooks of the services whose base fires events through FireError and
 // FireStatusUpdate.
 #pragma once
 
@@ -124,6 +129,16 @@ public:
     LONG GetOpenResult();
     LONG COFreezeEvents(LONG freeze);
 
+    // Close and CloseService, Claim and ClaimDevice, Release and ReleaseDevice: one body each,
+    // traced under the row called.
+    LONG Close();
+    LONG CloseService();
+    LONG Claim(LONG timeout);
+    LONG ClaimDevice(LONG timeout);
+    // Exposed as "Release"; the C++ name Release is IUnknown's.
+    LONG OposRelease();
+    LONG ReleaseDevice();
+
     LONG CheckHealth(LONG level);
     LONG DirectIO(LONG command, LONG* data, BSTR* text);
     LONG ClearOutput();
@@ -154,6 +169,12 @@ public:
     LONG PageModePrint(LONG control);
     LONG PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width, LONG alignment);
 
+    // ServiceObjectVersion from the version text: "001014001" gives 1014001.
+    static LONG VersionFromText(const char* text);
+    // Destroys the printer control through its virtual destructor and forgets it (a service that
+    // forgets more with it hides this with its own).
+    void DeleteControl();
+
     // The state checks the methods ask of the service's CheckState; each service asserts that its
     // own flags are these.
     static constexpr LONG kCheckOpen = kMustBeOpen, kCheckClaimed = kMustBeClaimed,
@@ -182,14 +203,43 @@ protected:
     // open's result when it ended here, nothing when it goes on.
     std::optional<LONG> beginOpen(const std::string& deviceClass, const std::string& deviceName,
                                   IDispatch* control, LONG version);
+    // The printer's name, "DeviceName" of the logical device's key below "\ServiceOPOS\POSPrinter",
+    // into name. Without it the open ends here (the base's OpenExit, OpenResult "configuration",
+    // OPOS_E_NOEXIST, name empty) and that is returned; nothing when the open goes on.
+    std::optional<LONG> readDeviceName(const std::string& logicalName, std::string& name);
+    // OpenService's end once the control is open: the device idle, ServiceObjectDescription the
+    // service's text, the object open with OpenResult 0, success stored.
+    LONG endOpen(const char16_t* description);
     // Claim's start, under the object's lock: the call traced, a refused state check's result
     // stored untraced, success for a device already claimed, then the control's Claim, whose
-    // failure the service's countClaimFailure(rc, ext) counts. The claim's result when it ended
-    // here, nothing when the service's set-up goes on (ext as the control's Claim left it).
+    // failure countClaimFailure counts. The claim's result when it ended here, nothing when the
+    // service's set-up goes on (ext as the control's Claim left it).
     std::optional<LONG> beginClaim(DISPID id, LONG timeout, LONG& ext);
     // Release's start, under the object's lock: the call traced, 106 with NOT_CLAIMED for a device
     // not claimed, the state check's refusal otherwise. The result when it ended here.
     std::optional<LONG> beginRelease(DISPID id);
+
+    // The control's own Claim failed: one communication error unless the time-out was bad or ran
+    // out.
+    void countClaimFailure(LONG rc, LONG ext);
+    // A claim whose set-up failed gives the device up again, so that a failed Claim never leaves
+    // the device claimed: the control's Release (its result does not matter), one communication
+    // error counted, the set-up left. giveUpClaim then stores rc and ext as the claim's result.
+    void dropClaim();
+    LONG giveUpClaim(LONG rc, LONG ext);
+    // The reason of a failed initialisation: the printer's real-time status where it tells one
+    // (neither output incomplete nor not ready), ext otherwise.
+    LONG realtimeReason(LONG ext);
+    // A failed initialisation of the set-up: the claim given up with that reason and the code of a
+    // failed set-up.
+    LONG giveUpInitialisation(LONG ext);
+    // The code of a failed claim-time set-up: OPOS_E_FAILURE for a real-time error (unrecoverable,
+    // mechanical, auto-recoverable) of a first claim that runs the set-up, OPOS_E_ILLEGAL otherwise.
+    LONG setupFailureCode(LONG ext) const;
+    // The control made for the model connected takes over from old: it is given old's properties
+    // (old goes), claims and initialises the printer and checks the model once more. The claim's
+    // finished result when a step failed, nothing when the set-up goes on.
+    template <typename Control> std::optional<LONG> claimReplacement(Control* old, LONG timeout, LONG& ext);
 
     // A call through the call wrapper to the control: op(LONG* extended) is its operation, args
     // are traced.
@@ -202,6 +252,13 @@ protected:
 private:
     static constexpr LONG kOpen = kCheckOpen, kClaimed = kCheckClaimed,
                           kReady = kOpen | kClaimed | kCheckEnabled;
+    LONG closeBody(DISPID id);
+    LONG claimBody(DISPID id, LONG timeout);
+    LONG releaseBody(DISPID id);
+    static const plat::com::DispatchEntry& rowOf(DISPID id)
+    {
+        return Self::dispatchMap()[static_cast<std::size_t>(id - Self::kFirstRow)];
+    }
     Self& self() { return static_cast<Self&>(*this); }
     const Self& cself() const { return static_cast<const Self&>(*this); }
     static constexpr DISPID idOf(PrinterRow r) { return printerRowId(r, Self::kFirstRow); }
@@ -226,6 +283,9 @@ public:
                        LONG lineStyle, LONG lineColour);
     // Before an open there is no control to ask: no Unicode printing to offer.
     LONG CheckTALVOUnicodeFunction();
+    // 1 when "InvalidateUnicode" of the device key is 1, 0 otherwise, OPOS_E_ILLEGAL without the
+    // device key.
+    LONG IsUnicodeInvalidated();
 
 protected:
     // The bodies of the base's FireError and FireStatusUpdate: refused with OPOS_E_ILLEGAL while the

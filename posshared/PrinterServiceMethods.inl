@@ -5,8 +5,10 @@
 #include "posshared/PrinterServiceMethods.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/base/Strings.h"
+#include "posshared/COposRegistry.h"
 #include "posshared/ServiceCall.h"
 
+#include <cstdlib>
 #include <mutex>
 
 namespace posshared {
@@ -74,7 +76,7 @@ template <typename Op, typename... A>
 LONG PrinterServiceMethods<Self>::wrapped(DISPID id, LONG flags, Op op, const A&... args)
 {
     return ServiceCall::run(
-        self(), Self::dispatchMap()[static_cast<std::size_t>(id - Self::kFirstRow)], flags,
+        self(), rowOf(id), flags,
         [&](LONG& ext) { return op(&ext); }, args...);
 }
 
@@ -145,31 +147,194 @@ std::optional<LONG> PrinterServiceMethods<Self>::beginOpen(const std::string& de
 }
 
 template <typename Self>
+std::optional<LONG> PrinterServiceMethods<Self>::readDeviceName(const std::string& logicalName, std::string& name)
+{
+    using namespace plat::opos;
+    COposRegistry reg;
+    if (reg.OpenKey("\\ServiceOPOS\\POSPrinter", logicalName.c_str(), 0) == kRegOk &&
+        reg.QueryString("DeviceName", name) == kRegOk)
+        return std::nullopt;
+    name.clear();
+    self().OpenExit();
+    self().m_openResult = OPOS_OR_CONFIG;
+    return finish(OPOS_E_NOEXIST, 0);
+}
+
+template <typename Self> LONG PrinterServiceMethods<Self>::endOpen(const char16_t* description)
+{
+    using namespace plat::opos;
+    Self& so = self();
+    setNumber(PIDX_State, OPOS_S_IDLE);
+    if (so.m_property) so.m_property->SetString(PIDX_ServiceObjectDescription, description);
+    so.m_open = 1;
+    so.m_openResult = 0;
+    return finish(OPOS_SUCCESS, 0);
+}
+
+template <typename Self> void PrinterServiceMethods<Self>::DeleteControl()
+{
+    Self& so = self();
+    delete so.m_control;
+    so.m_control = nullptr;
+}
+
+template <typename Self> LONG PrinterServiceMethods<Self>::VersionFromText(const char* text)
+{
+    return static_cast<LONG>(std::strtol(text, nullptr, 10));
+}
+
+template <typename Self>
 std::optional<LONG> PrinterServiceMethods<Self>::beginClaim(DISPID id, LONG timeout, LONG& ext)
 {
     using namespace plat::opos;
     Self& so = self();
-    ServiceCall::traceCall(so, Self::dispatchMap()[static_cast<std::size_t>(id - Self::kFirstRow)], timeout);
+    ServiceCall::traceCall(so, rowOf(id), timeout);
     LONG rc = CheckCall(kCheckOpen);
     if (rc != OPOS_SUCCESS) return ServiceCall::refuse(so, rc);
     if (number(PIDX_Claimed) != 0) return finish(OPOS_SUCCESS, 0);
     ext = 0;
     rc = so.m_control->Claim(timeout, &ext);
     if (rc != OPOS_SUCCESS) {
-        so.countClaimFailure(rc, ext);
+        countClaimFailure(rc, ext);
         return finish(rc, ext);
     }
+    return std::nullopt;
+}
+
+template <typename Self> LONG PrinterServiceMethods<Self>::claimBody(DISPID id, LONG timeout)
+{
+    using namespace plat::opos;
+    Self& so = self();
+    std::lock_guard guard(so.m_lock);
+    LONG ext = 0;
+    if (std::optional<LONG> ended = beginClaim(id, timeout, ext)) return *ended;
+    if (!so.claimSetupRuns()) {
+        setNumber(PIDX_Claimed, 1);
+        return finish(OPOS_SUCCESS, 0);
+    }
+    return so.claimSetup(timeout, ext);
+}
+
+template <typename Self> void PrinterServiceMethods<Self>::countClaimFailure(LONG rc, LONG ext)
+{
+    using namespace plat::opos;
+    if (!(rc == OPOS_E_TIMEOUT || (rc == OPOS_E_ILLEGAL && ext == badArgument(1))))
+        self().countCommunicationError();
+}
+
+template <typename Self> void PrinterServiceMethods<Self>::dropClaim()
+{
+    Self& so = self();
+    if (!so.m_control) return;
+    LONG ignored = 0;
+    so.m_control->Release(&ignored);
+    so.countCommunicationError();
+    so.leaveClaimSetup();
+}
+
+template <typename Self> LONG PrinterServiceMethods<Self>::giveUpClaim(LONG rc, LONG ext)
+{
+    dropClaim();
+    return finish(rc, ext);
+}
+
+template <typename Self> LONG PrinterServiceMethods<Self>::realtimeReason(LONG ext)
+{
+    using namespace plat::opos;
+    LONG status = 0;
+    if (self().m_control->GetRealtimeStatus(&status) != 0 && status != OPOS_EX_OUTPUT_INCOMPLETE &&
+        status != OPOS_EX_NOT_READY)
+        return status;
+    return ext;
+}
+
+template <typename Self> LONG PrinterServiceMethods<Self>::giveUpInitialisation(LONG ext)
+{
+    ext = realtimeReason(ext);
+    return giveUpClaim(setupFailureCode(ext), ext);
+}
+
+template <typename Self> LONG PrinterServiceMethods<Self>::setupFailureCode(LONG ext) const
+{
+    using namespace plat::opos;
+    const bool realtimeError =
+        ext == OPOS_EX_UNRECOVERABLE || ext == OPOS_EX_MECHANICAL || ext == OPOS_EX_AUTO_RECOVERABLE;
+    return cself().firstSetupClaim() && realtimeError ? OPOS_E_FAILURE : OPOS_E_ILLEGAL;
+}
+
+template <typename Self>
+template <typename Control>
+std::optional<LONG> PrinterServiceMethods<Self>::claimReplacement(Control* old, LONG timeout, LONG& ext)
+{
+    using namespace plat::opos;
+    Self& so = self();
+    so.m_control->CopyProperties(old->GetProperty());
+    delete old;
+    const LONG rc = so.m_control->Claim(timeout, &ext);
+    if (rc != OPOS_SUCCESS) {
+        countClaimFailure(rc, ext);
+        so.leaveClaimSetup();
+        return finish(rc, ext);
+    }
+    if (so.m_control->InitializeDevice(&ext) != OPOS_SUCCESS) {
+        so.m_control->GetRealtimeStatus(&ext);   // the new control's status is the reason, whatever it is
+        return giveUpClaim(setupFailureCode(ext), ext);
+    }
+    LONG model = -1;
+    if (so.m_control->VerifyDevice(&model, &ext) != OPOS_SUCCESS) return giveUpClaim(OPOS_E_ILLEGAL, ext);
     return std::nullopt;
 }
 
 template <typename Self> std::optional<LONG> PrinterServiceMethods<Self>::beginRelease(DISPID id)
 {
     using namespace plat::opos;
-    ServiceCall::traceCall(self(), Self::dispatchMap()[static_cast<std::size_t>(id - Self::kFirstRow)]);
+    ServiceCall::traceCall(self(), rowOf(id));
     const LONG rc = CheckCall(kCheckOpen | kCheckClaimed);
     if (rc == OPOS_E_NOTCLAIMED) return finish(OPOS_E_ILLEGAL, OPOS_EX_NOT_CLAIMED);
     if (rc != OPOS_SUCCESS) return finish(rc, 0);
     return std::nullopt;
+}
+
+template <typename Self> LONG PrinterServiceMethods<Self>::releaseBody(DISPID id)
+{
+    Self& so = self();
+    std::lock_guard guard(so.m_lock);
+    if (std::optional<LONG> ended = beginRelease(id)) return *ended;
+    return so.releaseClaim();
+}
+
+template <typename Self> LONG PrinterServiceMethods<Self>::closeBody(DISPID id)
+{
+    using namespace plat::opos;
+    Self& so = self();
+    std::lock_guard guard(so.m_lock);
+    ServiceCall::traceCall(so, rowOf(id));
+    if (!so.m_open) return finish(OPOS_E_CLOSED, 0);
+    if (so.m_control) so.m_control->Close();
+    so.OpenExit();
+    so.m_open = 0;
+    so.DeleteControl();
+    if (tracing()) so.m_trace->TraceResult(0, 0);
+    return OPOS_SUCCESS;
+}
+
+template <typename Self> LONG PrinterServiceMethods<Self>::Close() { return closeBody(idOf(kCloseRow)); }
+template <typename Self> LONG PrinterServiceMethods<Self>::CloseService()
+{
+    return closeBody(idOf(PrinterRow::CloseService));
+}
+template <typename Self> LONG PrinterServiceMethods<Self>::Claim(LONG timeout)
+{
+    return claimBody(idOf(kClaimRow), timeout);
+}
+template <typename Self> LONG PrinterServiceMethods<Self>::ClaimDevice(LONG timeout)
+{
+    return claimBody(idOf(PrinterRow::ClaimDevice), timeout);
+}
+template <typename Self> LONG PrinterServiceMethods<Self>::OposRelease() { return releaseBody(idOf(kReleaseRow)); }
+template <typename Self> LONG PrinterServiceMethods<Self>::ReleaseDevice()
+{
+    return releaseBody(idOf(PrinterRow::ReleaseDevice));
 }
 
 template <typename Self> LONG PrinterServiceMethods<Self>::checkServiceState(LONG flags)
@@ -399,6 +564,16 @@ template <typename Self> LONG PrinterServiceExtensions<Self>::CheckTALVOUnicodeF
 {
     auto* control = self().m_control;
     return control ? control->CheckUnicodeFunction() : 0;
+}
+
+template <typename Self> LONG PrinterServiceExtensions<Self>::IsUnicodeInvalidated()
+{
+    COposRegistry reg;
+    if (reg.OpenKey("\\ServiceOPOS", plat::encode(CP_ACP, self().m_deviceKey).c_str(), 0) != kRegOk)
+        return plat::opos::OPOS_E_ILLEGAL;
+    DWORD v = 0;
+    if (reg.QueryDword("InvalidateUnicode", &v) != kRegOk) return 0;
+    return v == 1 ? 1 : 0;
 }
 
 template <typename Self>

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "posprinter2/devcore/CoreB.h"
+#include "printerkit/assembly/CommonPartCreators.h"
 #include "posprinter2/output/CPtrAsync.h"
 #include "posprinter2/output/CPtrCommonInfo.h"
 #include "posprinter2/output/CPtrCommonProperty.h"
@@ -112,13 +113,23 @@ public:
     virtual void ReleaseMltIFThread(CPtrMltIFThread* p) = 0;
 };
 
-// The common classes of this service.
-class CPtrCommonInstanceFactory : public CPtrBaseInstanceFactory {
+// This service's classes of the parts the kit's shared creators make.
+struct CommonParts : printerkit::KitCommonParts {
+    using Property = CPtrCommonProperty;
+    using Rcmd = CPtrCommonRcmd;
+    using Options = CPtrOptions;
+    using Info = CPtrCommonInfo;
+    using Transaction = CPtrTransaction;
+    using AsyncProcessID = CPtrAsyncProcessID;
+    using Async = CPtrAsync;
+    using PreparationParts = CPtrServicePreparationParts;
+};
+
+// The common classes of this service: the kit's shared creators over this service's parts, the
+// parts of the device core and those this service makes its own way.
+class CPtrCommonInstanceFactory : public printerkit::CommonPartCreators<CPtrBaseInstanceFactory, CommonParts> {
 public:
-    CPtrBaseProperty* CreateProperty(KitSoProperty* base) override;
     CShareInfoFactory* CreateShareInfoFactory() override;
-    printerkit::CPtrCommonRcmd* CreateRcmd(CPtrBaseProperty** property) override;
-    printerkit::CPtrOptions* CreateOptions(const std::u16string& deviceKey, CPtrBaseProperty** property) override;
     CPtrBaseState* CreateState(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* control) override;
     CPtrBitmapCreator* CreateBitmapCreator(CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd,
                                            printerkit::CPtrOptions* options) override;
@@ -130,46 +141,18 @@ public:
     printerkit::CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrBaseState** state, printerkit::CPtrCommonRcmd** rcmd,
                                  printerkit::CPtrOptions* options, KitEvents* events, KitStoreHolder** store,
                                  ::CDeviceProcessIDManager** manager) override;
-    printerkit::CPtrCommonInfo* CreateInfo(CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd,
-                                           printerkit::CPtrIO* io) override;
     CPtrRotate* CreateRotate(LONG station, CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd,
                              CPtrText** text) override;
-    printerkit::CPtrTransaction* CreateTransaction(LONG station, CPtrBaseProperty** property,
-                                                   printerkit::CPtrCommonRcmd** rcmd) override;
-    printerkit::CPtrAsyncProcessID* CreateAsyncProcessID(CPtrBaseProperty** property, printerkit::CPtrIO** io,
-                                                         KitEvents* events, printerkit::CPtrOptions* options,
-                                                         CPtrBaseState** state, KitShareHolder** share) override;
-    printerkit::CPtrAsync* CreateAsync(CPtrBaseProperty** property, printerkit::CPtrIO** io, KitEvents* events,
-                                       KitShareHolder** share, CPtrBaseState** state) override;
     CPtrStatistics* CreateStatistics(const std::u16string& deviceKey) override;
     CPtrPageMode* CreatePageMode(LONG station, CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd,
                                  CPtrText** text) override;
     CDevicePreparationFactory* CreateDevicePreparationFactory() override;
-    CPtrDevicePreparationParts* CreateDevicePreparationParts() override;
-    CPtrGradationGrayscale* CreateGradationGrayscale(CPtrBaseProperty** property) override;
     CDeviceProcessIDManagerFactory* CreateProcessIDManagerFactory() override;
     CPtrMltIFThread* CreateMltIFThread(printerkit::CPtrIO** io) override;
 
-    void ReleaseProperty(CPtrBaseProperty* p) override;
     void ReleaseShareInfoFactory(CShareInfoFactory* p) override;
-    void ReleaseRcmd(printerkit::CPtrCommonRcmd* p) override;
-    void ReleaseOptions(printerkit::CPtrOptions* p) override;
-    void ReleaseState(CPtrBaseState* p) override;
-    void ReleaseBitmapCreator(CPtrBitmapCreator* p) override;
-    void ReleaseNVInfo(CPtrNVInfo* p) override;
-    void ReleaseRegisteredBmpList(CPtrRegisteredBmpList* p) override;
-    void ReleaseText(CPtrText* p) override;
-    void ReleaseIO(printerkit::CPtrIO* p) override;
-    void ReleaseInfo(printerkit::CPtrCommonInfo* p) override;
     void ReleaseRotate(CPtrRotate* p) override;
-    void ReleaseTransaction(printerkit::CPtrTransaction* p) override;
-    void ReleaseAsyncProcessID(printerkit::CPtrAsyncProcessID* p) override;
-    void ReleaseAsync(printerkit::CPtrAsync* p) override;
-    void ReleaseStatistics(CPtrStatistics* p) override;
-    void ReleasePageMode(CPtrPageMode* p) override;
     void ReleaseDevicePreparationFactory(CDevicePreparationFactory* p) override;
-    void ReleaseDevicePreparationParts(CPtrDevicePreparationParts* p) override;
-    void ReleaseGradationGrayscale(CPtrGradationGrayscale* p) override;
     void ReleaseProcessIDManagerFactory(CDeviceProcessIDManagerFactory* p) override;
     void ReleaseMltIFThread(CPtrMltIFThread* p) override;
 };

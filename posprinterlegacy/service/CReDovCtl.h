@@ -11,6 +11,7 @@
 #include "posprinterlegacy/service/FamilySelection.h"
 #include "posshared/PrinterServiceMethods.h"
 #include "posshared/ServiceCall.h"
+#include "printerkit/parts/TraceNames.h"
 
 #include <span>
 #include <string>
@@ -20,7 +21,9 @@ namespace posprinterlegacy {
 
 class CPtrCommonCtl;
 
-class CReDovCtl : public CSoBase, public posshared::PrinterServiceMethods<CReDovCtl> {
+class CReDovCtl : public CSoBase,
+                  public posshared::PrinterServiceMethods<CReDovCtl>,
+                  public printerkit::PrinterTraceNames {
 public:
     CReDovCtl();
     ~CReDovCtl() override;
@@ -31,14 +34,7 @@ public:
     static constexpr DISPID kFirstRow = posshared::kOpenServiceRow;
 
     LONG OpenService(const std::string& deviceClass, const std::string& deviceName, IDispatch* control);
-    LONG Close();
-    LONG Claim(LONG timeout);
-    // Exposed as "Release"; the C++ name Release is IUnknown's.
-    LONG OposRelease();
     LONG GetPropertyNumber(LONG index);
-    LONG ReleaseDevice();
-    LONG ClaimDevice(LONG timeout);
-    LONG CloseService();
 
     // The base's event hooks: refused with 106 while the device is disabled.
     LONG SOError(LONG resultCode, LONG extended, LONG locus) override;
@@ -48,16 +44,10 @@ public:
     // Selects the model family for the device name and puts its control in place (one stored
     // before is left to the caller); its InitClass has run on success. 0, or an OPOS code with *ext.
     LONG CreateControl(const std::string& deviceName, LONG modelIndex, LONG* ext);
-    void DeleteControl();
     // Waits while another program sets the device up: IsJournalBusy's last answer.
     LONG WaitWhileBusy();
     // The result of a failed claim-time initialisation.
-    LONG MapDeviceSetupFailure(LONG ext) const;
-
-    // The OPOS property name for the trace, "Unknown Property" for other indexes.
-    static const char* GetPropertyName(LONG index);
-    // PrintMemoryBitmap's data in the trace: "DataSize=%d Data =" and at most the first 128 bytes.
-    static std::string FormatTraceData(const std::string& data);
+    LONG MapDeviceSetupFailure(LONG ext) const { return setupFailureCode(ext); }
 
     // Replaces one family creator of the selection (tests, the test build of the module); a null
     // maker restores the family's own. False for a name that is none of the creators.
@@ -73,14 +63,13 @@ private:
     // What a call of EndInsertion or CutPaper that went through counts.
     void counted(posshared::PrinterRow row);
 
-    LONG claimBody(LONG timeout, DISPID id);
-    LONG claimSetup(LONG timeout);
-    LONG initFailure(LONG ext);
-    LONG giveUp(LONG ext);
-    void countFailure();
-    void countClaimFailure(LONG rc, LONG ext);
-    LONG releaseBody(DISPID id);
-    LONG closeBody(DISPID id);
+    // The claim's steps: the claim-time set-up runs when the base's convertible mode asks for it.
+    bool claimSetupRuns() const { return m_claimSetup != 0; }
+    LONG claimSetup(LONG timeout, LONG ext);
+    bool firstSetupClaim() const { return m_claimSetup == 1 && m_convertibleModeC == 0; }
+    void countCommunicationError();
+    void leaveClaimSetup();
+    LONG releaseClaim();
 
     plat::CriticalSection m_lock;
     CPtrCommonCtl* m_control = nullptr;

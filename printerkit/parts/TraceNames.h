@@ -14,4 +14,12 @@ const char* PrinterPropertyName(LONG index);
 
 std::string FormatTraceData(const std::string& data);
 
+// The two as a service object's own members, which its call frame asks of it: GetPropertyName,
+// "Unknown Property" for other indexes; FormatTraceData, PrintMemoryBitmap's data in the trace
+// ("DataSize=%d Data =" and at most the first 128 bytes).
+struct PrinterTraceNames {
+    static const char* GetPropertyName(LONG index) { return PrinterPropertyName(index); }
+    static std::string FormatTraceData(const std::string& data) { return printerkit::FormatTraceData(data); }
+};
+
 }   // namespace printerkit
