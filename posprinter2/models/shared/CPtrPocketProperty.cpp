@@ -32,29 +32,15 @@ using Value = printerkit::PropertyValue;
 
 // The values of every compact family store (CharacterSet, CapCharacterSet, the lists and the model
 // id are set apart).
-constexpr auto kFamilyValues = printerkit::JoinPropertyValues(printerkit::kPrinterModeValues,
-                                                              {
-                                                                  {PIDXPtr_CartridgeNotify, 0},
-                                                                  {pid::MapMode, 1},
-                                                                  {PIDXPtr_ErrorLevel, 1},
-                                                                  {PIDXPtr_RotateSpecial, 1},
-                                                                  {PIDXPtr_CapCoverSensor, 1},
-                                                                  {PIDXPtr_CapTransaction, 1},
-                                                                  {0x10000, 2},
-                                                                  {0x10002, 1},
-                                                                  {0x10003, 3},
-                                                                  {0x10004, 1},
-                                                                  {0x10005, 0},
-                                                                  {pid::MultiByteCommands, 1},
-                                                                  {0x10007, 1},
-                                                                  {0x10008, 1},
-                                                                  {0x10009, 0x40000},
-                                                                  {0x1000B, 1},
-                                                                  {0x1000C, 0},
-                                                                  {0x1000D, 0},
-                                                                  {0x1000E, 0},
-                                                                  {0x1000F, 0},
-                                                              });
+constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
+    printerkit::kPrinterModeValues,
+    {
+        {PIDXPtr_CartridgeNotify, 0}, {pid::MapMode, 1},           {PIDXPtr_ErrorLevel, 1},
+        {PIDXPtr_RotateSpecial, 1},   {PIDXPtr_CapCoverSensor, 1}, {PIDXPtr_CapTransaction, 1},
+        {0x10000, 2},   {0x10002, 1},      {0x10003, 3},  {0x10004, 1},  {0x10005, 0},
+        {pid::MultiByteCommands, 1},       {0x10007, 1},  {0x10008, 1},  {0x10009, 0x40000},
+        {0x1000B, 1},      {0x1000C, 0},  {0x1000D, 0},  {0x1000E, 0},  {0x1000F, 0},
+    });
 // The multilingual leaves' changes.
 constexpr Value kMultilingualValues[] = {{pid::MultiByteCommands, 3}, {0x1000C, 1}, {0x1000D, 1}};
 
