@@ -1,6 +1,7 @@
 #include "platform/opos/PropertyNames.h"
 
 #include "platform/base/Strings.h"
+#include "platform/opos/OposConstants.h"
 
 #include <cstdlib>
 #include <span>
@@ -174,8 +175,11 @@ constexpr const char* kMicrStrings[] = {
     "AccountNumber", "Amount", "BankNumber", "EPC", "RawData", "SerialNumber", "TransitNumber",
 };
 
-const Range kCommonRanges[] = {{1, kCommon}, {501, kCommonCaps}, {1000001, kCommonStrings}};
-const Range kPrinterRanges[] = {{8001, kPrinter}, {8501, kPrinterCaps}, {1008001, kPrinterStrings}};
+const Range kCommonRanges[] = {
+    {PIDX_Claimed, kCommon}, {PIDX_CapPowerReporting, kCommonCaps}, {PIDX_CheckHealthText, kCommonStrings}};
+const Range kPrinterRanges[] = {{PIDXPtr_AsyncMode, kPrinter},
+                                {PIDXPtr_CapConcurrentJrnRec, kPrinterCaps},
+                                {PIDXPtr_CharacterSetList, kPrinterStrings}};
 const Range kDrawerRanges[] = {{1001, kDrawer}, {1501, kDrawerCaps}};
 const Range kDisplayRanges[] = {{5001, kDisplay}, {5501, kDisplayCaps}, {1005001, kDisplayStrings}};
 const Range kMicrRanges[] = {{6001, kMicr}, {6501, kMicrCaps}, {1006001, kMicrStrings}};

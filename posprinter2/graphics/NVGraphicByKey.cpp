@@ -22,8 +22,6 @@ namespace {
 
 constexpr LONG kReceipt = 0;
 constexpr LONG kNvGraphicsByKey = 0x400;
-constexpr LONG kBinaryConversion = 11;
-constexpr LONG kRecLetterQuality = 8015;
 
 // Command ids of this service's builder.
 constexpr LONG kSelectPrinter = 50;
@@ -64,7 +62,7 @@ LONG NVImageScale(printerkit::CPtrBaseProperty& property)
 {
     return property.GetPropertyNumber(pid::FineBitmap, -1, 1) == 1
         ? 1
-        : property.GetPropertyNumber(kRecLetterQuality, kReceipt, 1);
+        : property.GetPropertyNumber(PIDXPtr_RecLetterQuality, kReceipt, 1);
 }
 
 LONG MakeNVGraphicByKeyCommands(printerkit::CPtrBaseProperty& property, printerkit::CPtrCommonRcmd& rcmd,
@@ -80,7 +78,7 @@ LONG MakePlacedNVImageCommands(printerkit::CPtrBaseProperty& property, printerki
     extended = 0;
     out.clear();
     CStringEx bytes;
-    if (printerkit::CPtrMisc::ConvertFromText(property.GetPropertyNumber(kBinaryConversion, -1, 1),
+    if (printerkit::CPtrMisc::ConvertFromText(property.GetPropertyNumber(PIDX_BinaryConversion, -1, 1),
                                               text.data(), static_cast<LONG>(text.size()),
                                               bytes) != OPOS_SUCCESS) {
         extended = badArgument(3);

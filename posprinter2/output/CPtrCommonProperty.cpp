@@ -15,11 +15,7 @@ using namespace plat::opos;
 namespace {
 
 enum : LONG {
-    kCapConcurrentJrnRec = 8501,
-    kCapConcurrentRecSlp = 8503,
-    kPageModeStation = 8049,
     kReceipt = 2,   // OPOS station code
-    kMapMode = 8013,
 };
 
 printerkit::CPtrCommonProperty::StoreForm receiptOnly()
@@ -32,7 +28,10 @@ printerkit::CPtrCommonProperty::StoreForm receiptOnly()
     return form;
 }
 
-bool isConcurrentCapability(LONG id) { return id >= kCapConcurrentJrnRec && id <= kCapConcurrentRecSlp; }
+bool isConcurrentCapability(LONG id)
+{
+    return id >= PIDXPtr_CapConcurrentJrnRec && id <= PIDXPtr_CapConcurrentRecSlp;
+}
 
 }   // namespace
 
@@ -61,7 +60,8 @@ LONG CPtrCommonProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
     if (id == pid::SlipPaperType) {
         LONG value = 0;
         printerkit::CPtrStCommonProperty* receipt = station == 0 ? Station(0) : nullptr;
-        if (receipt) receipt->GetPropertyNumber(id, &value, internal, GetPropertyNumber(kMapMode, -1, 1));
+        if (receipt)
+            receipt->GetPropertyNumber(id, &value, internal, GetPropertyNumber(PIDXPtr_MapMode, -1, 1));
         return value;
     }
     return printerkit::CPtrCommonProperty::GetPropertyNumber(id, station, internal);

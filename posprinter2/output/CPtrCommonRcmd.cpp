@@ -1,4 +1,5 @@
 #include "posprinter2/output/CPtrCommonRcmd.h"
+#include "platform/opos/OposConstants.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
@@ -12,18 +13,12 @@ namespace stid = printerkit::stid;
 
 namespace posprinter2 {
 
+using namespace plat::opos;
+
 namespace {
 
 void set(CStringEx& out, std::initializer_list<BYTE> bytes) { out.assign(bytes); }
 void add(CStringEx& out, std::initializer_list<BYTE> bytes) { out.insert(out.end(), bytes); }
-
-enum : LONG {
-    kCapRec2Color = 8515,
-    kCapRecBold = 8518,
-    kCapRecPresent = 8527,
-    kCapRecStamp = 8530,
-    kCapRecMarkFeed = 8554,
-};
 
 constexpr LONG kReceipt = 0;
 constexpr LONG kDevice = -1;
@@ -182,7 +177,7 @@ constexpr CPtrCommonRcmd::Command CPtrCommonRcmd::kCommands[] = {
     {73, "NV graphics key list request", [](CPtrCommonRcmd& r, CStringEx& o, const LONG* p) { r.MakeNvGraphicsKeyListRequest(o, kReceipt, p[0]); }},
     {74, "mark feed", [](CPtrCommonRcmd& r, CStringEx& o, const LONG* p) { r.MakeMarkFeed(o, p[0], p[1]); }},
     {75, "fire the stamp (ESC o)", [](CPtrCommonRcmd& r, CStringEx& o, const LONG*) {
-         if (r.P(kCapRecStamp, kReceipt) != 0)
+         if (r.P(PIDXPtr_CapRecStamp, kReceipt) != 0)
              set(o, {0x1B, 0x6F});
      }},
     {76, "cut", [](CPtrCommonRcmd& r, CStringEx& o, const LONG* p) { r.MakeCut(o, p[0], p[1]); }},
@@ -279,13 +274,13 @@ void CPtrCommonRcmd::MakeAsbEnableAll(CStringEx& out, LONG)
 
 void CPtrCommonRcmd::MakeEmphasized(CStringEx& out, LONG s, LONG, LONG on, LONG, LONG, LONG)
 {
-    if (P(kCapRecBold, s) != 0) add(out, {0x1B, 0x45, static_cast<BYTE>(on != 0 ? 0x31 : 0x30)});
+    if (P(PIDXPtr_CapRecBold, s) != 0) add(out, {0x1B, 0x45, static_cast<BYTE>(on != 0 ? 0x31 : 0x30)});
 }
 
 void CPtrCommonRcmd::MakePrintColor(CStringEx& out, LONG s, LONG colour, LONG)
 {
     out.clear();
-    if (P(kCapRec2Color, s) != 0 && (colour == 0 || colour == 1))
+    if (P(PIDXPtr_CapRec2Color, s) != 0 && (colour == 0 || colour == 1))
         set(out, {0x1B, 0x72, static_cast<BYTE>(colour)});
 }
 
@@ -308,7 +303,7 @@ void CPtrCommonRcmd::MakeMemorySwitch8Set(CStringEx& out, LONG p1, LONG)
 void CPtrCommonRcmd::MakeMarkFeed(CStringEx& out, LONG type, LONG)
 {
     out.clear();
-    if (P(kCapRecMarkFeed, kReceipt) == 0) return;
+    if (P(PIDXPtr_CapRecMarkFeed, kReceipt) == 0) return;
     switch (type) {
     case 1: set(out, {0x1C, 0x28, 0x4C, 0x02, 0x00, 0x41, 0x31}); break;
     case 2: set(out, {0x1C, 0x28, 0x4C, 0x02, 0x00, 0x42, 0x31}); break;
@@ -349,7 +344,7 @@ void CPtrCommonRcmd::MakeRealtimeStatusRequest(CStringEx& out, LONG p1, LONG)
     if (P(pid::StatusRequests, kDevice) == 0) return;
     if (p1 >= 0 && p1 <= 2)
         set(out, {0x10, 0x04, static_cast<BYTE>(p1 + 1)});
-    else if (p1 == 3 && P(kCapRecPresent, kReceipt) != 0)
+    else if (p1 == 3 && P(PIDXPtr_CapRecPresent, kReceipt) != 0)
         set(out, {0x10, 0x04, 0x04});
 }
 

@@ -32,8 +32,6 @@ namespace {
 
 // The longest text a device-information file gives (its reader's buffer).
 constexpr size_t kTextMax = 255;
-constexpr LONG kCapCharacterSet = 8548, kCharacterSet = 8002;
-constexpr LONG kCapStatisticsReporting = 502, kCapUpdateStatistics = 503;
 constexpr LONG kOptionSendSync = 2, kOptionPaperInvariable = 24, kOptionDefaultCharacterSet = 1039,
                kOptionThai1PassDevice = 1052;
 constexpr LONG kStatusBack = 0x01;
@@ -192,7 +190,7 @@ LONG CPtrServicePreparationParts::VerifyDevice(LONG* model, LONG* ext)
         if (m_property) m_property->ApplyExtendedFontCharacterSet();
     } else {
         const LONG set = setup.Option(kOptionDefaultCharacterSet);
-        if (set != -1) setup.SetProperty(kCharacterSet, set);
+        if (set != -1) setup.SetProperty(PIDXPtr_CharacterSet, set);
     }
     return OPOS_SUCCESS;
 }
@@ -210,8 +208,8 @@ LONG CPtrServicePreparationParts::SendInitialSettings(LONG* ext)
 void CPtrServicePreparationParts::FinishInitialSettings(const DeviceSetup& setup)
 {
     if (ReportStatistics() != 0) {
-        setup.SetProperty(kCapStatisticsReporting, 0);
-        setup.SetProperty(kCapUpdateStatistics, 0);
+        setup.SetProperty(PIDX_CapStatisticsReporting, 0);
+        setup.SetProperty(PIDX_CapUpdateStatistics, 0);
     }
     WriteDeviceInfoFile();
 }
@@ -336,7 +334,7 @@ LONG CheckIdentity(DeviceSetup& setup, printerkit::CPtrBaseInfo* info, printerki
         return OPOS_E_ILLEGAL;
     }
     std::string font;
-    if (setup.Property(kCapCharacterSet) == 11 && info->GetInfoString(10, font) == OPOS_SUCCESS) {
+    if (setup.Property(PIDXPtr_CapCharacterSet) == 11 && info->GetInfoString(10, font) == OPOS_SUCCESS) {
         while (!font.empty() && font.back() == ' ') font.pop_back();
         struct Row {
             const char* font;

@@ -21,7 +21,6 @@ constexpr LONG kCmdSelectPrinter = 50, kCmdAsbEnable = 3, kCmdDeleteNv = 67, kCm
 constexpr LONG kNvImagesWritten = printerkit::kServiceASetupImageIds.nvImagesWritten;
 constexpr LONG kItemSlipAtTop = 21, kPowerCondition = 5;
 using printerkit::kExclusiveOn, printerkit::kExclusiveOff;
-constexpr LONG kExWrongDevice = 10003;
 constexpr LONG kInfoModel = 1, kInfoUnsupported = 8;
 constexpr DWORD kImagesSettleMs = 50;
 // The automatic status request of a printer that has sent none yet.
@@ -236,7 +235,7 @@ LONG CPtrDevicePreparationParts::VerifyDevice(LONG* model, LONG* ext)
     if ((m_info->GetInfoNumber(kInfoUnsupported, &value) == OPOS_SUCCESS && value != 0) ||
         (m_info->GetInfoNumber(kInfoModel, &value) == OPOS_SUCCESS &&
          value != m_property->GetPropertyNumber(pid::ModelId, -1, 1))) {
-        *ext = kExWrongDevice;
+        *ext = OPOS_EX_WRONG_PRINTER;
         return OPOS_E_ILLEGAL;
     }
     return OPOS_SUCCESS;

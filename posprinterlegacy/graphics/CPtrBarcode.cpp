@@ -14,10 +14,6 @@ using namespace plat::opos;
 
 namespace {
 
-enum : LONG {
-    kLineHeight = 8009,
-};
-
 // The linear symbologies this service builds; the ones the Part of the printer never offers here.
 bool linear(LONG s) { return (s >= 101 && s <= 104) || (s >= 106 && s <= 110) || s == 123; }
 bool notOffered(LONG s)
@@ -71,7 +67,7 @@ LONG CPtrLinearBarcode<Kit>::HriLineHeight(bool page)
 {
     const LONG s = this->m_station;
     if (!page) {
-        const LONG h = this->P(kLineHeight, s);
+        const LONG h = this->P(PIDXPtr_JrnLineHeight, s);
         return h == 16 || h == 17 ? 24 : h;
     }
     printerkit::CPtrBaseProperty* store = this->m_propertyHolder ? *this->m_propertyHolder : nullptr;

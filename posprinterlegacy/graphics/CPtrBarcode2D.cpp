@@ -20,10 +20,6 @@ using printerkit::CPtrBaseBarcode;
 
 namespace {
 
-enum : LONG {
-    kLineWidth = 8020,
-};
-
 // The station's Barcode flags of the three symbols.
 constexpr LONG kFlagPdf417 = 0x10, kFlagMaxiCode = 0x20, kFlagQrCode = 0x40;
 
@@ -73,7 +69,7 @@ LONG CPtrBarcode2D::MakeAlignmentCommands(LONG alignment, CStringEx& before, CSt
 {
     before.clear();
     after.clear();
-    if (alignment >= 1 && !sideways(rotation) && P(kLineWidth, m_station) < alignment + width)
+    if (alignment >= 1 && !sideways(rotation) && P(PIDXPtr_RecLineWidth, m_station) < alignment + width)
         return refuse(ext, CPtrBaseBarcode::kBadAlignment);
     return MakeLineAlignment(m_station, alignment, before, after, width, rotation, ext);
 }
@@ -165,7 +161,7 @@ LONG CPtrBarcodePDF::Choose(LONG& width, LONG available, LONG other, bool checkR
 LONG CPtrBarcodePDF::SelectColumns(LONG& width, LONG rotation, CStringEx& out, LONG* ext)
 {
     const bool side = sideways(rotation);
-    const LONG line = P(kLineWidth, m_station), page = P(stid::PageMax, m_station);
+    const LONG line = P(PIDXPtr_RecLineWidth, m_station), page = P(stid::PageMax, m_station);
     return Choose(width, side ? page : line, side ? line : page, side, out, ext);
 }
 
@@ -361,10 +357,10 @@ LONG CPtrBarcodeQR::BuildStandard(CStringEx& out, LONG& height, LONG& width, LON
                                   LONG rotation, LONG* ext)
 {
     CStringEx module, pre, post, hri;
-    const LONG available = P(sideways(rotation) ? stid::PageMax : kLineWidth, m_station);
+    const LONG available = P(sideways(rotation) ? stid::PageMax : PIDXPtr_RecLineWidth, m_station);
     if (const LONG rc = SelectModuleSize(width, available, module, ext, &m_moduleSize); rc != 0) return rc;
     height = width;
-    if (P(kLineWidth, m_station) < width) return refuse(ext, 0);
+    if (P(PIDXPtr_RecLineWidth, m_station) < width) return refuse(ext, 0);
     if (const LONG rc = MakeAlignmentCommands(alignment, pre, post, width, rotation, ext); rc != 0) return rc;
     if (const LONG rc = MakeHriCommand(textPosition, hri, ext); rc != 0) return rc;
     out = Cmd(m_ids->model, m_station, m_symbology, m_model);
@@ -502,7 +498,7 @@ LONG CPtrBarcodeMAXI::BuildStandard(CStringEx& out, LONG& height, LONG& width, L
                                     LONG rotation, LONG* ext)
 {
     SymbolSize(P(stid::DpiX, m_station), width, height);
-    if (P(kLineWidth, m_station) < (sideways(rotation) ? height : width)) return refuse(ext, 0);
+    if (P(PIDXPtr_RecLineWidth, m_station) < (sideways(rotation) ? height : width)) return refuse(ext, 0);
     CStringEx pre, post, hri;
     if (const LONG rc = MakeAlignmentCommands(alignment, pre, post, width, rotation, ext); rc != 0) return rc;
     if (const LONG rc = MakeHriCommand(textPosition, hri, ext); rc != 0) return rc;

@@ -13,9 +13,6 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kLetterQuality = 8007;
-constexpr LONG kPageModeHorizontalPosition = 8047;
-
 constexpr LONG kCmdJustify = 25, kCmdLeftMargin = 26, kCmdAbsoluteHorizontal = 46, kCmdSettingStation = 52,
                kCmdPrintSpeed = 115;
 
@@ -38,7 +35,7 @@ void CPtrBmp::Clear()
 
 LONG CPtrBmp::keepQuality(LONG rc)
 {
-    if (rc == OPOS_SUCCESS) m_fine = property(kLetterQuality) != 0 ? 1 : 0;
+    if (rc == OPOS_SUCCESS) m_fine = property(PIDXPtr_JrnLetterQuality) != 0 ? 1 : 0;
     return rc;
 }
 
@@ -83,7 +80,7 @@ void PrintSizeAt(const std::function<LONG(LONG)>& property, bool lineMethod, LON
                  LONG& width, LONG& height, LONG& dotsX, LONG& dotsY)
 {
     const std::int64_t sw = srcWidth & 0xFFFF, sh = srcHeight & 0xFFFF;
-    const bool lq = property(kLetterQuality) != 0;
+    const bool lq = property(PIDXPtr_JrnLetterQuality) != 0;
     const bool line = lineMethod;
     const LONG rx = property(line ? (lq ? stid::BmpQualityDpiX : stid::BmpSpeedDpiX)
                                   : (lq ? stid::DBmpQualityDpiX : stid::DBmpSpeedDpiX));
@@ -183,7 +180,7 @@ LONG CPtrBmpPrintBuffered::pagePosition(LONG position, LONG direction, CStringEx
     else if (a == -3)
         x = extent - m_printWidth;
     else if (a == -1)
-        x = position >= 0 ? position : value(kPageModeHorizontalPosition);
+        x = position >= 0 ? position : value(PIDXPtr_PageModeHorizontalPosition);
     else if (a >= 0)
         x = a;   // already in dots: converted once, at load, as for standard printing
     else

@@ -13,8 +13,6 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kCapTwoColours = 8515;
-
 std::int64_t bytesFor(LONG dots) { return (std::int64_t{dots} + 7) / 8; }
 
 }   // namespace
@@ -57,8 +55,8 @@ LONG CPtrBmpRasterGraphicsNV::CheckWidth(LONG printWidth, LONG imageWidth, LONG 
 void CPtrBmpRasterGraphicsNV::BuildImageData()
 {
     buildDefinition(printerkit::GraphicsLayout::Raster,
-                    value(kCapTwoColours) != 0 ? printerkit::SecondColour::Allowed
-                                               : printerkit::SecondColour::Refused);
+                    value(PIDXPtr_CapRec2Color) != 0 ? printerkit::SecondColour::Allowed
+                                                     : printerkit::SecondColour::Refused);
 }
 
 CPtrBmpColumnGraphicsNV::CPtrBmpColumnGraphicsNV(LONG station, printerkit::CPtrBaseProperty** propertyHolder,

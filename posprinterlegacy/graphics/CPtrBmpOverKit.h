@@ -9,6 +9,7 @@
 // not use builds nothing.
 #pragma once
 
+#include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/graphics/CPtrBmp.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 
@@ -98,10 +99,9 @@ protected:
 private:
     LONG keepQuality(LONG rc)
     {
-        if (rc == 0) this->m_fine = this->property(kLetterQualityId) != 0 ? 1 : 0;
+        if (rc == 0) this->m_fine = this->property(plat::opos::PIDXPtr_JrnLetterQuality) != 0 ? 1 : 0;
         return rc;
     }
-    static constexpr LONG kLetterQualityId = 8007;
 };
 
 }   // namespace posprinterlegacy

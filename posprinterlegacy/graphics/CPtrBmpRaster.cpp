@@ -11,7 +11,6 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kLetterQuality = 8007;
 constexpr LONG kCmdFeedDots = 31, kCmdRasterBitImage = 56;
 
 }   // namespace
@@ -38,7 +37,7 @@ LONG CPtrBmpRaster::CheckWidth(LONG printWidth, LONG imageWidth, LONG imageHeigh
 
 void CPtrBmpRaster::BuildBufferedData(std::vector<CStringEx>& rows, printerkit::CPtrTransBitmap& image)
 {
-    const LONG quality = value(kLetterQuality);
+    const LONG quality = value(PIDXPtr_JrnLetterQuality);
     const LONG width = static_cast<LONG>(image.GetWidth());
     rasterBands(rows, image, value(stid::BmpRasterY), {-1},
                 [&](const std::vector<const CStringEx*>& planes, LONG bandRows) {

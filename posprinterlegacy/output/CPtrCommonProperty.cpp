@@ -1,12 +1,13 @@
 #include "posprinterlegacy/output/CPtrCommonProperty.h"
+#include "platform/opos/OposConstants.h"
 
 #include <new>
 
 namespace posprinterlegacy {
 
-namespace {
+using namespace plat::opos;
 
-enum : LONG { kCapCharacterSet = 8548 };
+namespace {
 
 printerkit::CPtrCommonProperty::StoreForm legacyForm()
 {
@@ -25,7 +26,7 @@ CPtrCommonProperty::~CPtrCommonProperty() = default;
 
 LONG CPtrCommonProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
 {
-    if (id == kCapCharacterSet && (station < 0 || station > 2)) internal = 1;
+    if (id == PIDXPtr_CapCharacterSet && (station < 0 || station > 2)) internal = 1;
     return printerkit::CPtrCommonProperty::GetPropertyNumber(id, station, internal);
 }
 

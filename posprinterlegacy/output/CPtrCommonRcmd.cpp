@@ -1,4 +1,5 @@
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
+#include "platform/opos/OposConstants.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
@@ -9,6 +10,8 @@
 
 namespace posprinterlegacy {
 
+using namespace plat::opos;
+
 namespace stid = printerkit::stid;
 namespace pid = printerkit::pid;
 
@@ -17,18 +20,10 @@ namespace {
 void add(CStringEx& out, std::initializer_list<BYTE> bytes) { out.insert(out.end(), bytes); }
 
 // The OPOS capabilities the inline rows read (by the station).
-enum : LONG {
-    kCapConcurrentJrnRec = 8501,
-    kCapRecStamp = 8530,
-    kCapSlpPresent = 8544,
-};
 
 using Build = void (*)(CPtrCommonRcmd&, CStringEx&, LONG, const LONG*);
 
 // This service's own builders (the rows the kit's byte builders do not build the same way).
-enum : LONG {
-    kLetterQuality = 8015,
-};
 
 void addWord(CStringEx& o, int64_t v) { add(o, {static_cast<BYTE>(v & 0xFF), static_cast<BYTE>((v >> 8) & 0xFF)}); }
 
@@ -150,7 +145,7 @@ void printDownloadedBitImage(CPtrCommonRcmd& r, CStringEx& o, LONG s, LONG doubl
     add(o, {0x1D, 0x2F, static_cast<BYTE>(paper == 1 || paper == 2 ? 1 : (doubleDensity != 0 ? 0 : 3))});
 }
 
-BYTE graphicsScale(CPtrCommonRcmd& r, LONG s) { return r.Value(kLetterQuality, s) != 0 ? 1 : 2; }
+BYTE graphicsScale(CPtrCommonRcmd& r, LONG s) { return r.Value(PIDXPtr_RecLetterQuality, s) != 0 ? 1 : 2; }
 
 void storeGraphics(CPtrCommonRcmd& r, CStringEx& o, LONG s, LONG colour, LONG width, LONG height)
 {
@@ -181,8 +176,13 @@ void printNvGraphicsKey(CPtrCommonRcmd& r, CStringEx& o, LONG s, LONG key)
 {
     if ((r.Value(stid::Bitmap, s) & 0x30) != 0x30 || key < 0 || key > 8836) return;
     BYTE x = 2, y = 2;
-    if (r.Value(stid::Head, s) == 1) { x = 2; y = 1; }
-    else if (r.Value(kLetterQuality, s) != 0) { x = 1; y = 1; }
+    if (r.Value(stid::Head, s) == 1) {
+        x = 2;
+        y = 1;
+    } else if (r.Value(PIDXPtr_RecLetterQuality, s) != 0) {
+        x = 1;
+        y = 1;
+    }
     add(o, {0x1D, 0x28, 0x4C, 0x06, 0x00, 0x30, 0x45, static_cast<BYTE>(key / 94 + 0x20),
             static_cast<BYTE>(key % 94 + 0x20), x, y});
 }
@@ -250,7 +250,6 @@ void gsParenH(CStringEx& o, LONG a1)
 {
     add(o, {0x1D, 0x28, 0x48, 0x03, 0x00, 0x31, 0x30, static_cast<BYTE>(a1 == 1 || a1 == 2 ? a1 : 0)});
 }
-
 
 }   // namespace
 
@@ -338,11 +337,11 @@ constexpr CPtrCommonRcmd::Row kRows[] = {
     {70, "eject (ESC q)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; (void)p; add(o, {0x1B, 0x71}); }},
     {71, "slip side", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)s; (void)p; r.MakeSlipSide(o, p[0], p[1]); }},
     {72, "GS ( G T", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)s; (void)p; r.MakeGsParenGTCommand(o, p[1]); }},
-    {73, "slip wait (ESC f)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; (void)p; if (r.Value(kCapSlpPresent, 1) == 0 || p[0] < 0) return; const LONG n = p[0] / 100; if (n <= 255) add(o, {0x1B, 0x66, 0x00, static_cast<BYTE>(n)}); }},
+    {73, "slip wait (ESC f)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; (void)p; if (r.Value(PIDXPtr_CapSlpPresent, 1) == 0 || p[0] < 0) return; const LONG n = p[0] / 100; if (n <= 255) add(o, {0x1B, 0x66, 0x00, static_cast<BYTE>(n)}); }},
     {74, "ESC C", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)s; (void)p; r.MakeEscCCommand(o, p[0], p[1]); }},
     {75, "ESC F", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)s; (void)p; r.MakeEscFCommand(o, p[0], p[1]); }},
     {76, "GS s", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)s; (void)p; r.MakeGsSCommand(o, s, p[0], p[1]); }},
-    {77, "slip status (DLE ENQ 3)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; (void)p; if (r.Value(kCapSlpPresent, s) != 0) add(o, {0x10, 0x05, 0x03}); }},
+    {77, "slip status (DLE ENQ 3)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; (void)p; if (r.Value(PIDXPtr_CapSlpPresent, s) != 0) add(o, {0x10, 0x05, 0x03}); }},
     {78, "GS r P", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)s; (void)p; r.MakeGsRPCommand(o, p[0]); }},
     {79, "feed lines on the slip", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)s; (void)p; r.MakeFeedLinesOnStation(o, p[0]); }},
     {80, "user setting mode", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)s; (void)p; r.MakeUserSettingCommand(o, p[0]); }},
@@ -357,7 +356,7 @@ constexpr CPtrCommonRcmd::Row kRows[] = {
     {89, "counter mode B", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)s; (void)p; r.MakeCounterModeB(o, s, p[0], p[1], p[2], p[3], p[4]); }},
     {90, "print counter (GS c)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; (void)p; if (r.Value(stid::PaperMode, s) & 0x1) add(o, {0x1D, 0x63}); }},
     {91, "set counter (GS C 2)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; (void)p; if (!(r.Value(stid::PaperMode, s) & 0x1) || p[0] < 0 || p[0] > 65535) return; add(o, {0x1D, 0x43, 0x32, static_cast<BYTE>(p[0] & 0xFF), static_cast<BYTE>(p[0] >> 8)}); }},
-    {92, "stamp (ESC o)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; (void)p; if (r.Value(kCapRecStamp, s) != 0) add(o, {0x1B, 0x6F}); }},
+    {92, "stamp (ESC o)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; (void)p; if (r.Value(PIDXPtr_CapRecStamp, s) != 0) add(o, {0x1B, 0x6F}); }},
     {93, "cut", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)s; (void)p; r.MakeCut(o, p[0], p[1]); }},
     {94, "maintenance counter request", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)s; (void)p; r.MakeMaintenanceCounterRequest(o, p[0], p[1]); }},
     {95, "maintenance counter reset", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)s; (void)p; r.MakeMaintenanceCounterReset(o, p[0], p[1]); }},
@@ -367,7 +366,7 @@ constexpr CPtrCommonRcmd::Row kRows[] = {
     {99, "printer id request (GS I)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; (void)p; printerIdRequest(o, p[0]); }},
     {100, "process ID response", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)s; (void)p; r.MakeProcessIdResponse(o, p[0], p[1]); }},
     {101, "real-time status request", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)s; (void)p; r.MakeRealtimeStatusRequest(o, p[0], p[1]); }},
-    {102, "concurrent journal and receipt (ESC z)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; (void)p; if (r.Value(kCapConcurrentJrnRec, -1) != 0) add(o, {0x1B, 0x7A, static_cast<BYTE>(p[0] != 0 ? 1 : 0)}); }},
+    {102, "concurrent journal and receipt (ESC z)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; (void)p; if (r.Value(PIDXPtr_CapConcurrentJrnRec, -1) != 0) add(o, {0x1B, 0x7A, static_cast<BYTE>(p[0] != 0 ? 1 : 0)}); }},
     {103, "code table for a code page", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; (void)p; characterSet(r, o, p[0]); }},
     {104, "international character set (ESC R)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)r; (void)s; if (p[0] >= 0 && p[0] <= 13) add(o, {0x1B, 0x52, static_cast<BYTE>(p[0])}); }},
     {105, "GS M", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { (void)s; (void)p; r.MakeGsMCommand(o, s, p[0], p[1]); }},

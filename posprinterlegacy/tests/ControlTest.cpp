@@ -1387,13 +1387,12 @@ TEST_F(Control, AnNvDefinitionDeletesTheExtraKeyTheComparisonFound)
 // The property access rows that answer or refuse by the device state, on the printer state's items.
 TEST_F(Control, PropertyAccessByTheDeviceState)
 {
-    constexpr LONG kCoverOpen = 8003, kJrnLineChars = 8008, kPageModeArea = 1008011, kRecCartridgeState = 8040;
     set(8513, 1, 2);   // a journal, so that its line characters are the state's to refuse
     state->Set(10, 0, 1);
-    EXPECT_EQ(ctl->GetPropertyNumber(kCoverOpen), 1) << "enabled: the cover item";
+    EXPECT_EQ(ctl->GetPropertyNumber(PIDXPtr_CoverOpen), 1) << "enabled: the cover item";
     property.SetNumber(PIDX_DeviceEnabled, 0);
     property.SetNumber(PIDX_ResultCode, -1);
-    EXPECT_EQ(ctl->GetPropertyNumber(kCoverOpen), 0) << "claimed and disabled";
+    EXPECT_EQ(ctl->GetPropertyNumber(PIDXPtr_CoverOpen), 0) << "claimed and disabled";
     EXPECT_EQ(property.GetNumber(PIDX_ResultCode), -1) << "a read leaves the result codes";
 
     const struct {
@@ -1402,10 +1401,14 @@ TEST_F(Control, PropertyAccessByTheDeviceState)
         std::function<void()> write;
         LONG rc, ext;
     } writes[] = {
-        {"JrnLineChars claimed and disabled", 1, 0, [&] { ctl->SetPropertyNumber(kJrnLineChars, 30); }, OPOS_E_DISABLED, 0},
-        {"JrnLineChars unclaimed", 0, 0, [&] { ctl->SetPropertyNumber(kJrnLineChars, 30); }, OPOS_E_NOTCLAIMED, 0},
-        {"PowerNotify while enabled", 1, 1, [&] { ctl->SetPropertyNumber(PIDX_PowerNotify, 1); }, OPOS_E_ILLEGAL, 0},
-        {"PageModeArea is not written", 1, 1, [&] { ctl->SetPropertyString(kPageModeArea, u"1,1"); }, OPOS_E_ILLEGAL, 0},
+        {"JrnLineChars claimed and disabled", 1, 0, [&] { ctl->SetPropertyNumber(PIDXPtr_JrnLineChars, 30); },
+         OPOS_E_DISABLED, 0},
+        {"JrnLineChars unclaimed", 0, 0, [&] { ctl->SetPropertyNumber(PIDXPtr_JrnLineChars, 30); },
+         OPOS_E_NOTCLAIMED, 0},
+        {"PowerNotify while enabled", 1, 1, [&] { ctl->SetPropertyNumber(PIDX_PowerNotify, 1); },
+         OPOS_E_ILLEGAL, 0},
+        {"PageModeArea is not written", 1, 1, [&] { ctl->SetPropertyString(PIDXPtr_PageModeArea, u"1,1"); },
+         OPOS_E_ILLEGAL, 0},
     };
     for (const auto& w : writes) {
         SCOPED_TRACE(w.what);
@@ -1418,7 +1421,7 @@ TEST_F(Control, PropertyAccessByTheDeviceState)
         EXPECT_EQ(property.GetNumber(PIDX_ResultCodeExtended), w.ext);
     }
     EXPECT_EQ(ctl->GetPropertyNumber(PIDX_PowerState), 2000) << "not notified";
-    EXPECT_EQ(ctl->GetPropertyNumber(kRecCartridgeState), 0x10000000) << "CartridgeNotify 0";
+    EXPECT_EQ(ctl->GetPropertyNumber(PIDXPtr_RecCartridgeState), 0x10000000) << "CartridgeNotify 0";
 
     // FlagWhenIdle on an idle enabled printer: the idle status at once.
     events.Clear();

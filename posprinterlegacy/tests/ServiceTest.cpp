@@ -784,11 +784,10 @@ TEST_F(Service, ControlPropertyAccessFollowsTheDeviceState)
     set(PIDXPtr_FlagWhenIdle, 0);
     CPtrCommonProperty* store = so->control()->PtrProperty();
     ASSERT_NE(store, nullptr);
-    constexpr LONG kCharacterSet = 8002, kRotateSpecial = 8036, kRotateNormal = 1;
-    constexpr LONG kCapRecPresent = 8527, kCapRecBarCode = 8516, kCapSlpBarCode = 8533;
-    store->SetPropertyNumber(kCapRecPresent, 1, 0, 1);
-    store->SetPropertyNumber(kCapRecBarCode, 0, 0, 1);
-    store->SetPropertyNumber(kCapSlpBarCode, 0, 1, 1);
+    constexpr LONG kRotateNormal = 1;
+    store->SetPropertyNumber(PIDXPtr_CapRecPresent, 1, 0, 1);
+    store->SetPropertyNumber(PIDXPtr_CapRecBarCode, 0, 0, 1);
+    store->SetPropertyNumber(PIDXPtr_CapSlpBarCode, 0, 1, 1);
 
     enum { Unclaimed, Claimed, Enabled };
     const struct {
@@ -796,14 +795,14 @@ TEST_F(Service, ControlPropertyAccessFollowsTheDeviceState)
         LONG answer[3];
     } reads[] = {
         {PIDX_DeviceEnabled, {0, 0, 1}},
-        {kCharacterSet, {0, 0, 437}},
-        {kCapRecPresent, {1, 1, 1}},
-        {PIDX_PowerState, {2000, 2000, 2000}},   // PowerNotify 0
+        {PIDXPtr_CharacterSet, {0, 0, 437}},
+        {PIDXPtr_CapRecPresent, {1, 1, 1}},
+        {PIDX_PowerState, {2000, 2000, 2000}},          // PowerNotify 0
         {8040, {0x10000000, 0x10000000, 0x10000000}},   // RecCartridgeState, CartridgeNotify 0
-        {8003, {0, 0, 0}},                               // CoverOpen: no state item set
+        {8003, {0, 0, 0}},                              // CoverOpen: no state item set
         {PIDX_DataEventEnabled, {0, 0, 0}},
     };
-    store->SetPropertyNumber(kCharacterSet, 437, -1, 1);
+    store->SetPropertyNumber(PIDXPtr_CharacterSet, 437, -1, 1);
     auto readAll = [&](int phase) {
         for (const auto& r : reads) EXPECT_EQ(so->GetPropertyNumber(r.id), r.answer[phase]) << r.id << " " << phase;
     };
@@ -817,9 +816,9 @@ TEST_F(Service, ControlPropertyAccessFollowsTheDeviceState)
         LONG id, value, rc, ext;
     } unclaimedWrites[] = {
         {PIDX_DeviceEnabled, 1, OPOS_E_NOTCLAIMED, 0},
-        {kCharacterSet, 437, OPOS_E_NOTCLAIMED, 0},
+        {PIDXPtr_CharacterSet, 437, OPOS_E_NOTCLAIMED, 0},
         {PIDX_DataEventEnabled, 1, OPOS_E_ILLEGAL, 0},
-        {kRotateSpecial, kRotateNormal, OPOS_E_ILLEGAL, 10009},
+        {PIDXPtr_RotateSpecial, kRotateNormal, OPOS_E_ILLEGAL, 10009},
     };
     for (const auto& w : unclaimedWrites) {
         set(PIDX_ResultCode, -1);
@@ -838,10 +837,10 @@ TEST_F(Service, ControlPropertyAccessFollowsTheDeviceState)
         so->SetPropertyNumber(id, 0);
         EXPECT_EQ(so->GetPropertyNumber(id), 0) << id;
     }
-    store->SetPropertyNumber(kCapRecBarCode, 1, 0, 1);
-    so->SetPropertyNumber(kRotateSpecial, kRotateNormal);
+    store->SetPropertyNumber(PIDXPtr_CapRecBarCode, 1, 0, 1);
+    so->SetPropertyNumber(PIDXPtr_RotateSpecial, kRotateNormal);
     EXPECT_EQ(rc(), 0);
-    EXPECT_EQ(so->GetPropertyNumber(kRotateSpecial), kRotateNormal);
+    EXPECT_EQ(so->GetPropertyNumber(PIDXPtr_RotateSpecial), kRotateNormal);
     so->SetPropertyString(PIDX_DeviceName, "x");
     EXPECT_EQ(rc(), OPOS_E_ILLEGAL);
 
@@ -1000,7 +999,6 @@ TEST_F(Service, ControlAnswersTheCoverAndPaperFromThePrintersStatus)
     ASSERT_NO_FATAL_FAILURE(useControl(&makeSensors));
     ASSERT_EQ(open(), 0);
     set(PIDXPtr_FlagWhenIdle, 0);
-    constexpr LONG kCoverOpen = 8003, kRecEmpty = 8014, kRecNearEnd = 8021;
     anyPrinter();
     ASSERT_EQ(so->ClaimDevice(1000), 0);
     // The first enable's status is the printer's answer to the preparation's request.
@@ -1024,9 +1022,9 @@ TEST_F(Service, ControlAnswersTheCoverAndPaperFromThePrintersStatus)
     answerStatus(rows[0].status);
     for (const auto& r : rows) {
         enableAndReport(r.status, &r == &rows[0]);
-        EXPECT_EQ(so->GetPropertyNumber(kCoverOpen), r.cover) << r.status[0];
-        EXPECT_EQ(so->GetPropertyNumber(kRecEmpty), r.empty);
-        EXPECT_EQ(so->GetPropertyNumber(kRecNearEnd), r.nearEnd);
+        EXPECT_EQ(so->GetPropertyNumber(PIDXPtr_CoverOpen), r.cover) << r.status[0];
+        EXPECT_EQ(so->GetPropertyNumber(PIDXPtr_RecEmpty), r.empty);
+        EXPECT_EQ(so->GetPropertyNumber(PIDXPtr_RecNearEnd), r.nearEnd);
         so->SetPropertyNumber(PIDX_DeviceEnabled, 0);
         EXPECT_EQ(so->control()->State()->IsState(10, -1), -1) << "forgotten while disabled";
     }

@@ -16,8 +16,6 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kBinaryConversion = 11;
-
 constexpr LONG kOptionHalftone = 14;
 constexpr LONG kOptionBrightness = 15;
 constexpr LONG kOptionPrimary = 16;
@@ -246,7 +244,7 @@ LONG CPtrBmp::loadMemory(const std::string& data, LONG alignment, LONG width, LO
         return rc;
     };
     CStringEx bytes;
-    if (CPtrMisc::ConvertFromText(deviceProperty(kBinaryConversion), data.data(),
+    if (CPtrMisc::ConvertFromText(deviceProperty(PIDX_BinaryConversion), data.data(),
                                   static_cast<LONG>(data.size()), bytes) != OPOS_SUCCESS)
         return fail(OPOS_E_ILLEGAL, badArgument(2));
     long local = 0;

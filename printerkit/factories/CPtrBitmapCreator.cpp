@@ -24,7 +24,6 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kBinaryConversion = 11;
 constexpr LONG kOptionBmpRaster = 12;
 
 // Deletes a made object whose load failed, leaving out null; the load's result stays.
@@ -109,7 +108,7 @@ LONG CPtrBitmapCreator::CheckImageFile(const std::string& fileName, LONG& ext)
 
 LONG CPtrBitmapCreator::GetMemoryImageType(const std::string& data)
 {
-    const LONG conversion = P(kBinaryConversion, -1);
+    const LONG conversion = P(PIDX_BinaryConversion, -1);
     const size_t take = 4 * static_cast<size_t>(conversion >= 0 && conversion <= 2 ? conversion + 1 : 1);
     const std::string head = data.substr(0, take);
     for (const Signature& s : kSignatures) {

@@ -22,40 +22,12 @@ using namespace plat::opos;
 namespace {
 
 // Store ids the state reads and writes.
-enum : LONG {
-    kDeviceEnabled = 3,
-    kPowerNotify = 13,
-    kPowerState = 14,
-    kCapPowerReporting = 501,
-    kCartridgeNotify = 8037,
-    kJrnCurrentCartridge = 8039,
-    kSlpPrintSide = 8042,
-    kCapCoverSensor = 8504,
-    kCapJrnEmptySensor = 8510,
-    kCapJrnNearEndSensor = 8512,
-    kCapJrnPresent = 8513,
-    kCapRecEmptySensor = 8522,
-    kCapRecNearEndSensor = 8525,
-    kCapRecPresent = 8527,
-    kCapSlpEmptySensor = 8539,
-    kCapSlpFullslip = 8540,
-    kCapSlpNearEndSensor = 8543,
-    kCapSlpPresent = 8544,
-    kCapJrnCartridgeSensor = 8550,
-};
 
 enum : LONG { kReceipt = 0, kSlip = 1, kJournal = 2, kDevice = -1 };
 enum : LONG { kKindAsb = 1, kKindInk = 2, kKindExtended = 3, kKindPower = 5, kKind37 = 6, kKind3D = 8 };
 enum : LONG { kFlagAsb = 0x1, kFlagInk = 0x10, kFlagInk2 = 0x20 };
 
 constexpr LONG kStatusUpdate = printerkit::COposEvent::StatusUpdate;
-constexpr LONG kExNoStatus = 10007;
-constexpr LONG kExSlipMode = 10010;
-constexpr LONG kExBadDevice = 10003;
-constexpr LONG kExUnrecoverable = 100003;
-constexpr LONG kExCutter = 100004;
-constexpr LONG kExMechanical = 100005;
-constexpr LONG kExAutoRecoverable = 100006;
 
 inline LONG bit(const CoreBytes& r, size_t i, int b) { return i < r.size() && (BYTE(r[i]) >> b & 1) ? 1 : 0; }
 inline LONG clear(const CoreBytes& r, size_t i, int b) { return i < r.size() && !(BYTE(r[i]) >> b & 1) ? 1 : 0; }
@@ -70,8 +42,8 @@ std::uint64_t tickNow()
 bool dropped(printerkit::CPtrBaseProperty* store, LONG kind, LONG value)
 {
     if (kind != kStatusUpdate) return false;
-    if (store->GetPropertyNumber(kDeviceEnabled, kDevice, 1) == 0) return true;
-    return value >= 41 && value <= 52 && store->GetPropertyNumber(kCartridgeNotify, kDevice, 1) == 0;
+    if (store->GetPropertyNumber(PIDX_DeviceEnabled, kDevice, 1) == 0) return true;
+    return value >= 41 && value <= 52 && store->GetPropertyNumber(PIDXPtr_CartridgeNotify, kDevice, 1) == 0;
 }
 
 // One line of the status log: the local time, what changed, and a line feed. The file is opened
@@ -136,7 +108,7 @@ LONG CPtrInkCommonState::Number(LONG id) { return *m_holder ? (*m_holder)->GetPr
 
 LONG CPtrInkCommonState::GetCartridgeIndex()
 {
-    switch (Number(kJrnCurrentCartridge)) {
+    switch (Number(PIDXPtr_JrnCurrentCartridge)) {
     case 2:
     case 256: return 1;
     case 4:
@@ -162,7 +134,7 @@ LONG CPtrInkCommonState::IsCartridgeOk()
 {
     if (!m_bound) return 1;
     if (IsInkEnd() == 1 || IsHeadCleaning() == 1 || IsCartridgeRemoved() == 1 || IsInkNearEnd() == 1) return 0;
-    return Number(kCapJrnCartridgeSensor) == 0x10000000 ? -1 : 1;
+    return Number(PIDXPtr_CapJrnCartridgeSensor) == 0x10000000 ? -1 : 1;
 }
 
 LONG CPtrInkCommonState::IsState(LONG item)
@@ -343,8 +315,9 @@ void CPtrRollCommonState::SetAsb(const CoreBytes& record)
     LONG nearEnd = bit(record, 2, journal ? 0 : 1);
     LONG end = bit(record, 2, journal ? 2 : 3);
     if (m_bound) {
-        if (Number(journal ? kCapJrnNearEndSensor : kCapRecNearEndSensor, m_station) == 0) nearEnd = 0;
-        if (Number(journal ? kCapJrnEmptySensor : kCapRecEmptySensor, m_station) == 0) end = 0;
+        if (Number(journal ? PIDXPtr_CapJrnNearEndSensor : PIDXPtr_CapRecNearEndSensor, m_station) == 0)
+            nearEnd = 0;
+        if (Number(journal ? PIDXPtr_CapJrnEmptySensor : PIDXPtr_CapRecEmptySensor, m_station) == 0) end = 0;
         auto derived = [](LONG e, LONG n) { return e ? 2 : n ? 1 : 0; };
         const int before = derived(m_paperEmpty, m_paperNearEnd), after = derived(end, nearEnd);
         if (before != after) {
@@ -370,9 +343,12 @@ LONG CPtrRollCommonState::IsState(LONG item)
 {
     if (!m_instanceReady || !m_bound) return -1;
     const bool journal = m_station == kJournal;
-    const LONG end = Number(journal ? kCapJrnEmptySensor : kCapRecEmptySensor, m_station) != 0 && m_paperEmpty;
+    const LONG end =
+        Number(journal ? PIDXPtr_CapJrnEmptySensor : PIDXPtr_CapRecEmptySensor, m_station) != 0 &&
+        m_paperEmpty;
     const LONG nearEnd =
-        Number(journal ? kCapJrnNearEndSensor : kCapRecNearEndSensor, m_station) != 0 && !m_paperEmpty && m_paperNearEnd;
+        Number(journal ? PIDXPtr_CapJrnNearEndSensor : PIDXPtr_CapRecNearEndSensor, m_station) != 0 &&
+        !m_paperEmpty && m_paperNearEnd;
     switch (item) {
     case 11: return end;
     case 12: return nearEnd;
@@ -394,7 +370,9 @@ LONG CPtrRollCommonState::CheckCondition(LONG station, LONG* extended)
     if (!m_instanceReady) return OPOS_E_ILLEGAL;
     const LONG emptyCode = m_station == kReceipt ? OPOS_EPTR_REC_EMPTY : OPOS_EPTR_JRN_EMPTY;
     if (m_bound) {
-        if (m_paperEmpty && Number(m_station == kJournal ? kCapJrnEmptySensor : kCapRecEmptySensor, m_station) != 0) {
+        if (m_paperEmpty &&
+            Number(m_station == kJournal ? PIDXPtr_CapJrnEmptySensor : PIDXPtr_CapRecEmptySensor,
+                   m_station) != 0) {
             if (m_offline || station == m_station) {
                 *extended = emptyCode;
                 return OPOS_E_EXTENDED;
@@ -498,22 +476,22 @@ void CPtrSlpCommonState::SetAsb(const CoreBytes& record)
         Decode(record, false);
         return;
     }
-    if (Number(kCapSlpPresent, kSlip) == 0) return;
+    if (Number(PIDXPtr_CapSlpPresent, kSlip) == 0) return;
     const LONG oldNearEnd = IsState(12), oldEmpty = IsState(11), oldOut = IsState(38), oldTop = m_topPaper;
-    Decode(record, Number(kCapSlpFullslip, kSlip) != 0);
+    Decode(record, Number(PIDXPtr_CapSlpFullslip, kSlip) != 0);
     if (!oldTop && m_topPaper) (*m_holder)->SetPropertyNumber(stid::SlipRemovalWait, 0, kSlip, 1);
     if (m_topPaper && m_bottomPaper) m_bothSeen = 1;
     if (oldTop && !m_topPaper) m_bothSeen = 0;
     const LONG nearEnd = IsState(12), empty = IsState(11);
     bool okDue = false;
-    if (Number(kCapSlpNearEndSensor, kSlip) != 0 && nearEnd != oldNearEnd && empty != 1) {
+    if (Number(PIDXPtr_CapSlpNearEndSensor, kSlip) != 0 && nearEnd != oldNearEnd && empty != 1) {
         if (nearEnd == 1)
             QueueEvent(kStatusUpdate, 28);
         else
             okDue = true;
     }
     const LONG out = IsState(38);
-    if (Number(kCapSlpEmptySensor, kSlip) != 0 && out != oldOut) {
+    if (Number(PIDXPtr_CapSlpEmptySensor, kSlip) != 0 && out != oldOut) {
         if (out == 1) {
             QueueEvent(kStatusUpdate, 27);
             m_bothSeen = 0;
@@ -524,7 +502,7 @@ void CPtrSlpCommonState::SetAsb(const CoreBytes& record)
     } else if (okDue) {
         QueueEvent(kStatusUpdate, 29);
     }
-    if (empty != oldEmpty) (*m_holder)->SetPropertyNumber(kSlpPrintSide, empty == 1 ? 0 : 1, kSlip, 1);
+    if (empty != oldEmpty) (*m_holder)->SetPropertyNumber(PIDXPtr_SlpPrintSide, empty == 1 ? 0 : 1, kSlip, 1);
 }
 
 void CPtrSlpCommonState::SetExtAsb(const CoreBytes& record) { m_extReady = clear(record, 1, 5); }
@@ -586,10 +564,10 @@ LONG CPtrSlpCommonState::CheckCondition(LONG, LONG* extended)
     if (!m_instanceReady) return OPOS_SUCCESS;
     if (Bound()) {
         if (!m_topPaper) {
-            *extended = kExSlipMode;
+            *extended = OPOS_EX_WRONG_MODE;
             return OPOS_E_ILLEGAL;
         }
-        if (!m_bottomPaper && Number(kCapSlpEmptySensor, kSlip) != 0) {
+        if (!m_bottomPaper && Number(PIDXPtr_CapSlpEmptySensor, kSlip) != 0) {
             *extended = OPOS_EPTR_SLP_EMPTY;
             return OPOS_E_EXTENDED;
         }
@@ -647,9 +625,11 @@ void CPtrCommonState::InitInstance()
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     if (Bound()) {
-        if (Number(kCapJrnPresent, kJournal) != 0) m_journalState = std::make_unique<CPtrRollCommonState>(m_holder, m_events, kJournal);
-        if (Number(kCapRecPresent, kReceipt) != 0) m_receiptState = std::make_unique<CPtrRollCommonState>(m_holder, m_events, kReceipt);
-        if (Number(kCapSlpPresent, kSlip) != 0) m_slipState = MakeSlipState();
+        if (Number(PIDXPtr_CapJrnPresent, kJournal) != 0)
+            m_journalState = std::make_unique<CPtrRollCommonState>(m_holder, m_events, kJournal);
+        if (Number(PIDXPtr_CapRecPresent, kReceipt) != 0)
+            m_receiptState = std::make_unique<CPtrRollCommonState>(m_holder, m_events, kReceipt);
+        if (Number(PIDXPtr_CapSlpPresent, kSlip) != 0) m_slipState = MakeSlipState();
     } else {
         m_journalState = std::make_unique<CPtrRollCommonState>(kJournal, m_defaultStationFlags);
         m_receiptState = std::make_unique<CPtrRollCommonState>(kReceipt, m_defaultStationFlags);
@@ -697,9 +677,9 @@ void CPtrCommonState::SetAsb(const CoreBytes& r)
                autoRecoverable = bit(r, 1, 6);
     const bool bound = Bound();
     LONG slipAtTop = 0;
-    if (bound && Number(kCapSlpPresent, kSlip) != 0)
-        slipAtTop = clear(r, 3, Number(kCapSlpFullslip, kSlip) != 0 ? 0 : 2);
-    if (cover != m_coverOpen && bound && Number(kCapCoverSensor, kDevice) != 0) {
+    if (bound && Number(PIDXPtr_CapSlpPresent, kSlip) != 0)
+        slipAtTop = clear(r, 3, Number(PIDXPtr_CapSlpFullslip, kSlip) != 0 ? 0 : 2);
+    if (cover != m_coverOpen && bound && Number(PIDXPtr_CapCoverSensor, kDevice) != 0) {
         if (cover) {
             if (!m_reportPending) QueueEvent(kStatusUpdate, 11);
             if (m_owner)
@@ -764,21 +744,21 @@ void CPtrCommonState::SetPower(LONG condition)
         m_powerCondition = condition;
         return;
     }
-    if (Number(kCapPowerReporting, kDevice) == 1 && (condition == 2 || condition == 3)) condition = 4;
+    if (Number(PIDX_CapPowerReporting, kDevice) == 1 && (condition == 2 || condition == 3)) condition = 4;
     if (condition > 4 || condition < 0) return;
-    const bool notify = Number(kPowerNotify, kDevice) == 1;
+    const bool notify = Number(PIDX_PowerNotify, kDevice) == 1;
     if (condition >= 2) {
         const LONG value = 2000 + condition;
-        if (Number(kPowerState, kDevice) != value) {
+        if (Number(PIDX_PowerState, kDevice) != value) {
             if (notify) QueueEvent(kStatusUpdate, value);
-            SetNumber(kPowerState, value, kDevice);
+            SetNumber(PIDX_PowerState, value, kDevice);
         }
         if (condition == 2) m_powerOffSeen = 1;
         m_powerCondition = condition;
     } else if (condition == 1) {
-        if (m_initialized && Number(kPowerState, kDevice) != 2001) {
+        if (m_initialized && Number(PIDX_PowerState, kDevice) != 2001) {
             if (notify) QueueEvent(kStatusUpdate, 2001);
-            SetNumber(kPowerState, 2001, kDevice);
+            SetNumber(PIDX_PowerState, 2001, kDevice);
         }
         if (m_powerOffSeen) {
             if (m_owner) m_owner->StartStatusThread();
@@ -857,7 +837,7 @@ LONG CPtrCommonState::IsState(LONG item, LONG station)
     case 2: return m_autoRecoverableError;
     case 3: return m_unrecoverableError;
     case 9: return m_offline;
-    case 10: return Number(kCapCoverSensor, kDevice) != 0 ? m_coverOpen : 0;
+    case 10: return Number(PIDXPtr_CapCoverSensor, kDevice) != 0 ? m_coverOpen : 0;
     case 31: return m_extendedFlag;
     case 32: return m_drawerHigh;
     default: return -1;
@@ -867,7 +847,7 @@ LONG CPtrCommonState::IsState(LONG item, LONG station)
 LONG CPtrCommonState::NoStatusYet(LONG* extended)
 {
     if (StationFlags() & kFlagAsb) {
-        *extended = kExNoStatus;
+        *extended = OPOS_EX_NO_REPLY;
         return OPOS_E_ILLEGAL;
     }
     return OPOS_SUCCESS;
@@ -881,10 +861,14 @@ LONG CPtrCommonState::CheckError(LONG* extended)
     if (!StatusKnown()) return NoStatusYet(extended);
     if (m_powerCondition == 2) return OPOS_E_NOHARDWARE;
     LONG code = 0;
-    if (m_unrecoverableError) code = kExUnrecoverable;
-    else if (m_mechanicalError) code = kExMechanical;
-    else if (m_cutterError) code = kExCutter;
-    else if (m_autoRecoverableError && !m_coverOpen) code = kExAutoRecoverable;
+    if (m_unrecoverableError)
+        code = OPOS_EX_UNRECOVERABLE;
+    else if (m_mechanicalError)
+        code = OPOS_EX_MECHANICAL;
+    else if (m_cutterError)
+        code = OPOS_EX_CUTTER;
+    else if (m_autoRecoverableError && !m_coverOpen)
+        code = OPOS_EX_AUTO_RECOVERABLE;
     if (code == 0) return OPOS_SUCCESS;
     *extended = code;
     return OPOS_E_FAILURE;
@@ -915,7 +899,7 @@ LONG CPtrCommonState::CheckCondition(LONG kind, LONG, LONG, LONG, LONG* extended
         m_onlineHoldStart = 0;
     }
     if (m_badDevice) {
-        *extended = kExBadDevice;
+        *extended = OPOS_EX_WRONG_PRINTER;
         return OPOS_E_ILLEGAL;
     }
     return OPOS_SUCCESS;
@@ -944,12 +928,12 @@ LONG CPtrCommonState::CheckConditionSt(LONG station, LONG* extended)
     if (rc != OPOS_SUCCESS) return rc;
     if (m_offline) return OPOS_E_OFFLINE;
     if (station != kSlip && m_slipState && m_slipState->IsState(21) == 1) {
-        *extended = kExSlipMode;
+        *extended = OPOS_EX_WRONG_MODE;
         return OPOS_E_ILLEGAL;
     }
     if (station == kSlip && m_slipState) {
         if (m_slipState->IsState(21) == 0) {
-            *extended = kExSlipMode;
+            *extended = OPOS_EX_WRONG_MODE;
             return OPOS_E_ILLEGAL;
         }
         if (m_slipState->IsState(11) == 1) {
@@ -981,8 +965,8 @@ void CPtrCommonState::FireStatusUpdateAll()
 {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     if (!Bound()) return;
-    if (Number(kCapPowerReporting, kDevice) != 0 && Number(kPowerNotify, kDevice) == 1) {
-        const LONG power = Number(kPowerState, kDevice);
+    if (Number(PIDX_CapPowerReporting, kDevice) != 0 && Number(PIDX_PowerNotify, kDevice) == 1) {
+        const LONG power = Number(PIDX_PowerState, kDevice);
         if (power >= 2001 && power <= 2004) QueueEvent(kStatusUpdate, power);
     }
     if (!StatusKnown()) {
@@ -996,13 +980,15 @@ void CPtrCommonState::FireStatusUpdateAll()
 void CPtrCommonState::FireStatusUpdateDeficientEvent()
 {
     if (!Bound()) return;
-    if (Number(kCapCoverSensor, kDevice) != 0) QueueEvent(kStatusUpdate, IsState(10, kDevice) == 1 ? 11 : 12);
+    if (Number(PIDXPtr_CapCoverSensor, kDevice) != 0)
+        QueueEvent(kStatusUpdate, IsState(10, kDevice) == 1 ? 11 : 12);
     struct Paper {
         LONG station, emptyCap, nearCap, emptyItem, base;
     };
-    static constexpr Paper kPaper[] = {{kJournal, kCapJrnEmptySensor, kCapJrnNearEndSensor, 11, 21},
-                                       {kReceipt, kCapRecEmptySensor, kCapRecNearEndSensor, 11, 24},
-                                       {kSlip, kCapSlpEmptySensor, kCapSlpNearEndSensor, 38, 27}};
+    static constexpr Paper kPaper[] = {
+        {kJournal, PIDXPtr_CapJrnEmptySensor, PIDXPtr_CapJrnNearEndSensor, 11, 21},
+        {kReceipt, PIDXPtr_CapRecEmptySensor, PIDXPtr_CapRecNearEndSensor, 11, 24},
+        {kSlip, PIDXPtr_CapSlpEmptySensor, PIDXPtr_CapSlpNearEndSensor, 38, 27}};
     for (const Paper& p : kPaper) {
         const bool emptySensor = Number(p.emptyCap, p.station) != 0, nearSensor = Number(p.nearCap, p.station) != 0;
         const bool empty = IsState(p.emptyItem, p.station) == 1, nearEnd = IsState(12, p.station) == 1;

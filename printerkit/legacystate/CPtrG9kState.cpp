@@ -9,19 +9,9 @@ using namespace plat::opos;
 
 namespace {
 
-enum : LONG {
-    kSlpPrintSide = 8042,
-    kCapJrnPresent = 8513,
-    kCapRecPresent = 8527,
-    kCapSlpEmptySensor = 8539,
-    kCapSlpFullslip = 8540,
-    kCapSlpNearEndSensor = 8543,
-    kCapSlpPresent = 8544,
-};
 enum : LONG { kReceipt = 0, kSlip = 1, kJournal = 2, kDevice = -1, kUnboundSlip = 10 };
 enum : LONG { kInkOne = 0x10, kInkTwo = 0x20, kInkjetPaper = 4 };
 enum : LONG { kSlipEmpty = 27, kSlipNearEmpty = 28, kSlipPaperOk = 29 };
-constexpr LONG kExSlipMode = 10010;
 
 inline LONG bit(const CoreBytes& r, size_t i, int b) { return i < r.size() && (BYTE(r[i]) >> b & 1) ? 1 : 0; }
 inline LONG clear(const CoreBytes& r, size_t i, int b) { return i < r.size() && !(BYTE(r[i]) >> b & 1) ? 1 : 0; }
@@ -145,7 +135,7 @@ LONG CPtrG9kSlpState::CheckCondition(LONG, LONG* extended)
     const auto ink = [&] { return m_inkState ? m_inkState->CheckCondition(extended) : OPOS_SUCCESS; };
     if (!Bound()) return ink();
     if (!m_topPaper) {
-        *extended = kExSlipMode;
+        *extended = OPOS_EX_WRONG_MODE;
         return OPOS_E_ILLEGAL;
     }
     if (Number(stid::SlipOutput, kSlip) == 0 && IsSlipEmpty() == 1) {
@@ -175,10 +165,10 @@ void CPtrG9kSlpState::SetAsb(const CoreBytes& record)
         m_waiting = bit(record, 2, 1);
         return;
     }
-    if (Number(kCapSlpPresent, kSlip) == 0) return;
+    if (Number(PIDXPtr_CapSlpPresent, kSlip) == 0) return;
     const LONG oldNearEnd = IsSlipNearEnd(), oldEmpty = IsSlipEmpty(), oldTop = m_topPaper, oldFeeding = m_feeding,
                oldOut = IsSlipEmptyForEvent();
-    Decode(record, Number(kCapSlpFullslip, kSlip) != 0);
+    Decode(record, Number(PIDXPtr_CapSlpFullslip, kSlip) != 0);
     m_feeding = bit(record, 2, 3);
     m_waiting = bit(record, 2, 1);
     if (!oldFeeding && m_feeding) SetSlipNumber(stid::SlipSideToFeed, 0);
@@ -190,14 +180,14 @@ void CPtrG9kSlpState::SetAsb(const CoreBytes& record)
     bool okDue = false;
     if (SideMismatched()) {
         if (empty == 0 && nearEnd == 0 && m_lastSlipEvent != kSlipPaperOk) QueueSlipEvent(kSlipPaperOk);
-    } else if (Number(kCapSlpNearEndSensor, kSlip) != 0 && nearEnd != oldNearEnd && empty == 0) {
+    } else if (Number(PIDXPtr_CapSlpNearEndSensor, kSlip) != 0 && nearEnd != oldNearEnd && empty == 0) {
         if (nearEnd == 1)
             QueueSlipEvent(kSlipNearEmpty);
         else
             okDue = true;
     }
     const LONG out = IsSlipEmptyForEvent();
-    if (Number(kCapSlpEmptySensor, kSlip) != 0 && out != oldOut) {
+    if (Number(PIDXPtr_CapSlpEmptySensor, kSlip) != 0 && out != oldOut) {
         if (out == 1) {
             QueueSlipEvent(kSlipEmpty);
             m_bothSeen = 0;
@@ -209,9 +199,9 @@ void CPtrG9kSlpState::SetAsb(const CoreBytes& record)
     if (empty != oldEmpty) {
         if (empty == 1) {
             SetSlipNumber(stid::SlipSideToFeed, 0);
-            SetSlipNumber(kSlpPrintSide, 0);
+            SetSlipNumber(PIDXPtr_SlpPrintSide, 0);
         } else {
-            SetSlipNumber(kSlpPrintSide, m_extReady ? 1 : 2);
+            SetSlipNumber(PIDXPtr_SlpPrintSide, m_extReady ? 1 : 2);
         }
     }
 }
@@ -220,7 +210,7 @@ void CPtrG9kSlpState::SetExtAsb(const CoreBytes& record)
 {
     m_extReady = clear(record, 1, 5);
     if (!Bound() || IsSlipEmpty() == 1) return;
-    if (IsSlipSideValid() == 0) SetSlipNumber(kSlpPrintSide, m_extReady ? 1 : 2);
+    if (IsSlipSideValid() == 0) SetSlipNumber(PIDXPtr_SlpPrintSide, m_extReady ? 1 : 2);
 }
 
 // ---- device
@@ -243,15 +233,16 @@ void CPtrG9kState::InitInstance()
         m_slipState->InitInstance();
     };
     if (Bound()) {
-        if (Number(kCapJrnPresent, kJournal) != 0) {
+        if (Number(PIDXPtr_CapJrnPresent, kJournal) != 0) {
             m_journalState = std::make_unique<CPtrRollCommonState>(m_holder, m_events, kJournal);
             m_journalState->InitInstance();
         }
-        if (Number(kCapRecPresent, kReceipt) != 0) {
+        if (Number(PIDXPtr_CapRecPresent, kReceipt) != 0) {
             m_receiptState = std::make_unique<CPtrG9kRollState>(m_holder, m_events, kReceipt);
             m_receiptState->InitInstance();
         }
-        if (Number(kCapSlpPresent, kSlip) != 0) slip(std::make_unique<CPtrG9kSlpState>(m_holder, m_events));
+        if (Number(PIDXPtr_CapSlpPresent, kSlip) != 0)
+            slip(std::make_unique<CPtrG9kSlpState>(m_holder, m_events));
     } else {
         m_journalState = std::make_unique<CPtrRollCommonState>(kJournal, m_defaultStationFlags);
         m_journalState->InitInstance();
@@ -299,12 +290,12 @@ LONG CPtrG9kState::CheckConditionSt(LONG station, LONG* extended)
     const bool inPlace = m_slipState->IsState(21) == 1;
     if (station == kReceipt || station == kJournal) {
         if (!inPlace) return OPOS_SUCCESS;
-        *extended = kExSlipMode;
+        *extended = OPOS_EX_WRONG_MODE;
         return OPOS_E_ILLEGAL;
     }
     if (station != kSlip) return OPOS_SUCCESS;
     if (!inPlace) {
-        *extended = kExSlipMode;
+        *extended = OPOS_EX_WRONG_MODE;
         return OPOS_E_ILLEGAL;
     }
     if (Number(stid::SlipOutput, kSlip) == 0 && m_slipState->IsState(11) == 1) {

@@ -1,14 +1,15 @@
 #include "printerkit/legacystate/CPtrN219State.h"
 
+#include "platform/opos/OposConstants.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/station/StationUnits.h"
 
 namespace printerkit::legacystate {
 
+using namespace plat::opos;
+
 namespace {
 
-constexpr LONG kSlpPrintSide = 8042, kCapSlpEmptySensor = 8539, kCapSlpFullslip = 8540, kCapSlpNearEndSensor = 8543,
-               kCapSlpPresent = 8544;
 constexpr LONG kItemEmpty = 11, kItemNearEnd = 12, kItemAtBothSensors = 18, kItemInPath = 20, kItemSecondTop = 36, kItemSecondBottom = 37,
                kItemEmptyForEvent = 38;
 
@@ -65,24 +66,24 @@ void CPtrN219SlpState::SetAsb(const CoreBytes& record)
         Read(record, false);
         return;
     }
-    if (Number(kCapSlpPresent, kIndexSlip) == 0) return;
+    if (Number(PIDXPtr_CapSlpPresent, kIndexSlip) == 0) return;
     const LONG oldNearEnd = IsState(kItemNearEnd), oldEmpty = IsState(kItemEmpty), oldOut = IsState(kItemEmptyForEvent);
     const LONG oldTop = m_topPaper;
-    Read(record, Number(kCapSlpFullslip, kIndexSlip) != 0);
+    Read(record, Number(PIDXPtr_CapSlpFullslip, kIndexSlip) != 0);
     if (!oldTop && m_topPaper) (*m_holder)->SetPropertyNumber(stid::SlipRemovalWait, 0, kIndexSlip, 1);
     if (m_topPaper && m_bottomPaper) m_bothSeen = 1;
     if (oldTop && !m_topPaper) m_bothSeen = 0;
     const LONG nearEnd = IsState(kItemNearEnd), empty = IsState(kItemEmpty);
     if (!m_special) {
         bool okDue = false;
-        if (Number(kCapSlpNearEndSensor, kIndexSlip) != 0 && nearEnd != oldNearEnd && empty != 1) {
+        if (Number(PIDXPtr_CapSlpNearEndSensor, kIndexSlip) != 0 && nearEnd != oldNearEnd && empty != 1) {
             if (nearEnd == 1)
                 QueueSlipEvent(28);
             else
                 okDue = true;
         }
         const LONG out = IsState(kItemEmptyForEvent);
-        if (Number(kCapSlpEmptySensor, kIndexSlip) != 0 && out != oldOut) {
+        if (Number(PIDXPtr_CapSlpEmptySensor, kIndexSlip) != 0 && out != oldOut) {
             if (out == 1) {
                 QueueSlipEvent(27);
                 m_bothSeen = 0;
@@ -97,7 +98,7 @@ void CPtrN219SlpState::SetAsb(const CoreBytes& record)
     }
     if (empty != oldEmpty) {
         if (empty == 1) (*m_holder)->SetPropertyNumber(stid::SlipSideToFeed, 0, kIndexSlip, 1);
-        (*m_holder)->SetPropertyNumber(kSlpPrintSide, empty == 1 ? 0 : 1, kIndexSlip, 1);
+        (*m_holder)->SetPropertyNumber(PIDXPtr_SlpPrintSide, empty == 1 ? 0 : 1, kIndexSlip, 1);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "printerkit/mobile/MobileLayout.h"
 
+#include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrMisc.h"
 
 #include <cstdlib>
@@ -8,9 +9,10 @@
 
 namespace printerkit::mobile {
 
+using namespace plat::opos;
+
 namespace {
 
-constexpr LONG kIllegal = 106;
 constexpr LONG kPlain = 48, kMarks = 51;
 
 LONG magnitude(LONG v) { return v < 0 ? -v : v; }
@@ -113,7 +115,7 @@ LONG ReplyToUnits(LONG value, bool inDots, LONG mapMode, LONG dpi, bool metricSh
 
 LONG ValidateReceiptPaperLayout(const PaperLayoutInfo* layout, const ReceiptLayoutRules& rules, bool cutter)
 {
-    if (!layout) return kIllegal;
+    if (!layout) return OPOS_E_ILLEGAL;
     const PaperLayoutInfo& p = *layout;
     const ReceiptLayoutRules::ByCutter& r = cutter ? rules.withCutter : rules.withoutCutter;
     bool ok = false;
@@ -122,12 +124,12 @@ LONG ValidateReceiptPaperLayout(const PaperLayoutInfo* layout, const ReceiptLayo
     else if (p.layoutType == kMarks)
         ok = marksAcceptable(p, r.marks);
     const bool widthOk = p.paperWidth != 0 && (p.paperWidth == r.paperWidths[0] || p.paperWidth == r.paperWidths[1]);
-    return ok && widthOk ? 0 : kIllegal;
+    return ok && widthOk ? 0 : OPOS_E_ILLEGAL;
 }
 
 LONG ValidateLabelPaperLayout(const PaperLayoutInfo* layout)
 {
-    if (!layout) return kIllegal;
+    if (!layout) return OPOS_E_ILLEGAL;
     const PaperLayoutInfo& p = *layout;
     const LONG l = p.distance1, b = p.distance2, c = p.distance3, d = p.distance4, e = p.distance5;
     const bool lengthOk = l == 0 || inRange(l, 284, 1550);
@@ -147,7 +149,7 @@ LONG ValidateLabelPaperLayout(const PaperLayoutInfo* layout)
     case kMarks: ok = marksAcceptable(p, {1550, -150, 1500, -290, false, false}); break;
     default: break;
     }
-    return ok && inRange(p.paperWidth, 290, 600) ? 0 : kIllegal;
+    return ok && inRange(p.paperWidth, 290, 600) ? 0 : OPOS_E_ILLEGAL;
 }
 
 LONG GetPrintWidthDots(LONG layoutType, LONG lineDots) { return layoutType == kPlain || layoutType == kMarks ? lineDots : 0; }

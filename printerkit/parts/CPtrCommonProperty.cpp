@@ -16,21 +16,6 @@ using namespace plat::opos;
 
 namespace {
 
-enum : LONG {
-    kAsyncMode = 8001,
-    kErrorStation = 8004,
-    kRotateSpecial = 8036,
-    kCartridgeNotify = 8037,
-    kMapCharacterSet = 8045,
-    kPageModeStation = 8049,
-    kCapConcurrentJrnRec = 8501,
-    kCapConcurrentJrnSlp = 8502,
-    kCapConcurrentRecSlp = 8503,
-    kCapTransaction = 8549,
-    kCapJrnCartridgeSensor = 8550,
-    kCapConcurrentPageMode = 8559,
-};
-
 bool isCommonNumber(LONG id) { return (id >= 1 && id <= 14) || (id >= 501 && id <= 505); }
 // Ids that a station index always sends to its station: the OPOS printer values, the maker's
 // station values below the line adjustments (0x4041E-0x40422) and the run-time values below the two
@@ -171,23 +156,23 @@ LONG CPtrCommonProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
     if (id >= stid::ThaiAscent && id <= stid::ThaiGapB) return GetLineAdjustValue(id);
     if (isStationIndex(station)) return stationNumber(id, station, internal);
     switch (id) {
-    case kAsyncMode: return m_asyncMode;
+    case PIDXPtr_AsyncMode: return m_asyncMode;
     case pid::CharacterSet: return m_characterSet;
-    case kErrorStation: return m_errorStation;
+    case PIDXPtr_ErrorStation: return m_errorStation;
     case PIDXPtr_FlagWhenIdle: return m_flagWhenIdle;
     case pid::MapMode: return m_mapMode;
     case pid::ErrorLevel: return m_errorLevel;
-    case kRotateSpecial: return m_rotateSpecial;
-    case kCartridgeNotify: return m_cartridgeNotify;
-    case kMapCharacterSet: return m_mapCharacterSet;
-    case kPageModeStation: return m_pageModeStation;
-    case kCapConcurrentJrnRec: return m_capConcurrentJrnRec;
-    case kCapConcurrentJrnSlp: return m_capConcurrentJrnSlp;
-    case kCapConcurrentRecSlp: return m_capConcurrentRecSlp;
+    case PIDXPtr_RotateSpecial: return m_rotateSpecial;
+    case PIDXPtr_CartridgeNotify: return m_cartridgeNotify;
+    case PIDXPtr_MapCharacterSet: return m_mapCharacterSet;
+    case PIDXPtr_PageModeStation: return m_pageModeStation;
+    case PIDXPtr_CapConcurrentJrnRec: return m_capConcurrentJrnRec;
+    case PIDXPtr_CapConcurrentJrnSlp: return m_capConcurrentJrnSlp;
+    case PIDXPtr_CapConcurrentRecSlp: return m_capConcurrentRecSlp;
     case pid::CapCoverSensor: return m_capCoverSensor;
-    case kCapTransaction: return m_capTransaction;
+    case PIDXPtr_CapTransaction: return m_capTransaction;
     case pid::CapMapCharacterSet: return m_capMapCharacterSet;
-    case kCapConcurrentPageMode: return m_capConcurrentPageMode;
+    case PIDXPtr_CapConcurrentPageMode: return m_capConcurrentPageMode;
     case pid::CapCharacterSet: return internal ? m_capCharacterSetDevice : m_capCharacterSetReported;
     default: break;
     }
@@ -206,7 +191,8 @@ LONG CPtrCommonProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
 std::u16string CPtrCommonProperty::GetPropertyString(LONG id, LONG station, LONG internal)
 {
     std::lock_guard guard(m_lock);
-    if (id >= 1000001 && id <= 1000004) return m_base ? m_base->GetPropertyString(id) : std::u16string();
+    if (id >= PIDX_CheckHealthText && id <= PIDX_ServiceObjectDescription)
+        return m_base ? m_base->GetPropertyString(id) : std::u16string();
     if (isStationIndex(station)) return stationString(id, station, internal);
     switch (id) {
     case pid::MultilingualFontName: return m_multilingualFontName;
@@ -262,28 +248,28 @@ const CPtrCommonProperty::NumberSlot* CPtrCommonProperty::numberSlot(LONG id)
         {PIDX_CapUpdateStatistics, W::BaseInternal, nullptr, nullptr},
         {PIDX_CapCompareFirmwareVersion, W::BaseInternal, nullptr, nullptr},
         {PIDX_CapUpdateFirmware, W::BaseInternal, nullptr, nullptr},
-        {kAsyncMode, W::Setter, nullptr, &P::SetAsyncMode},
+        {PIDXPtr_AsyncMode, W::Setter, nullptr, &P::SetAsyncMode},
         {pid::CharacterSet, W::Setter, nullptr, &P::SetCharacterSet},
-        {kErrorStation, W::InternalOnly, &P::m_errorStation, nullptr},
+        {PIDXPtr_ErrorStation, W::InternalOnly, &P::m_errorStation, nullptr},
         {PIDXPtr_FlagWhenIdle, W::Setter, nullptr, &P::SetFlagWhenIdle},
         {pid::MapMode, W::Setter, nullptr, &P::SetMapMode},
         {pid::ErrorLevel, W::InternalOnly, &P::m_errorLevel, nullptr},
-        {kRotateSpecial, W::Setter, nullptr, &P::SetRotateSpecial},
-        {kCartridgeNotify, W::Setter, nullptr, &P::SetCartridgeNotify},
-        {kMapCharacterSet, W::Setter, nullptr, &P::SetMapCharacterSet},
+        {PIDXPtr_RotateSpecial, W::Setter, nullptr, &P::SetRotateSpecial},
+        {PIDXPtr_CartridgeNotify, W::Setter, nullptr, &P::SetCartridgeNotify},
+        {PIDXPtr_MapCharacterSet, W::Setter, nullptr, &P::SetMapCharacterSet},
         {stid::PageModeDescriptor, W::PageMode, nullptr, nullptr},
         {stid::PageModeHorizontalPosition, W::PageMode, nullptr, nullptr},
         {stid::PageModePrintDirection, W::PageMode, nullptr, nullptr},
-        {kPageModeStation, W::Setter, nullptr, &P::SetPageModeStation},
+        {PIDXPtr_PageModeStation, W::Setter, nullptr, &P::SetPageModeStation},
         {stid::PageModeVerticalPosition, W::PageMode, nullptr, nullptr},
-        {kCapConcurrentJrnRec, W::InternalOnly, &P::m_capConcurrentJrnRec, nullptr},
-        {kCapConcurrentJrnSlp, W::InternalOnly, &P::m_capConcurrentJrnSlp, nullptr},
-        {kCapConcurrentRecSlp, W::InternalOnly, &P::m_capConcurrentRecSlp, nullptr},
+        {PIDXPtr_CapConcurrentJrnRec, W::InternalOnly, &P::m_capConcurrentJrnRec, nullptr},
+        {PIDXPtr_CapConcurrentJrnSlp, W::InternalOnly, &P::m_capConcurrentJrnSlp, nullptr},
+        {PIDXPtr_CapConcurrentRecSlp, W::InternalOnly, &P::m_capConcurrentRecSlp, nullptr},
         {pid::CapCoverSensor, W::InternalOnly, &P::m_capCoverSensor, nullptr},
         {pid::CapCharacterSet, W::InternalOnly, &P::m_capCharacterSetDevice, nullptr},
-        {kCapTransaction, W::InternalOnly, &P::m_capTransaction, nullptr},
+        {PIDXPtr_CapTransaction, W::InternalOnly, &P::m_capTransaction, nullptr},
         {pid::CapMapCharacterSet, W::InternalOnly, &P::m_capMapCharacterSet, nullptr},
-        {kCapConcurrentPageMode, W::InternalOnly, &P::m_capConcurrentPageMode, nullptr},
+        {PIDXPtr_CapConcurrentPageMode, W::InternalOnly, &P::m_capConcurrentPageMode, nullptr},
         {pid::ThaiAllowed, W::Flag, &P::m_thai1, nullptr},
         {pid::ThaiOnePass, W::Stored, &P::m_thaiNumber, nullptr},
         {pid::CustomValue7Present, W::Flag, &P::m_thai2, nullptr},
@@ -395,7 +381,7 @@ void CPtrCommonProperty::SetPropertyString(LONG id, const std::u16string& value,
 {
     std::lock_guard guard(m_lock);
     if (internal) {
-        if (id >= 1000001 && id <= 1000004) {
+        if (id >= PIDX_CheckHealthText && id <= PIDX_ServiceObjectDescription) {
             if (m_base) m_base->SetPropertyString(id, value);
             return;
         }
@@ -559,7 +545,7 @@ void CPtrCommonProperty::SetCartridgeNotify(LONG value, LONG internal)
         return;
     }
     bool sensor = false;
-    for (LONG i = 0; i < 3; ++i) sensor = sensor || stationNumber(kCapJrnCartridgeSensor, i, 1) != 0;
+    for (LONG i = 0; i < 3; ++i) sensor = sensor || stationNumber(PIDXPtr_CapJrnCartridgeSensor, i, 1) != 0;
     if (!sensor && value == 1) {
         refuse(OPOS_EX_NO_CAPABILITY);
         return;
@@ -652,7 +638,8 @@ LONG CPtrCommonProperty::HasBarcodeStation()
 {
     const bool receipt =
         stationNumber(stid::CapPresent, 0, 1) == 1 && stationNumber(stid::CapBarCode, 0, 1) == 1;
-    const bool slip = stationNumber(8544, 1, 1) == 1 && stationNumber(8533, 1, 1) == 1;
+    const bool slip =
+        stationNumber(PIDXPtr_CapSlpPresent, 1, 1) == 1 && stationNumber(PIDXPtr_CapSlpBarCode, 1, 1) == 1;
     return receipt || slip ? 1 : 0;
 }
 

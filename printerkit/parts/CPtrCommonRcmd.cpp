@@ -1,5 +1,6 @@
 #include "printerkit/parts/CPtrCommonRcmd.h"
 
+#include "platform/opos/OposConstants.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
@@ -9,6 +10,8 @@
 #include <initializer_list>
 
 namespace printerkit {
+
+using namespace plat::opos;
 
 namespace {
 
@@ -33,10 +36,6 @@ bool scale(int64_t value, LONG numerator, LONG denominator, int64_t* out)
     *out = value * numerator / denominator;
     return true;
 }
-
-enum : LONG {
-    kCapConcurrentJrnRec = 8501,
-};
 
 }   // namespace
 
@@ -201,7 +200,7 @@ constexpr CPtrCommonRcmd::Command CPtrCommonRcmd::kCommands[] = {
     {99, "process ID response", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeProcessIdResponse(o, p[0], p[1]); }},
     {100, "real-time status request", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeRealtimeStatusRequest(o, p[0], p[1]); }},
     {101, "concurrent journal and receipt (ESC z)", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) {
-         if (r.P(kCapConcurrentJrnRec, -1) != 0)
+         if (r.P(PIDXPtr_CapConcurrentJrnRec, -1) != 0)
              set(o, {0x1B, 0x7A, static_cast<BYTE>(p[0] != 0 ? 1 : 0)});
      }},
     {102, "character set", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeCharacterSet(o, s, p[0], p[1]); }},

@@ -1,6 +1,7 @@
 // The builders that address the printer itself: automatic status back, status and identification
 // requests, memory switches and customized values, counters, maintenance counters, the buzzer,
 // the drawer pulse and fixed device commands.
+#include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -12,6 +13,8 @@
 #include <string>
 
 namespace printerkit {
+
+using namespace plat::opos;
 
 namespace {
 
@@ -76,10 +79,12 @@ void CPtrCommonRcmd::MakeRealtimeStatusRequest(CStringEx& out, LONG p1, LONG p2)
     case 1:
     case 2: set(out, {0x10, 0x04, static_cast<BYTE>(p1 + 1)}); break;
     case 3:
-        if (P(8513, 2) != 0 || P(8527, 0) != 0) set(out, {0x10, 0x04, 0x04});
+        if (P(PIDXPtr_CapJrnPresent, 2) != 0 || P(PIDXPtr_CapRecPresent, 0) != 0)
+            set(out, {0x10, 0x04, 0x04});
         break;
     case 4:
-        if (P(8544, 1) != 0) set(out, {0x10, 0x04, static_cast<BYTE>(P(8540, 1) != 0 ? 5 : 6)});
+        if (P(PIDXPtr_CapSlpPresent, 1) != 0)
+            set(out, {0x10, 0x04, static_cast<BYTE>(P(PIDXPtr_CapSlpFullslip, 1) != 0 ? 5 : 6)});
         break;
     case 5: set(out, {0x10, 0x04, 0x07, static_cast<BYTE>(p2 == 2 ? 2 : 1)}); break;
     default: break;

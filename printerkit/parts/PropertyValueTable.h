@@ -4,6 +4,7 @@
 // sees every row as if it had been set by hand.
 #pragma once
 
+#include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrCommonProperty.h"
 
 #include <algorithm>
@@ -20,12 +21,17 @@ struct PropertyValue {
 
 // The printer-wide starting values that most stores set one after the other, each store setting
 // its own rows before, between and after them (see JoinPropertyValues).
-// AsyncMode, ErrorStation, FlagWhenIdle.
-inline constexpr PropertyValue kPrinterModeValues[] = {{8001, 0}, {8004, 0}, {8005, 0}};
-// MapMode, ErrorLevel, RotateSpecial, CapConcurrentJrnRec, CapConcurrentJrnSlp,
-// CapConcurrentRecSlp, CapCoverSensor.
+inline constexpr PropertyValue kPrinterModeValues[] = {{plat::opos::PIDXPtr_AsyncMode, 0},
+                                                       {plat::opos::PIDXPtr_ErrorStation, 0},
+                                                       {plat::opos::PIDXPtr_FlagWhenIdle, 0}};
 inline constexpr PropertyValue kPrinterWideValues[] = {
-    {8013, 1}, {8035, 1}, {8036, 1}, {8501, 0}, {8502, 0}, {8503, 0}, {8504, 1},
+    {plat::opos::PIDXPtr_MapMode, 1},
+    {plat::opos::PIDXPtr_ErrorLevel, 1},
+    {plat::opos::PIDXPtr_RotateSpecial, 1},
+    {plat::opos::PIDXPtr_CapConcurrentJrnRec, 0},
+    {plat::opos::PIDXPtr_CapConcurrentJrnSlp, 0},
+    {plat::opos::PIDXPtr_CapConcurrentRecSlp, 0},
+    {plat::opos::PIDXPtr_CapCoverSensor, 1},
 };
 
 // One table from its parts, in the order given, so that a store keeps its order of setting while

@@ -5,45 +5,46 @@
 #pragma once
 
 #include "platform/base/Types.h"
+#include "platform/opos/OposConstants.h"
 
 namespace printerkit::pid {
 
 // OPOS values.
-constexpr LONG Claimed = 1;
-constexpr LONG DeviceEnabled = 3;
-constexpr LONG OutputID = 5;
-constexpr LONG ServiceObjectVersion = 8;
-constexpr LONG State = 9;
-constexpr LONG CapPowerReporting = 501;
-constexpr LONG CapStatisticsReporting = 502;
-constexpr LONG CapUpdateStatistics = 503;
-constexpr LONG CapCompareFirmwareVersion = 504;
-constexpr LONG CapUpdateFirmware = 505;
-constexpr LONG AsyncMode = 8001;
-constexpr LONG CharacterSet = 8002;
-constexpr LONG ErrorStation = 8004;
-constexpr LONG FlagWhenIdle = 8005;
-constexpr LONG LetterQuality = 8007;
-constexpr LONG LineSpacing = 8010;
-constexpr LONG MapMode = 8013;
-constexpr LONG ErrorLevel = 8035;
-constexpr LONG RotateSpecial = 8036;
-constexpr LONG PageModeStation = 8049;
-constexpr LONG CapConcurrentJrnRec = 8501;
-constexpr LONG CapConcurrentJrnSlp = 8502;
-constexpr LONG CapConcurrentRecSlp = 8503;
-constexpr LONG CapCoverSensor = 8504;
-constexpr LONG CapJrnPresent = 8513;
-constexpr LONG CapSlpBitmap = 8534;
-constexpr LONG CapSlpPresent = 8544;
-constexpr LONG CapCharacterSet = 8548;
-constexpr LONG CapTransaction = 8549;
-constexpr LONG CapMapCharacterSet = 8558;
-constexpr LONG DeviceName = 1000003;
-constexpr LONG ServiceObjectDescription = 1000004;
-constexpr LONG CharacterSetList = 1008001;
-constexpr LONG ErrorString = 1008005;
-constexpr LONG FontTypefaceList = 1008006;
+constexpr LONG Claimed = plat::opos::PIDX_Claimed;
+constexpr LONG DeviceEnabled = plat::opos::PIDX_DeviceEnabled;
+constexpr LONG OutputID = plat::opos::PIDX_OutputID;
+constexpr LONG ServiceObjectVersion = plat::opos::PIDX_ServiceObjectVersion;
+constexpr LONG State = plat::opos::PIDX_State;
+constexpr LONG CapPowerReporting = plat::opos::PIDX_CapPowerReporting;
+constexpr LONG CapStatisticsReporting = plat::opos::PIDX_CapStatisticsReporting;
+constexpr LONG CapUpdateStatistics = plat::opos::PIDX_CapUpdateStatistics;
+constexpr LONG CapCompareFirmwareVersion = plat::opos::PIDX_CapCompareFirmwareVersion;
+constexpr LONG CapUpdateFirmware = plat::opos::PIDX_CapUpdateFirmware;
+constexpr LONG AsyncMode = plat::opos::PIDXPtr_AsyncMode;
+constexpr LONG CharacterSet = plat::opos::PIDXPtr_CharacterSet;
+constexpr LONG ErrorStation = plat::opos::PIDXPtr_ErrorStation;
+constexpr LONG FlagWhenIdle = plat::opos::PIDXPtr_FlagWhenIdle;
+constexpr LONG LetterQuality = plat::opos::PIDXPtr_JrnLetterQuality;
+constexpr LONG LineSpacing = plat::opos::PIDXPtr_JrnLineSpacing;
+constexpr LONG MapMode = plat::opos::PIDXPtr_MapMode;
+constexpr LONG ErrorLevel = plat::opos::PIDXPtr_ErrorLevel;
+constexpr LONG RotateSpecial = plat::opos::PIDXPtr_RotateSpecial;
+constexpr LONG PageModeStation = plat::opos::PIDXPtr_PageModeStation;
+constexpr LONG CapConcurrentJrnRec = plat::opos::PIDXPtr_CapConcurrentJrnRec;
+constexpr LONG CapConcurrentJrnSlp = plat::opos::PIDXPtr_CapConcurrentJrnSlp;
+constexpr LONG CapConcurrentRecSlp = plat::opos::PIDXPtr_CapConcurrentRecSlp;
+constexpr LONG CapCoverSensor = plat::opos::PIDXPtr_CapCoverSensor;
+constexpr LONG CapJrnPresent = plat::opos::PIDXPtr_CapJrnPresent;
+constexpr LONG CapSlpBitmap = plat::opos::PIDXPtr_CapSlpBitmap;
+constexpr LONG CapSlpPresent = plat::opos::PIDXPtr_CapSlpPresent;
+constexpr LONG CapCharacterSet = plat::opos::PIDXPtr_CapCharacterSet;
+constexpr LONG CapTransaction = plat::opos::PIDXPtr_CapTransaction;
+constexpr LONG CapMapCharacterSet = plat::opos::PIDXPtr_CapMapCharacterSet;
+constexpr LONG DeviceName = plat::opos::PIDX_DeviceName;
+constexpr LONG ServiceObjectDescription = plat::opos::PIDX_ServiceObjectDescription;
+constexpr LONG CharacterSetList = plat::opos::PIDXPtr_CharacterSetList;
+constexpr LONG ErrorString = plat::opos::PIDXPtr_ErrorString;
+constexpr LONG FontTypefaceList = plat::opos::PIDXPtr_FontTypefaceList;
 
 // Maker device values (station -1): what the model is and can do.
 constexpr LONG InfoKind = 0x10000;             // 0: the printer is not asked who it is; 2: the maker too

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/base/Types.h"
+#include "platform/opos/OposConstants.h"
 
 #include <optional>
 #include <span>
@@ -19,11 +20,11 @@ struct RegistryOption {
 // The compact families' device values (both services' Pocket options, and service B's compact
 // families after them).
 inline constexpr RegistryOption kCompactRegistryOptions[] = {
-    {8525, "OptionNearEndSensorInstallation"},   // CapRecNearEndSensor
-    {0x10001, "DeviceID"},                       // the model id
-    {0x40004, "OptionPaperIndex"},               // the receipt's paper-width record
-    {0x40027, "DistanceBetweenHeadCutter"},      // head to cutter, in dots
-    {0x40032, "OptionEnablePaperTab"},           // the paper tab
+    {plat::opos::PIDXPtr_CapRecNearEndSensor, "OptionNearEndSensorInstallation"},
+    {0x10001, "DeviceID"},                    // the model id
+    {0x40004, "OptionPaperIndex"},            // the receipt's paper-width record
+    {0x40027, "DistanceBetweenHeadCutter"},   // head to cutter, in dots
+    {0x40032, "OptionEnablePaperTab"},        // the paper tab
 };
 // The receipt's cut command type, for the families that read it from the device key as well.
 inline constexpr RegistryOption kCutterCmdTypeOption{0x40026, "OptionCutterCmdType"};

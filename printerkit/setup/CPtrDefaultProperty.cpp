@@ -2,6 +2,7 @@
 
 #include "platform/base/Strings.h"
 
+#include "platform/opos/OposConstants.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/setup/SetupResources.h"
@@ -9,11 +10,12 @@
 
 namespace printerkit {
 
+using namespace plat::opos;
+
 using namespace setup;
 
 namespace {
 
-constexpr LONG kSlpLineChars = 8026, kSlpLineHeight = 8027, kSlpLineSpacing = 8029;
 constexpr LONG kReceipt = 0, kSlip = 1, kFace = 1, kBack = 2;
 constexpr LONG kOptionCharacterSet = 1039;
 
@@ -26,10 +28,10 @@ struct SideIds {
 const SideIds kSides[3] = {
     {IDC_REC_LINE_CHARS, IDC_REC_SPACING, kReceipt, stid::LineChars, stid::LineHeight, stid::LineSpacing,
      stid::RecLineCharsList, 1034, 1035, 1038},
-    {IDC_SLP_LINE_CHARS, IDC_SLP_SPACING, kSlip, kSlpLineChars, kSlpLineHeight, kSlpLineSpacing,
-     stid::SlpLineCharsList, 1036, 1037, 1048},
-    {IDC_SLP2_LINE_CHARS, IDC_SLP2_SPACING, kSlip, kSlpLineChars, kSlpLineHeight, kSlpLineSpacing,
-     stid::SlpLineCharsList, 1046, 1047, 1049},
+    {IDC_SLP_LINE_CHARS, IDC_SLP_SPACING, kSlip, PIDXPtr_SlpLineChars, PIDXPtr_SlpLineHeight,
+     PIDXPtr_SlpLineSpacing, stid::SlpLineCharsList, 1036, 1037, 1048},
+    {IDC_SLP2_LINE_CHARS, IDC_SLP2_SPACING, kSlip, PIDXPtr_SlpLineChars, PIDXPtr_SlpLineHeight,
+     PIDXPtr_SlpLineSpacing, stid::SlpLineCharsList, 1046, 1047, 1049},
 };
 
 size_t at(CPtrDefaultProperty::Side side) { return static_cast<size_t>(side); }

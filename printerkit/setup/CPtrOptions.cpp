@@ -379,7 +379,7 @@ void CPtrOptions::CreateSetupPages()
             add(SetupPageKind::PaperWidth);
     }
     // Without a slip the receipt's values alone decide.
-    const bool slipPresent = slip && property(8544, 1) != 0;
+    const bool slipPresent = slip && property(PIDXPtr_CapSlpPresent, 1) != 0;
     if (slipPresent) add(SetupPageKind::Slip);
     const LONG graphics = (slip ? property(stid::Bitmap, 1) : 0) | property(stid::Bitmap, 0);
     if (graphics & (0x18 | 0x600)) add(SetupPageKind::Bitmap);
@@ -387,7 +387,7 @@ void CPtrOptions::CreateSetupPages()
     if (property(pid::StatusRequests, -1) != 0) add(SetupPageKind::Log);
     if (m_options[18] != -1) add(SetupPageKind::Option);
     if (property(pid::MultilingualFontSetup, -1) == 1) add(SetupPageKind::DefaultValue);
-    if (property(8527, 0) != 0 || slipPresent) add(SetupPageKind::DefaultProperty);
+    if (property(PIDXPtr_CapRecPresent, 0) != 0 || slipPresent) add(SetupPageKind::DefaultProperty);
 }
 
 void CPtrOptions::DestroySetupPages()

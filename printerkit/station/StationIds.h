@@ -3,58 +3,59 @@
 #pragma once
 
 #include "platform/base/Types.h"
+#include "platform/opos/OposConstants.h"
 
 namespace printerkit::stid {
 
 // OPOS values (receipt ids unless the value exists on one station only).
-constexpr LONG LetterQuality = 8015;
-constexpr LONG LineChars = 8016;
-constexpr LONG LineHeight = 8017;
-constexpr LONG LineSpacing = 8018;
-constexpr LONG RecLinesToPaperCut = 8019;
-constexpr LONG LineWidth = 8020;
-constexpr LONG SidewaysMaxChars = 8022;
-constexpr LONG SidewaysMaxLines = 8023;
-constexpr LONG SlpLinesNearEndToEnd = 8028;
-constexpr LONG SlpMaxLines = 8031;
-constexpr LONG CurrentCartridge = 8041;
-constexpr LONG SlpPrintSide = 8042;
-constexpr LONG PageModeDescriptor = 8046;
-constexpr LONG PageModeHorizontalPosition = 8047;
-constexpr LONG PageModePrintDirection = 8048;
-constexpr LONG PageModeVerticalPosition = 8050;
-constexpr LONG Cap2Color = 8515;
-constexpr LONG CapBarCode = 8516;
-constexpr LONG CapBitmap = 8517;
-constexpr LONG CapBold = 8518;
-constexpr LONG CapDhigh = 8519;
-constexpr LONG CapDwide = 8520;
-constexpr LONG CapDwideDhigh = 8521;
-constexpr LONG CapEmptySensor = 8522;
-constexpr LONG CapItalic = 8523;
-constexpr LONG CapLeft90 = 8524;
-constexpr LONG CapNearEndSensor = 8525;
-constexpr LONG CapRecPapercut = 8526;
-constexpr LONG CapPresent = 8527;
-constexpr LONG CapRight90 = 8528;
-constexpr LONG CapRotate180 = 8529;
-constexpr LONG CapRecStamp = 8530;
-constexpr LONG CapUnderline = 8531;
-constexpr LONG CapSlpFullslip = 8540;
-constexpr LONG CapCartridgeSensor = 8552;
-constexpr LONG CapColor = 8553;
-constexpr LONG CapRecMarkFeed = 8554;
-constexpr LONG CapSlpBothSidesPrint = 8555;
-constexpr LONG CapPageMode = 8560;
+constexpr LONG LetterQuality = plat::opos::PIDXPtr_RecLetterQuality;
+constexpr LONG LineChars = plat::opos::PIDXPtr_RecLineChars;
+constexpr LONG LineHeight = plat::opos::PIDXPtr_RecLineHeight;
+constexpr LONG LineSpacing = plat::opos::PIDXPtr_RecLineSpacing;
+constexpr LONG RecLinesToPaperCut = plat::opos::PIDXPtr_RecLinesToPaperCut;
+constexpr LONG LineWidth = plat::opos::PIDXPtr_RecLineWidth;
+constexpr LONG SidewaysMaxChars = plat::opos::PIDXPtr_RecSidewaysMaxChars;
+constexpr LONG SidewaysMaxLines = plat::opos::PIDXPtr_RecSidewaysMaxLines;
+constexpr LONG SlpLinesNearEndToEnd = plat::opos::PIDXPtr_SlpLinesNearEndToEnd;
+constexpr LONG SlpMaxLines = plat::opos::PIDXPtr_SlpMaxLines;
+constexpr LONG CurrentCartridge = plat::opos::PIDXPtr_RecCurrentCartridge;
+constexpr LONG SlpPrintSide = plat::opos::PIDXPtr_SlpPrintSide;
+constexpr LONG PageModeDescriptor = plat::opos::PIDXPtr_PageModeDescriptor;
+constexpr LONG PageModeHorizontalPosition = plat::opos::PIDXPtr_PageModeHorizontalPosition;
+constexpr LONG PageModePrintDirection = plat::opos::PIDXPtr_PageModePrintDirection;
+constexpr LONG PageModeVerticalPosition = plat::opos::PIDXPtr_PageModeVerticalPosition;
+constexpr LONG Cap2Color = plat::opos::PIDXPtr_CapRec2Color;
+constexpr LONG CapBarCode = plat::opos::PIDXPtr_CapRecBarCode;
+constexpr LONG CapBitmap = plat::opos::PIDXPtr_CapRecBitmap;
+constexpr LONG CapBold = plat::opos::PIDXPtr_CapRecBold;
+constexpr LONG CapDhigh = plat::opos::PIDXPtr_CapRecDhigh;
+constexpr LONG CapDwide = plat::opos::PIDXPtr_CapRecDwide;
+constexpr LONG CapDwideDhigh = plat::opos::PIDXPtr_CapRecDwideDhigh;
+constexpr LONG CapEmptySensor = plat::opos::PIDXPtr_CapRecEmptySensor;
+constexpr LONG CapItalic = plat::opos::PIDXPtr_CapRecItalic;
+constexpr LONG CapLeft90 = plat::opos::PIDXPtr_CapRecLeft90;
+constexpr LONG CapNearEndSensor = plat::opos::PIDXPtr_CapRecNearEndSensor;
+constexpr LONG CapRecPapercut = plat::opos::PIDXPtr_CapRecPapercut;
+constexpr LONG CapPresent = plat::opos::PIDXPtr_CapRecPresent;
+constexpr LONG CapRight90 = plat::opos::PIDXPtr_CapRecRight90;
+constexpr LONG CapRotate180 = plat::opos::PIDXPtr_CapRecRotate180;
+constexpr LONG CapRecStamp = plat::opos::PIDXPtr_CapRecStamp;
+constexpr LONG CapUnderline = plat::opos::PIDXPtr_CapRecUnderline;
+constexpr LONG CapSlpFullslip = plat::opos::PIDXPtr_CapSlpFullslip;
+constexpr LONG CapCartridgeSensor = plat::opos::PIDXPtr_CapRecCartridgeSensor;
+constexpr LONG CapColor = plat::opos::PIDXPtr_CapRecColor;
+constexpr LONG CapRecMarkFeed = plat::opos::PIDXPtr_CapRecMarkFeed;
+constexpr LONG CapSlpBothSidesPrint = plat::opos::PIDXPtr_CapSlpBothSidesPrint;
+constexpr LONG CapPageMode = plat::opos::PIDXPtr_CapRecPageMode;
 constexpr LONG CapRuledLine = 8562;
 // The journal's capability ids, which the station store answers for its own station too.
-constexpr LONG CapJrn2Color = 8505;
-constexpr LONG CapJrnBold = 8506;
-constexpr LONG CapJrnDhigh = 8507;
-constexpr LONG CapJrnDwide = 8508;
-constexpr LONG CapJrnItalic = 8511;
-constexpr LONG CapJrnUnderline = 8514;
-constexpr LONG CapJrnColor = 8551;
+constexpr LONG CapJrn2Color = plat::opos::PIDXPtr_CapJrn2Color;
+constexpr LONG CapJrnBold = plat::opos::PIDXPtr_CapJrnBold;
+constexpr LONG CapJrnDhigh = plat::opos::PIDXPtr_CapJrnDhigh;
+constexpr LONG CapJrnDwide = plat::opos::PIDXPtr_CapJrnDwide;
+constexpr LONG CapJrnItalic = plat::opos::PIDXPtr_CapJrnItalic;
+constexpr LONG CapJrnUnderline = plat::opos::PIDXPtr_CapJrnUnderline;
+constexpr LONG CapJrnColor = plat::opos::PIDXPtr_CapJrnColor;
 
 // Maker station values.
 constexpr LONG DpiX = 0x40000;
@@ -168,15 +169,15 @@ constexpr LONG DefaultFont2Width = 0x10000B;
 constexpr LONG DefaultFont2Height = 0x10000C;
 
 // Texts.
-constexpr LONG JrnLineCharsList = 1008002;
-constexpr LONG RecLineCharsList = 1008003;
-constexpr LONG SlpLineCharsList = 1008004;
-constexpr LONG RecBarCodeRotationList = 1008007;
-constexpr LONG SlpBarCodeRotationList = 1008008;
-constexpr LONG RecBitmapRotationList = 1008009;
-constexpr LONG SlpBitmapRotationList = 1008010;
-constexpr LONG PageModeArea = 1008011;
-constexpr LONG PageModePrintArea = 1008012;
+constexpr LONG JrnLineCharsList = plat::opos::PIDXPtr_JrnLineCharsList;
+constexpr LONG RecLineCharsList = plat::opos::PIDXPtr_RecLineCharsList;
+constexpr LONG SlpLineCharsList = plat::opos::PIDXPtr_SlpLineCharsList;
+constexpr LONG RecBarCodeRotationList = plat::opos::PIDXPtr_RecBarCodeRotationList;
+constexpr LONG SlpBarCodeRotationList = plat::opos::PIDXPtr_SlpBarCodeRotationList;
+constexpr LONG RecBitmapRotationList = plat::opos::PIDXPtr_RecBitmapRotationList;
+constexpr LONG SlpBitmapRotationList = plat::opos::PIDXPtr_SlpBitmapRotationList;
+constexpr LONG PageModeArea = plat::opos::PIDXPtr_PageModeArea;
+constexpr LONG PageModePrintArea = plat::opos::PIDXPtr_PageModePrintArea;
 constexpr LONG PaperText = 0x200000;   // + the paper record's index
 constexpr LONG LengthStepList = 0x400000;
 constexpr LONG FontSizeList = 0x400001;

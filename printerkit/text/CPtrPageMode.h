@@ -9,6 +9,7 @@
 // under the service object's lock.
 #pragma once
 
+#include "platform/opos/OposConstants.h"
 #include "printerkit/devcore/CPtrBaseProperty.h"
 #include "printerkit/parts/PtrBaseInterfaces.h"
 #include "printerkit/parts/CPtrBasePageMode.h"
@@ -99,7 +100,7 @@ protected:
         out.insert(out.end(), bytes.begin(), bytes.end());
     }
     Area PrintArea() const;
-    LONG Direction() const { return P(8048); }
+    LONG Direction() const { return P(plat::opos::PIDXPtr_PageModePrintDirection); }
     // The print area's extents along the print direction; both 0 for a direction outside 1 to 4.
     LONG WidthExtent() const;
     LONG HeightExtent() const;

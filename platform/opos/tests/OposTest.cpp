@@ -258,6 +258,52 @@ TEST(OposNames, PropertyNamesAndIndexes)
     }
 }
 
+// Each printer index is the one the names table gives its name, so that a constant typed one off
+// shows here instead of in a device's property.
+TEST(OposNames, PrinterIndexesAreTheTableNames)
+{
+    struct Row {
+        LONG index;
+        const char* name;
+    };
+    // clang-format off
+#define N(name) Row{PIDXPtr_##name, #name}
+    const Row rows[] = {
+        N(AsyncMode), N(CharacterSet), N(CoverOpen), N(ErrorStation), N(FlagWhenIdle), N(JrnEmpty),
+        N(JrnLetterQuality), N(JrnLineChars), N(JrnLineHeight), N(JrnLineSpacing), N(JrnLineWidth),
+        N(JrnNearEnd), N(MapMode), N(RecEmpty), N(RecLetterQuality), N(RecLineChars), N(RecLineHeight),
+        N(RecLineSpacing), N(RecLinesToPaperCut), N(RecLineWidth), N(RecNearEnd), N(RecSidewaysMaxChars),
+        N(RecSidewaysMaxLines), N(SlpEmpty), N(SlpLetterQuality), N(SlpLineChars), N(SlpLineHeight),
+        N(SlpLinesNearEndToEnd), N(SlpLineSpacing), N(SlpLineWidth), N(SlpMaxLines), N(SlpNearEnd),
+        N(SlpSidewaysMaxChars), N(SlpSidewaysMaxLines), N(ErrorLevel), N(RotateSpecial), N(CartridgeNotify),
+        N(JrnCartridgeState), N(JrnCurrentCartridge), N(RecCartridgeState), N(RecCurrentCartridge),
+        N(SlpPrintSide), N(SlpCartridgeState), N(SlpCurrentCartridge), N(MapCharacterSet),
+        N(PageModeDescriptor), N(PageModeHorizontalPosition), N(PageModePrintDirection), N(PageModeStation),
+        N(PageModeVerticalPosition), N(CapConcurrentJrnRec), N(CapConcurrentJrnSlp), N(CapConcurrentRecSlp),
+        N(CapCoverSensor), N(CapJrn2Color), N(CapJrnBold), N(CapJrnDhigh), N(CapJrnDwide),
+        N(CapJrnDwideDhigh), N(CapJrnEmptySensor), N(CapJrnItalic), N(CapJrnNearEndSensor), N(CapJrnPresent),
+        N(CapJrnUnderline), N(CapRec2Color), N(CapRecBarCode), N(CapRecBitmap), N(CapRecBold),
+        N(CapRecDhigh), N(CapRecDwide), N(CapRecDwideDhigh), N(CapRecEmptySensor), N(CapRecItalic),
+        N(CapRecLeft90), N(CapRecNearEndSensor), N(CapRecPapercut), N(CapRecPresent), N(CapRecRight90),
+        N(CapRecRotate180), N(CapRecStamp), N(CapRecUnderline), N(CapSlp2Color), N(CapSlpBarCode),
+        N(CapSlpBitmap), N(CapSlpBold), N(CapSlpDhigh), N(CapSlpDwide), N(CapSlpDwideDhigh),
+        N(CapSlpEmptySensor), N(CapSlpFullslip), N(CapSlpItalic), N(CapSlpLeft90), N(CapSlpNearEndSensor),
+        N(CapSlpPresent), N(CapSlpRight90), N(CapSlpRotate180), N(CapSlpUnderline), N(CapCharacterSet),
+        N(CapTransaction), N(CapJrnCartridgeSensor), N(CapJrnColor), N(CapRecCartridgeSensor),
+        N(CapRecColor), N(CapRecMarkFeed), N(CapSlpBothSidesPrint), N(CapSlpCartridgeSensor), N(CapSlpColor),
+        N(CapMapCharacterSet), N(CapConcurrentPageMode), N(CapRecPageMode), N(CapSlpPageMode),
+        N(CharacterSetList), N(JrnLineCharsList), N(RecLineCharsList), N(SlpLineCharsList), N(ErrorString),
+        N(FontTypefaceList), N(RecBarCodeRotationList), N(SlpBarCodeRotationList), N(RecBitmapRotationList),
+        N(SlpBitmapRotationList), N(PageModeArea), N(PageModePrintArea),
+    };
+#undef N
+    // clang-format on
+    for (const auto& [index, name] : rows) {
+        EXPECT_EQ(propertyName("POSPrinter", index), name);
+        EXPECT_EQ(propertyIndex("POSPrinter", name).value_or(-1), index) << name;
+    }
+}
+
 TEST(OposNames, ResultExtendedAndOpenResultCodes)
 {
     struct Row {

@@ -1,12 +1,15 @@
 #include "posprinter/models/shared/CPtrC46xProperty.h"
 
 #include "platform/base/Strings.h"
+#include "platform/opos/OposConstants.h"
 #include "posprinter/models/shared/CPtrC465StReceiptProperty.h"
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
 namespace posprinter {
+
+using namespace plat::opos;
 
 namespace {
 
@@ -17,16 +20,16 @@ using Value = printerkit::PropertyValue;
 // The C462 values, in the order they are set; every later class starts from them.
 constexpr auto kC462Values = printerkit::JoinPropertyValues(
     {
-        {8001, 0},   // AsyncMode
+        {PIDXPtr_AsyncMode, 0},
         {pid::CharacterSet, 437},
-        {8004, 0},   // ErrorStation
-        {8005, 0},   // FlagWhenIdle
+        {PIDXPtr_ErrorStation, 0},
+        {PIDXPtr_FlagWhenIdle, 0},
     },
     printerkit::kPrinterWideValues,
     {
         {pid::CapCharacterSet, 998},
-        {8549, 1},   // CapTransaction
-        {8037, 0},   // CartridgeNotify
+        {PIDXPtr_CapTransaction, 1},
+        {PIDXPtr_CartridgeNotify, 0},
         {0x10000, 2},
         {0x10001, CPtrC462Property::kModelId},
         {0x10002, 1},

@@ -1,9 +1,12 @@
 #include "posprinter/models/shared/CPtrCompactProperty.h"
 
+#include "platform/opos/OposConstants.h"
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {
+
+using namespace plat::opos;
 
 namespace {
 
@@ -13,11 +16,9 @@ using Value = printerkit::PropertyValue;
 
 // The family's values; every other value keeps the store's.
 constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
-    printerkit::kPrinterModeValues,
-    {{8037, 0}},
-    printerkit::kPrinterWideValues,
+    printerkit::kPrinterModeValues, {{PIDXPtr_CartridgeNotify, 0}}, printerkit::kPrinterWideValues,
     {
-        {8549, 1},
+        {PIDXPtr_CapTransaction, 1},
         {pid::CapCharacterSet, 998},
         {0x10000, 2},
         {0x10002, 1},

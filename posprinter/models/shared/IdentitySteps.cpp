@@ -97,8 +97,9 @@ void ApplyReceiptPaperType(CPtrBaseProperty& property, LONG paperType)
     };
     // CapRec2Color, CapRecColor, the page length, the bitmap flags, the raster bands, the page area.
     static constexpr Value kValues[] = {
-        {8515, 1, 0},          {8553, 3, 1},          {0x4000D, 831, 1662}, {0x4000E, 1914, 1658},
-        {0x40016, 2048, 2048}, {0x40017, 256, 256}, {0x4002F, 831, 1662},
+        {PIDXPtr_CapRec2Color, 1, 0}, {PIDXPtr_CapRecColor, 3, 1}, {0x4000D, 831, 1662},
+        {0x4000E, 1914, 1658},        {0x40016, 2048, 2048},       {0x40017, 256, 256},
+        {0x4002F, 831, 1662},
     };
     for (const Value& v : kValues) property.SetPropertyNumber(v.id, twoColour ? v.twoColour : v.single, 0, 1);
     const LONG mode = property.GetPropertyNumber(stid::PaperMode, 0, 1);

@@ -27,10 +27,6 @@ enum : BYTE {
 constexpr size_t kStatusLength = 4;
 
 constexpr LONG kAsbByGsA = 0x1;
-constexpr LONG kCapCoverSensor = 8504;
-constexpr LONG kCapRecPresent = 8527;
-constexpr LONG kCapRecEmptySensor = 8522;
-constexpr LONG kCapEmptySensor = 8510;
 
 constexpr LONG kCoverOpen = 11, kCoverOk = 12;
 constexpr LONG kRecEmpty = 24, kRecNearEmpty = 25, kRecPaperOk = 26;
@@ -69,7 +65,7 @@ void CPtrV362RollState::SetAsb(const CoreBytes& r)
     m_roll.cover = bit(r, 0, kCover);
     m_stop = bit(r, 3, kStop);
     if (Property()) {
-        m_roll.paperEmpty = PropertyNumber(kCapRecEmptySensor, Station()) != 0 && bit(r, 2, kEmpty);
+        m_roll.paperEmpty = PropertyNumber(PIDXPtr_CapRecEmptySensor, Station()) != 0 && bit(r, 2, kEmpty);
         m_roll.nearEnd = false;
     } else {
         m_roll.paperEmpty = bit(r, 2, kEmpty);
@@ -97,7 +93,8 @@ LONG CPtrV362RollState::CheckConditionOfflineExecution(LONG station, LONG* exten
     std::lock_guard g(RollLock());
     if (!m_roll.initialized) return OPOS_E_ILLEGAL;
     if (!IsError()) return OPOS_SUCCESS;
-    if (m_roll.paperEmpty && (!IsEvents() || !Property() || PropertyNumber(kCapEmptySensor, station) != 0))
+    if (m_roll.paperEmpty &&
+        (!IsEvents() || !Property() || PropertyNumber(PIDXPtr_CapJrnEmptySensor, station) != 0))
         ext = OPOS_EPTR_REC_EMPTY;
     if (m_stop) ext = v362::ExtStopCondition;
     if (m_roll.cover) ext = OPOS_EPTR_COVER_OPEN;
@@ -140,7 +137,7 @@ void CPtrV362State::InitInstance()
     std::unique_ptr<devcore::CoreRollState> roll;
     if (Property()) {
         m_asbFlags = PropertyNumber(pid::StatusRequests);
-        if (PropertyNumber(kCapRecPresent, 0) == 0) {
+        if (PropertyNumber(PIDXPtr_CapRecPresent, 0) == 0) {
             m_initialised = true;
             return;
         }
@@ -196,7 +193,7 @@ void CPtrV362State::SetAsb(const CoreBytes& r)
     const Bits now{bit(r, 0, kStatusA),   bit(r, 0, kOffline),      bit(r, 0, kCover),
                    bit(r, 0, kStatusB),   bit(r, 1, kMechanical),   bit(r, 1, kCutter),
                    bit(r, 1, kUnrecoverable), bit(r, 1, kAutoRecoverable), bit(r, 3, kStop)};
-    if (now.cover != m_bits.cover && PropertyNumber(kCapCoverSensor) != 0) {
+    if (now.cover != m_bits.cover && PropertyNumber(PIDXPtr_CapCoverSensor) != 0) {
         QueueEvent(COposEvent::StatusUpdate, now.cover ? kCoverOpen : kCoverOk);
         if (now.cover && Owner()) Owner()->CountStatistics(statid::ReceiptCoverOpenCount, 1);
     }

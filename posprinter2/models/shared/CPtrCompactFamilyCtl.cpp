@@ -24,10 +24,9 @@ namespace {
 constexpr LONG kReceipt = 0;
 
 // Non-zero: the printer's paper-width setting is checked at enabling and written when not made.
-constexpr LONG kCapRecNearEndSensor = 8525;
 // Options of the family table: DeviceID, OptionPaperIndex, OptionNearEndSensorInstallation,
 // DistanceBetweenHeadCutter, OptionEnablePaperTab, OptionCutterCmdType.
-constexpr LONG kOptionPaperIndex = 5, kOptionNearEndSensor = 8525;
+constexpr LONG kOptionPaperIndex = 5;
 // 0x4002A with and without the paper tab (bit 0).
 constexpr LONG kSettingsWithTab = 17, kSettingsPlain = 16;
 // The cutter command types by the option's bits 2, 1 and 0.
@@ -259,7 +258,7 @@ void CPtrCompactFamilyCtl::ApplyCompactOptions()
     CPtrCommonCtl::ApplyDefaultOptions();
     const LONG paperIndex = OptionOr(kOptionPaperIndex, -1);
     SetProperty(pid::ModelId, OptionOr(pid::ModelId, 0));
-    SetProperty(kCapRecNearEndSensor, OptionOr(kOptionNearEndSensor, 0) != 0 ? 1 : 0, kReceipt);
+    SetProperty(PIDXPtr_CapRecNearEndSensor, OptionOr(PIDXPtr_CapRecNearEndSensor, 0) != 0 ? 1 : 0, kReceipt);
     // Without a distance the station's own stays: a head-to-cutter distance of 0 would cut
     // through the last printed lines.
     if (const LONG distance = OptionOr(stid::HeadToCutter, 0); distance != 0)

@@ -21,7 +21,6 @@ using printerkit::PTR_DATA_INFO;
 namespace {
 
 constexpr LONG kReceipt = 0;
-constexpr LONG kCharacterSet = 8002, kRecLineChars = 8016;
 constexpr LONG kOptionPanel = 0, kOptionDefaultRecLineChars = 1034, kOptionDefaultCharacterSet = 1039;
 
 constexpr LONG kCmdSelectPrinter = 50, kCmdPrinterInfo112 = 67, kCmdPanelButtons = 89;
@@ -81,7 +80,7 @@ void StorePaperWidthAlways(const DeviceSetup& setup, LONG index)
 {
     setup.SetProperty(stid::LineWidthMax, index, kReceipt);
     const LONG lineChars = setup.Option(kOptionDefaultRecLineChars);
-    if (lineChars != -1) setup.SetProperty(kRecLineChars, lineChars, kReceipt);
+    if (lineChars != -1) setup.SetProperty(PIDXPtr_RecLineChars, lineChars, kReceipt);
 }
 
 CStringEx PaperLayoutBytes(printerkit::CPtrCommonRcmd* builder, const printerkit::PaperLayoutInfo& layout)
@@ -141,7 +140,7 @@ LONG CPtrMobilePreparationParts::VerifyDevice(LONG* model, LONG* ext)
         if (setup.Property(pid::ReapplyCharacterSet) != 0) {
             if (m_property) m_property->ApplyExtendedFontCharacterSet();
         } else if (const LONG set = setup.Option(kOptionDefaultCharacterSet); set != -1) {
-            setup.SetProperty(kCharacterSet, set, kReceipt);
+            setup.SetProperty(PIDXPtr_CharacterSet, set, kReceipt);
         }
     };
     return mobile::VerifyMultilingualDevice(parts, mobile::IdentityCache::Read, characterSet, cutter, model, ext);

@@ -1,6 +1,7 @@
 #include "posprinter2/models/shared/CPtrPocketProperty.h"
 
 #include "platform/base/Strings.h"
+#include "platform/opos/OposConstants.h"
 #include "posprinter2/ServiceIdentity.h"
 #include "posprinter2/output/CPtrStCommonProperty.h"
 #include "printerkit/parts/CharacterSetLists.h"
@@ -17,6 +18,8 @@ namespace stid = printerkit::stid;
 
 namespace posprinter2 {
 
+using namespace plat::opos;
+
 namespace {
 
 namespace pid = printerkit::pid;
@@ -32,7 +35,8 @@ using Value = printerkit::PropertyValue;
 constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
     printerkit::kPrinterModeValues,
     {
-        {8037, 0},      {pid::MapMode, 1}, {8035, 1},     {8036, 1},     {8504, 1},     {8549, 1},
+        {PIDXPtr_CartridgeNotify, 0}, {pid::MapMode, 1},           {PIDXPtr_ErrorLevel, 1},
+        {PIDXPtr_RotateSpecial, 1},   {PIDXPtr_CapCoverSensor, 1}, {PIDXPtr_CapTransaction, 1},
         {0x10000, 2},   {0x10002, 1},      {0x10003, 3},  {0x10004, 1},  {0x10005, 0},
         {pid::MultiByteCommands, 1},       {0x10007, 1},  {0x10008, 1},  {0x10009, 0x40000},
         {0x1000B, 1},      {0x1000C, 0},  {0x1000D, 0},  {0x1000E, 0},  {0x1000F, 0},

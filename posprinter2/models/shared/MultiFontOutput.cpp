@@ -13,6 +13,8 @@ namespace stid = printerkit::stid;
 
 namespace posprinter2 {
 
+using namespace plat::opos;
+
 using posshared::CStringEx;
 
 namespace {
@@ -20,7 +22,6 @@ namespace {
 constexpr std::string_view kStrikeThroughEscapes[] = {"\x1B|stC", "\x1B|1stC", "\x1B|0stC", "\x1B|!stC"};
 
 constexpr LONG kCmdFontPriority = 120, kCmdFont = 36;
-constexpr LONG kCharacterSet = 8002;
 constexpr LONG kReceipt = 0, kDevice = -1;
 
 struct FontPriority {
@@ -57,7 +58,7 @@ void RemoveStrikeThroughEscapes(CStringEx& data)
 CStringEx BuildFontPriorityCommands(printerkit::CPtrBaseProperty* store, printerkit::CPtrCommonRcmd* rcmd)
 {
     if (!store || !rcmd) return {};
-    const LONG characterSet = store->GetPropertyNumber(kCharacterSet, kDevice, 1);
+    const LONG characterSet = store->GetPropertyNumber(PIDXPtr_CharacterSet, kDevice, 1);
     const auto* row = std::find_if(std::begin(kFontPriorities), std::end(kFontPriorities),
                                    [&](const FontPriority& r) { return r.characterSet == characterSet; });
     const FontPriority& p = row != std::end(kFontPriorities) ? *row : kOtherCharacterSets;

@@ -15,7 +15,6 @@ using namespace plat::opos;
 namespace {
 
 constexpr LONG kDevice = -1, kReceipt = 0;
-constexpr LONG kCapCharacterSet = 8548, kCapRecPapercut = 8526;
 constexpr LONG kCutterCommandWithCutter = 34;
 constexpr LONG kKanji = 11;
 constexpr LONG kOptionMultilingualFont = 1001;
@@ -102,7 +101,7 @@ LONG VerifyMultilingualDevice(const LeafParts& parts, IdentityCache cache, const
     }
     std::string text;
     LONG result = parts.info->GetInfoString(kInfoFirmware, text);
-    if (number(parts, kCapCharacterSet) == kKanji) {
+    if (number(parts, PIDXPtr_CapCharacterSet) == kKanji) {
         result = parts.info->GetInfoString(kInfoFont, text);
         if (result == OPOS_SUCCESS) {
             while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -118,7 +117,7 @@ void ApplyCutterFromInfo(const LeafParts& parts)
 {
     LONG cutter = 0;
     if (parts.info) parts.info->GetInfoNumber(kInfoCutter, &cutter);
-    set(parts, kCapRecPapercut, cutter != 0 ? 1 : 0, kReceipt);
+    set(parts, PIDXPtr_CapRecPapercut, cutter != 0 ? 1 : 0, kReceipt);
     if (cutter != 0) set(parts, stid::Cutter, kCutterCommandWithCutter, kReceipt);
 }
 

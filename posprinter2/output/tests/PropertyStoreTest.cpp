@@ -34,15 +34,6 @@ const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\B46";
 const std::u16string kDevice = u"POSPrinter\\B46";
 constexpr LONG kDeviceLevel = -1;
 
-enum : LONG {
-    kCharacterSet = 8002,
-    kRotateSpecial = 8036,
-    kPageModeStation = 8049,
-    kCapCharacterSet = 8548,
-    kCapConcurrentJrnRec = 8501,
-    kCharacterSetList = 1008001,
-};
-
 // A receipt of two fonts (12 and 24 dots wide) on 576 dots with page mode, and two paper records
 // of which the fourth is empty.
 class TwoFontReceipt : public posprinter2::CPtrStCommonProperty {
@@ -160,18 +151,18 @@ TEST_F(Stores, DefaultsAfterLoadingFollowTheUnicodeSetting)
         SCOPED_TRACE(r.unicode);
         auto& s = open(r.unicode);
         EXPECT_EQ(m_loadResult, OPOS_SUCCESS);
-        EXPECT_EQ(num(kCharacterSet), r.characterSet);
-        EXPECT_EQ(s.GetPropertyString(kCharacterSetList, kDeviceLevel, 0), r.list);
-        EXPECT_EQ(num(kCapCharacterSet, kDeviceLevel, 0), 10);
+        EXPECT_EQ(num(PIDXPtr_CharacterSet), r.characterSet);
+        EXPECT_EQ(s.GetPropertyString(PIDXPtr_CharacterSetList, kDeviceLevel, 0), r.list);
+        EXPECT_EQ(num(PIDXPtr_CapCharacterSet, kDeviceLevel, 0), 10);
         EXPECT_EQ(num(pid::InfoKind), 1);
         EXPECT_EQ(num(pid::ModelId), 37);
         EXPECT_EQ(num(pid::LineStartForm), 0);
         EXPECT_EQ(num(pid::NvGraphics), 384000);
         EXPECT_EQ(num(pid::FineBitmap), -1);   // HighQualityImagePrint absent
         // One station prints at a time; the concurrent capabilities read 0 and take no value.
-        EXPECT_EQ(num(kCapConcurrentJrnRec), 0);
-        s.SetPropertyNumber(kCapConcurrentJrnRec, 1, kDeviceLevel, 1);
-        EXPECT_EQ(num(kCapConcurrentJrnRec), 0);
+        EXPECT_EQ(num(PIDXPtr_CapConcurrentJrnRec), 0);
+        s.SetPropertyNumber(PIDXPtr_CapConcurrentJrnRec, 1, kDeviceLevel, 1);
+        EXPECT_EQ(num(PIDXPtr_CapConcurrentJrnRec), 0);
         // The slip and journal indexes are the device level: no station object behind them.
         ASSERT_NE(s.Station(0), nullptr);
         EXPECT_EQ(s.Station(1), nullptr);
@@ -213,7 +204,7 @@ TEST_F(Stores, ReplaceCharacterSetTakesOnlyOneWholeEntry)
         setText(u"CharacterSetList", r.list);
         auto& s = open();
         EXPECT_EQ(s.ReplaceCharacterSetInList(r.from, r.to), r.answer);
-        EXPECT_EQ(s.GetPropertyString(kCharacterSetList, kDeviceLevel, 1), r.after);
+        EXPECT_EQ(s.GetPropertyString(PIDXPtr_CharacterSetList, kDeviceLevel, 1), r.after);
     }
 }
 
@@ -242,12 +233,12 @@ TEST_F(Stores, ApplicationSettersOfTheDeviceLevel)
         LONG id, value, result, extended, reads;
     };
     const Row rows[] = {
-        {kRotateSpecial, 257, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY, 1},   // list "0,180"
-        {kRotateSpecial, 259, OPOS_SUCCESS, 0, 259},
-        {kRotateSpecial, 300, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 259},
-        {kPageModeStation, 4, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 0},     // no slip
-        {kPageModeStation, 2, OPOS_SUCCESS, 0, 2},
-        {kCharacterSet, 932, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 437},  // not in the list
+        {PIDXPtr_RotateSpecial, 257, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY, 1},   // list "0,180"
+        {PIDXPtr_RotateSpecial, 259, OPOS_SUCCESS, 0, 259},
+        {PIDXPtr_RotateSpecial, 300, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 259},
+        {PIDXPtr_PageModeStation, 4, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 0},   // no slip
+        {PIDXPtr_PageModeStation, 2, OPOS_SUCCESS, 0, 2},
+        {PIDXPtr_CharacterSet, 932, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 437},   // not in the list
         {8013, 5, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 1},
         {8037, 1, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY, 0},   // no cartridge sensor
         {8037, 2, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 0},
@@ -262,9 +253,9 @@ TEST_F(Stores, ApplicationSettersOfTheDeviceLevel)
     }
     // An accepted CharacterSet drops the international override.
     m_store->SetPropertyNumber(pid::InternationalSet, 5, kDeviceLevel, 1);
-    app(kCharacterSet, 850);
+    app(PIDXPtr_CharacterSet, 850);
     EXPECT_EQ(rc(), OPOS_SUCCESS);
-    EXPECT_EQ(num(kCharacterSet), 850);
+    EXPECT_EQ(num(PIDXPtr_CharacterSet), 850);
     EXPECT_EQ(num(pid::InternationalSet), -1);
 }
 
@@ -272,10 +263,10 @@ TEST_F(Stores, PageModeStationNeedsAPresentReceipt)
 {
     makeKey();
     open();   // the common receipt: not present
-    app(kPageModeStation, 2);
+    app(PIDXPtr_PageModeStation, 2);
     EXPECT_EQ(rc(), OPOS_E_ILLEGAL);
     EXPECT_EQ(rce(), OPOS_EX_NO_STATION);
-    EXPECT_EQ(num(kPageModeStation), 0);
+    EXPECT_EQ(num(PIDXPtr_PageModeStation), 0);
     // The page-mode values wait for a page-mode station.
     app(8048, 1);
     EXPECT_EQ(rce(), OPOS_EX_WRONG_MODE);
@@ -288,18 +279,18 @@ TEST_F(Stores, KanjiCodePageReplacesTheOneSetLast)
     setText(u"CharacterSetList", u"437,932,998");
     auto& s = open();
     s.ReplaceMultiByteCodePage(936);
-    EXPECT_EQ(s.GetPropertyString(kCharacterSetList, kDeviceLevel, 1), u"437,936,998");
-    EXPECT_EQ(num(kCharacterSet), 936);
+    EXPECT_EQ(s.GetPropertyString(PIDXPtr_CharacterSetList, kDeviceLevel, 1), u"437,936,998");
+    EXPECT_EQ(num(PIDXPtr_CharacterSet), 936);
     s.ReplaceMultiByteCodePage(936);   // the same again: nothing
-    EXPECT_EQ(s.GetPropertyString(kCharacterSetList, kDeviceLevel, 1), u"437,936,998");
+    EXPECT_EQ(s.GetPropertyString(PIDXPtr_CharacterSetList, kDeviceLevel, 1), u"437,936,998");
     s.ReplaceMultiByteCodePage(950);
-    EXPECT_EQ(s.GetPropertyString(kCharacterSetList, kDeviceLevel, 1), u"437,950,998");
-    EXPECT_EQ(num(kCharacterSet), 950);
+    EXPECT_EQ(s.GetPropertyString(PIDXPtr_CharacterSetList, kDeviceLevel, 1), u"437,950,998");
+    EXPECT_EQ(num(PIDXPtr_CharacterSet), 950);
     // The array follows the list: the application can choose 950 again and no longer 936.
-    app(kCharacterSet, 437);
-    app(kCharacterSet, 950);
+    app(PIDXPtr_CharacterSet, 437);
+    app(PIDXPtr_CharacterSet, 950);
     EXPECT_EQ(rc(), OPOS_SUCCESS);
-    app(kCharacterSet, 936);
+    app(PIDXPtr_CharacterSet, 936);
     EXPECT_EQ(rce(), OPOS_EX_OUT_OF_RANGE);
 }
 
@@ -308,8 +299,8 @@ TEST_F(Stores, WithoutADeviceKeyNothingReachesAMissingReceipt)
     auto& s = open();
     EXPECT_EQ(m_loadResult, OPOS_SUCCESS);
     EXPECT_EQ(s.Station(0), nullptr);
-    EXPECT_EQ(num(kCharacterSet), 437);   // the defaults of construction
-    EXPECT_EQ(s.GetPropertyString(kCharacterSetList, kDeviceLevel, 1), u"437");
+    EXPECT_EQ(num(PIDXPtr_CharacterSet), 437);   // the defaults of construction
+    EXPECT_EQ(s.GetPropertyString(PIDXPtr_CharacterSetList, kDeviceLevel, 1), u"437");
     EXPECT_EQ(num(8016, 0, 0), 0);
     EXPECT_EQ(s.GetPropertyString(stid::RecLineCharsList, 0, 1), u"");
     app(8016, 42, 0);
@@ -320,7 +311,7 @@ TEST_F(Stores, WithoutADeviceKeyNothingReachesAMissingReceipt)
     EXPECT_EQ(s.Station(0), nullptr);
     // The lock is free for another thread.
     LONG seen = 0;
-    std::thread other([&] { seen = s.GetPropertyNumber(kCharacterSet, kDeviceLevel, 1); });
+    std::thread other([&] { seen = s.GetPropertyNumber(PIDXPtr_CharacterSet, kDeviceLevel, 1); });
     other.join();
     EXPECT_EQ(seen, 437);
 }
@@ -334,12 +325,12 @@ TEST_F(Stores, DeviceCoreBReachesTheStoreTheHolderHolds)
     posprinter2::CorePropertyRelay relay(&holder);
     iocoreb::CPtrBaseProperty& core = relay;
     core.SetPropertyNumber(8016, 42, 0, 1);
-    EXPECT_EQ(core.GetPropertyNumber(kCharacterSet, kDeviceLevel, 1), 0);
+    EXPECT_EQ(core.GetPropertyNumber(PIDXPtr_CharacterSet, kDeviceLevel, 1), 0);
     EXPECT_EQ(core.GetPropertyString(stid::RecLineCharsList, 0, 1), u"");
 
     auto& s = openTable();
     holder = &s;
-    EXPECT_EQ(core.GetPropertyNumber(kCharacterSet, kDeviceLevel, 1), num(kCharacterSet));
+    EXPECT_EQ(core.GetPropertyNumber(PIDXPtr_CharacterSet, kDeviceLevel, 1), num(PIDXPtr_CharacterSet));
     EXPECT_EQ(core.GetPropertyString(stid::RecLineCharsList, 0, 1), s.GetPropertyString(stid::RecLineCharsList, 0, 1));
     EXPECT_NE(core.GetPropertyString(stid::RecLineCharsList, 0, 1), u"");
     core.SetPropertyNumber(8016, 56, 0, 1);
@@ -388,7 +379,7 @@ TEST_F(Stores, TheListMergedFromRegisteredFontsStaysInOrder)
     auto& s = openTable();
     ASSERT_EQ(s.Station(0)->ExFontCount(), 1);
     // The fonts' code page, and the CharacterSet of the device key added to it.
-    EXPECT_EQ(s.GetPropertyString(kCharacterSetList, kDeviceLevel, 1), u"400,1252");
+    EXPECT_EQ(s.GetPropertyString(PIDXPtr_CharacterSetList, kDeviceLevel, 1), u"400,1252");
 }
 
 // ---- the receipt's station store ----

@@ -58,9 +58,9 @@ LONG CPtrG9kDevicePreparationParts::VerifyDevice(LONG* model, LONG* ext)
     const LONG rc = CPtrDevicePreparationParts::VerifyDevice(model, ext);
     if (rc != OPOS_SUCCESS || !m_property || m_property->GetPropertyNumber(pid::InfoKind, -1, 1) == 0) return rc;
     // A multilingual printer's double-byte code page, from the font it names (as the control's check).
-    constexpr LONG kCapCharacterSet = 8548, kMultilingual = 11, kInfoFont = 13;
+    constexpr LONG kMultilingual = 11, kInfoFont = 13;
     std::string font;
-    if (m_info && m_property->GetPropertyNumber(kCapCharacterSet, -1, 1) == kMultilingual &&
+    if (m_info && m_property->GetPropertyNumber(PIDXPtr_CapCharacterSet, -1, 1) == kMultilingual &&
         m_info->GetInfoString(kInfoFont, font) == OPOS_SUCCESS)
         m_property->ReplaceMultiByteCodePage(CPtrCommonCtl::CodePageOfFont(font));
     CPtrG9kSteps(SetupParts()).ApplyCapabilityText(m_info);

@@ -26,8 +26,6 @@ namespace {
 using namespace posprinterlegacy;
 using namespace plat::opos;
 
-constexpr LONG kLineWidth = 8020, kLineHeight = 8009;
-
 // Every command as "<id args>" (trailing -1 arguments left out); the ids in `missing` build nothing.
 class NamingRcmd final : public printerkit::CPtrCommonRcmd {
 public:
@@ -58,12 +56,12 @@ protected:
         // A 203-dot receipt with a 512-dot line in dots, every layout and symbol.
         set(stid::DpiX, 203);
         set(stid::DpiY, 203);
-        set(kLineWidth, 512);
+        set(PIDXPtr_RecLineWidth, 512);
         set(stid::LineWidthMax, 512);
         set(stid::Barcode, 0x73);
         set(stid::FunctionFlags, 0x03);
         set(stid::PageMax, 1000);
-        set(kLineHeight, 24);
+        set(PIDXPtr_JrnLineHeight, 24);
         values.set[{8013, -1}] = 1;   // MapMode dots
     }
     void set(LONG id, LONG value, LONG station = 0) { values.set[{id, station}] = value; }
@@ -161,7 +159,7 @@ TEST_F(LegacyBarcodeTest, ModuleWidthsFromTheResolutionsTables)
         SCOPED_TRACE(r.line);
         set(stid::DpiX, r.dpi);
         set(stid::DpiY, r.dpi);
-        set(kLineWidth, 2000);
+        set(PIDXPtr_RecLineWidth, 2000);
         auto b = make(r.symbology);
         CStringEx data = bytes(r.data), out;
         LONG ext = -1, height = 50, width = r.width;
@@ -224,7 +222,7 @@ TEST_F(LegacyBarcodeTest, StandardOutputAndItsRefusals)
 
 TEST_F(LegacyBarcodeTest, SidewaysSymbolsLeaveRoomForTheirText)
 {
-    set(kLineWidth, 576);
+    set(PIDXPtr_RecLineWidth, 576);
     set(stid::BaseLine, 0);
     struct Row {
         int line;
@@ -238,7 +236,7 @@ TEST_F(LegacyBarcodeTest, SidewaysSymbolsLeaveRoomForTheirText)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
-        set(kLineHeight, r.lineHeight);
+        set(PIDXPtr_JrnLineHeight, r.lineHeight);
         set(stid::BarcodeOutsideRotation, r.standAlone);
         auto b = make(104);
         CStringEx data = bytes("012345678901"), out;
@@ -307,7 +305,7 @@ TEST_F(LegacyBarcodeTest, Pdf417Columns)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.line);
-        set(kLineWidth, r.lineWidth);
+        set(PIDXPtr_RecLineWidth, r.lineWidth);
         CPtrBarcodePDF b(&m_propertyPtr, &m_rcmdPtr, nullptr);
         CStringEx data = bytes("PDF417 data"), out;
         LONG ext = -1, width = r.width;
@@ -318,7 +316,7 @@ TEST_F(LegacyBarcodeTest, Pdf417Columns)
         EXPECT_EQ(width, r.widthOut);
         EXPECT_EQ(text(out), "<13 201 3><15 201 " + std::to_string(r.columns) + ">");
     }
-    set(kLineWidth, 576);
+    set(PIDXPtr_RecLineWidth, 576);
     CPtrBarcodePDF b(&m_propertyPtr, &m_rcmdPtr, nullptr);
     CStringEx data = bytes("PDF417 data"), out;
     LONG ext = -1, width = 400, height = 10;

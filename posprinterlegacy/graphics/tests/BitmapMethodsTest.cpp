@@ -34,8 +34,6 @@ using printerkit::testing::bmp;
 using Bytes = std::vector<BYTE>;
 
 constexpr LONG kAsIs = -11;
-constexpr LONG kLetterQuality = 8007;
-constexpr LONG kLetterQualityToo = 8015;   // the store answers both with the station's letter quality
 
 // A 1-bit picture, index 1 black; `dots` lists the black pixels (x, y from the top).
 Bytes mono(LONG width, LONG height, const std::vector<std::pair<LONG, LONG>>& dots = {})
@@ -113,8 +111,9 @@ protected:
     }
     void quality(LONG station, LONG value)
     {
-        values.set[{kLetterQuality, station}] = value;
-        values.set[{kLetterQualityToo, station}] = value;
+        // The store answers both with the station's letter quality.
+        values.set[{PIDXPtr_JrnLetterQuality, station}] = value;
+        values.set[{PIDXPtr_RecLetterQuality, station}] = value;
     }
     std::string write(const std::string& name, const Bytes& bytes)
     {

@@ -8,16 +8,16 @@
 
 namespace posprinterlegacy {
 
-namespace {
-enum : LONG { kServiceObjectVersion = 8, kServiceObjectDescription = 1000004 };
+using namespace plat::opos;
 
-constexpr auto kSharedValues = printerkit::JoinPropertyValues(
-    printerkit::kPrinterModeValues,
-    printerkit::kPrinterWideValues,
-    {
-        {8549, 1},   // CapTransaction
-        {8037, 0},   // CartridgeNotify
-    });
+namespace {
+
+constexpr auto kSharedValues =
+    printerkit::JoinPropertyValues(printerkit::kPrinterModeValues, printerkit::kPrinterWideValues,
+                                   {
+                                       {PIDXPtr_CapTransaction, 1},
+                                       {PIDXPtr_CartridgeNotify, 0},
+                                   });
 
 }   // namespace
 
@@ -34,13 +34,13 @@ LONG CPtrModelProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());
     const LONG value = CPtrCommonProperty::GetPropertyNumber(id, station, internal);
-    return id == kServiceObjectVersion ? std::max<LONG>(value, kLowestVersion) : value;
+    return id == PIDX_ServiceObjectVersion ? std::max<LONG>(value, kLowestVersion) : value;
 }
 
 std::u16string CPtrModelProperty::GetPropertyString(LONG id, LONG station, LONG internal)
 {
     std::lock_guard guard(Lock());
-    if (id == kServiceObjectDescription) return kDescription;
+    if (id == PIDX_ServiceObjectDescription) return kDescription;
     return CPtrCommonProperty::GetPropertyString(id, station, internal);
 }
 

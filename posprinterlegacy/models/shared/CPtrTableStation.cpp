@@ -1,10 +1,13 @@
 #include "posprinterlegacy/models/shared/CPtrTableStation.h"
+#include "platform/opos/OposConstants.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 #include <mutex>
 #include <new>
 
 namespace posprinterlegacy {
+
+using namespace plat::opos;
 
 namespace pid = printerkit::pid;
 
@@ -47,11 +50,6 @@ LONG CPtrTableModelProperty::InitProperties(const std::u16string& deviceName)
 namespace {
 enum : LONG {
     kDevice = -1,
-    kCharacterSet = 8002,
-    kCapConcurrentJrnRec = 8501,
-    kCapCharacterSet = 8548,
-    kErrorString = 1008005,
-    kFontTypefaceList = 1008006,
 };
 }   // namespace
 
@@ -59,19 +57,19 @@ void CPtrTableModelProperty::SetCharacterSets(const char16_t* list, LONG charact
 {
     SetModelCharacterSetList(list);
     m_lists.normal = m_lists.normalExternal = list;
-    SetPropertyNumber(kCharacterSet, characterSet, kDevice, 1);
+    SetPropertyNumber(PIDXPtr_CharacterSet, characterSet, kDevice, 1);
 }
 
 void CPtrTableModelProperty::SetModelTable(const ModelValues& v)
 {
-    SetPropertyString(kErrorString, u"", kDevice, 1);
+    SetPropertyString(PIDXPtr_ErrorString, u"", kDevice, 1);
     SetCharacterSets(v.characterSets, v.characterSet);
     SetSharedModelValues();
-    SetPropertyNumber(kCapConcurrentJrnRec, v.capConcurrentJrnRec, kDevice, 1);
+    SetPropertyNumber(PIDXPtr_CapConcurrentJrnRec, v.capConcurrentJrnRec, kDevice, 1);
     for (size_t i = 0; i < v.maker.size(); ++i)
         SetPropertyNumber(pid::InfoKind + static_cast<LONG>(i), v.maker[i], kDevice, 1);
-    SetPropertyNumber(kCapCharacterSet, v.capCharacterSet, kDevice, 1);
-    SetPropertyString(kFontTypefaceList, u"", kDevice, 1);
+    SetPropertyNumber(PIDXPtr_CapCharacterSet, v.capCharacterSet, kDevice, 1);
+    SetPropertyString(PIDXPtr_FontTypefaceList, u"", kDevice, 1);
     SetPropertyString(pid::InternationalList, v.internationalSets, kDevice, 1);
     SetPropertyString(pid::MultilingualFontItems, u"", kDevice, 1);
 }

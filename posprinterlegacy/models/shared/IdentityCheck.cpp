@@ -12,7 +12,6 @@ namespace {
 
 constexpr LONG kDevice = -1;
 constexpr LONG kInfoModel = 1, kInfoUnsupported = 8;
-constexpr LONG kExWrongDevice = 10003;
 
 }   // namespace
 
@@ -26,7 +25,7 @@ LONG CheckIdentity(printerkit::CPtrBaseProperty& property, CPtrCommonInfo& info,
     if ((info.GetInfoNumber(kInfoUnsupported, &value) == OPOS_SUCCESS && value != 0) ||
         (info.GetInfoNumber(kInfoModel, &value) == OPOS_SUCCESS &&
          value != property.GetPropertyNumber(pid::ModelId, kDevice, 1))) {
-        *ext = kExWrongDevice;
+        *ext = OPOS_EX_WRONG_PRINTER;
         return OPOS_E_ILLEGAL;
     }
     *checked = true;

@@ -29,16 +29,6 @@ namespace stid = printerkit::stid;
 const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\L1";
 constexpr LONG kPrinter = -1;
 
-enum : LONG {
-    kCharacterSet = 8002,
-    kRotateSpecial = 8036,
-    kPageModeStation = 8049,
-    kCapRecPageMode = 8560,
-    kCapSlpPresent = 8544,
-    kCharacterSetList = 1008001,
-    kPageModeArea = 1008011,
-};
-
 // The common values as the base keeps them: what was written last.
 class CommonValues final : public printerkit::CSoProperty {
 public:
@@ -63,7 +53,7 @@ protected:
     {
         LONG ext = 0;
         if (StationCode() == 1) {
-            SetPropertyNumber(kCapSlpPresent, 1, &ext, 1, 1);
+            SetPropertyNumber(PIDXPtr_CapSlpPresent, 1, &ext, 1, 1);
             SetPropertyString(stid::SlpBarCodeRotationList, u"0,L90", &ext, 1, 1);
             return;
         }
@@ -72,7 +62,7 @@ protected:
         AddFont(12, 24, 0);
         AddFont(9, 17, 1);
         SetPropertyNumber(stid::CapPresent, 1, &ext, 1, 1);
-        SetPropertyNumber(kCapRecPageMode, 1, &ext, 1, 1);
+        SetPropertyNumber(PIDXPtr_CapRecPageMode, 1, &ext, 1, 1);
         SetPropertyNumber(stid::DpiX, 203, &ext, 1, 1);
         SetPropertyNumber(stid::DpiY, 203, &ext, 1, 1);
         SetPropertyNumber(stid::PageAreaX, 512, &ext, 1, 1);
@@ -133,18 +123,19 @@ const Result kOk{OPOS_SUCCESS, 0};
 // replaced last, so a second change finds the first one's entry.
 TEST_F(Store, CharacterSetsAndTheMultiByteCodePage)
 {
-    EXPECT_EQ(store->GetPropertyString(kCharacterSetList, kPrinter, 0), u"437,850,858,860,863,865,998");
-    EXPECT_EQ(write(kCharacterSet, 932), Result(OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE));
-    EXPECT_EQ(store->GetPropertyNumber(kCharacterSet, kPrinter, 0), 437);
-    EXPECT_EQ(write(kCharacterSet, 858), kOk);
-    EXPECT_EQ(store->GetPropertyNumber(kCharacterSet, kPrinter, 0), 858);
+    EXPECT_EQ(store->GetPropertyString(PIDXPtr_CharacterSetList, kPrinter, 0),
+              u"437,850,858,860,863,865,998");
+    EXPECT_EQ(write(PIDXPtr_CharacterSet, 932), Result(OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE));
+    EXPECT_EQ(store->GetPropertyNumber(PIDXPtr_CharacterSet, kPrinter, 0), 437);
+    EXPECT_EQ(write(PIDXPtr_CharacterSet, 858), kOk);
+    EXPECT_EQ(store->GetPropertyNumber(PIDXPtr_CharacterSet, kPrinter, 0), 858);
 
-    store->SetPropertyString(kCharacterSetList, u"437,932", kPrinter, 1);
+    store->SetPropertyString(PIDXPtr_CharacterSetList, u"437,932", kPrinter, 1);
     store->ReplaceMultiByteCodePage(936);
-    EXPECT_EQ(store->GetPropertyString(kCharacterSetList, kPrinter, 0), u"437,936");
+    EXPECT_EQ(store->GetPropertyString(PIDXPtr_CharacterSetList, kPrinter, 0), u"437,936");
     store->ReplaceMultiByteCodePage(950);
-    EXPECT_EQ(store->GetPropertyString(kCharacterSetList, kPrinter, 0), u"437,950");
-    EXPECT_EQ(store->GetPropertyNumber(kCharacterSet, kPrinter, 0), 950);
+    EXPECT_EQ(store->GetPropertyString(PIDXPtr_CharacterSetList, kPrinter, 0), u"437,950");
+    EXPECT_EQ(store->GetPropertyNumber(PIDXPtr_CharacterSet, kPrinter, 0), 950);
 }
 
 // The capabilities and the maker values are the service's own: the application cannot write
@@ -216,9 +207,10 @@ TEST_F(Store, PageModeAreaTexts)
 {
     EXPECT_EQ(write(stid::PageModePrintArea, u"0,0,100,100"), Result(OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE))
         << "no page-mode station yet";
-    EXPECT_EQ(write(kPageModeStation, 4), Result(OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY)) << "the slip has none";
-    EXPECT_EQ(write(kPageModeStation, 2), kOk);
-    EXPECT_EQ(store->GetPropertyString(kPageModeArea, kPrinter, 0), u"512,1000");
+    EXPECT_EQ(write(PIDXPtr_PageModeStation, 4), Result(OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY))
+        << "the slip has none";
+    EXPECT_EQ(write(PIDXPtr_PageModeStation, 2), kOk);
+    EXPECT_EQ(store->GetPropertyString(PIDXPtr_PageModeArea, kPrinter, 0), u"512,1000");
     const struct {
         const char16_t* text;
         Result result;
@@ -237,7 +229,7 @@ TEST_F(Store, PageModeAreaTexts)
         EXPECT_EQ(store->GetPropertyString(stid::PageModePrintArea, kPrinter, 0), c.area)
             << plat::toUtf8(c.text);
     }
-    EXPECT_EQ(write(kPageModeArea, u"1,1"), Result(OPOS_E_ILLEGAL, 0)) << "the area is the printer's";
+    EXPECT_EQ(write(PIDXPtr_PageModeArea, u"1,1"), Result(OPOS_E_ILLEGAL, 0)) << "the area is the printer's";
 }
 
 // RotateSpecial takes a turn that a station's barcode rotation list names; here only the slip's.
@@ -253,7 +245,7 @@ TEST_F(Store, RotateSpecialByTheStationsLists)
         {5, {OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE}},
         {1, kOk},
     };
-    for (const auto& c : cases) EXPECT_EQ(write(kRotateSpecial, c.value), c.result) << c.value;
+    for (const auto& c : cases) EXPECT_EQ(write(PIDXPtr_RotateSpecial, c.value), c.result) << c.value;
 }
 
 }   // namespace

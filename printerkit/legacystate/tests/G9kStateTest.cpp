@@ -33,7 +33,6 @@ using printerkit::CoreBytes;
 
 constexpr LONG kSU = 16;
 enum : LONG { kRec = 0, kSlp = 1, kJrn = 2, kDev = -1 };
-enum : LONG { kSlpPrintSide = 8042 };
 
 // The automatic status: b2 the receipt's paper (bits 0, 2) and the slip's waiting (1), feeding (3)
 // and full-slip path flags (5, 6); b3 the sensors. A clear slip bit is paper.
@@ -152,18 +151,18 @@ TEST_F(G9kState, SlipEventsOnceEachAndThePrintSide)
     s.SetState(1, kSlipIn);
     s.SetState(1, kSlipIn);
     EXPECT_EQ(Updates(), (std::vector<LONG>{29}));
-    EXPECT_EQ(Get(kSlpPrintSide, kSlp), 1);
+    EXPECT_EQ(Get(PIDXPtr_SlpPrintSide, kSlp), 1);
     s.SetState(1, kSlipNearEnd);
     EXPECT_EQ(Updates(), (std::vector<LONG>{28}));
     Set(stid::SlipSideToFeed, 1, kSlp);
     s.SetState(1, kNoSlip);
     EXPECT_EQ(Updates(), (std::vector<LONG>{27}));
-    EXPECT_EQ(Get(kSlpPrintSide, kSlp), 0);
+    EXPECT_EQ(Get(PIDXPtr_SlpPrintSide, kSlp), 0);
     EXPECT_EQ(Get(stid::SlipSideToFeed, kSlp), 0);
     // The back side reported: a form that comes in is on side 2.
     s.SetState(3, extended(0x21));
     s.SetState(1, kSlipIn);
-    EXPECT_EQ(Get(kSlpPrintSide, kSlp), 2);
+    EXPECT_EQ(Get(PIDXPtr_SlpPrintSide, kSlp), 2);
 }
 
 // While the side does not match (the printer busy by the extended status, the special event, or

@@ -1,5 +1,6 @@
 #include "posprinter/models/impact/common/CPtrN613Property.h"
 
+#include "platform/opos/OposConstants.h"
 #include "posprinter/models/impact/common/ImpactIds.h"
 #include "posprinter/models/impact/common/CPtrN613StReceiptProperty.h"
 #include "printerkit/parts/PropertyValueTable.h"
@@ -9,6 +10,8 @@
 
 namespace posprinter {
 
+using namespace plat::opos;
+
 namespace {
 
 namespace pid = printerkit::pid;
@@ -16,28 +19,27 @@ namespace pid = printerkit::pid;
 using Value = printerkit::PropertyValue;
 
 // The B values, in the order they are set; every other class starts from them.
-constexpr auto kBValues =
-    printerkit::JoinPropertyValues(printerkit::kPrinterModeValues, {{8037, 0}},   // CartridgeNotify
-                                   printerkit::kPrinterWideValues,
-                                   {
-                                       {8549, 1},   // CapTransaction
-                                       {pid::CapCharacterSet, 998},
-                                       {0x10000, 1},
-                                       {0x10001, CPtrN613BProperty::kModelId},
-                                       {0x10002, 1},
-                                       {0x10003, 1},
-                                       {0x10004, 0},
-                                       {0x10005, 0},
-                                       {pid::MultiByteCommands, 1},
-                                       {0x10007, 1},
-                                       {0x10008, 0},
-                                       {0x10009, 0x20000},
-                                       {pid::FirmwareVersion, 40},
-                                       {pid::MultilingualFontSetup, 0},
-                                       {pid::MultilingualFont, 0},
-                                       {0x1000E, 0},
-                                       {0x1000F, 0},
-                                   });
+constexpr auto kBValues = printerkit::JoinPropertyValues(
+    printerkit::kPrinterModeValues, {{PIDXPtr_CartridgeNotify, 0}}, printerkit::kPrinterWideValues,
+    {
+        {PIDXPtr_CapTransaction, 1},
+        {pid::CapCharacterSet, 998},
+        {0x10000, 1},
+        {0x10001, CPtrN613BProperty::kModelId},
+        {0x10002, 1},
+        {0x10003, 1},
+        {0x10004, 0},
+        {0x10005, 0},
+        {pid::MultiByteCommands, 1},
+        {0x10007, 1},
+        {0x10008, 0},
+        {0x10009, 0x20000},
+        {pid::FirmwareVersion, 40},
+        {pid::MultilingualFontSetup, 0},
+        {pid::MultilingualFont, 0},
+        {0x1000E, 0},
+        {0x1000F, 0},
+    });
 
 constexpr char16_t kBList[] = u"254,255,437,850,852,858,860,863,865,866,998,999,1252";
 constexpr char16_t kBListUnicode[] = u"254,255,437,850,852,858,860,863,865,866,997,998,999,1252";

@@ -22,7 +22,6 @@ using namespace plat::opos;
 using Variant = N576Kind::Variant;
 
 constexpr LONG kPortFlag = 7;
-constexpr LONG kBadBuzzerData = 300002;
 
 template <class P> CPtrBaseProperty* make(CSoProperty* base) { return new (std::nothrow) P(base); }
 
@@ -162,7 +161,7 @@ LONG CPtrN576BCtl::SoundRealtimeBuzzer(LONG data, LONG* ext)
     for (const Pattern& p : kPatterns)
         if (p.data == data) pattern = &p;
     if (!pattern) {
-        *ext = kBadBuzzerData;
+        *ext = badArgument(2);
         return OPOS_E_EXTENDED;
     }
     if (!m_io) return OPOS_E_ILLEGAL;

@@ -1,5 +1,6 @@
 #include "posprinter/models/impact/n576/CPtrN576Property.h"
 
+#include "platform/opos/OposConstants.h"
 #include "posprinter/models/impact/common/ImpactIds.h"
 #include "posprinter/models/impact/common/CPtrN613StReceiptProperty.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -10,9 +11,9 @@
 
 namespace posprinter {
 
-namespace {
+using namespace plat::opos;
 
-constexpr LONG kServiceObjectVersion = 8;
+namespace {
 
 constexpr char16_t kBList[] = u"254,255,437";
 constexpr char16_t kBListUnicode[] = u"254,255,437,997";
@@ -66,7 +67,7 @@ std::u16string replaced(const std::u16string& list, LONG from, LONG to)
 LONG numberOfFamily(LONG id, LONG value)
 {
     if (id == pid::OrdinaryThai) return 0;
-    return id == kServiceObjectVersion ? std::max(value, CPtrN576BProperty::kLowestVersion) : value;
+    return id == PIDX_ServiceObjectVersion ? std::max(value, CPtrN576BProperty::kLowestVersion) : value;
 }
 
 }   // namespace

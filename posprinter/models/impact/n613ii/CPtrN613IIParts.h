@@ -11,6 +11,7 @@
 // (nothing). Information: the N613 part without the firmware-version read.
 #pragma once
 
+#include "platform/opos/OposConstants.h"
 #include "posprinter/KitNames.h"
 #include "posprinter/models/impact/common/CPtrN613Parts.h"
 #include "posprinter/models/impact/common/CPtrN613Property.h"
@@ -41,7 +42,7 @@ public:
     }
     std::u16string GetPropertyString(LONG id, LONG station, LONG internal) override
     {
-        if (id == 1000004) return kDescription;
+        if (id == plat::opos::PIDX_ServiceObjectDescription) return kDescription;
         return Base::GetPropertyString(id, station, internal);
     }
     void ReplaceMultiByteCodePage(LONG codePage) override { CPtrCommonProperty::ReplaceMultiByteCodePage(codePage); }

@@ -1,5 +1,6 @@
 #include "posprinter/models/inkjet/g9444/CPtrG9444Property.h"
 
+#include "platform/opos/OposConstants.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444StReceiptProperty.h"
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -11,11 +12,12 @@
 
 namespace posprinter {
 
+using namespace plat::opos;
+
 namespace pid = printerkit::pid;
 
 namespace {
 
-constexpr LONG kResultCode = 6, kResultCodeExtended = 7;
 constexpr LONG kFixedA = 8600, kFixedB = 8601;
 
 using Value = printerkit::PropertyValue;
@@ -23,11 +25,10 @@ using Value = printerkit::PropertyValue;
 // In the order they are set, after CharacterSet.
 constexpr auto kValues = printerkit::JoinPropertyValues(
     {
-        {8004, 0},   // ErrorStation
-        {8005, 0},   // FlagWhenIdle
+        {PIDXPtr_ErrorStation, 0},
+        {PIDXPtr_FlagWhenIdle, 0},
     },
-    printerkit::kPrinterWideValues,
-    {{8549, 1}});   // CapTransaction
+    printerkit::kPrinterWideValues, {{PIDXPtr_CapTransaction, 1}});
 
 // The maker values, after FontTypefaceList and CartridgeNotify.
 constexpr Value kMakerValues[] = {
@@ -79,8 +80,8 @@ void CPtrG9444Property::SetPropertyNumber(LONG id, LONG value, LONG station, LON
     std::lock_guard guard(Lock());
     if ((id == stid::SlipRemovalWait || id == stid::SlipSideToFeed) && internal == 0) {
         if (Base()) {
-            Base()->SetPropertyNumber(kResultCode, 0);
-            Base()->SetPropertyNumber(kResultCodeExtended, 0);
+            Base()->SetPropertyNumber(PIDX_ResultCode, 0);
+            Base()->SetPropertyNumber(PIDX_ResultCodeExtended, 0);
         }
         // The marks are the service's own: the station keeps them whoever writes them.
         internal = 1;
@@ -93,14 +94,14 @@ LONG CPtrG9444Property::InitProperties(const std::u16string& deviceName)
     std::lock_guard guard(Lock());
     const bool unicode = GetUnicodeFunction() == 1;
     SetPropertyString(pid::ErrorString, u"", -1, 1);
-    SetPropertyNumber(8001, 0, -1, 1);   // AsyncMode
+    SetPropertyNumber(PIDXPtr_AsyncMode, 0, -1, 1);
     // CharacterSet is checked against the list in force.
     SetModelCharacterSetList(unicode ? kListUnicode : kList);
     m_lists.normal = m_lists.normalExternal = unicode ? kListUnicode : kList;
     SetPropertyNumber(pid::CharacterSet, unicode ? 997 : 437, -1, 1);
     printerkit::SetPropertyValues(*this, kValues);
     SetPropertyString(pid::FontTypefaceList, u"OCR-B", -1, 1);
-    SetPropertyNumber(8037, 0, -1, 1);   // CartridgeNotify
+    SetPropertyNumber(PIDXPtr_CartridgeNotify, 0, -1, 1);
     printerkit::SetPropertyValues(*this, kMakerValues);
     SetPropertyString(pid::MultilingualFontItems, u"", -1, 1);
     SetPropertyNumber(pid::CapCharacterSet, 998, -1, 1);

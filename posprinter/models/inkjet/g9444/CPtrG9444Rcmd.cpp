@@ -1,4 +1,5 @@
 #include "posprinter/models/inkjet/g9444/CPtrG9444Rcmd.h"
+#include "platform/opos/OposConstants.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
@@ -8,9 +9,12 @@
 
 namespace posprinter {
 
+using namespace plat::opos;
+
 namespace {
 
-constexpr LONG kLetterQuality[] = {8015, 8025, 8007};   // receipt, slip, journal
+constexpr LONG kLetterQuality[] = {PIDXPtr_RecLetterQuality, PIDXPtr_SlpLetterQuality,
+                                   PIDXPtr_JrnLetterQuality};   // receipt, slip, journal
 constexpr LONG kUnidirectional = 4;
 constexpr LONG kPaperWidthSetting = 0x1;
 

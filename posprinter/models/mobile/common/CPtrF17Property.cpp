@@ -1,6 +1,7 @@
 #include "posprinter/models/mobile/common/CPtrF17Property.h"
 
 #include "platform/base/Strings.h"
+#include "platform/opos/OposConstants.h"
 #include "posprinter/models/mobile/common/MobileLayout.h"
 #include "posprinter/models/mobile/common/CPtrF17StReceiptProperty.h"
 #include "posprinter/models/mobile/common/F17Ids.h"
@@ -15,6 +16,8 @@
 
 namespace posprinter {
 
+using namespace plat::opos;
+
 namespace {
 
 namespace pid = printerkit::pid;
@@ -28,16 +31,16 @@ using Value = printerkit::PropertyValue;
 // The family's values, in the order they are set.
 constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
     {
-        {8001, 0},   // AsyncMode
+        {PIDXPtr_AsyncMode, 0},
         {pid::CharacterSet, 437},
-        {8004, 0},   // ErrorStation
-        {8005, 0},   // FlagWhenIdle
+        {PIDXPtr_ErrorStation, 0},
+        {PIDXPtr_FlagWhenIdle, 0},
     },
     printerkit::kPrinterWideValues,
     {
-        {8548, 998},   // CapCharacterSet
-        {8549, 1},     // CapTransaction
-        {8037, 0},     // CartridgeNotify
+        {PIDXPtr_CapCharacterSet, 998},
+        {PIDXPtr_CapTransaction, 1},
+        {PIDXPtr_CartridgeNotify, 0},
         {0x10000, 2},
         {0x10001, f17::ModelId},
         {0x10002, 1},
@@ -61,20 +64,20 @@ constexpr char16_t kLabelList[] = u"254,255,437,850,852,858,860,863,865,866,998,
 // The label models' values: the family's with model id 145, no output dropped on an error and no
 // multilingual font setup.
 constexpr Value kLabelValues[] = {
-    {8001, 0},
+    {PIDXPtr_AsyncMode, 0},
     {pid::CharacterSet, 437},
-    {8004, 0},
-    {8005, 0},
-    {8013, 1},
-    {8035, 1},
-    {8036, 1},
-    {8501, 0},
-    {8502, 0},
-    {8503, 0},
-    {8504, 1},
-    {8548, 998},
-    {8549, 1},
-    {8037, 0},
+    {PIDXPtr_ErrorStation, 0},
+    {PIDXPtr_FlagWhenIdle, 0},
+    {PIDXPtr_MapMode, 1},
+    {PIDXPtr_ErrorLevel, 1},
+    {PIDXPtr_RotateSpecial, 1},
+    {PIDXPtr_CapConcurrentJrnRec, 0},
+    {PIDXPtr_CapConcurrentJrnSlp, 0},
+    {PIDXPtr_CapConcurrentRecSlp, 0},
+    {PIDXPtr_CapCoverSensor, 1},
+    {PIDXPtr_CapCharacterSet, 998},
+    {PIDXPtr_CapTransaction, 1},
+    {PIDXPtr_CartridgeNotify, 0},
     {0x10000, 2},
     {0x10001, CPtrF17LabelProperty::kModelId},
     {0x10002, 1},

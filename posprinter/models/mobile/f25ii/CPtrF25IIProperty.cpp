@@ -1,11 +1,14 @@
 #include "posprinter/models/mobile/f25ii/CPtrF25IIProperty.h"
 
+#include "platform/opos/OposConstants.h"
 #include "posprinter/models/mobile/common/CPtrF17StReceiptProperty.h"
 
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {
+
+using namespace plat::opos;
 
 namespace {
 
@@ -15,11 +18,12 @@ constexpr char16_t kDescription[] = u"TALVO POS Printer OPOS Service Object - QV
 
 // The family's values, in the order they are set.
 constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
-    {{8001, 0}, {pid::CharacterSet, 437}, {8004, 0}, {8005, 0}}, printerkit::kPrinterWideValues,
+    {{PIDXPtr_AsyncMode, 0}, {pid::CharacterSet, 437}, {PIDXPtr_ErrorStation, 0}, {PIDXPtr_FlagWhenIdle, 0}},
+    printerkit::kPrinterWideValues,
     {
-        {8548, 998},
-        {8549, 1},
-        {8037, 0},
+        {PIDXPtr_CapCharacterSet, 998},
+        {PIDXPtr_CapTransaction, 1},
+        {PIDXPtr_CartridgeNotify, 0},
         {0x10000, 2},
         {0x10001, f25ii::ModelId},
         {0x10002, 1},
@@ -75,7 +79,7 @@ LONG CPtrF25IIMltProperty::InitProperties(const std::u16string& deviceName)
     // No Thai three-pass font: no line geometry for it.
     for (auto& row : m_lineAdjust)
         for (LONG& v : row) v = 0;
-    m_ownList = CPtrCommonProperty::GetPropertyString(1008001, -1, 1);
+    m_ownList = CPtrCommonProperty::GetPropertyString(PIDXPtr_CharacterSetList, -1, 1);
     return 1;
 }
 

@@ -1,5 +1,6 @@
 #include "posprinter/models/mobile/f47/CPtrF47Property.h"
 
+#include "platform/opos/OposConstants.h"
 #include "posprinter/models/mobile/f47/CPtrF47StReceiptProperty.h"
 
 #include "posprinter/models/mobile/f47/F47Ids.h"
@@ -10,6 +11,8 @@
 
 namespace posprinter {
 
+using namespace plat::opos;
+
 namespace {
 
 namespace pid = printerkit::pid;
@@ -18,11 +21,12 @@ namespace stid = printerkit::stid;
 constexpr char16_t kDescription[] = u"TALVO POS Printer OPOS Service Object - QV-F47 series";
 
 constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
-    {{8001, 0}, {pid::CharacterSet, 437}, {8004, 0}, {8005, 0}}, printerkit::kPrinterWideValues,
+    {{PIDXPtr_AsyncMode, 0}, {pid::CharacterSet, 437}, {PIDXPtr_ErrorStation, 0}, {PIDXPtr_FlagWhenIdle, 0}},
+    printerkit::kPrinterWideValues,
     {
-        {8548, 998},
-        {8549, 1},
-        {8037, 0},
+        {PIDXPtr_CapCharacterSet, 998},
+        {PIDXPtr_CapTransaction, 1},
+        {PIDXPtr_CartridgeNotify, 0},
         {0x10000, 2},
         {0x10001, f47::ModelId},
         {0x10002, 1},
@@ -101,7 +105,7 @@ LONG CPtrF47MltProperty::InitProperties(const std::u16string& deviceName)
     SetPropertyNumber(pid::FirmwareVersion, 1, -1, 1);
     SetPropertyNumber(pid::MultilingualFontSetup, 1, -1, 1);
     SetPropertyNumber(pid::MultilingualFont, 1, -1, 1);
-    m_ownList = CPtrCommonProperty::GetPropertyString(1008001, -1, 1);
+    m_ownList = CPtrCommonProperty::GetPropertyString(PIDXPtr_CharacterSetList, -1, 1);
     return 1;
 }
 

@@ -18,7 +18,6 @@ namespace PtrOption = printerkit::PtrOption;
 namespace {
 
 constexpr LONG kSlip = 1;
-constexpr LONG kFreezeEvents = 4;
 constexpr LONG kCmdSelect = 49, kCmdPrintSlip = 71;
 constexpr LONG kNoFormEject = 0x08 | 0x20;
 constexpr LONG kModeFormEject = 100, kModeWatch101 = 101;
@@ -434,7 +433,7 @@ void CPtrY8k3IO::OnReceiveData(const CStringEx& reply)
 
 void CPtrY8k3IO::ClearPrinterBuffers()
 {
-    if (Polled(m_sending.get()) && Property(kFreezeEvents) == 0) return;
+    if (Polled(m_sending.get()) && Property(PIDX_FreezeEvents) == 0) return;
     SendBufferClear();
 }
 

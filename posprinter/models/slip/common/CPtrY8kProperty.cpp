@@ -1,5 +1,6 @@
 #include "posprinter/models/slip/common/CPtrY8kProperty.h"
 
+#include "platform/opos/OposConstants.h"
 #include "posprinter/models/slip/common/CPtrY8kStSlipProperty.h"
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -10,46 +11,46 @@
 
 namespace posprinter {
 
+using namespace plat::opos;
+
 namespace {
 
 namespace pid = printerkit::pid;
 
-constexpr LONG kResultCode = 6, kResultCodeExtended = 7;
 constexpr LONG kReverse = 2;
 
 using Value = printerkit::PropertyValue;
 
-constexpr auto kValues = printerkit::JoinPropertyValues(
-    printerkit::kPrinterModeValues,
-    {
-        {8037, 0},   // CartridgeNotify
-        {8049, 0},   // PageModeStation
-        {8013, 1},   // MapMode
-        {8035, 1},   // ErrorLevel
-        {8036, 1},   // RotateSpecial
-        {8501, 0},   // CapConcurrentJrnRec
-        {8502, 0},   // CapConcurrentJrnSlp
-        {8503, 0},   // CapConcurrentRecSlp
-        {8559, 0},   // CapConcurrentPageMode
-        {8504, 1},   // CapCoverSensor
-        {8549, 1},   // CapTransaction
-        {0x10000, 2},
-        {0x10001, CPtrY8kProperty::kModelId},
-        {0x10002, 0x1101},
-        {0x10003, 3},
-        {0x10004, 1},
-        {0x10005, 1},
-        {0x10006, 1},
-        {0x10007, 1},
-        {0x10008, 1},
-        {0x10009, 0x60000},
-        {0x1000A, 32},
-        {0x1000B, 0},
-        {0x1000C, 0},
-        {0x1000D, 0},
-        {0x1000E, 0},
-        {0x1000F, 0},
-    });
+constexpr auto kValues = printerkit::JoinPropertyValues(printerkit::kPrinterModeValues,
+                                                        {
+                                                            {PIDXPtr_CartridgeNotify, 0},
+                                                            {PIDXPtr_PageModeStation, 0},
+                                                            {PIDXPtr_MapMode, 1},
+                                                            {PIDXPtr_ErrorLevel, 1},
+                                                            {PIDXPtr_RotateSpecial, 1},
+                                                            {PIDXPtr_CapConcurrentJrnRec, 0},
+                                                            {PIDXPtr_CapConcurrentJrnSlp, 0},
+                                                            {PIDXPtr_CapConcurrentRecSlp, 0},
+                                                            {PIDXPtr_CapConcurrentPageMode, 0},
+                                                            {PIDXPtr_CapCoverSensor, 1},
+                                                            {PIDXPtr_CapTransaction, 1},
+                                                            {0x10000, 2},
+                                                            {0x10001, CPtrY8kProperty::kModelId},
+                                                            {0x10002, 0x1101},
+                                                            {0x10003, 3},
+                                                            {0x10004, 1},
+                                                            {0x10005, 1},
+                                                            {0x10006, 1},
+                                                            {0x10007, 1},
+                                                            {0x10008, 1},
+                                                            {0x10009, 0x60000},
+                                                            {0x1000A, 32},
+                                                            {0x1000B, 0},
+                                                            {0x1000C, 0},
+                                                            {0x1000D, 0},
+                                                            {0x1000E, 0},
+                                                            {0x1000F, 0},
+                                                        });
 
 constexpr char16_t kList[] = u"254,255,437,850,852,858,860,863,865,866,998,999,1252";
 constexpr char16_t kListUnicode[] = u"254,255,437,850,852,858,860,863,865,866,997,998,999,1252";
@@ -98,8 +99,8 @@ void CPtrY8kProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LONG 
             called = true;
         }
         if (called && internal == 0 && Base()) {
-            Base()->SetPropertyNumber(kResultCode, rc);
-            Base()->SetPropertyNumber(kResultCodeExtended, extended);
+            Base()->SetPropertyNumber(PIDX_ResultCode, rc);
+            Base()->SetPropertyNumber(PIDX_ResultCodeExtended, extended);
         }
     }
     CPtrCommonProperty::SetPropertyNumber(id, value, station, internal);

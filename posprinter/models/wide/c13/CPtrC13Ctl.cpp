@@ -32,7 +32,6 @@ constexpr LONG kInfoRomVersion = 7, kInfoFirmware = 9, kInfoFont = 13;
 constexpr LONG kCmdSelectPrinter = 49, kReplyBlock = 6;
 constexpr PTR_DATA_INFO kBuzzerRecord{-1, -2, 1, 0x208, -1, 0, 0x310, 0};
 constexpr LONG kItemOffline = 4, kItemReset = 8, kItemReady = 5, kPortPending = 2;
-constexpr LONG kBadPattern = 300002, kBadBuzzerData = 300003;
 constexpr DWORD kBuzzerPollMs = 100, kSettlePollMs = 50;
 
 std::string trimRight(std::string s)
@@ -398,9 +397,9 @@ LONG CPtrWideCtl::SoundBuzzer(LONG* data, BSTR* text, LONG* ext)
     if (!m_state || !m_state->IsInitialized()) return fail(OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
     const LONG pattern = data ? *data : 0;
     if (!((pattern >= 1 && pattern <= 5) || pattern == 100 || pattern == 101))
-        return fail(OPOS_E_ILLEGAL, kBadPattern);
+        return fail(OPOS_E_ILLEGAL, badArgument(2));
     CStringEx buzzer;
-    if (ConvertDirectIoText(text, buzzer) != 0) return fail(OPOS_E_ILLEGAL, kBadBuzzerData);
+    if (ConvertDirectIoText(text, buzzer) != 0) return fail(OPOS_E_ILLEGAL, badArgument(3));
     const std::string given(buzzer.begin(), buzzer.end());
     if (const LONG rc = BuildBuzzerCommand(pattern, 0, buzzer, ext); rc != 0) return rc;
     const size_t comma = given.find(',');

@@ -1,4 +1,5 @@
 #include "posprinter/models/wide/c13/CPtrC13Parts.h"
+#include "platform/opos/OposConstants.h"
 #include "printerkit/compact/CompactCommands.h"
 
 #include "printerkit/parts/CPtrGradationGrayscale.h"
@@ -8,6 +9,8 @@
 #include <new>
 
 namespace posprinter {
+
+using namespace plat::opos;
 
 namespace {
 
@@ -66,7 +69,7 @@ void CPtrC13Rcmd::MakePrintColor(CStringEx& out, LONG s, LONG colour, LONG)
 {
     out.clear();
     // CapJrn2Color, CapRec2Color, CapSlp2Color by the station.
-    const LONG capability = s == 2 ? 8505 : s == 1 ? 8532 : stid::Cap2Color;
+    const LONG capability = s == 2 ? PIDXPtr_CapJrn2Color : s == 1 ? PIDXPtr_CapSlp2Color : stid::Cap2Color;
     if (P(capability, s) == 0 || (colour != 0 && colour != 1)) return;
     set(out, {0x1D, 0x28, 0x4E, 0x02, 0x00, 0x30, colour == 0 ? 0x31 : 0x32});
 }

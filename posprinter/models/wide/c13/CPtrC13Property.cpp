@@ -1,11 +1,14 @@
 #include "posprinter/models/wide/c13/CPtrC13Property.h"
 
+#include "platform/opos/OposConstants.h"
 #include "posprinter/models/wide/c13/CPtrC13StReceiptProperty.h"
 #include "posprinter/models/wide/common/WideIds.h"
 #include "printerkit/parts/PropertyValueTable.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {
+
+using namespace plat::opos;
 
 namespace {
 
@@ -14,28 +17,27 @@ namespace pid = printerkit::pid;
 using Value = printerkit::PropertyValue;
 
 // The families' device values, in the order they are set.
-constexpr auto kWideValues =
-    printerkit::JoinPropertyValues(printerkit::kPrinterModeValues, {{8037, 0}},   // CartridgeNotify
-                                   printerkit::kPrinterWideValues,
-                                   {
-                                       {8549, 1},   // CapTransaction
-                                       {pid::CapCharacterSet, 998},
-                                       {0x10000, 2},
-                                       {0x10001, CPtrC13Property::kModelId},
-                                       {0x10002, 1},
-                                       {0x10003, 3},
-                                       {0x10004, 1},
-                                       {0x10005, 1},
-                                       {0x10007, 1},
-                                       {0x10008, 1},
-                                       {pid::MultiByteCommands, 1},
-                                       {0x10009, 0x60000},
-                                       {pid::FirmwareVersion, 6},
-                                       {pid::MultilingualFontSetup, 0},
-                                       {pid::MultilingualFont, 0},
-                                       {0x1000E, 0},
-                                       {0x1000F, 0},
-                                   });
+constexpr auto kWideValues = printerkit::JoinPropertyValues(
+    printerkit::kPrinterModeValues, {{PIDXPtr_CartridgeNotify, 0}}, printerkit::kPrinterWideValues,
+    {
+        {PIDXPtr_CapTransaction, 1},
+        {pid::CapCharacterSet, 998},
+        {0x10000, 2},
+        {0x10001, CPtrC13Property::kModelId},
+        {0x10002, 1},
+        {0x10003, 3},
+        {0x10004, 1},
+        {0x10005, 1},
+        {0x10007, 1},
+        {0x10008, 1},
+        {pid::MultiByteCommands, 1},
+        {0x10009, 0x60000},
+        {pid::FirmwareVersion, 6},
+        {pid::MultilingualFontSetup, 0},
+        {pid::MultilingualFont, 0},
+        {0x1000E, 0},
+        {0x1000F, 0},
+    });
 
 constexpr char16_t kC13List[] = u"255,437,850,852,858,860,863,865,866,998,999,1252";
 constexpr char16_t kC13UnicodeList[] = u"255,437,850,852,858,860,863,865,866,997,998,999,1252";

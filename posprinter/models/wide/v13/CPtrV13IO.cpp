@@ -61,7 +61,7 @@ LONG CPtrV13IO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info)
 {
     const LONG r = CPtrIO::WaitPrintDone(ext, info);
     if (!m_abort) return r;
-    *ext = kLabelWaiting;
+    *ext = plat::opos::OPOS_EX_LABEL_STATUS;
     return plat::opos::OPOS_E_EXTENDED;
 }
 CPtrV13LinerFreeIO::~CPtrV13LinerFreeIO() = default;

@@ -33,7 +33,6 @@ public:
 
     static constexpr LONG kLabelFeedFlag = 0x20000000;
     static constexpr LONG kItemLabelWaiting = 42;
-    static constexpr LONG kLabelWaiting = 100008;
 
     bool Aborted() const { return m_abort; }
 

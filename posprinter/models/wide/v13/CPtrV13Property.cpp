@@ -1,5 +1,6 @@
 #include "posprinter/models/wide/v13/CPtrV13Property.h"
 
+#include "platform/opos/OposConstants.h"
 #include "posprinter/models/wide/v13/CPtrV13LinerFreeStReceiptProperty.h"
 #include "posprinter/models/wide/v13/CPtrV13StReceiptProperty.h"
 #include "posprinter/models/wide/v13/V13Ids.h"
@@ -8,6 +9,8 @@
 #include "printerkit/station/StationIds.h"
 
 namespace posprinter {
+
+using namespace plat::opos;
 
 namespace {
 
@@ -20,28 +23,27 @@ constexpr LONG kReceipt = 0;
 using Value = printerkit::PropertyValue;
 
 // The device values both families share, in the order they are set.
-constexpr auto kFamilyValues =
-    printerkit::JoinPropertyValues(printerkit::kPrinterModeValues, {{8037, 0}},   // CartridgeNotify
-                                   printerkit::kPrinterWideValues,
-                                   {
-                                       {8549, 1},   // CapTransaction
-                                       {pid::CapCharacterSet, 998},
-                                       {0x10000, 2},    // identity numbers and texts
-                                       {0x10001, 64},   // expected model id
-                                       {0x10002, 1},
-                                       {0x10003, 3},
-                                       {0x10004, 1},   // drop pending output on a new error
-                                       {0x10005, 1},
-                                       {0x10006, 1},
-                                       {0x10007, 1},
-                                       {0x10008, 1},
-                                       {0x10009, 0x60000},
-                                       {pid::FirmwareVersion, 4},
-                                       {pid::MultilingualFontSetup, 1},
-                                       {pid::MultilingualFont, 0},
-                                       {0x1000E, 0},
-                                       {0x1000F, 0},
-                                   });
+constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
+    printerkit::kPrinterModeValues, {{PIDXPtr_CartridgeNotify, 0}}, printerkit::kPrinterWideValues,
+    {
+        {PIDXPtr_CapTransaction, 1},
+        {pid::CapCharacterSet, 998},
+        {0x10000, 2},    // identity numbers and texts
+        {0x10001, 64},   // expected model id
+        {0x10002, 1},
+        {0x10003, 3},
+        {0x10004, 1},   // drop pending output on a new error
+        {0x10005, 1},
+        {0x10006, 1},
+        {0x10007, 1},
+        {0x10008, 1},
+        {0x10009, 0x60000},
+        {pid::FirmwareVersion, 4},
+        {pid::MultilingualFontSetup, 1},
+        {pid::MultilingualFont, 0},
+        {0x1000E, 0},
+        {0x1000F, 0},
+    });
 
 constexpr char16_t kV13List[] =
     u"120,121,126,130,131,150,151,152,153,154,155,255,437,720,737,775,850,851,852,853,855,857,858,860,861,"

@@ -39,7 +39,7 @@ LONG CPtrV13StateRealtime::CheckPrinterStatus(LONG* ext)
     const LONG r = Ask(0, -1, &s, &asked, ext);
     if (r != OPOS_SUCCESS || !asked) return r;
     if (s & 0x20) {
-        *ext = kButtonWait;
+        *ext = OPOS_EX_BUTTON_WAIT;
         return OPOS_E_EXTENDED;
     }
     return (s & 0x08) ? OPOS_E_OFFLINE : OPOS_SUCCESS;
@@ -55,7 +55,7 @@ LONG CPtrV13StateRealtime::CheckTakenSensor(LONG* ext)
     // A printer without the sensor does not answer: no label counts as waiting.
     if (Ask(8, -1, &s, &asked, &requestExt) != OPOS_SUCCESS || !asked) return OPOS_SUCCESS;
     if (s & 0x04) {
-        *ext = kLabelWaiting;
+        *ext = OPOS_EX_LABEL_STATUS;
         return OPOS_E_EXTENDED;
     }
     return OPOS_SUCCESS;

@@ -13,8 +13,6 @@ namespace posprinter {
 
 class CPtrV13StateRealtime : public CPtrCommonStateRealtime {
 public:
-    static constexpr LONG kLabelWaiting = 100008, kButtonWait = 100009;
-
     CPtrV13StateRealtime(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder, CPtrIO** ioHolder)
         : CPtrCommonStateRealtime(propertyHolder, rcmdHolder, ioHolder)
     {}

@@ -25,7 +25,7 @@ namespace {
 constexpr LONG kSelectPrinter = 49;
 constexpr LONG kWidthRequest = 79, kWidthSet = 81, kTypeRequest = 116, kTypeSet = 117;
 constexpr LONG kSettingReply = 6;
-constexpr LONG kState = 9, kIdle = 2;
+constexpr LONG kIdle = 2;
 constexpr LONG kReceipt = 0;
 constexpr LONG kOptionPaperType = 6, kOptionPaperWidth = 35;
 constexpr DWORD kRestartWaitE = 30000, kRestartWait = 10000;
@@ -209,7 +209,7 @@ LONG V13ReadPaperLayout(V13Setup& s, LONG* ext)
 {
     DeviceSetup& setup = s.setup;
     *ext = 0;
-    if (setup.Property(kState) != kIdle) return OPOS_E_BUSY;
+    if (setup.Property(PIDX_State) != kIdle) return OPOS_E_BUSY;
     CStringEx reply;
     const LONG r = query(setup, CPtrV13FamilyRcmd::kPaperLayoutRequest, 1, reply, ext);
     if (r != OPOS_SUCCESS) return r;
@@ -291,7 +291,7 @@ LONG V13VerifyDevice(V13Setup& s, bool linerFree, LONG* ext)
     if (setup.Property(pid::ReapplyCharacterSet) != 0) {
         s.property->ApplyExtendedFontCharacterSet();
     } else if (const LONG set = setup.Option(1039); set != -1) {
-        s.property->SetPropertyNumber(8002, set, -1, 0);
+        s.property->SetPropertyNumber(PIDXPtr_CharacterSet, set, -1, 0);
     }
     return OPOS_SUCCESS;
 }

@@ -33,7 +33,6 @@ constexpr LONG kDevice = -1, kReceipt = 0;
 
 constexpr LONG kStatusBack = 0x1, kStatusGsParenB = 0x1000;
 constexpr LONG kLayoutSet = 0x01;
-constexpr LONG kAsyncMode = 8001, kMapMode = 8013, kCapRecPapercut = 8526, kCapRecMarkFeed = 8554;
 constexpr LONG kOptionPaperIndex = 5;
 // 0x4002A with and without the paper tab: the printer's switches and settings asked at enabling.
 constexpr LONG kSettingsWithTab = 17, kSettingsPlain = 16;
@@ -221,14 +220,15 @@ LONG CPtrMobileCtl::MarkFeed(LONG type, LONG* ext)
     if (!m_form.markFeed) return CPtrCommonCtl::MarkFeed(type, ext);
     *ext = 0;
     if (type != 1 && type != 2 && type != 4 && type != 8) return fail(ext, OPOS_E_ILLEGAL, badArgument(1));
-    if ((Property(kCapRecMarkFeed, kReceipt) & type) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if ((Property(PIDXPtr_CapRecMarkFeed, kReceipt) & type) == 0)
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (!m_io || !m_rcmd) return OPOS_E_ILLEGAL;
     const CStringEx feed = m_rcmd->GetCommand(cmd::MarkFeed, kReceipt, type);
     if (m_transaction && m_transaction->IsInTransaction()) {
         m_transaction->AddData(feed, kPrintDataRecord);
         return OPOS_SUCCESS;
     }
-    if (Property(kAsyncMode)) {
+    if (Property(PIDXPtr_AsyncMode)) {
         if (!m_async) return OPOS_E_ILLEGAL;
         m_async->AddJob(feed, kPrintDataRecord);
         return OPOS_SUCCESS;
@@ -309,10 +309,10 @@ LONG CPtrMobileCtl::SetPaperLayout(BSTR text, LONG* ext)
     const std::string list = text ? plat::encode(CP_ACP, plat::com::bstrView(text)) : std::string();
     printerkit::PaperLayoutInfo layout;
     // Exactly seven whole numbers, the lengths in the MapMode rounded up to 0.1 mm.
-    if (!printerkit::mobile::ReadPaperLayoutList(list, Property(kMapMode), Property(stid::DpiX, kReceipt),
-                                                 false, &layout))
+    if (!printerkit::mobile::ReadPaperLayoutList(list, Property(PIDXPtr_MapMode),
+                                                 Property(stid::DpiX, kReceipt), false, &layout))
         return fail(ext, OPOS_E_ILLEGAL, badArgument(3));
-    const bool cutter = Property(kCapRecPapercut, kReceipt) != 0;
+    const bool cutter = Property(PIDXPtr_CapRecPapercut, kReceipt) != 0;
     if (const LONG r = printerkit::mobile::ValidateReceiptPaperLayout(
             &layout, printerkit::mobile::kF172ReceiptLayoutRules, cutter);
         r != OPOS_SUCCESS)
@@ -352,8 +352,8 @@ LONG CPtrMobileCtl::GetPaperLayout(BSTR* text, LONG* ext)
     printerkit::PaperLayoutInfo layout;
     bool inDots = false;
     // A reply that is no layout reply is no answer: the caller's text stays as it was.
-    if (!printerkit::mobile::ParsePaperLayoutReply(reply, Property(kMapMode), Property(stid::DpiX, kReceipt),
-                                                   &layout, &inDots))
+    if (!printerkit::mobile::ParsePaperLayoutReply(reply, Property(PIDXPtr_MapMode),
+                                                   Property(stid::DpiX, kReceipt), &layout, &inDots))
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_REPLY);
     if (text) {
         SysFreeString(*text);

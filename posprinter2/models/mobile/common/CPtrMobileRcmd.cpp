@@ -1,5 +1,6 @@
 #include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
 
+#include "platform/opos/OposConstants.h"
 #include "posprinter2/models/mobile/common/MobileIds.h"
 #include "printerkit/compact/CompactCommands.h"
 #include "printerkit/mobile/MobileCommands.h"
@@ -12,14 +13,12 @@ namespace stid = printerkit::stid;
 
 namespace posprinter2 {
 
+using namespace plat::opos;
+
 namespace kitmobile = printerkit::mobile;
 
 namespace {
 
-enum : LONG {
-    kCharacterSet = 8002,
-    kCapRecMarkFeed = 8554,
-};
 constexpr LONG kReceipt = 0;
 constexpr LONG kDevice = -1;
 constexpr LONG kPlainPaper = 48;
@@ -78,12 +77,12 @@ void CPtrMobileRcmd::MakeFontSelect(CStringEx& out, LONG, LONG font, LONG)
             kitmobile::FontSelect(out, codeFonts ? (font == 0 ? 0x61 : 0x62) : kF472Code[font], false, 0);
         return;
     case MobileFamily::F172MultiFont:
-        kitmobile::TwoFontSelect(out, font, codeFonts, P(kCharacterSet, kDevice));
+        kitmobile::TwoFontSelect(out, font, codeFonts, P(PIDXPtr_CharacterSet, kDevice));
         return;
     case MobileFamily::F472MultiFont: {
         BYTE c = 0;
         if (f472Font) c = codeFonts ? (font == 0 ? 0x61 : 0x62) : kF472Code[font];
-        const LONG set = P(kCharacterSet, kDevice);
+        const LONG set = P(PIDXPtr_CharacterSet, kDevice);
         BYTE k = 0;
         if (set == 932 && f472Font) k = kF472Kind[font];
         if (set == 949 && font >= 1 && font <= 4) k = 1;
@@ -126,7 +125,7 @@ void CPtrMobileRcmd::MakePaperLayout(CStringEx& out, const PaperLayoutInfo* layo
 
 void CPtrMobileRcmd::MakeMarkPositionRequest(CStringEx& out)
 {
-    if ((P(stid::Paper, kReceipt) & kNoMarkPosition) != 0 || P(kCapRecMarkFeed, kReceipt) == 0 ||
+    if ((P(stid::Paper, kReceipt) & kNoMarkPosition) != 0 || P(PIDXPtr_CapRecMarkFeed, kReceipt) == 0 ||
         P(mobile::PaperLayoutCode, kReceipt) == kPlainPaper)
         return;
     kitmobile::MarkPositionRequest(out);

@@ -15,13 +15,14 @@ namespace stid = printerkit::stid;
 
 namespace posprinter2 {
 
+using namespace plat::opos;
+
 namespace {
 
 using plat::opos::OPOS_SUCCESS;
 
 constexpr LONG kReceipt = 0;
 constexpr LONG kOptionDefaultRecFontIndex = 1038;
-constexpr LONG kRecLineCharsList = 1008003, kRecLineChars = 8016, kRecLineHeight = 8017;
 
 std::vector<LONG> numbers(const std::u16string& list)
 {
@@ -41,15 +42,17 @@ void mobile::ApplyDefaultRecFontIndex(printerkit::CPtrOptions* options, CPtrBase
     LONG font = -1;
     if (!options || !property || options->GetOption(kOptionDefaultRecFontIndex, &font) != OPOS_SUCCESS || font == -1)
         return;
-    const std::vector<LONG> lineChars = numbers(property->GetPropertyString(kRecLineCharsList, kReceipt, 0));
+    const std::vector<LONG> lineChars =
+        numbers(property->GetPropertyString(PIDXPtr_RecLineCharsList, kReceipt, 0));
     if (font < 0 || static_cast<size_t>(font) >= lineChars.size()) font = 0;
     property->SetPropertyNumber(stid::FontIndex, font, kReceipt, 1);
     const LONG number = std::labs(property->GetPropertyNumber(stid::FontKind, kReceipt, 1));
     const LONG height = property->GetPropertyNumber(stid::FontCellHeight, kReceipt, 1);
     // A font numbered beyond the list leaves the characters per line as they are.
     if (static_cast<size_t>(number) < lineChars.size())
-        property->SetPropertyNumber(kRecLineChars, lineChars[static_cast<size_t>(number)], kReceipt, 0);
-    property->SetPropertyNumber(kRecLineHeight, height, kReceipt, 0);
+        property->SetPropertyNumber(PIDXPtr_RecLineChars, lineChars[static_cast<size_t>(number)], kReceipt,
+                                    0);
+    property->SetPropertyNumber(PIDXPtr_RecLineHeight, height, kReceipt, 0);
 }
 
 LONG CPtrF472Ctl::ReadMemorySwitch8(LONG* index, LONG*)

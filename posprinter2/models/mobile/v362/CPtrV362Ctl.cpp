@@ -23,7 +23,6 @@ namespace {
 constexpr LONG kReceipt = 0;
 // The first automatic status awaited: GS a's (0x1), or FS ( e's (0x100) with off-line execution.
 constexpr LONG kStatusBack = 0x1, kStatusBackOffline = 0x100, kStatusGsParenB = 0x1000;
-constexpr LONG kAsyncMode = 8001, kCapRecMarkFeed = 8554, kRecLinesToPaperCut = 8019;
 // Receipt, journal and slip of the station check: this family prints on the receipt alone.
 constexpr LONG kReceiptOnly = 2;
 constexpr LONG kRotationNormal = 1;
@@ -179,7 +178,8 @@ LONG CPtrV362Ctl::MarkFeed(LONG type, LONG* ext)
     if (atOnce) type = kToCurrentForm;
     if (type != kToTakeUp && type != kToCutter && type != kToCurrentForm && type != kToNextForm)
         return fail(ext, OPOS_E_ILLEGAL, badArgument(1));
-    if ((Property(kCapRecMarkFeed, kReceipt) & type) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if ((Property(PIDXPtr_CapRecMarkFeed, kReceipt) & type) == 0)
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (type == kToTakeUp && m_rotate && m_rotate->GetRotation() != kRotationNormal)
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
     if (!m_io || !m_rcmd) return OPOS_E_ILLEGAL;
@@ -188,7 +188,7 @@ LONG CPtrV362Ctl::MarkFeed(LONG type, LONG* ext)
         m_transaction->AddData(feed, kPrintDataRecord);
         return OPOS_SUCCESS;
     }
-    if (Property(kAsyncMode) && !atOnce) {
+    if (Property(PIDXPtr_AsyncMode) && !atOnce) {
         if (!m_async) return OPOS_E_ILLEGAL;
         m_async->AddJob(feed, kPrintDataRecord);
         return OPOS_SUCCESS;
@@ -197,7 +197,10 @@ LONG CPtrV362Ctl::MarkFeed(LONG type, LONG* ext)
     return m_io->OutputCommand(feed, kPrintDataRecord, ext);
 }
 
-LONG CPtrV362Ctl::HealthCheckLineFeeds(LONG stationIndex) { return Property(kRecLinesToPaperCut, stationIndex); }
+LONG CPtrV362Ctl::HealthCheckLineFeeds(LONG stationIndex)
+{
+    return Property(PIDXPtr_RecLinesToPaperCut, stationIndex);
+}
 
 // ---- the part factory
 

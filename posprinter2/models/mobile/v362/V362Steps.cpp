@@ -14,7 +14,7 @@ using printerkit::PTR_DATA_INFO;
 
 namespace {
 
-constexpr LONG kReceipt = 0, kCapRecMarkFeed = 8554, kMarkFeedToCutter = 2;
+constexpr LONG kReceipt = 0, kMarkFeedToCutter = 2;
 constexpr LONG kOptionPanel = 0;
 constexpr LONG kCmdSelectPrinter = 50, kCmdPanelButtons = 89, kCmdPaperLayoutRequest = 10001;
 constexpr LONG kResponseMode = 2;
@@ -57,7 +57,7 @@ void ReadPaperLayout(DeviceSetup& setup)
     // Only the unanswered request reads as no layout; a send that failed leaves the capability.
     if (r != OPOS_SUCCESS && !(r == OPOS_E_ILLEGAL && ext == OPOS_EX_NO_REPLY)) return;
     const bool marks = r == OPOS_SUCCESS && PaperLayoutKind(reply) == kBlackMarks;
-    setup.SetProperty(kCapRecMarkFeed, marks ? kMarkFeedToCutter : 0, kReceipt);
+    setup.SetProperty(PIDXPtr_CapRecMarkFeed, marks ? kMarkFeedToCutter : 0, kReceipt);
 }
 
 }   // namespace posprinter2::v362

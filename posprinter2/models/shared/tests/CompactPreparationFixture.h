@@ -4,6 +4,7 @@
 // check by the printer's font.
 #pragma once
 
+#include "platform/opos/OposConstants.h"
 #include "posprinter2/models/shared/tests/PreparationFixture.h"
 #include "posprinter2/models/mobile/f172/CPtrF172Ctl.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -63,23 +64,20 @@ public:
     {
         SCOPED_TRACE(::testing::Message() << row.what << ", " << row.font);
         auto& parts = (this->*row.prepare)();
-        setProperty(kCapCharacterSet, 11);
+        setProperty(plat::opos::PIDXPtr_CapCharacterSet, 11);
         info.texts[10] = row.font;
         const LONG gbBefore = property(printerkit::pid::Gb18030, 0),
                    thaiBefore = property(printerkit::pid::SingleByteMultilingual);
         LONG model = 0, ext = -1;
         EXPECT_EQ(run([&] { return parts.VerifyDevice(&model, &ext); }), plat::opos::OPOS_SUCCESS);
         if (row.characterSet != kStoreChooses) {
-            EXPECT_EQ(property(kCharacterSet), row.characterSet);
+            EXPECT_EQ(property(plat::opos::PIDXPtr_CharacterSet), row.characterSet);
         }
         EXPECT_EQ(property(printerkit::pid::Gb18030, 0), row.gb18030 == kAsItWas ? gbBefore : row.gb18030);
         EXPECT_EQ(property(printerkit::pid::SingleByteMultilingual),
                   row.thaiOnePass == kAsItWas ? thaiBefore : row.thaiOnePass);
         next();
     }
-
-private:
-    static constexpr LONG kCharacterSet = 8002, kCapCharacterSet = 8548;
 };
 
 }   // namespace posprinter2::testing

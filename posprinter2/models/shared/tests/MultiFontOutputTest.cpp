@@ -2,6 +2,7 @@
 // escapes leave the print data and the logos, and the font-priority commands (with the multi-font
 // builder's bytes) go in front of what is printed at once, queued or turned, never of what goes
 // into a transaction or a page.
+#include "platform/opos/OposConstants.h"
 #include "posprinter2/models/shared/MultiFontOutput.h"
 
 #include "posprinter2/control/tests/ControlFixture.h"
@@ -27,8 +28,6 @@ namespace {
 
 using namespace plat::opos;
 using posshared::CStringEx;
-
-constexpr LONG kCapRecPapercut = 8526, kCapRecPresent = 8527, kAsyncMode = 8001, kCharacterSet = 8002;
 
 std::string bytes(const CStringEx& s) { return std::string(s.begin(), s.end()); }
 CStringEx data(const std::string& s) { return CStringEx(s.data(), static_cast<int>(s.size())); }
@@ -150,15 +149,15 @@ protected:
         auto c = std::make_unique<MultiFontControl>(&base, &events, &parts);
         LONG ext = 0;
         EXPECT_EQ(c->InitClass(u"POSPrinter\\B46", &ext), OPOS_SUCCESS);
-        c->GetProperty()->SetPropertyNumber(kCapRecPresent, 1, 0, 1);
-        c->GetProperty()->SetPropertyNumber(kCapRecPapercut, 1, 0, 1);
+        c->GetProperty()->SetPropertyNumber(PIDXPtr_CapRecPresent, 1, 0, 1);
+        c->GetProperty()->SetPropertyNumber(PIDXPtr_CapRecPapercut, 1, 0, 1);
         c->GetProperty()->SetPropertyNumber(pid::CompletionRequest, 0, -1, 1);
         MultiFontControl& ref = *c;
         control = std::move(c);
         enable(ref);
         return ref;
     }
-    void characterSet(LONG value) { parts.pinned[{kCharacterSet, -1}] = value; }
+    void characterSet(LONG value) { parts.pinned[{PIDXPtr_CharacterSet, -1}] = value; }
     // The font priority the builder makes for a character set's two font types, then the font.
     std::string fontsFor(MultiFontControl& c, BYTE first, BYTE second)
     {
@@ -206,9 +205,9 @@ TEST_F(MultiFontOutputTest, TheFontPriorityGoesInFrontOnAllThreePaths)
 
         // The queued job stays the printer's until it reports it done: the last row's alone.
         if (r.characterSet != 949) continue;
-        c.GetProperty()->SetPropertyNumber(kAsyncMode, 1, -1, 1);
+        c.GetProperty()->SetPropertyNumber(PIDXPtr_AsyncMode, 1, -1, 1);
         ASSERT_EQ(c.PrintNormal(PTR_S_RECEIPT, "Queued\n", &ext), OPOS_SUCCESS) << ext;
-        c.GetProperty()->SetPropertyNumber(kAsyncMode, 0, -1, 1);
+        c.GetProperty()->SetPropertyNumber(PIDXPtr_AsyncMode, 0, -1, 1);
         EXPECT_TRUE(parts.queued.starts_with(fonts)) << r.characterSet << " " << show(parts.queued);
         EXPECT_TRUE(frontOf(parts.queued, fonts, "Queued\n"))<< " PrintNormal queued";
     }

@@ -5,6 +5,7 @@
 
 #include "outside/IoCoreB/include/SoBase.h"
 #include "platform/base/Strings.h"
+#include "platform/opos/OposConstants.h"
 #include "posprinter2/models/shared/CPtrPocketProperty.h"
 #include "posprinter2/models/shared/tests/MobileFixture.h"
 #include "printerkit/devcore/ServiceBinding.h"
@@ -21,8 +22,6 @@ namespace pockettest {
 using namespace plat::opos;
 
 constexpr LONG kDeviceLevel = -1;
-constexpr LONG kCharacterSet = 8002, kCapCharacterSet = 8548, kCapMapCharacterSet = 8558;
-constexpr LONG kCharacterSetList = 1008001, kServiceObjectDescription = 1000004;
 constexpr LONG kOptionDefaultCharacterSet = 1039;
 inline const char16_t kFullInternational[] = u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17";
 
@@ -134,7 +133,10 @@ protected:
     }
     LONG num(LONG id, LONG internal = 1) { return m_store->GetPropertyNumber(id, kDeviceLevel, internal); }
     std::u16string text(LONG id) { return m_store->GetPropertyString(id, kDeviceLevel, 1); }
-    std::u16string applicationList() { return m_store->GetPropertyString(kCharacterSetList, kDeviceLevel, 0); }
+    std::u16string applicationList()
+    {
+        return m_store->GetPropertyString(PIDXPtr_CharacterSetList, kDeviceLevel, 0);
+    }
     // ServiceObjectVersion as the application reads it while the common object holds `common`.
     LONG version(LONG common)
     {
@@ -147,10 +149,10 @@ protected:
     posprinter2::CPtrPocketProperty& expectDefaults(const DefaultsRow& r)
     {
         auto& s = open(r.make, r.unicode);
-        EXPECT_EQ(num(kCharacterSet), r.characterSet);
-        EXPECT_EQ(num(kCapCharacterSet, 0), r.capForApplication);
-        EXPECT_EQ(num(kCapCharacterSet, 1), r.capForParts);
-        EXPECT_EQ(num(kCapMapCharacterSet), r.capMap);
+        EXPECT_EQ(num(PIDXPtr_CharacterSet), r.characterSet);
+        EXPECT_EQ(num(PIDXPtr_CapCharacterSet, 0), r.capForApplication);
+        EXPECT_EQ(num(PIDXPtr_CapCharacterSet, 1), r.capForParts);
+        EXPECT_EQ(num(PIDXPtr_CapMapCharacterSet), r.capMap);
         EXPECT_EQ(num(printerkit::pid::ModelId), r.modelId);
         EXPECT_EQ(num(printerkit::pid::MultiByteCommands), r.maintenance);
         EXPECT_EQ(num(printerkit::pid::LineStartForm), 0);

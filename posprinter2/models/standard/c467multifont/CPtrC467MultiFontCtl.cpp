@@ -20,7 +20,6 @@ namespace PtrRotation = printerkit::PtrRotation;
 namespace {
 
 constexpr LONG kReceipt = 0;
-constexpr LONG kCapRecBarCode = 8516;
 // The layouts: off, and the joining's flags (the symbol ANDed on (1) or copied beside (2), at the
 // top (0x100), the middle (0x200) or the bottom (0x400)).
 constexpr LONG kUniteLayouts[] = {0, 257, 258, 513, 514, 1025, 1026};
@@ -95,7 +94,8 @@ LONG CPtrC467MultiFontCtl::PrintBarCode(LONG station, const std::string& data, L
 LONG CPtrC467MultiFontCtl::HoldBarcodeSymbol(const std::string& data, LONG symbology, LONG height, LONG width,
                                              LONG alignment, LONG textPosition, LONG* ext)
 {
-    if (Property(kCapRecBarCode, kReceipt) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if (Property(PIDXPtr_CapRecBarCode, kReceipt) == 0)
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     CStringEx converted;
     if (const LONG rc = ConvertPrintData(data, converted, ext); rc != OPOS_SUCCESS) return rc;
     symbology = printerkit::RenumberSymbology(symbology);

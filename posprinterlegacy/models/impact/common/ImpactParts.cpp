@@ -19,9 +19,8 @@ namespace stid = printerkit::stid;
 
 namespace {
 constexpr LONG kReceipt = 0;
-constexpr LONG kCapCharacterSet = 8548, kMultilingual = 11;
+constexpr LONG kMultilingual = 11;
 constexpr LONG kInfoModel = 1, kInfoCutter = 3, kInfoFirmware = 7, kInfoUnsupported = 8, kInfoLanguage = 13;
-constexpr LONG kExWrongDevice = 10003;
 }   // namespace
 
 LONG CheckImpactInformation(CPtrCommonInfo& info, CPtrCommonProperty& property, const ImpactCheck& check, LONG* ext)
@@ -30,12 +29,12 @@ LONG CheckImpactInformation(CPtrCommonInfo& info, CPtrCommonProperty& property, 
     *ext = 0;
     LONG value = 0;
     if (check.refuseUnsupported && info.GetInfoNumber(kInfoUnsupported, &value) == OPOS_SUCCESS && value != 0) {
-        *ext = kExWrongDevice;
+        *ext = OPOS_EX_WRONG_PRINTER;
         return OPOS_E_ILLEGAL;
     }
     if (info.GetInfoNumber(kInfoModel, &value) == OPOS_SUCCESS &&
         value != property.GetPropertyNumber(pid::ModelId, -1, 1)) {
-        *ext = kExWrongDevice;
+        *ext = OPOS_EX_WRONG_PRINTER;
         return OPOS_E_ILLEGAL;
     }
     if (check.firmware && info.GetInfoNumber(kInfoFirmware, &value) == OPOS_SUCCESS) {
@@ -43,7 +42,7 @@ LONG CheckImpactInformation(CPtrCommonInfo& info, CPtrCommonProperty& property, 
         if (value != supported) check.firmware(value > supported ? 1 : -1);
     }
     std::string language;
-    if (property.GetPropertyNumber(kCapCharacterSet, -1, 1) == kMultilingual &&
+    if (property.GetPropertyNumber(PIDXPtr_CapCharacterSet, -1, 1) == kMultilingual &&
         info.GetInfoString(kInfoLanguage, language) == OPOS_SUCCESS && check.language) {
         while (!language.empty() && language.back() == ' ') language.pop_back();
         check.language(language);

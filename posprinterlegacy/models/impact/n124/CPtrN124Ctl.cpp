@@ -20,12 +20,8 @@ using namespace plat::opos;
 namespace {
 
 enum : LONG {
-    kCapSlpPresent = 8544,
     kItemFullyInPlace = 21,
     kEject = 70,
-    kExStationAbsent = 100002,
-    kExBadTimeout = 300001,
-    kExWrongMode = 10010,
 };
 constexpr LONG kIndexSlip = 1;
 
@@ -96,19 +92,19 @@ LONG CPtrN748Ctl::BeginRemoval(LONG timeout, LONG* ext)
 {
     *ext = 0;
     if (!m_ptrProperty) return notAvailable(ext);
-    if (m_ptrProperty->GetPropertyNumber(kCapSlpPresent, kIndexSlip, 1) == 0) {
-        *ext = kExStationAbsent;
+    if (m_ptrProperty->GetPropertyNumber(PIDXPtr_CapSlpPresent, kIndexSlip, 1) == 0) {
+        *ext = OPOS_EX_NO_STATION;
         return OPOS_E_ILLEGAL;
     }
     if (timeout < -1) {
-        *ext = kExBadTimeout;
+        *ext = badArgument(1);
         return OPOS_E_ILLEGAL;
     }
     if ((m_ptrProperty->GetPropertyNumber(pid::StatusRequests, -1, 1) & 0x1) == 0) return OPOS_SUCCESS;
     if (m_ptrProperty->GetPropertyNumber(PIDX_State, -2, 1) != OPOS_S_IDLE) return OPOS_E_BUSY;
     if (m_ptrProperty->GetPropertyNumber(stid::SlipRemovalWait, kIndexSlip, 1) == 0) {
         if (SlipItem(kItemFullyInPlace) != 1) {
-            *ext = kExWrongMode;
+            *ext = OPOS_EX_WRONG_MODE;
             return OPOS_E_ILLEGAL;
         }
         if (const LONG rc = ReleaseSlip(ext); rc != OPOS_SUCCESS) return rc;

@@ -8,6 +8,8 @@
 
 namespace posprinterlegacy {
 
+using namespace plat::opos;
+
 namespace pid = printerkit::pid;
 
 using namespace printerkit::tables;
@@ -16,10 +18,6 @@ namespace stid = printerkit::stid;
 namespace {
 
 enum : LONG { kDevice = -1 };
-enum : LONG {
-    kCapCharacterSet = 8548,
-    kExBadArgument = 10005,
-};
 
 // The QV-N124's printer-wide values: CharacterSet 437, CapCharacterSet 998, no concurrent
 // stations; 0x10000 to 0x1000F (model 10, firmware level 15).
@@ -73,7 +71,7 @@ Table n748Slip()
 LONG keepTopPosition(CPtrStCommonProperty& station, LONG value, LONG* extended)
 {
     if (value < 0) {
-        if (extended) *extended = kExBadArgument;
+        if (extended) *extended = OPOS_EX_OUT_OF_RANGE;
         return plat::opos::OPOS_E_ILLEGAL;
     }
     return station.CPtrStCommonProperty::SetPageModeVerticalPosition(0, extended, 1, 1);
@@ -120,7 +118,7 @@ void CPtrN124MltProperty::SetModelValues()
 {
     CPtrN124Property::SetModelValues();
     SetCharacterSets(kMultilingualSets, 932);
-    SetPropertyNumber(kCapCharacterSet, 11, kDevice, 1);
+    SetPropertyNumber(PIDXPtr_CapCharacterSet, 11, kDevice, 1);
     SetPropertyNumber(pid::MultiByteCommands, 2, kDevice, 1);
     SetPropertyNumber(pid::FirmwareVersion, 3, kDevice, 1);
 }

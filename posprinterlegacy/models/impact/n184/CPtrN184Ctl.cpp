@@ -22,9 +22,7 @@ using namespace plat::opos;
 namespace {
 
 enum : LONG {
-    kCapCharacterSet = 8548,
     kMultilingual = 11,
-    kCapRecStamp = 8530,
     kOptionStamp = 18,
     kUnsupportedStatistic = 0x111,
 };
@@ -73,7 +71,7 @@ LONG CPtrN184Ctl::VerifyDevice(LONG* modelIndex, LONG* ext)
         else if (level < supported)
             WarnFirmwareOlder();
     }
-    if (m_ptrProperty->GetPropertyNumber(kCapCharacterSet, -1, 1) == kMultilingual) {
+    if (m_ptrProperty->GetPropertyNumber(PIDXPtr_CapCharacterSet, -1, 1) == kMultilingual) {
         std::string font;
         rc = m_info->GetInfoString(kInfoFont, font);
         if (rc == OPOS_SUCCESS) m_ptrProperty->ReplaceMultiByteCodePage(CodePageOfFont(font));
@@ -86,7 +84,7 @@ LONG CPtrN184SACtl::InitClass(const std::u16string& deviceKey, LONG* ext)
     const LONG rc = CPtrN184Ctl::InitClass(deviceKey, ext);
     LONG stamp = -1;
     if (m_options) m_options->GetOption(kOptionStamp, &stamp);
-    if (m_ptrProperty) m_ptrProperty->SetPropertyNumber(kCapRecStamp, stamp == 1 ? 1 : 0, 0, 1);
+    if (m_ptrProperty) m_ptrProperty->SetPropertyNumber(PIDXPtr_CapRecStamp, stamp == 1 ? 1 : 0, 0, 1);
     if (stamp != 1 && m_statistics)
         m_statistics->SetAttribute(statid::StampFiredCount, kUnsupportedStatistic);
     return rc;

@@ -21,8 +21,6 @@ namespace {
 
 enum : LONG { kReceipt = 0, kSlip = 1, kDevice = -1 };
 
-constexpr LONG kCapCharacterSet = 8548;
-
 constexpr CPtrTableModelProperty::ModelValues kN219Values = {
     u"255,437,850,852,858,860,863,865,866,998,999,1252", 437, 998, 0,
     {2, 37, 0x1101, 3, 1, 1, 1, 1, 1, 0x60000, 10, 0, 1, 0, 0, 1}, u"0,1,2,3,4,5,6,7,8,9,10,11,12,13"};
@@ -159,7 +157,7 @@ void CPtrN219MltProperty::SetModelValues()
     CPtrN219Property::SetModelValues();
     printerkit::SetPropertyValues(*this, kMltValues, kDevice);
     SetCharacterSets(kMltCharacterSets, 932);
-    SetPropertyNumber(kCapCharacterSet, 11, kDevice, 1);
+    SetPropertyNumber(PIDXPtr_CapCharacterSet, 11, kDevice, 1);
     SetPropertyString(pid::MultilingualFontItems, u"CHINA GB2312,TAIWAN BIG-5", kDevice, 1);
 }
 

@@ -1,5 +1,6 @@
 #include "posprinterlegacy/models/impact/n859/CPtrN859Property.h"
 
+#include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/models/shared/FontRows.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
@@ -8,6 +9,8 @@
 #include <memory>
 
 namespace posprinterlegacy {
+
+using namespace plat::opos;
 
 namespace pid = printerkit::pid;
 
@@ -18,12 +21,9 @@ namespace {
 
 enum : LONG { kReceipt = 0, kSlip = 1, kJournal = 2, kDevice = -1 };
 
-constexpr LONG kCapCoverSensor = 8504;
-
 constexpr CPtrTableModelProperty::ModelValues kN859Values = {
     u"437,850,852,857,858,860,863,865,866,932,998,999,1252", 932, 11, 1,
     {2, 44, 0, 1, 0, 0, 3, 0, 0, 0, 3, 0, 1, 1, 0, 0}, u"0,1,2,3,4,5,6,7,8,9,10,11,12,13"};
-
 
 // The journal, from which the receipt and the slip are written.
 Table journalTable()
@@ -95,7 +95,7 @@ std::unique_ptr<CPtrTableStation> CPtrN859Property::MakeModelStation(LONG index)
 void CPtrN859Property::SetModelValues()
 {
     SetModelTable(kN859Values);
-    SetPropertyNumber(kCapCoverSensor, 0, kDevice, 1);
+    SetPropertyNumber(PIDXPtr_CapCoverSensor, 0, kDevice, 1);
     SetPropertyString(pid::MultilingualFontItems, u"CHINA GB2312,TAIWAN BIG-5", kDevice, 1);
 }
 

@@ -17,10 +17,7 @@ namespace stid = printerkit::stid;
 
 namespace {
 
-enum : LONG { kExNegativePosition = 10005 };
 enum : LONG { kSlip = 1, kDevice = -1 };
-
-constexpr LONG kCapCoverSensor = 8504;
 
 constexpr CPtrTableModelProperty::ModelValues k814Values = {
     u"437,850,858,998", 437, 998, 0, {1, 2, 1, 1, 0, 0, 1, 0, 0, 0, 9, 0, 0, 0, 0, 0}, u"0,1,2,3,4,5,6,7,8,9,10"};
@@ -76,7 +73,7 @@ LONG CPtr814StSlipProperty::SetPropertyNumber(LONG id, LONG value, LONG* extende
 {
     if (id == stid::PageModeHorizontalPosition || id == stid::PageModeVerticalPosition) {
         if (value < 0) {
-            *extended = kExNegativePosition;
+            *extended = OPOS_EX_OUT_OF_RANGE;
             return OPOS_E_ILLEGAL;
         }
         *extended = 0;
@@ -97,7 +94,7 @@ std::unique_ptr<CPtrTableStation> CPtr814Property::MakeModelStation(LONG index)
 void CPtr814Property::SetModelValues()
 {
     SetModelTable(k814Values);
-    SetPropertyNumber(kCapCoverSensor, 0, kDevice, 1);
+    SetPropertyNumber(PIDXPtr_CapCoverSensor, 0, kDevice, 1);
 }
 
 void CPtr814SAProperty::SetModelValues()

@@ -25,7 +25,6 @@ using printerkit::kIndexSlip;
 
 namespace {
 
-constexpr LONG kSlpPrintSide = 8042, kCapSlpBothSidesPrint = 8555;
 constexpr LONG kItemEmpty = 11, kItemWaiting = 14, kItemFeeding = 15, kItemInsertable = 16, kItemEntrance = 17,
                kItemTopSensor = 21, kItemPathFlag = 22, kItemFrontReported = 24;
 
@@ -73,8 +72,8 @@ LONG CPtrG9kCtl::PrintNormal(LONG station, const std::string& data, LONG* ext)
 
 LONG CPtrG9kCtl::RefuseOtherSlipSide(LONG* ext)
 {
-    if (CPtrG9kTransaction* t = SlipTransaction();
-        t && t->IsInTransaction() == 1 && t->IsEmpty() == 0 && t->IsSameSide(Number(kSlpPrintSide, kIndexSlip)) == 0)
+    if (CPtrG9kTransaction* t = SlipTransaction(); t && t->IsInTransaction() == 1 && t->IsEmpty() == 0 &&
+        t->IsSameSide(Number(PIDXPtr_SlpPrintSide, kIndexSlip)) == 0)
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
     return OPOS_SUCCESS;
 }
@@ -99,7 +98,7 @@ LONG CPtrG9kCtl::EndTransactionPrint(LONG stationIndex, LONG* ext)
     if (CPtrG9kTransaction* t = stationIndex == kIndexSlip ? SlipTransaction() : nullptr;
         t && t->IsInTransaction() == 1) {
         CStringEx bytes;
-        const LONG side = CPtrG9kTransaction::SideOf(Number(kSlpPrintSide, kIndexSlip));
+        const LONG side = CPtrG9kTransaction::SideOf(Number(PIDXPtr_SlpPrintSide, kIndexSlip));
         if (t->GetDataForSide(bytes, side) != OPOS_SUCCESS && t->IsSameSide(side) == 0)
             return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
     }
@@ -285,11 +284,12 @@ LONG CPtrG9kCtl::ChangePrintSide(LONG side, LONG* ext)
     if (side < 1 || side > 3) return fail(ext, OPOS_E_ILLEGAL, badArgument(1));
     if (!m_ptrProperty || !m_io || !m_rcmd) return notAvailable(ext);
     if (Number(printerkit::pid::CapSlpPresent, kIndexSlip) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_STATION);
-    if (Number(kCapSlpBothSidesPrint, kIndexSlip) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if (Number(PIDXPtr_CapSlpBothSidesPrint, kIndexSlip) == 0)
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     printerkit::CPtrBasePageMode* page = PageMode(kIndexSlip);
     if (SlipItem(kItemEmpty) != 0 || (page && page->IsPageMode() != 0))
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
-    const LONG current = Number(kSlpPrintSide, kIndexSlip);
+    const LONG current = Number(PIDXPtr_SlpPrintSide, kIndexSlip);
     if (side == 3) {
         if (current != 1 && current != 2) return fail(ext, OPOS_E_ILLEGAL, 0);
         side = current == 1 ? 2 : 1;
@@ -368,7 +368,7 @@ LONG CPtrG9kCtl::FlushSlipBuffers(LONG* ext)
 {
     *ext = 0;
     if (!m_io) return notAvailable(ext);
-    const LONG side = Number(kSlpPrintSide, kIndexSlip);
+    const LONG side = Number(PIDXPtr_SlpPrintSide, kIndexSlip);
     CPtrG9kTransaction* transaction = SlipTransaction();
     const bool inTransaction = transaction && transaction->IsInTransaction() != 0;
     printerkit::CPtrBaseRotate* rotate = Rotate(kIndexSlip);

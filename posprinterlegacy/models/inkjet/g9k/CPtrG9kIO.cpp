@@ -24,7 +24,6 @@ namespace PtrControl = printerkit::PtrControl;
 
 namespace {
 
-constexpr LONG kSlpPrintSide = 8042, kCapSlpBothSidesPrint = 8555;
 constexpr LONG kItemTopSensor = 21;
 // Flags of a record that never feed the slip: setting bytes only.
 constexpr LONG kNoFeed = PtrControl::KeepLine | PtrControl::SettingOnly;
@@ -49,7 +48,8 @@ void CPtrG9kIO::NotifyEvent(LONG code, const BYTE* data, LONG length)
 {
     switch (code) {
     case kNotifyNewPosition:
-        SetProperty(kSlpPrintSide, Property(kCapSlpBothSidesPrint, kIndexSlip) != 0 ? 2 : 1, kIndexSlip);
+        SetProperty(PIDXPtr_SlpPrintSide, Property(PIDXPtr_CapSlpBothSidesPrint, kIndexSlip) != 0 ? 2 : 1,
+                    kIndexSlip);
         PassSideFlag();
         SetProperty(stid::SlipSideToFeed, 1, kIndexSlip);
         return;

@@ -18,9 +18,6 @@ namespace pid = printerkit::pid;
 
 namespace {
 
-enum : LONG {
-    kSlpPrintSide = 8042,
-};
 enum : LONG { kReceipt = 0, kSlip = 1, kJournal = 2, kDevice = -1 };
 
 using Value = printerkit::PropertyValue;
@@ -147,7 +144,7 @@ void CPtrG9kProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LONG 
         if (!internal) RecordResult(rc, extended);
         return;
     }
-    if (id == kSlpPrintSide) SelectSlipSide(value);
+    if (id == PIDXPtr_SlpPrintSide) SelectSlipSide(value);
     if ((id == stid::SlipSideToFeed || id == stid::SlipRemovalWait) && station == kSlip) {
         // Both faces keep the marks, whichever is active; they are the service's own.
         if (m_inactiveSlip) {

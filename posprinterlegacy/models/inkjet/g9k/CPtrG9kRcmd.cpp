@@ -1,4 +1,5 @@
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kRcmd.h"
+#include "platform/opos/OposConstants.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
@@ -9,6 +10,8 @@
 
 namespace posprinterlegacy {
 
+using namespace plat::opos;
+
 namespace stid = printerkit::stid;
 namespace pid = printerkit::pid;
 
@@ -17,22 +20,15 @@ namespace {
 void add(CStringEx& out, std::initializer_list<BYTE> bytes) { out.insert(out.end(), bytes); }
 void addWord(CStringEx& o, LONG v) { add(o, {static_cast<BYTE>(v & 0xFF), static_cast<BYTE>((v >> 8) & 0xFF)}); }
 
-enum : LONG {
-    kLetterQuality = 8015,
-    kCap2Color = 8505,
-    kCapJrnPresent = 8513,
-    kCapRecPresent = 8527,
-    kCapSlpPresent = 8544,
-    kSlpPrintSide = 8042,
-    kCapSlpBothSidesPrint = 8555,
-};
 enum : LONG { kReceipt = 0, kSlip = 1, kJournal = 2, kDevice = -1 };
 constexpr LONG kInkjetPaper = 4;
 
-bool hasSlip(CPtrG9kRcmd& r) { return r.Value(kCapSlpPresent, kSlip) != 0; }
+bool hasSlip(CPtrG9kRcmd& r) { return r.Value(PIDXPtr_CapSlpPresent, kSlip) != 0; }
 bool twoStations(CPtrG9kRcmd& r)
 {
-    return (r.Value(kCapJrnPresent, kJournal) != 0) + (r.Value(kCapRecPresent, kReceipt) != 0) + hasSlip(r) >= 2;
+    return (r.Value(PIDXPtr_CapJrnPresent, kJournal) != 0) + (r.Value(PIDXPtr_CapRecPresent, kReceipt) != 0) +
+        hasSlip(r) >=
+        2;
 }
 bool layoutIsSetting(CPtrG9kRcmd& r)
 {
@@ -115,56 +111,79 @@ constexpr Row kRows[] = {
      }},
     {40, "print colour (GS ( N)",
      [](CPtrG9kRcmd& r, CStringEx& o, LONG s, const LONG* p) {
-         if (r.Value(kCap2Color, s) == 0) return;
-         if (p[0] == 0) add(o, {0x1D, 0x28, 0x4E, 0x02, 0x00, 0x30, 0x31});
-         else if (p[0] == 1) add(o, {0x1D, 0x28, 0x4E, 0x02, 0x00, 0x30, 0x32});
+         if (r.Value(PIDXPtr_CapJrn2Color, s) == 0) return;
+         if (p[0] == 0)
+             add(o, {0x1D, 0x28, 0x4E, 0x02, 0x00, 0x30, 0x31});
+         else if (p[0] == 1)
+             add(o, {0x1D, 0x28, 0x4E, 0x02, 0x00, 0x30, 0x32});
      }},
-    {42, "rotated block page", [](CPtrG9kRcmd& r, CStringEx& o, LONG s, const LONG* p) { rotatedFrame(r, o, s, p[0], p[1]); }},
+    {42, "rotated block page",
+     [](CPtrG9kRcmd& r, CStringEx& o, LONG s, const LONG* p) { rotatedFrame(r, o, s, p[0], p[1]); }},
     {51, "select print station, not on the back side",
      [](CPtrG9kRcmd& r, CStringEx& o, LONG s, const LONG* p) {
-         if (r.Value(kSlpPrintSide, kSlip) == 2) return;
+         if (r.Value(PIDXPtr_SlpPrintSide, kSlip) == 2) return;
          o = r.CPtrCommonRcmd::GetCommand(51, s, p[0], p[1], p[2], p[3], p[4]);
      }},
     {52, "print station by side (ESC c 1)",
      [](CPtrG9kRcmd& r, CStringEx& o, LONG s, const LONG*) {
          if (!twoStations(r)) return;
          BYTE n = 0;
-         if (s == kReceipt) n = 0x02;
-         else if (s == kSlip) n = r.Value(kSlpPrintSide, kSlip) == 1 ? 0x04 : 0x40;
-         else n = 0x01;
+         if (s == kReceipt)
+             n = 0x02;
+         else if (s == kSlip)
+             n = r.Value(PIDXPtr_SlpPrintSide, kSlip) == 1 ? 0x04 : 0x40;
+         else
+             n = 0x01;
          add(o, {0x1B, 0x63, 0x31, n});
      }},
     {69, "slip eject", slipEject},
     {71, "slip side (GS ( G 0x30)",
      [](CPtrG9kRcmd& r, CStringEx& o, LONG, const LONG* p) {
-         if (p[0] == 1) slipFunction(o, 0x30, 0x04);
-         else if (p[0] == 2 && r.Value(kCapSlpBothSidesPrint, kSlip) != 0) slipFunction(o, 0x30, 0x44);
+         if (p[0] == 1)
+             slipFunction(o, 0x30, 0x04);
+         else if (p[0] == 2 && r.Value(PIDXPtr_CapSlpBothSidesPrint, kSlip) != 0)
+             slipFunction(o, 0x30, 0x44);
      }},
     {77, "slip eject", slipEject},
-    {79, "slip feed (GS ( G 0x52)", [](CPtrG9kRcmd& r, CStringEx& o, LONG, const LONG*) { if (hasSlip(r)) slipFunction(o, 0x52, 0x30); }},
+    {79, "slip feed (GS ( G 0x52)",
+     [](CPtrG9kRcmd& r, CStringEx& o, LONG, const LONG*) {
+         if (hasSlip(r)) slipFunction(o, 0x52, 0x30);
+     }},
     {80, "paper layout read (GS ( E 6)",
      [](CPtrG9kRcmd& r, CStringEx& o, LONG, const LONG*) {
          if (layoutIsSetting(r)) add(o, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x03});
      }},
-    {82, "paper layout write", [](CPtrG9kRcmd& r, CStringEx& o, LONG, const LONG* p) { paperLayoutWrite(r, o, p[0]); }},
+    {82, "paper layout write",
+     [](CPtrG9kRcmd& r, CStringEx& o, LONG, const LONG* p) { paperLayoutWrite(r, o, p[0]); }},
     {96, "print quality (ESC U)",
      [](CPtrG9kRcmd& r, CStringEx& o, LONG s, const LONG* p) {
-         if (r.Value(stid::Head, s) == kInkjetPaper) add(o, {0x1B, 0x55, static_cast<BYTE>(p[0] != 0 ? 1 : 0)});
+         if (r.Value(stid::Head, s) == kInkjetPaper)
+             add(o, {0x1B, 0x55, static_cast<BYTE>(p[0] != 0 ? 1 : 0)});
      }},
-    {111, "line start (GS T)", [](CPtrG9kRcmd&, CStringEx& o, LONG, const LONG* p) { if (p[0] != 0) add(o, {0x1D, 0x54, 0x01}); }},
+    {111, "line start (GS T)",
+     [](CPtrG9kRcmd&, CStringEx& o, LONG, const LONG* p) {
+         if (p[0] != 0) add(o, {0x1D, 0x54, 0x01});
+     }},
     {CPtrG9kRcmd::CmdSlipStatus, "slip path status (GS ( G 0x20)",
-     [](CPtrG9kRcmd& r, CStringEx& o, LONG, const LONG*) { if (hasSlip(r)) slipFunction(o, 0x20, 0x30); }},
+     [](CPtrG9kRcmd& r, CStringEx& o, LONG, const LONG*) {
+         if (hasSlip(r)) slipFunction(o, 0x20, 0x30);
+     }},
     {CPtrG9kRcmd::CmdInsertionMode, "insertion station (GS ( G 0x50)",
      [](CPtrG9kRcmd& r, CStringEx& o, LONG s, const LONG*) {
          if (!twoStations(r) || (s != kReceipt && s != kSlip)) return;
          slipFunction(o, 0x50, s == kReceipt ? 0x03 : 0x04);
      }},
     {CPtrG9kRcmd::CmdReceiptSwitch, "receipt switch (GS ( G 0x51)",
-     [](CPtrG9kRcmd& r, CStringEx& o, LONG, const LONG*) { if (hasSlip(r)) slipFunction(o, 0x51, 0x30); }},
+     [](CPtrG9kRcmd& r, CStringEx& o, LONG, const LONG*) {
+         if (hasSlip(r)) slipFunction(o, 0x51, 0x30);
+     }},
     {CPtrG9kRcmd::CmdSlipEject, "slip eject", slipEject},
-    {CPtrG9kRcmd::CmdPageLayout, "page area and width (GS ( P)", [](CPtrG9kRcmd&, CStringEx& o, LONG, const LONG* p) { pageLayout(o, p); }},
+    {CPtrG9kRcmd::CmdPageLayout, "page area and width (GS ( P)",
+     [](CPtrG9kRcmd&, CStringEx& o, LONG, const LONG* p) { pageLayout(o, p); }},
     {CPtrG9kRcmd::CmdFontSizeRead, "font size types read (GS ( E 4 8)",
-     [](CPtrG9kRcmd&, CStringEx& o, LONG, const LONG*) { add(o, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x08}); }},
+     [](CPtrG9kRcmd&, CStringEx& o, LONG, const LONG*) {
+         add(o, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x08});
+     }},
 };
 static_assert(std::is_sorted(std::begin(kRows), std::end(kRows), [](const Row& a, const Row& b) { return a.id < b.id; }),
               "command ids must be in order for the lookup");
@@ -206,7 +225,7 @@ CStringEx CPtrG9666Rcmd::FontCommand(LONG station, LONG kind)
         out.Append(GetCommand(96, kReceipt, 1));
     } else if (kind == 0 || kind == 1) {
         add(out, {0x1B, 0x21, static_cast<BYTE>(kind)});
-        if (m_lastKind == 2) out.Append(GetCommand(96, station, Value(kLetterQuality, station)));
+        if (m_lastKind == 2) out.Append(GetCommand(96, station, Value(PIDXPtr_RecLetterQuality, station)));
     } else {
         return out;
     }

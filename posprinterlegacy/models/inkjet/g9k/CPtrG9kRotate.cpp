@@ -9,7 +9,6 @@ using namespace plat::opos;
 
 namespace {
 constexpr LONG kRotateRight = 257, kRotateLeft = 258;
-constexpr LONG kCapRight = 8528, kCapLeft = 8524;
 }   // namespace
 
 CPtrG9kRotate::~CPtrG9kRotate() = default;
@@ -19,7 +18,9 @@ bool CPtrG9kRotate::CanRotate() const
     printerkit::CPtrBaseProperty* store = PropertyHolder() ? *PropertyHolder() : nullptr;
     if (!store) return false;
     const LONG rotation = const_cast<CPtrG9kRotate*>(this)->GetRotation();
-    const LONG capability = rotation == kRotateRight ? kCapRight : rotation == kRotateLeft ? kCapLeft : 0;
+    const LONG capability = rotation == kRotateRight ? PIDXPtr_CapRecRight90
+        : rotation == kRotateLeft                    ? PIDXPtr_CapRecLeft90
+                                                     : 0;
     return capability != 0 && store->GetPropertyNumber(capability, Station(), 1) != 0;
 }
 

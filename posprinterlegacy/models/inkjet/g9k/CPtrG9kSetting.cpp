@@ -1,5 +1,6 @@
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kSetting.h"
 
+#include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kProperty.h"
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kRcmd.h"
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kTables.h"
@@ -7,11 +8,9 @@
 
 namespace posprinterlegacy {
 
-namespace stid = printerkit::stid;
+using namespace plat::opos;
 
-namespace {
-constexpr LONG kLineWidth = 8020;
-}
+namespace stid = printerkit::stid;
 
 LONG CPtrG9kSetting::WidthCode()
 {
@@ -27,7 +26,7 @@ printerkit::CPtrSetting::Variant CPtrG9kSetting::FamilyVariant(LONG station)
     Variant v = CPtrFamilySetting::FamilyVariant(station);
     v.modeCommand = CPtrG9kRcmd::CmdPageLayout;
     v.modeArgs[0] = WidthCode();
-    v.modeArgs[1] = Property(kLineWidth, station);
+    v.modeArgs[1] = Property(PIDXPtr_RecLineWidth, station);
     v.modeArgs[2] = Property(stid::PageMax, station);
     v.modeArgs[3] = 0;
     return v;

@@ -27,7 +27,6 @@ namespace {
 constexpr LONG kCmdSelectPrinter = 50, kCmdUserSetting = 80, kCmdPaperLayout = 82, kCmdResetSetting = 83;
 constexpr LONG kCmdFontSizeTypes = 10006;
 using printerkit::kExclusiveOn, printerkit::kExclusiveOff;
-constexpr LONG kCapSlpBothSidesPrint = 8555, kFontTypefaceList = 1008006;
 constexpr LONG kUnsupportedStatistic = 0x111;
 constexpr LONG kInfoCapabilities = 14, kCapabilityBothSides = 0x02, kTextsAsked = 2;
 constexpr LONG kItemPowerOff = 4, kItemOnline = 5, kItemPowerUnknown = 6, kItemOffline = 7, kItemOffOffline = 8,
@@ -191,7 +190,7 @@ void CPtrG9kSteps::ApplyCapabilityText(CPtrCommonInfo* info)
 
 void CPtrG9kSteps::ApplyBothSides(LONG on)
 {
-    m_setup.SetProperty(kCapSlpBothSidesPrint, on ? 1 : 0, printerkit::kIndexSlip);
+    m_setup.SetProperty(PIDXPtr_CapSlpBothSidesPrint, on ? 1 : 0, printerkit::kIndexSlip);
     if (on || !m_parts.statistics) return;
     m_parts.statistics->SetAttribute(statid::PrintSideChangeCount, kUnsupportedStatistic);
     m_parts.statistics->SetAttribute(statid::FailedPrintSideChangeCount, kUnsupportedStatistic);
@@ -200,7 +199,8 @@ void CPtrG9kSteps::ApplyBothSides(LONG on)
 void CPtrG9kSteps::ApplyTypeface(LONG byte)
 {
     if (m_parts.property)
-        m_parts.property->SetPropertyString(kFontTypefaceList, (byte >= 0 && (byte & 0x08)) ? u"OCR-B" : u"", -1, 1);
+        m_parts.property->SetPropertyString(PIDXPtr_FontTypefaceList,
+                                            (byte >= 0 && (byte & 0x08)) ? u"OCR-B" : u"", -1, 1);
 }
 
 LONG CPtrG9kSteps::SendOcrbSetup(LONG* ext)

@@ -9,10 +9,6 @@ namespace posprinterlegacy {
 
 using namespace plat::opos;
 
-namespace {
-constexpr LONG kSlpPrintSide = 8042;
-}   // namespace
-
 CPtrG9kTransaction::~CPtrG9kTransaction() = default;
 
 printerkit::CPtrBaseSetting* CPtrG9kTransaction::CreateSetting()
@@ -34,7 +30,8 @@ LONG CPtrG9kTransaction::AddData(const CStringEx& data, const printerkit::PTR_DA
 {
     if (Station() != printerkit::kIndexSlip) return CPtrTransaction::AddData(data, info);
     printerkit::CPtrBaseProperty* property = PropertyHolder() ? *PropertyHolder() : nullptr;
-    const LONG side = property ? property->GetPropertyNumber(kSlpPrintSide, printerkit::kIndexSlip, 1) : 0;
+    const LONG side =
+        property ? property->GetPropertyNumber(PIDXPtr_SlpPrintSide, printerkit::kIndexSlip, 1) : 0;
     return AddDataForSide(data, info, side);
 }
 

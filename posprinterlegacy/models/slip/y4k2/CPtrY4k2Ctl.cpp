@@ -25,7 +25,6 @@ using namespace plat::opos;
 namespace {
 
 constexpr LONG kIndexSlip = 1;
-constexpr LONG kState = 9, kCapSlpPresent = 8544;
 constexpr LONG kSlipHasLamp = 1 << 17;   // the slip's FunctionFlags bit: it has a lamp
 constexpr LONG kInfoFirmware = 7;
 constexpr LONG kFirmwareWithoutWarning = 68;
@@ -33,7 +32,6 @@ constexpr LONG kOptionLedControl = 10, kOptionMultilingualFont = 1001;
 constexpr LONG kItemSlipEmpty = 11, kItemWaiting = 14, kItemAtEntrance = 17;
 constexpr LONG kCmdSelectPrinter = 50, kCmdLampControl = 76;
 constexpr LONG kLampAfterEmpty = 2;
-constexpr LONG kExStationAbsent = 100002, kExWrongMode = 10010;
 constexpr printerkit::PTR_DATA_INFO kLampRecord{-1, -2, 1, 6, -1, 0, 0x321, 0};
 
 template <class Part, class... Args> Part* make(Args&&... args) { return new (std::nothrow) Part(std::forward<Args>(args)...); }
@@ -100,7 +98,7 @@ LONG CPtrHybridCtl::VerifyDevice(LONG* modelIndex, LONG* ext)
     if (const LONG rc = CheckIdentity(*m_ptrProperty, *m_info, &checked, ext); rc != OPOS_SUCCESS || !checked)
         return rc;
     // The language first: a Japanese printer is compared with its own supported level.
-    if (Number(8548) == 11) {
+    if (Number(PIDXPtr_CapCharacterSet) == 11) {
         std::string language;
         if (m_info->GetInfoString(13, language) == OPOS_SUCCESS) ApplyLanguage(language);
     }
@@ -245,19 +243,19 @@ LONG CPtrN367Ctl::EndInsertion(LONG* ext)
 {
     *ext = 0;
     if (!m_ptrProperty) return notAvailable(ext);
-    if (Number(kCapSlpPresent, kIndexSlip) == 0) {
-        *ext = kExStationAbsent;
+    if (Number(PIDXPtr_CapSlpPresent, kIndexSlip) == 0) {
+        *ext = OPOS_EX_NO_STATION;
         return OPOS_E_ILLEGAL;
     }
     if ((Number(pid::StatusRequests) & 0x1) == 0) return OPOS_SUCCESS;
-    if (m_property && m_property->GetPropertyNumber(kState) != OPOS_S_IDLE) return OPOS_E_BUSY;
+    if (m_property && m_property->GetPropertyNumber(PIDX_State) != OPOS_S_IDLE) return OPOS_E_BUSY;
     if (m_state) {
         if (const LONG rc = m_state->CheckError(ext); rc != OPOS_SUCCESS) return rc;
         if (const LONG rc = m_state->CheckCondition(-2, 0, 0, 0, ext); rc != OPOS_SUCCESS) return rc;
     }
     if (SlipItem(kItemWaiting) == 1) return EjectSlip(ext);
     if (SlipItem(kItemSlipEmpty) == 0) {
-        *ext = kExWrongMode;
+        *ext = OPOS_EX_WRONG_MODE;
         return OPOS_E_ILLEGAL;
     }
     if (SlipItem(kItemAtEntrance) == 1) {

@@ -16,15 +16,6 @@ namespace pid = printerkit::pid;
 namespace {
 
 enum : LONG { kReceipt = 0, kSlip = 1, kDevice = -1 };
-enum : LONG {
-    kRecLineChars = 8016,
-    kSlpLineChars = 8026,
-    kCapSlpBarCode = 8533,
-    kCapSlpLeft90 = 8542,
-    kCapSlpRight90 = 8545,
-    kCapCharacterSet = 8548,
-    kSlpBarCodeRotationList = 1008008,
-};
 constexpr LONG kMultilingual = 11;
 constexpr LONG kInfoLanguage = 13;
 
@@ -66,7 +57,7 @@ namespace hybrid {
 
 LONG ApplyPrinterLanguage(printerkit::CPtrBaseProperty& property, CPtrCommonInfo& info, const LanguageRule& rule)
 {
-    if (property.GetPropertyNumber(kCapCharacterSet, kDevice, 1) != kMultilingual) return OPOS_SUCCESS;
+    if (property.GetPropertyNumber(PIDXPtr_CapCharacterSet, kDevice, 1) != kMultilingual) return OPOS_SUCCESS;
     std::string language;
     const LONG rc = info.GetInfoString(kInfoLanguage, language);
     if (rc == OPOS_SUCCESS) ApplyLanguage(property, language, rule);
@@ -75,15 +66,16 @@ LONG ApplyPrinterLanguage(printerkit::CPtrBaseProperty& property, CPtrCommonInfo
 
 void DropSlipBarcodes(printerkit::CPtrBaseProperty& property, bool keepReceipt)
 {
-    const LONG slipBarcodeIds[] = {kCapSlpBarCode, kCapSlpLeft90, kCapSlpRight90, stid::Barcode, stid::PageMax};
+    const LONG slipBarcodeIds[] = {PIDXPtr_CapSlpBarCode, PIDXPtr_CapSlpLeft90, PIDXPtr_CapSlpRight90,
+                                   stid::Barcode, stid::PageMax};
     for (LONG id : slipBarcodeIds)
         property.SetPropertyNumber(id, 0, kSlip, 1);
-    property.SetPropertyString(kSlpBarCodeRotationList, u"", kSlip, 1);
-    const LONG receipt = keepReceipt ? property.GetPropertyNumber(kRecLineChars, kReceipt, 1) : 0;
-    const LONG slip = property.GetPropertyNumber(kSlpLineChars, kSlip, 1);
+    property.SetPropertyString(PIDXPtr_SlpBarCodeRotationList, u"", kSlip, 1);
+    const LONG receipt = keepReceipt ? property.GetPropertyNumber(PIDXPtr_RecLineChars, kReceipt, 1) : 0;
+    const LONG slip = property.GetPropertyNumber(PIDXPtr_SlpLineChars, kSlip, 1);
     property.RefreshStationValues();
-    if (keepReceipt) property.SetPropertyNumber(kRecLineChars, receipt, kReceipt, 1);
-    property.SetPropertyNumber(kSlpLineChars, slip, kSlip, 1);
+    if (keepReceipt) property.SetPropertyNumber(PIDXPtr_RecLineChars, receipt, kReceipt, 1);
+    property.SetPropertyNumber(PIDXPtr_SlpLineChars, slip, kSlip, 1);
 }
 
 }   // namespace hybrid

@@ -11,19 +11,19 @@
 #include <functional>
 #include <typeinfo>
 
+using namespace plat::opos;
+
 using namespace posprinter;
 using namespace posprinter::testing;
 
 namespace {
-
-constexpr LONG kServiceObjectVersion = 8;
 
 class C472PropertyTest : public StoreTest {
 public:
     template <class P> CPtrCommonProperty& openAt(LONG unicode, LONG version)
     {
         CPtrCommonProperty& p = open<P>(unicode);
-        m_base->SetPropertyNumber(kServiceObjectVersion, version);
+        m_base->SetPropertyNumber(PIDX_ServiceObjectVersion, version);
         return p;
     }
 };
@@ -116,7 +116,7 @@ TEST_F(C472PropertyTest, EveryClassItsStationCharacterSetsAndVersion)
         EXPECT_EQ(p.GetPropertyNumber(pid::CapCharacterSet, -1, 0), row.capReported);
         EXPECT_EQ(p.GetPropertyNumber(pid::CapMapCharacterSet, -1, 0), row.capMap);
         EXPECT_EQ(p.GetPropertyNumber(pid::ModelId, -1, 1), row.modelId);
-        EXPECT_EQ(p.GetPropertyNumber(kServiceObjectVersion, -1, 0), row.version);
+        EXPECT_EQ(p.GetPropertyNumber(PIDX_ServiceObjectVersion, -1, 0), row.version);
         const std::u16string list = u"," + p.GetPropertyString(pid::CharacterSetList, -1, 0) + u",";
         EXPECT_NE(list.find(row.listHas), std::u16string::npos);
         EXPECT_EQ(p.GetPropertyString(pid::ServiceObjectDescription, -1, 0)
@@ -138,9 +138,9 @@ TEST_F(C472PropertyTest, EveryClassItsStationCharacterSetsAndVersion)
 TEST_F(C472PropertyTest, AVersionBelowTheLowestIsRaised)
 {
     CPtrCommonProperty& mlt42 = openAt<CPtrC532Mode42CMltProperty>(0, 1013000);
-    EXPECT_EQ(mlt42.GetPropertyNumber(kServiceObjectVersion, -1, 0), 1013001);
+    EXPECT_EQ(mlt42.GetPropertyNumber(PIDX_ServiceObjectVersion, -1, 0), 1013001);
     CPtrCommonProperty& family = openAt<CPtrC472Property>(0, 1013000);
-    EXPECT_EQ(family.GetPropertyNumber(kServiceObjectVersion, -1, 0), 1013000);
+    EXPECT_EQ(family.GetPropertyNumber(PIDX_ServiceObjectVersion, -1, 0), 1013000);
 }
 
 TEST_F(C472PropertyTest, MultilingualListsSwitchWithTheSingleByteMode)

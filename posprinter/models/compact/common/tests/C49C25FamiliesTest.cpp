@@ -35,7 +35,6 @@ using namespace plat::opos;
 
 std::string text(const CStringEx& b) { return std::string(b.begin(), b.end()); }
 
-constexpr LONG kServiceObjectVersion = 8;
 constexpr LONG kCommonVersion = 1013500;
 
 // The printer's identity as the information part would read it.
@@ -286,8 +285,8 @@ TEST_F(C49C25FamiliesTest, EachNameGetsItsClasses)
             EXPECT_EQ(property.GetPropertyString(pid::MultilingualFontName, 0, 1), u"CHINA GB18030")
                 << "no OptionMultilingualFont";
         }
-        property.SetPropertyNumber(kServiceObjectVersion, kCommonVersion, -1, 1);
-        EXPECT_EQ(property.GetPropertyNumber(kServiceObjectVersion, -1, 0),
+        property.SetPropertyNumber(PIDX_ServiceObjectVersion, kCommonVersion, -1, 1);
+        EXPECT_EQ(property.GetPropertyNumber(PIDX_ServiceObjectVersion, -1, 0),
                   row.classes.leaf ? 1014001 : kCommonVersion);
         const std::u16string description = property.GetPropertyString(pid::ServiceObjectDescription, -1, 0);
         EXPECT_EQ(description.starts_with(u"TALVO POS Printer OPOS Service Object"), row.classes.leaf)

@@ -44,7 +44,6 @@ namespace {
 
 using namespace plat::opos;
 
-constexpr LONG kServiceObjectVersion = 8;
 constexpr LONG kCommonVersion = 1013500;
 
 // Which character sets a property class starts with.
@@ -279,8 +278,8 @@ TEST_F(CompactFamiliesTest, EachNameGetsItsClasses)
                     row.classes.parts);
 
         EXPECT_EQ(property.GetPropertyNumber(pid::ModelId, -1, 1), row.classes.modelId);
-        property.SetPropertyNumber(kServiceObjectVersion, kCommonVersion, -1, 1);
-        EXPECT_EQ(property.GetPropertyNumber(kServiceObjectVersion, -1, 0),
+        property.SetPropertyNumber(PIDX_ServiceObjectVersion, kCommonVersion, -1, 1);
+        EXPECT_EQ(property.GetPropertyNumber(PIDX_ServiceObjectVersion, -1, 0),
                   row.classes.leaf ? 1014001 : kCommonVersion);
         const std::u16string description = property.GetPropertyString(pid::ServiceObjectDescription, -1, 0);
         const bool ownDescription = description.starts_with(u"TALVO POS Printer OPOS Service Object");
@@ -952,8 +951,8 @@ TEST_F(CompactFamiliesTest, C362C465AndPocket1NamesGetTheirClasses)
         if (row.classes.fonts) {
             EXPECT_EQ(property.GetPropertyString(pid::MultilingualFontItems, -1, 1), row.classes.fonts);
         }
-        property.SetPropertyNumber(kServiceObjectVersion, kCommonVersion, -1, 1);
-        EXPECT_EQ(property.GetPropertyNumber(kServiceObjectVersion, -1, 0),
+        property.SetPropertyNumber(PIDX_ServiceObjectVersion, kCommonVersion, -1, 1);
+        EXPECT_EQ(property.GetPropertyNumber(PIDX_ServiceObjectVersion, -1, 0),
                   row.classes.lowestVersion ? row.classes.lowestVersion : kCommonVersion);
         const std::u16string description = property.GetPropertyString(pid::ServiceObjectDescription, -1, 0);
         const bool ownDescription = description.starts_with(u"TALVO POS Printer OPOS Service Object");

@@ -2,6 +2,7 @@
 // them: the receipt station of each class, the character sets with and without Unicode, the maker
 // values, the version floor and descriptions, the single-byte mode switch (CharacterSet always an
 // entry of the list in force), the multi-byte code page replacement and the black-mark paper.
+#include "platform/opos/OposConstants.h"
 #include "posprinter/models/impact/common/ImpactIds.h"
 #include "posprinter/models/impact/n576/CPtrN576Property.h"
 #include "posprinter/models/impact/common/CPtrN613StReceiptProperty.h"
@@ -12,12 +13,12 @@
 #include <string>
 #include <typeinfo>
 
+using namespace plat::opos;
+
 using namespace posprinter;
 using namespace printerkit::testing;
 
 namespace {
-
-constexpr LONG kServiceObjectVersion = 8;
 
 class N576PropertyTest : public StoreTest {
 public:
@@ -25,7 +26,7 @@ public:
     {
         m_store.reset();
         m_base = std::make_unique<SoPropertyDouble>();
-        m_base->SetPropertyNumber(kServiceObjectVersion, version);
+        m_base->SetPropertyNumber(PIDX_ServiceObjectVersion, version);
         auto store = std::make_unique<P>(m_base.get());
         P& p = *store;
         m_store = std::move(store);
@@ -104,7 +105,7 @@ TEST_F(N576PropertyTest, EachClassWithAndWithoutUnicode)
         EXPECT_EQ(p.GetPropertyNumber(pid::NvGraphics, -1, 1), 0x20000);
         EXPECT_EQ(p.GetPropertyNumber(pid::OrdinaryThai, -1, 1), 0);
         EXPECT_EQ(p.GetPropertyNumber(pid::SingleByteMultilingual, -1, 1), 0);
-        EXPECT_EQ(p.GetPropertyNumber(kServiceObjectVersion, -1, 0), 1014003) << "the floor";
+        EXPECT_EQ(p.GetPropertyNumber(PIDX_ServiceObjectVersion, -1, 0), 1014003) << "the floor";
     }
 }
 
@@ -115,8 +116,12 @@ TEST_F(N576PropertyTest, TheVersionFloor)
     };
     for (const Row& row : {Row{1013000, 1014003}, Row{1014001, 1014003}, Row{1014003, 1014003}, Row{1015000, 1015000}}) {
         SCOPED_TRACE(row.held);
-        EXPECT_EQ(openAs<CPtrN576BAnkProperty>(0, row.held).GetPropertyNumber(kServiceObjectVersion, -1, 0), row.reported);
-        EXPECT_EQ(openAs<CPtrN576BMltBMProperty>(0, row.held).GetPropertyNumber(kServiceObjectVersion, -1, 0), row.reported);
+        EXPECT_EQ(
+            openAs<CPtrN576BAnkProperty>(0, row.held).GetPropertyNumber(PIDX_ServiceObjectVersion, -1, 0),
+            row.reported);
+        EXPECT_EQ(
+            openAs<CPtrN576BMltBMProperty>(0, row.held).GetPropertyNumber(PIDX_ServiceObjectVersion, -1, 0),
+            row.reported);
     }
 }
 

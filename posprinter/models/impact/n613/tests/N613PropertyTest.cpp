@@ -14,12 +14,12 @@
 #include <string>
 #include <typeinfo>
 
+using namespace plat::opos;
+
 using namespace posprinter;
 using namespace printerkit::testing;
 
 namespace {
-
-constexpr LONG kServiceObjectVersion = 8;
 
 // A class that counts how often the character-set list's numbers are rebuilt.
 template <class P> class Counting : public P {
@@ -39,7 +39,7 @@ public:
     {
         m_store.reset();
         m_base = std::make_unique<SoPropertyDouble>();
-        m_base->SetPropertyNumber(kServiceObjectVersion, 1000000);
+        m_base->SetPropertyNumber(PIDX_ServiceObjectVersion, 1000000);
         auto store = std::make_unique<P>(m_base.get());
         P& p = *store;
         m_store = std::move(store);
@@ -123,7 +123,7 @@ TEST_F(N613PropertyTest, EachClassWithAndWithoutUnicode)
         EXPECT_EQ(m_base->GetPropertyNumber(pid::CapUpdateFirmware), 1);
         EXPECT_EQ(p.GetPropertyString(pid::InternationalList, -1, 1),
                   u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15");
-        EXPECT_EQ(p.GetPropertyNumber(kServiceObjectVersion, -1, 0), 1014001) << "the floor";
+        EXPECT_EQ(p.GetPropertyNumber(PIDX_ServiceObjectVersion, -1, 0), 1014001) << "the floor";
         EXPECT_EQ(p.GetPropertyString(pid::ServiceObjectDescription, -1, 0), CPtrN613BProperty::kDescription);
     }
 }
@@ -131,8 +131,8 @@ TEST_F(N613PropertyTest, EachClassWithAndWithoutUnicode)
 TEST_F(N613PropertyTest, AVersionAboveTheFloorIsReportedAsItIs)
 {
     CPtrCommonProperty& p = openAs<CPtrN613BMltProperty>(0);
-    m_base->SetPropertyNumber(kServiceObjectVersion, 1015002);
-    EXPECT_EQ(p.GetPropertyNumber(kServiceObjectVersion, -1, 0), 1015002);
+    m_base->SetPropertyNumber(PIDX_ServiceObjectVersion, 1015002);
+    EXPECT_EQ(p.GetPropertyNumber(PIDX_ServiceObjectVersion, -1, 0), 1015002);
 }
 
 TEST_F(N613PropertyTest, SingleByteModeOnBRebuildsOnceAndOnTheMultilingualClassEveryTime)

@@ -22,8 +22,6 @@ namespace {
 
 using namespace plat::opos;
 
-constexpr LONG kServiceObjectVersion = 8;
-
 template <class P> class Counting : public P {
 public:
     using P::P;
@@ -41,7 +39,7 @@ public:
     {
         m_store.reset();
         m_base = std::make_unique<SoPropertyDouble>();
-        m_base->SetPropertyNumber(kServiceObjectVersion, version);
+        m_base->SetPropertyNumber(PIDX_ServiceObjectVersion, version);
         auto store = std::make_unique<P>(m_base.get());
         P& p = *store;
         m_store = std::move(store);
@@ -97,12 +95,12 @@ TEST_F(N613IIPropertyTest, EachClassOverItsN613Values)
                   row.characterSet == 437 || row.characterSet == 997 ? 40 : 1);
         EXPECT_EQ(p.GetPropertyString(pid::InternationalList, -1, 1),
                   u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16");
-        EXPECT_EQ(p.GetPropertyNumber(kServiceObjectVersion, -1, 0), 1014001);
+        EXPECT_EQ(p.GetPropertyNumber(PIDX_ServiceObjectVersion, -1, 0), 1014001);
         EXPECT_EQ(p.GetPropertyString(1000004, -1, 0),
                   u"TALVO POS Printer OPOS Service Object, Copyright TALVO Corporation 2023");
     }
     CPtrCommonProperty& later = openAs<CPtrN613IIBProperty>(0, 1015000);
-    EXPECT_EQ(later.GetPropertyNumber(kServiceObjectVersion, -1, 0), 1015000);
+    EXPECT_EQ(later.GetPropertyNumber(PIDX_ServiceObjectVersion, -1, 0), 1015000);
 }
 
 TEST_F(N613IIPropertyTest, SingleByteModeRebuildsEveryTimeAndTheCommonReplacementRuns)

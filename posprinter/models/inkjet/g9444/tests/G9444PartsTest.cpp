@@ -18,11 +18,11 @@
 
 namespace posprinter::testing {
 
+using namespace plat::opos;
+
 using namespace printerkit::testing;
 using namespace std::string_literals;
 namespace {
-
-constexpr LONG kSlpLetterQuality = 8025;
 
 struct Printer {
     LONG receipt = 1, slip = 1, journal = 0;
@@ -120,7 +120,7 @@ TEST(G9444RcmdTest, LeavingOcrBRestoresTheStationsQualityAndEachBuilderKeepsItsO
     PropertyDouble property;
     CPtrBaseProperty* holder = &property;
     apply(property, Printer{});
-    property.SetPropertyNumber(kSlpLetterQuality, 1, 1, 1);
+    property.SetPropertyNumber(PIDXPtr_SlpLetterQuality, 1, 1, 1);
     property.SetPropertyNumber(stid::LetterQuality, 0, 0, 1);
     CPtrG9444Rcmd first(&holder), second(&holder);
 

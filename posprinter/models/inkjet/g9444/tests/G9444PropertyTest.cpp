@@ -1,6 +1,7 @@
 // The inkjet property stores over the real store, read from the registry as the control reads
 // them: the stations and values of G9444 and G9555 with and without Unicode, the fixed 8600/8601,
 // the version floor, the slip marks clearing the last result, and the font-size type by station.
+#include "platform/opos/OposConstants.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Property.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444StReceiptProperty.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -11,12 +12,12 @@
 #include <string>
 #include <typeinfo>
 
+using namespace plat::opos;
+
 using namespace posprinter;
 using namespace printerkit::testing;
 
 namespace {
-
-constexpr LONG kServiceObjectVersion = 8;
 
 class G9444PropertyTest : public StoreTest {
 public:
@@ -24,7 +25,7 @@ public:
     {
         m_store.reset();
         m_base = std::make_unique<SoPropertyDouble>();
-        m_base->SetPropertyNumber(kServiceObjectVersion, 1000000);
+        m_base->SetPropertyNumber(PIDX_ServiceObjectVersion, 1000000);
         auto store = std::make_unique<P>(m_base.get());
         P& p = *store;
         m_store = std::move(store);
@@ -88,7 +89,7 @@ TEST_F(G9444PropertyTest, EachModelWithAndWithoutUnicode)
         EXPECT_EQ(p.GetPropertyNumber(8504, -1, 1), 1) << "CapCoverSensor";
         EXPECT_EQ(p.GetPropertyNumber(8600, -1, 1), 0);
         EXPECT_EQ(p.GetPropertyNumber(8601, -1, 0), 2);
-        EXPECT_EQ(p.GetPropertyNumber(kServiceObjectVersion, -1, 0), 1014001) << "the floor";
+        EXPECT_EQ(p.GetPropertyNumber(PIDX_ServiceObjectVersion, -1, 0), 1014001) << "the floor";
         EXPECT_EQ(p.GetPropertyString(pid::ServiceObjectDescription, -1, 0), CPtrG9444Property::kDescription);
     }
 }
@@ -96,8 +97,8 @@ TEST_F(G9444PropertyTest, EachModelWithAndWithoutUnicode)
 TEST_F(G9444PropertyTest, AVersionAboveTheFloorAndTheFixedValuesStay)
 {
     CPtrG9444Property& p = openAs<CPtrG9444Property>(0);
-    m_base->SetPropertyNumber(kServiceObjectVersion, 1015002);
-    EXPECT_EQ(p.GetPropertyNumber(kServiceObjectVersion, -1, 0), 1015002);
+    m_base->SetPropertyNumber(PIDX_ServiceObjectVersion, 1015002);
+    EXPECT_EQ(p.GetPropertyNumber(PIDX_ServiceObjectVersion, -1, 0), 1015002);
     p.SetPropertyNumber(8601, 5, -1, 1);
     EXPECT_EQ(p.GetPropertyNumber(8601, -1, 1), 2);
 }

@@ -153,8 +153,6 @@ TEST(F17RcmdTest, PaperLayoutAndGsParenP)
 
 // ---- properties
 
-constexpr LONG kServiceObjectVersion = 8;
-
 constexpr char16_t kList[] =
     u"120,121,126,130,131,150,151,152,153,154,155,255,437,720,737,775,850,851,852,853,855,857,858,860,861,"
     u"862,863,864,865,866,869,998,999,1098,1125,1250,1251,1252,1253,1254,1255,1256,1257,1258";
@@ -173,7 +171,7 @@ public:
         m_store.reset();
         m_base = std::make_unique<SoPropertyDouble>();
         m_base->SetPropertyString(pid::DeviceName, u"QV-F17B");
-        m_base->SetPropertyNumber(kServiceObjectVersion, 1000000);
+        m_base->SetPropertyNumber(PIDX_ServiceObjectVersion, 1000000);
         m_store = std::make_unique<P>(m_base.get());
         m_store->SetUnicodeFunction(unicode);
         m_store->ReadRegistrySettings(kDevice);
@@ -230,7 +228,7 @@ TEST_F(F17PropertyTest, EachClassWithAndWithoutUnicode)
         EXPECT_EQ(n(pid::MultilingualFont), row.multilingualFont);
         EXPECT_EQ(s(pid::MultilingualFontItems), row.multilingualFont ? u"TAIWAN BIG-5" : u"");
         EXPECT_EQ(s(pid::InternationalList), u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17");
-        EXPECT_EQ(n(kServiceObjectVersion), 1014001);
+        EXPECT_EQ(n(PIDX_ServiceObjectVersion), 1014001);
         EXPECT_EQ(store.GetPropertyString(pid::ServiceObjectDescription, -1, 0)
                       .rfind(u"TALVO POS Printer OPOS Service Object", 0),
                   0u);
@@ -314,7 +312,7 @@ TEST_F(F17PropertyTest, TheLabelLeafWithAndWithoutUnicode)
         EXPECT_EQ(n(pid::CapMapCharacterSet), row.capMap);
         EXPECT_EQ(s(pid::CharacterSetList), row.list);
         EXPECT_EQ(s(pid::InternationalList), u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17");
-        EXPECT_EQ(n(kServiceObjectVersion), 1014001);
+        EXPECT_EQ(n(PIDX_ServiceObjectVersion), 1014001);
         // The user font joins the leaf's own sets, and leaves them again.
         store.SetPropertyNumber(pid::UserFont, 1, -1, 1);
         const std::u16string withFont = s(pid::CharacterSetList);

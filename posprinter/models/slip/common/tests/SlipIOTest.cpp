@@ -48,8 +48,6 @@ public:
     TagSetting& Setting() { return *static_cast<TagSetting*>(this->GetSetting()); }
 };
 
-constexpr LONG kFreezeEvents = 4;
-
 class SlipIOTest : public OutputFixture {
 protected:
     template <class IO = CPtrY8kIO> std::unique_ptr<TestSlipIO<IO>> Open()
@@ -350,7 +348,7 @@ TEST_F(SlipIOTest, TheThirdGenerationsClearRequestWhileASendWaits)
     for (LONG freeze : {0, 1}) {
         SCOPED_TRACE(::testing::Message() << "FreezeEvents " << freeze);
         auto io = Open<CPtrY8k3IO>();
-        property.SetPropertyNumber(kFreezeEvents, freeze, -1, 1);
+        property.SetPropertyNumber(PIDX_FreezeEvents, freeze, -1, 1);
         fake->clearWrites();
         iocore::fake::clearRemoveCalls();
         fake->queueSendKinds({});   // the send is never reported: the sender waits, holding its lock
@@ -372,7 +370,7 @@ TEST_F(SlipIOTest, TheThirdGenerationsClearRequestWhileASendWaits)
     }
     // Outside a send the request always clears.
     auto io = Open<CPtrY8k3IO>();
-    property.SetPropertyNumber(kFreezeEvents, 0, -1, 1);
+    property.SetPropertyNumber(PIDX_FreezeEvents, 0, -1, 1);
     fake->clearWrites();
     Receive(*io, bytes({'7', 'N', 0}));
     ASSERT_TRUE(fake->waitWrites(1));

@@ -55,8 +55,6 @@ public:
     CPtrBaseSetting* CreateSetting() override { return new TagSetting; }
 };
 
-constexpr LONG kFreezeEvents = 4;
-
 class Y8k5IOTest : public OutputFixture {
 protected:
     template <class IO = CPtrY8k5IO> std::unique_ptr<TestY8k5IO<IO>> Open()
@@ -247,7 +245,7 @@ TEST_F(Y8k5IOTest, ThePrintersClearRequestWhileASendWaits)
     for (LONG freeze : {0, 1}) {
         SCOPED_TRACE(::testing::Message() << "FreezeEvents " << freeze);
         auto io = Open();
-        property.SetPropertyNumber(kFreezeEvents, freeze, -1, 1);
+        property.SetPropertyNumber(PIDX_FreezeEvents, freeze, -1, 1);
         fake->clearWrites();
         iocore::fake::clearRemoveCalls();
         fake->queueSendKinds({});   // the send is never reported: the sender waits, holding its lock

@@ -60,7 +60,6 @@ public:
     }
 };
 
-constexpr LONG kFreezeEvents = 4;
 const std::string kReselect("\x1B\x3D\x01\x1D\x28\x47\x02\x00\x54\x01", 10);
 
 class Y3kIOTest : public OutputFixture {
@@ -330,7 +329,7 @@ TEST_F(Y3kIOTest, TheClearRequestWhileASendWaits)
     for (LONG freeze : {0, 1}) {
         SCOPED_TRACE(::testing::Message() << "FreezeEvents " << freeze);
         auto io = Open();
-        property.SetPropertyNumber(kFreezeEvents, freeze, -1, 1);
+        property.SetPropertyNumber(PIDX_FreezeEvents, freeze, -1, 1);
         fake->clearWrites();
         iocore::fake::clearRemoveCalls();
         fake->queueSendKinds({});   // the send is never reported: the sender waits, holding its lock

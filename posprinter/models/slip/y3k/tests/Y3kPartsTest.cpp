@@ -330,15 +330,13 @@ TEST_F(Y3kInfoTest, AFailedReadLeavesTheInformationUnread)
 
 // ---- The property stores ----
 
-constexpr LONG kServiceObjectVersion = 8;
-
 class Y3kPropertyTest : public StoreTest {
 public:
     template <class P> P& openAs(LONG unicode, LONG version)
     {
         m_store.reset();
         m_base = std::make_unique<SoPropertyDouble>();
-        m_base->SetPropertyNumber(kServiceObjectVersion, version);
+        m_base->SetPropertyNumber(PIDX_ServiceObjectVersion, version);
         auto store = std::make_unique<P>(m_base.get());
         P& p = *store;
         m_store = std::move(store);
@@ -392,7 +390,7 @@ TEST_F(Y3kPropertyTest, TheFamilysStationsAndValues)
         EXPECT_EQ(p.GetPropertyNumber(pid::CapMapCharacterSet, -1, 1), row.capMap);
         EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 1), row.list);
         EXPECT_EQ(p.GetPropertyString(pid::InternationalList, -1, 1), u"0,1,2,3,4,5,6,7,8,9,10,11,12,13");
-        EXPECT_EQ(p.GetPropertyNumber(kServiceObjectVersion, -1, 0), row.versionRead);
+        EXPECT_EQ(p.GetPropertyNumber(PIDX_ServiceObjectVersion, -1, 0), row.versionRead);
         if (row.ank) {
             EXPECT_EQ(p.GetPropertyString(pid::ServiceObjectDescription, -1, 0),
                       CPtrY3kAnkProperty::kDescription);

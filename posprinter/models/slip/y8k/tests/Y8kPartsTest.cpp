@@ -21,6 +21,8 @@
 
 namespace posprinter::testing {
 
+using namespace plat::opos;
+
 using namespace printerkit::testing;
 namespace {
 
@@ -230,15 +232,13 @@ TEST_F(Y8k2InfoTest, NoReplyIsAFailureAndNothingIsAskedAtLevel0)
 
 // ---- The property stores ----
 
-constexpr LONG kServiceObjectVersion = 8, kSlpLineChars = 8026;
-
 class Y8kPropertyTest : public StoreTest {
 public:
     template <class P> P& openAs(LONG unicode, LONG version = 1013000)
     {
         m_store.reset();
         m_base = std::make_unique<SoPropertyDouble>();
-        m_base->SetPropertyNumber(kServiceObjectVersion, version);
+        m_base->SetPropertyNumber(PIDX_ServiceObjectVersion, version);
         auto store = std::make_unique<P>(m_base.get());
         P& p = *store;
         m_store = std::move(store);
@@ -313,7 +313,8 @@ TEST_F(Y8kPropertyTest, EachGenerationsStationsAndValues)
         EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualFontSetup, -1, 1), row.x1000C);
         EXPECT_EQ(p.GetPropertyNumber(pid::MultilingualFont, -1, 1), row.x1000D);
         EXPECT_EQ(p.GetPropertyNumber(pid::NvGraphics, -1, 1), row.x10009);
-        EXPECT_EQ(p.GetPropertyNumber(kServiceObjectVersion, -1, 0), 1014001) << "1013000 is raised to the floor";
+        EXPECT_EQ(p.GetPropertyNumber(PIDX_ServiceObjectVersion, -1, 0), 1014001)
+            << "1013000 is raised to the floor";
         EXPECT_EQ(p.GetPropertyString(pid::ServiceObjectDescription, -1, 0), CPtrY8kProperty::kDescription);
     }
 }
@@ -326,16 +327,16 @@ TEST_F(Y8kPropertyTest, SlpPrintSideChoosesTheSlipObject)
     ASSERT_NE(front, nullptr);
     ASSERT_NE(rear, nullptr);
     LONG rearChars = 0, frontChars = 0;
-    rear->GetPropertyNumber(kSlpLineChars, &rearChars, 1, 1);
-    front->GetPropertyNumber(kSlpLineChars, &frontChars, 1, 1);
+    rear->GetPropertyNumber(PIDXPtr_SlpLineChars, &rearChars, 1, 1);
+    front->GetPropertyNumber(PIDXPtr_SlpLineChars, &frontChars, 1, 1);
     ASSERT_NE(rearChars, frontChars) << "the sides differ in characters a line";
 
     p.SetPropertyNumber(stid::SlpPrintSide, 2, 1, 1);
     EXPECT_EQ(p.Station(1), rear);
-    EXPECT_EQ(p.GetPropertyNumber(kSlpLineChars, 1, 1), rearChars);
+    EXPECT_EQ(p.GetPropertyNumber(PIDXPtr_SlpLineChars, 1, 1), rearChars);
     p.SetPropertyNumber(stid::SlpPrintSide, 1, 1, 1);
     EXPECT_EQ(p.Station(1), front);
-    EXPECT_EQ(p.GetPropertyNumber(kSlpLineChars, 1, 1), frontChars);
+    EXPECT_EQ(p.GetPropertyNumber(PIDXPtr_SlpLineChars, 1, 1), frontChars);
     p.SetPropertyNumber(stid::SlpPrintSide, 2, 1, 1);
     // The slip mark goes to both sides whichever answers.
     p.SetPropertyNumber(stid::SlipRemovalWait, 1, 1, 1);
@@ -352,8 +353,8 @@ TEST_F(Y8kPropertyTest, AMultilingualStoreKeepsItsOneSlip)
     p.SetPropertyNumber(stid::SlpPrintSide, 2, 1, 1);
     EXPECT_EQ(p.Station(1), slip);
     // A version above the floor stays.
-    m_base->SetPropertyNumber(kServiceObjectVersion, 1015002);
-    EXPECT_EQ(p.GetPropertyNumber(kServiceObjectVersion, -1, 0), 1015002);
+    m_base->SetPropertyNumber(PIDX_ServiceObjectVersion, 1015002);
+    EXPECT_EQ(p.GetPropertyNumber(PIDX_ServiceObjectVersion, -1, 0), 1015002);
 }
 
 }   // namespace

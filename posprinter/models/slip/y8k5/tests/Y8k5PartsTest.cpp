@@ -132,15 +132,13 @@ TEST(Y8k5Rcmd, GsDollarOneDotFurtherUpToItsCap)
 
 // ---- the property stores
 
-constexpr LONG kServiceObjectVersion = 8;
-
 class Y8k5PropertyTest : public StoreTest {
 public:
     template <class P> P& openAs(LONG unicode, LONG version = 1013000)
     {
         m_store.reset();
         m_base = std::make_unique<SoPropertyDouble>();
-        m_base->SetPropertyNumber(kServiceObjectVersion, version);
+        m_base->SetPropertyNumber(PIDX_ServiceObjectVersion, version);
         auto store = std::make_unique<P>(m_base.get());
         P& p = *store;
         m_store = std::move(store);
@@ -207,14 +205,17 @@ TEST_F(Y8k5PropertyTest, BothFamiliesStationsAndValues)
         EXPECT_EQ(p.GetPropertyNumber(pid::CapMapCharacterSet, -1, 1), row.capMap);
         EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 1), row.list);
         EXPECT_EQ(p.GetPropertyString(pid::MultilingualFontItems, -1, 1), row.fonts);
-        EXPECT_EQ(p.GetPropertyNumber(kServiceObjectVersion, -1, 0), 1014001) << "1013000 is raised to the floor";
+        EXPECT_EQ(p.GetPropertyNumber(PIDX_ServiceObjectVersion, -1, 0), 1014001)
+            << "1013000 is raised to the floor";
     }
 }
 
 TEST_F(Y8k5PropertyTest, TheVersionFloor)
 {
-    EXPECT_EQ(openAs<CPtrY8k5Property>(0, 1013999).GetPropertyNumber(kServiceObjectVersion, -1, 0), 1014001);
-    EXPECT_EQ(openAs<CPtrY8k5MltProperty>(0, 1014002).GetPropertyNumber(kServiceObjectVersion, -1, 0), 1014002);
+    EXPECT_EQ(openAs<CPtrY8k5Property>(0, 1013999).GetPropertyNumber(PIDX_ServiceObjectVersion, -1, 0),
+              1014001);
+    EXPECT_EQ(openAs<CPtrY8k5MltProperty>(0, 1014002).GetPropertyNumber(PIDX_ServiceObjectVersion, -1, 0),
+              1014002);
 }
 
 TEST_F(Y8k5PropertyTest, TheReverseSideAndTheEndorsementFont)

@@ -13,12 +13,12 @@
 #include <string>
 #include <typeinfo>
 
+using namespace plat::opos;
+
 using namespace posprinter;
 using namespace posprinter::testing;
 
 namespace {
-
-constexpr LONG kServiceObjectVersion = 8;
 
 class C38PropertyTest : public StoreTest {
 public:
@@ -27,7 +27,7 @@ public:
         m_store.reset();
         m_base = std::make_unique<SoPropertyDouble>();
         m_base->SetPropertyString(pid::DeviceName, u"QV-C38");
-        m_base->SetPropertyNumber(kServiceObjectVersion, version);
+        m_base->SetPropertyNumber(PIDX_ServiceObjectVersion, version);
         m_store = std::make_unique<P>(m_base.get());
         m_store->SetUnicodeFunction(unicode);
         m_store->ReadRegistrySettings(kDevice);
@@ -101,7 +101,7 @@ TEST_F(C38PropertyTest, EveryClassItsStationCharacterSetsAndVersion)
         EXPECT_EQ(p.GetPropertyNumber(pid::CapMapCharacterSet, -1, 0), row.capMap);
         EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 0), row.list);
         EXPECT_EQ(p.GetPropertyString(pid::InternationalList, -1, 1), row.international);
-        EXPECT_EQ(p.GetPropertyNumber(kServiceObjectVersion, -1, 0), 1014001) << "the floor";
+        EXPECT_EQ(p.GetPropertyNumber(PIDX_ServiceObjectVersion, -1, 0), 1014001) << "the floor";
         EXPECT_NE(
             plat::toUtf8(p.GetPropertyString(pid::ServiceObjectDescription, -1, 0)).find(row.description),
             std::string::npos);
@@ -147,7 +147,7 @@ TEST_F(C38PropertyTest, TheMultiByteValues)
 TEST_F(C38PropertyTest, AVersionAboveTheFloorStays)
 {
     CPtrCommonProperty& p = openAs<CPtrC38Property>(0, 1015000);
-    EXPECT_EQ(p.GetPropertyNumber(kServiceObjectVersion, -1, 0), 1015000);
+    EXPECT_EQ(p.GetPropertyNumber(PIDX_ServiceObjectVersion, -1, 0), 1015000);
 }
 
 }   // namespace

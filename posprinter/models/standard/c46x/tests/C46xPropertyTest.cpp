@@ -14,12 +14,12 @@
 #include <string>
 #include <typeinfo>
 
+using namespace plat::opos;
+
 using namespace posprinter;
 using namespace posprinter::testing;
 
 namespace {
-
-constexpr LONG kServiceObjectVersion = 8;
 
 class C46xPropertyTest : public StoreTest {
 public:
@@ -30,7 +30,7 @@ public:
         m_store.reset();
         m_base = std::make_unique<SoPropertyDouble>();
         m_base->SetPropertyString(pid::DeviceName, deviceName);
-        m_base->SetPropertyNumber(kServiceObjectVersion, 1000000);
+        m_base->SetPropertyNumber(PIDX_ServiceObjectVersion, 1000000);
         m_store = std::make_unique<P>(m_base.get());
         m_store->SetUnicodeFunction(unicode);
         m_store->ReadRegistrySettings(kDevice);
@@ -102,7 +102,7 @@ TEST_F(C46xPropertyTest, EveryClassItsStationFirmwareLevelCharacterSetsAndVersio
         EXPECT_EQ(p.GetPropertyNumber(pid::CapCharacterSet, -1, 0), row.capReported);
         EXPECT_EQ(p.GetPropertyNumber(pid::CapMapCharacterSet, -1, 0), row.capMap);
         EXPECT_EQ(p.GetPropertyNumber(pid::MultiByteCommands, -1, 1), row.multiByte);
-        EXPECT_EQ(p.GetPropertyNumber(kServiceObjectVersion, -1, 0), row.version);
+        EXPECT_EQ(p.GetPropertyNumber(PIDX_ServiceObjectVersion, -1, 0), row.version);
         EXPECT_EQ(p.GetPropertyNumber(pid::ModelId, -1, 1), 32);
         EXPECT_EQ(p.GetPropertyNumber(pid::CapConcurrentJrnRec, -1, 0), 0);
         const std::u16string list = u"," + p.GetPropertyString(pid::CharacterSetList, -1, 0) + u",";
@@ -120,8 +120,8 @@ TEST_F(C46xPropertyTest, ValuesOfSingleClasses)
 {
     // A version above the floor stays.
     CPtrCommonProperty& c462 = openAs<CPtrC462Property>(0);
-    m_base->SetPropertyNumber(kServiceObjectVersion, 1015000);
-    EXPECT_EQ(c462.GetPropertyNumber(kServiceObjectVersion, -1, 0), 1015000);
+    m_base->SetPropertyNumber(PIDX_ServiceObjectVersion, 1015000);
+    EXPECT_EQ(c462.GetPropertyNumber(PIDX_ServiceObjectVersion, -1, 0), 1015000);
     EXPECT_EQ(c462.GetPropertyNumber(pid::CompletionRequest, -1, 1), 3);
     EXPECT_EQ(c462.GetPropertyNumber(pid::MaintenanceCounters, -1, 1), 0);
     EXPECT_EQ(c462.GetPropertyNumber(504, -1, 0), 0) << "no firmware update on a C462";

@@ -33,8 +33,6 @@ namespace {
 
 using namespace plat::opos;
 
-constexpr LONG kServiceObjectVersion = 8;
-
 // ---- property classes
 
 class C13PropertyTest : public StoreTest {
@@ -43,7 +41,7 @@ public:
     {
         m_store.reset();
         m_base = std::make_unique<SoPropertyDouble>();
-        m_base->SetPropertyNumber(kServiceObjectVersion, 1000000);
+        m_base->SetPropertyNumber(PIDX_ServiceObjectVersion, 1000000);
         auto store = std::make_unique<P>(m_base.get());
         P& p = *store;
         m_store = std::move(store);
@@ -102,7 +100,8 @@ TEST_F(C13PropertyTest, EveryClassItsStationCharacterSetsVersionFloorAndDescript
         EXPECT_EQ(p.GetPropertyNumber(pid::CapCharacterSet, -1, 0), row.capReported);
         EXPECT_EQ(p.GetPropertyNumber(pid::CapMapCharacterSet, -1, 0), row.capMap);
         EXPECT_EQ(p.GetPropertyNumber(pid::MultiByteCommands, -1, 1), row.multiByte);
-        EXPECT_EQ(p.GetPropertyNumber(kServiceObjectVersion, -1, 0), row.version) << "raised to the floor";
+        EXPECT_EQ(p.GetPropertyNumber(PIDX_ServiceObjectVersion, -1, 0), row.version)
+            << "raised to the floor";
         EXPECT_EQ(p.GetPropertyNumber(pid::NvGraphics, -1, 1), 0x60000);
         const std::u16string list = p.GetPropertyString(pid::CharacterSetList, -1, 0);
         EXPECT_EQ(list.find(u"932") != std::u16string::npos, row.has932);

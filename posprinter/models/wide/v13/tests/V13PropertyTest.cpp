@@ -3,6 +3,7 @@
 // floors and description; the peeler-model and type-information flags with what they change on the
 // receipt, and the firmware floors.
 #include "platform/base/Strings.h"
+#include "platform/opos/OposConstants.h"
 #include "posprinter/models/wide/v13/CPtrV13LinerFreeStReceiptProperty.h"
 #include "posprinter/models/wide/v13/CPtrV13Property.h"
 #include "posprinter/models/wide/v13/CPtrV13StReceiptProperty.h"
@@ -15,12 +16,12 @@
 #include <string>
 #include <typeinfo>
 
+using namespace plat::opos;
+
 using namespace posprinter;
 using namespace posprinter::testing;
 
 namespace {
-
-constexpr LONG kServiceObjectVersion = 8;
 
 class V13PropertyTest : public StoreTest {
 public:
@@ -28,7 +29,7 @@ public:
     {
         m_store.reset();
         m_base = std::make_unique<SoPropertyDouble>();
-        m_base->SetPropertyNumber(kServiceObjectVersion, 1000000);
+        m_base->SetPropertyNumber(PIDX_ServiceObjectVersion, 1000000);
         auto store = std::make_unique<P>(m_base.get());
         CPtrV13FamilyProperty& p = *store;
         m_store = std::move(store);
@@ -101,7 +102,7 @@ TEST_F(V13PropertyTest, EveryClassItsStationCharacterSetsFloorsAndDescription)
         EXPECT_EQ(p.GetPropertyNumber(pid::NvGraphics, -1, 1), 0x60000);
         EXPECT_EQ(p.GetPropertyNumber(504, -1, 0), 1);
         EXPECT_EQ(p.GetPropertyNumber(505, -1, 0), 1);
-        EXPECT_EQ(p.GetPropertyNumber(kServiceObjectVersion, -1, 0), 1014001) << "the floor over 1000000";
+        EXPECT_EQ(p.GetPropertyNumber(PIDX_ServiceObjectVersion, -1, 0), 1014001) << "the floor over 1000000";
         EXPECT_EQ(p.GetPropertyString(pid::CharacterSetList, -1, 0), row.list);
         EXPECT_EQ(p.GetPropertyString(pid::InternationalList, -1, 1), row.international);
         EXPECT_EQ(p.GetPropertyString(pid::MultilingualFontItems, -1, 1), row.fonts);
@@ -155,8 +156,8 @@ TEST_F(V13PropertyTest, TheTypeInformationClearsTheNextTopOfFormOnlyOnLabelLayou
 TEST_F(V13PropertyTest, AVersionAboveTheFloorStays)
 {
     CPtrV13FamilyProperty& p = openAs<CPtrV13Property>(0);
-    m_base->SetPropertyNumber(kServiceObjectVersion, 1015000);
-    EXPECT_EQ(p.GetPropertyNumber(kServiceObjectVersion, -1, 0), 1015000);
+    m_base->SetPropertyNumber(PIDX_ServiceObjectVersion, 1015000);
+    EXPECT_EQ(p.GetPropertyNumber(PIDX_ServiceObjectVersion, -1, 0), 1015000);
 }
 
 }   // namespace

@@ -1,6 +1,7 @@
 // The compact family controls on device core B's double: the options at open by family, the
 // strike-through escapes by family, GS P after the initialisation (and its failure), value 113's
 // refusals with the reply kind given back, and DirectIO 2100 by the automatic status.
+#include "platform/opos/OposConstants.h"
 #include "posprinter2/models/shared/tests/CompactControlFixture.h"
 #include "posprinter2/models/compact/pocket1/CPtrPocket1Ctl.h"
 #include "posprinter2/models/compact/pocket1/CPtrPocket1InstanceFactory.h"
@@ -23,8 +24,6 @@ namespace {
 
 using namespace plat::opos;
 using namespace compactclaim;
-
-constexpr LONG kCapRecNearEndSensor = 8525;
 
 enum class Family { Pocket2, Pocket1, Mode42C, Pocket3, Pocket98 };
 
@@ -124,7 +123,7 @@ TEST_F(CompactControlTest, DefaultOptionsByFamily)
         EXPECT_EQ(c.MotionUnitsPending(), row.pending);
         EXPECT_EQ(property(c, stid::Paper), row.settings);
         EXPECT_EQ(property(c, stid::HeadToCutter), row.distance ? LONG(*row.distance) : tableDistance);
-        EXPECT_EQ(property(c, kCapRecNearEndSensor), 1);
+        EXPECT_EQ(property(c, PIDXPtr_CapRecNearEndSensor), 1);
         EXPECT_EQ(property(c, pid::ModelId, -1), 161);
         dropControl();
         for (const char16_t* name : {u"OptionCutterCmdType", u"OptionPaperIndex",

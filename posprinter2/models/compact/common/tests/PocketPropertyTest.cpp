@@ -90,14 +90,14 @@ TEST_F(PocketPropertyTest, MultilingualLeavesNameTheirFontsAndSwitchLists)
     EXPECT_EQ(num(pid::MultilingualFontSetup), 1);
     EXPECT_EQ(num(pid::MultilingualFont), 1);
     s.SwitchMultilingualCharacterSets(1);
-    EXPECT_EQ(s.GetPropertyString(kCharacterSetList, kDeviceLevel, 0), u"120,121,126,130,131,437,997");
+    EXPECT_EQ(s.GetPropertyString(PIDXPtr_CharacterSetList, kDeviceLevel, 0), u"120,121,126,130,131,437,997");
     s.SwitchMultilingualCharacterSets(0);
-    EXPECT_TRUE(listHas(s.GetPropertyString(kCharacterSetList, kDeviceLevel, 0), u"932"));
+    EXPECT_TRUE(listHas(s.GetPropertyString(PIDXPtr_CharacterSetList, kDeviceLevel, 0), u"932"));
     // The multi-font stores switch back to their own code pages.
     auto& multiFont = open(store<posprinter2::CPtrPocketMultiFontProperty>());
-    const std::u16string codePages = multiFont.GetPropertyString(kCharacterSetList, kDeviceLevel, 0);
+    const std::u16string codePages = multiFont.GetPropertyString(PIDXPtr_CharacterSetList, kDeviceLevel, 0);
     multiFont.SwitchMultilingualCharacterSets(0);
-    EXPECT_EQ(multiFont.GetPropertyString(kCharacterSetList, kDeviceLevel, 0), codePages);
+    EXPECT_EQ(multiFont.GetPropertyString(PIDXPtr_CharacterSetList, kDeviceLevel, 0), codePages);
     EXPECT_EQ(text(pid::MultilingualFontItems), u"");
     // Pocket98 has the Kanji set without the multilingual ones.
     open(store<posprinter2::CPtrPocket98MltProperty>());
@@ -119,9 +119,11 @@ TEST_F(PocketPropertyTest, VersionRaisedAndDescriptionFromTheRegistry)
             open(make);
             EXPECT_EQ(version(r.common), r.reported) << r.common;
         }
-    EXPECT_EQ(m_store->GetPropertyString(kServiceObjectDescription, kDeviceLevel, 0), posprinter2::kDescriptionResource);
+    EXPECT_EQ(m_store->GetPropertyString(PIDX_ServiceObjectDescription, kDeviceLevel, 0),
+              posprinter2::kDescriptionResource);
     setText(u"SODescription", u"Pocket receipt printer at till 3");
-    EXPECT_EQ(m_store->GetPropertyString(kServiceObjectDescription, kDeviceLevel, 0), u"Pocket receipt printer at till 3");
+    EXPECT_EQ(m_store->GetPropertyString(PIDX_ServiceObjectDescription, kDeviceLevel, 0),
+              u"Pocket receipt printer at till 3");
 }
 
 TEST_F(PocketPropertyTest, ThaiLineMetricsByTheReceiptFont)

@@ -2,6 +2,7 @@
 // in order with the printer put into UTF-8 (FS ( C 2 0 0x30 2 right after ESC @) and GS P by
 // class (180 for the q72 control, 203 for the others, none for the q98 control), the options at
 // open with the default character set, the multi-font output and DirectIO 2100.
+#include "platform/opos/OposConstants.h"
 #include "posprinter2/models/shared/tests/CompactControlFixture.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontCtl.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontProperty.h"
@@ -21,8 +22,6 @@ using namespace compactclaim;
 const std::string kUtf8("\x1C\x28\x43\x02\x00\x30\x02", 7);
 const std::string kMultiFontInitialise = claim::kInitHead + "\x1B\x40" + kUtf8 + kInitTail;
 const std::string k0("_0\0", 3), k1("_1\0", 3);
-
-constexpr LONG kCharacterSet = 8002;
 
 // A store that keeps what the control writes to the receipt while recording: (id, value) pairs.
 using StoreWrites = std::vector<std::pair<LONG, LONG>>;
@@ -188,7 +187,7 @@ TEST_F(PocketMultiFontControlTest, OutputAndSensorStatus)
         SCOPED_TRACE(row.what);
         CPtrCommonCtl& c = row.open();
         enable(c);
-        c.GetProperty()->SetPropertyNumber(kCharacterSet, 949, -1, 1);
+        c.GetProperty()->SetPropertyNumber(PIDXPtr_CharacterSet, 949, -1, 1);
         fake->clearWrites();
         LONG ext = -1;
         EXPECT_EQ(run([&] { return c.PrintNormal(PTR_S_RECEIPT, "A\x1b|1stCB\x1b|2stCC\n", &ext); }),

@@ -3,6 +3,7 @@
 // layout code with CapRecMarkFeed, the narrow set, the battery-table selector, the F472
 // multilingual rotated rows, the multi-font code page at open, and the F172 options.
 #include "outside/IoCoreB/include/SoBase.h"
+#include "platform/opos/OposConstants.h"
 #include "posprinter2/ServiceIdentity.h"
 #include "posprinter2/models/mobile/common/CPtrMobileOptions.h"
 #include "posprinter2/models/mobile/common/CPtrMobileProperty.h"
@@ -26,9 +27,6 @@ using namespace plat::opos;
 namespace mobile = posprinter2::mobile;
 
 constexpr LONG kDeviceLevel = -1;
-constexpr LONG kCharacterSet = 8002, kCapCharacterSet = 8548, kCapMapCharacterSet = 8558;
-constexpr LONG kCharacterSetList = 1008001, kServiceObjectDescription = 1000004;
-constexpr LONG kCapRecPapercut = 8526, kCapRecMarkFeed = 8554;
 
 using StoreMaker = std::function<std::unique_ptr<posprinter2::CPtrMobileProperty>(printerkit::CSoProperty*)>;
 template <class Store> StoreMaker store()
@@ -91,16 +89,16 @@ TEST_F(MobilePropertyTest, LeafDefaultsByTheUnicodeFlag)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         auto& s = open(r.make, r.unicode);
-        EXPECT_EQ(num(kCharacterSet), r.characterSet);
-        EXPECT_EQ(num(kCapCharacterSet, kDeviceLevel, 0), r.capForApplication);
-        EXPECT_EQ(num(kCapCharacterSet, kDeviceLevel, 1), r.capForParts);
-        EXPECT_EQ(num(kCapMapCharacterSet), r.capMap);
+        EXPECT_EQ(num(PIDXPtr_CharacterSet), r.characterSet);
+        EXPECT_EQ(num(PIDXPtr_CapCharacterSet, kDeviceLevel, 0), r.capForApplication);
+        EXPECT_EQ(num(PIDXPtr_CapCharacterSet, kDeviceLevel, 1), r.capForParts);
+        EXPECT_EQ(num(PIDXPtr_CapMapCharacterSet), r.capMap);
         EXPECT_EQ(num(pid::ModelId), r.modelId);
         EXPECT_EQ(num(pid::MultiByteCommands), r.maintenance);
         EXPECT_EQ(num(pid::NvGraphics), 0x60000);
         EXPECT_EQ(num(pid::LineStartForm), 1);
         EXPECT_EQ(num(pid::BatteryMode), 0);
-        const std::u16string list = s.GetPropertyString(kCharacterSetList, kDeviceLevel, 0);
+        const std::u16string list = s.GetPropertyString(PIDXPtr_CharacterSetList, kDeviceLevel, 0);
         EXPECT_TRUE(listHas(list, r.has)) << plat::toUtf8(list);
         EXPECT_FALSE(listHas(list, r.hasNot)) << plat::toUtf8(list);
         EXPECT_EQ(s.GetPropertyString(pid::InternationalList, kDeviceLevel, 1),
@@ -118,9 +116,9 @@ TEST_F(MobilePropertyTest, TheMultilingualLeavesNameTheirFontsAndLists)
     EXPECT_EQ(num(pid::MultilingualFontSetup), 1);
     // The multilingual switch takes the short lists and gives the Kanji list back.
     s.SwitchMultilingualCharacterSets(1);
-    EXPECT_EQ(s.GetPropertyString(kCharacterSetList, kDeviceLevel, 0), u"120,121,126,130,131,437");
+    EXPECT_EQ(s.GetPropertyString(PIDXPtr_CharacterSetList, kDeviceLevel, 0), u"120,121,126,130,131,437");
     s.SwitchMultilingualCharacterSets(0);
-    EXPECT_TRUE(listHas(s.GetPropertyString(kCharacterSetList, kDeviceLevel, 0), u"932"));
+    EXPECT_TRUE(listHas(s.GetPropertyString(PIDXPtr_CharacterSetList, kDeviceLevel, 0), u"932"));
     EXPECT_TRUE(dynamic_cast<posprinter2::CPtrF172StReceiptMltProperty*>(s.Station(0)));
     open(store<posprinter2::CPtrF172AnkProperty>());
     EXPECT_EQ(m_store->GetPropertyString(pid::MultilingualFontItems, kDeviceLevel, 1), u"");
@@ -137,10 +135,10 @@ TEST_F(MobilePropertyTest, VersionRaisedAndDescriptionFromTheRegistry)
         m_core.SetNumber(PIDX_ServiceObjectVersion, r.common);
         EXPECT_EQ(num(PIDX_ServiceObjectVersion, kDeviceLevel, 0), r.reported) << r.common;
     }
-    EXPECT_EQ(m_store->GetPropertyString(kServiceObjectDescription, kDeviceLevel, 0),
+    EXPECT_EQ(m_store->GetPropertyString(PIDX_ServiceObjectDescription, kDeviceLevel, 0),
               posprinter2::kDescriptionResource);
     setText(u"SODescription", u"Mobile receipt printer at till 3");
-    EXPECT_EQ(m_store->GetPropertyString(kServiceObjectDescription, kDeviceLevel, 0),
+    EXPECT_EQ(m_store->GetPropertyString(PIDX_ServiceObjectDescription, kDeviceLevel, 0),
               u"Mobile receipt printer at till 3");
 }
 
@@ -156,11 +154,11 @@ TEST_F(MobilePropertyTest, LayoutCodeGivesCapRecMarkFeedByTheCutter)
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << "cutter " << r.cutter << " code " << r.code << " internal " << r.internal);
         auto& s = open(store<posprinter2::CPtrF172AnkProperty>());
-        s.SetPropertyNumber(kCapRecPapercut, r.cutter, 0, 1);
-        s.SetPropertyNumber(kCapRecMarkFeed, 99, 0, 1);
+        s.SetPropertyNumber(PIDXPtr_CapRecPapercut, r.cutter, 0, 1);
+        s.SetPropertyNumber(PIDXPtr_CapRecMarkFeed, 99, 0, 1);
         s.SetPropertyNumber(mobile::PaperLayoutCode, r.code, 0, r.internal);
         EXPECT_EQ(num(mobile::PaperLayoutCode, 0), r.storedCode);
-        EXPECT_EQ(num(kCapRecMarkFeed, 0, 0), r.markFeed);
+        EXPECT_EQ(num(PIDXPtr_CapRecMarkFeed, 0, 0), r.markFeed);
     }
 }
 

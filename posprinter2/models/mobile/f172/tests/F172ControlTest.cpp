@@ -1,5 +1,6 @@
 // The F172 family on device core B's double with a ManualClock: the creator's leaves, the part
 // factories, the buzzer and battery DirectIO, the multilingual leaf operations and the font table.
+#include "platform/opos/OposConstants.h"
 #include "posprinter2/devcore/FamilyCore.h"
 #include "posprinter2/models/mobile/common/CPtrMobileIO.h"
 #include "posprinter2/models/mobile/common/CPtrMobileOptions.h"
@@ -30,8 +31,6 @@ namespace posprinter2::testing {
 namespace {
 
 using namespace plat::opos;
-
-constexpr LONG kCharacterSet = 8002;
 
 class F172ControlTest : public MobileControlFixture {};
 
@@ -225,8 +224,10 @@ TEST_F(F172ControlTest, ApplyMultilingualFontBySwitch)
         struct Value {
             LONG id, station, expected, before;
         };
-        Value values[] = {{kCharacterSet, -1, row.characterSet, 0}, {0x103F9, -1, row.thaiEnabled, 0},
-                          {0x203EC, -1, row.thaiOnePass, 0}, {0x80012, 0, row.gb18030, 0}};
+        Value values[] = {{PIDXPtr_CharacterSet, -1, row.characterSet, 0},
+                          {0x103F9, -1, row.thaiEnabled, 0},
+                          {0x203EC, -1, row.thaiOnePass, 0},
+                          {0x80012, 0, row.gb18030, 0}};
         for (Value& v : values) v.before = p->GetPropertyNumber(v.id, v.station, 1);
         mobile::ApplyMultilingualFont({p, nullptr, c.OptionsPart()}, row.test);
         for (const Value& v : values) {
@@ -251,7 +252,6 @@ TEST_F(F172ControlTest, MultilingualVerifyOffAsksNothing)
     EXPECT_EQ(ext, 0);
     EXPECT_TRUE(fake->writes().empty());
 }
-
 
 // DirectIO 700: seven whole numbers in the MapMode (4: 0.01 mm, lengths rounded up to 0.1 mm) by the
 // F172 rules; a success sends the layout, marks it in 0x80003 and 0x80015 and keeps it for every

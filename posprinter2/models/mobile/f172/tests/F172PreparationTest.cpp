@@ -2,6 +2,7 @@
 // parts of a built leaf: the paper width of the printer's value 112 in its three forms and the
 // fixed one, the index stored, the cutter and the multilingual check, the initial settings with
 // the panel and the kept layout, and the battery asked before the images.
+#include "platform/opos/OposConstants.h"
 #include "posprinter2/models/shared/tests/PreparationFixture.h"
 #include "posprinter2/models/mobile/f172/CPtrF172Ctl.h"
 #include "posprinter2/models/mobile/f172/CPtrF172DevicePreparationParts.h"
@@ -20,7 +21,6 @@ using namespace plat::opos;
 const std::string kSelect("\x1B\x3D\x01", 3);
 const std::string kPrinterIdRequest("\x1D\x49\x70", 3);
 const std::string kBatteryRequest("\x10\x14\x07\x05", 4);
-constexpr LONG kCharacterSet = 8002, kCapRecPapercut = 8526;
 constexpr LONG kStoreChooses = -2;
 
 using F172PreparationTest = PreparationFixture;
@@ -95,7 +95,7 @@ TEST_F(F172PreparationTest, IndexStoredAndCutterFromItem3)
         info.numbers[3] = row.item3;
         LONG model = 0, ext = -1;
         EXPECT_EQ(run([&] { return parts.VerifyDevice(&model, &ext); }), OPOS_SUCCESS);
-        EXPECT_EQ(property(kCapRecPapercut, 0), row.papercut);
+        EXPECT_EQ(property(PIDXPtr_CapRecPapercut, 0), row.papercut);
         EXPECT_EQ(property(stid::Cutter, 0), row.cutterCommand) << "item 3 0 leaves it";
     }
 }
@@ -124,13 +124,13 @@ TEST_F(F172PreparationTest, MultilingualCheckByThePrintersFont)
         setProperty(8548, 11);
         info.texts[10] = row.font;
         info.texts[7] = row.maker;
-        const LONG before = property(kCharacterSet), gbBefore = property(pid::Gb18030, 0),
+        const LONG before = property(PIDXPtr_CharacterSet), gbBefore = property(pid::Gb18030, 0),
                    thaiBefore = property(pid::SingleByteMultilingual);
         LONG model = 0, ext = -1;
         EXPECT_EQ(run([&] { return parts.VerifyDevice(&model, &ext); }), row.rc);
         EXPECT_EQ(ext, row.ext);
         if (row.characterSet != kStoreChooses) {
-            EXPECT_EQ(property(kCharacterSet), row.characterSet == -1 ? before : row.characterSet);
+            EXPECT_EQ(property(PIDXPtr_CharacterSet), row.characterSet == -1 ? before : row.characterSet);
         }
         EXPECT_EQ(property(pid::Gb18030, 0), row.gb18030 == -1 ? gbBefore : row.gb18030);
         EXPECT_EQ(property(pid::SingleByteMultilingual),

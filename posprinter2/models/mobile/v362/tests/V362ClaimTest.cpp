@@ -4,6 +4,7 @@
 // the initialisation again, the information, the set-up, the paper layout), the restart wait by
 // the group, the group that sends no off-line execution request, the panel setting, and what the
 // paper layout makes of CapRecMarkFeed.
+#include "platform/opos/OposConstants.h"
 #include "posprinter2/models/mobile/v362/tests/V362ControlFixture.h"
 #include "posprinter2/models/mobile/v362/V362Steps.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -17,8 +18,6 @@ namespace posprinter2::testing {
 namespace {
 
 using namespace plat::opos;
-
-constexpr LONG kCapRecMarkFeed = 8554;
 
 // 64 NULs, ESC = 1, DLE ENQ 2; then ESC @ while the printer is ready (item 6); FS ( C 2 0 0x30 2,
 // GS a 255, FS ( e 2 0 0x33 3, ESC c 4 0xFC, ESC c 3 0.
@@ -102,7 +101,7 @@ TEST_F(V362ClaimTest, ClaimBytesInOrder)
     EXPECT_EQ(allWrites().find(kPanelOff), std::string::npos) << "no panel setting without OptionPanel";
     EXPECT_EQ(stored(u"QV.PrinterID.112", 34), u"2");
     EXPECT_EQ(property(stid::LineWidthMax, 0), 420) << "record 2, the 58 mm paper";
-    EXPECT_EQ(property(kCapRecMarkFeed, 0), 0) << "no layout reply";
+    EXPECT_EQ(property(PIDXPtr_CapRecMarkFeed, 0), 0) << "no layout reply";
 }
 
 // The restart wait: 10000 ms for any group but "Ptrs_E", whose printer gets 30000 ms; a printer
@@ -189,11 +188,11 @@ TEST_F(V362ClaimTest, PaperLayoutSetsTheMarkFeed)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         V362Open& c = build();
-        setProperty(kCapRecMarkFeed, 2, 0);
+        setProperty(PIDXPtr_CapRecMarkFeed, 2, 0);
         if (!row.reply.empty()) fake->script(kLayoutRequest, row.reply);
         LONG ext = 0;
         EXPECT_EQ(run([&] { return c.SetupDevice(&ext); }), OPOS_SUCCESS);
-        EXPECT_EQ(property(kCapRecMarkFeed, 0), row.markFeed);
+        EXPECT_EQ(property(PIDXPtr_CapRecMarkFeed, 0), row.markFeed);
         next();
     }
     // The kind of a reply: after the first unit separator, the first byte without one, none when

@@ -1,6 +1,7 @@
 // The label family's control on device core B's double with a ManualClock: the creator and the
 // selection, the part factory, MarkFeed by the paper layout's capability, receipt-only printing,
 // the health-check print, the drawer kick on any port and the default character set.
+#include "platform/opos/OposConstants.h"
 #include "posprinter2/models/mobile/v362/tests/V362ControlFixture.h"
 
 #include "posprinter2/devcore/FamilyCore.h"
@@ -26,8 +27,6 @@ namespace posprinter2::testing {
 namespace {
 
 using namespace plat::opos;
-
-constexpr LONG kAsyncMode = 8001, kCapRecMarkFeed = 8554, kCapRecPresent = 8527;
 
 using V362ControlTest = V362ControlFixture;
 
@@ -97,7 +96,7 @@ TEST_F(V362ControlTest, MarkFeedByTheLayout)
     };
     V362Open& c = build();
     enable(c);
-    setProperty(kCapRecMarkFeed, 2, 0);
+    setProperty(PIDXPtr_CapRecMarkFeed, 2, 0);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.type);
         fake->clearWrites();
@@ -113,12 +112,12 @@ TEST_F(V362ControlTest, MarkFeedByTheLayout)
     EXPECT_EQ(run([&] { return c.MarkFeed(2, &ext); }), OPOS_E_BUSY);
     EXPECT_EQ(ext, 0);
     EXPECT_EQ(allWrites().find(toCutter), std::string::npos);
-    setProperty(kAsyncMode, 1);
+    setProperty(PIDXPtr_AsyncMode, 1);
     EXPECT_EQ(run([&] { return c.MarkFeed(2, &ext); }), OPOS_SUCCESS);
-    setProperty(kAsyncMode, 0);
+    setProperty(PIDXPtr_AsyncMode, 0);
     base.SetNumber(PIDX_State, OPOS_S_IDLE);
     // To the take-up (on a layout that offers it) is refused while a rotated block is open.
-    setProperty(kCapRecMarkFeed, 3, 0);
+    setProperty(PIDXPtr_CapRecMarkFeed, 3, 0);
     c.m_rotate->SetRotation(258);
     EXPECT_EQ(run([&] { return c.MarkFeed(1, &ext); }), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
@@ -145,7 +144,7 @@ TEST_F(V362ControlTest, ReceiptOnly)
     enable(c);
     for (const Row& row : rows) {
         SCOPED_TRACE(&row - rows);
-        setProperty(kCapRecPresent, row.present, 0);
+        setProperty(PIDXPtr_CapRecPresent, row.present, 0);
         LONG ext = -1;
         EXPECT_EQ(run([&] { return c.PrintNormal(row.station, "Label\n", &ext); }), OPOS_E_ILLEGAL);
         EXPECT_EQ(ext, row.ext);

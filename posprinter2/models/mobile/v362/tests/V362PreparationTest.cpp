@@ -2,6 +2,7 @@
 // parts of a claimed control: the paper index of the printer's value 112 (asked only while
 // 0x4002A has bit 0), the initial settings with the response mode 2, and CapRecMarkFeed read
 // again from the paper layout when the printer came back from a reset.
+#include "platform/opos/OposConstants.h"
 #include "posprinter2/models/mobile/v362/tests/V362ControlFixture.h"
 
 #include "posprinter2/models/mobile/v362/CPtrV362DevicePreparationParts.h"
@@ -15,8 +16,6 @@ namespace posprinter2::testing {
 namespace {
 
 using namespace plat::opos;
-
-constexpr LONG kCapRecMarkFeed = 8554;
 
 class V362PreparationTest : public V362ControlFixture {
 protected:
@@ -88,7 +87,7 @@ TEST_F(V362PreparationTest, RecoverReadsTheLayoutAgain)
         EXPECT_EQ(run([&] { return p.Recover(&ext); }), 1) << ext;
         EXPECT_NE(allWrites().find(responseMode), std::string::npos);
         EXPECT_NE(allWrites().find(kSelect + kLayoutRequest), std::string::npos);
-        EXPECT_EQ(property(kCapRecMarkFeed, 0), markFeed);
+        EXPECT_EQ(property(PIDXPtr_CapRecMarkFeed, 0), markFeed);
     }
 }
 

@@ -2,6 +2,7 @@
 // defaults, the version floor, the description from the registry, OptionDefaultCharacterSet on the
 // receipt only) and its command builder (its own ids, the changed ones, the receipt only).
 #include "outside/IoCoreB/include/SoBase.h"
+#include "platform/opos/OposConstants.h"
 #include "posprinter2/ServiceIdentity.h"
 #include "posprinter2/models/shared/tests/MobileRcmdRows.h"
 #include "posprinter2/models/mobile/v362/CPtrV362Property.h"
@@ -25,7 +26,6 @@ using printerkit::testing::Bytes;
 using printerkit::testing::Value;
 
 constexpr LONG kDeviceLevel = -1;
-constexpr LONG kCharacterSetList = 1008001, kServiceObjectDescription = 1000004;
 
 class V362StoreTest : public V362RegistryTest {
 protected:
@@ -66,7 +66,7 @@ TEST_F(V362StoreTest, ModelDefaults)
     EXPECT_EQ(num(8548, kDeviceLevel, 0), 997) << "CapCharacterSet as the application reads it";
     EXPECT_EQ(m_core.GetNumber(PIDX_CapCompareFirmwareVersion), 1);
     EXPECT_EQ(m_core.GetNumber(PIDX_CapUpdateFirmware), 1);
-    const std::u16string list = s.GetPropertyString(kCharacterSetList, kDeviceLevel, 0);
+    const std::u16string list = s.GetPropertyString(PIDXPtr_CharacterSetList, kDeviceLevel, 0);
     EXPECT_EQ(list.substr(list.find(u"869")), u"869,932,936,949,950,997,998,999,1098,1125,1250,1251,1252,1253,1254,"
                                               u"1255,1256,1257,1258");
     EXPECT_EQ(s.GetPropertyString(pid::InternationalList, kDeviceLevel, 1),
@@ -81,9 +81,11 @@ TEST_F(V362StoreTest, VersionFloorDescriptionAndDefaultCharacterSet)
     EXPECT_EQ(num(PIDX_ServiceObjectVersion, kDeviceLevel, 0), 1014002);
     m_core.SetNumber(PIDX_ServiceObjectVersion, 1014007);
     EXPECT_EQ(num(PIDX_ServiceObjectVersion, kDeviceLevel, 0), 1014007);
-    EXPECT_EQ(s.GetPropertyString(kServiceObjectDescription, kDeviceLevel, 0), posprinter2::kDescriptionResource);
+    EXPECT_EQ(s.GetPropertyString(PIDX_ServiceObjectDescription, kDeviceLevel, 0),
+              posprinter2::kDescriptionResource);
     setText(u"SODescription", u"Label printer at the back door");
-    EXPECT_EQ(s.GetPropertyString(kServiceObjectDescription, kDeviceLevel, 0), u"Label printer at the back door");
+    EXPECT_EQ(s.GetPropertyString(PIDX_ServiceObjectDescription, kDeviceLevel, 0),
+              u"Label printer at the back door");
     // 1039 reaches the receipt's double-byte cells from station 0 only.
     for (LONG station : {1, 2, kDeviceLevel}) {
         s.SetPropertyNumber(1039, 949, station, 1);

@@ -2,6 +2,7 @@
 // extended fonts on the receipt the default character set alone, without them the default line
 // characters and line spacing alone; the multi-font output (the strike-through escapes out, the
 // font priorities in front of the text).
+#include "platform/opos/OposConstants.h"
 #include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontCtl.h"
 #include "posprinter2/models/shared/tests/CompactControlFixture.h"
 #include "printerkit/station/tests/ExFontValues.h"
@@ -11,8 +12,6 @@ namespace posprinter2::testing {
 namespace {
 
 using namespace plat::opos;
-
-constexpr LONG kCharacterSet = 8002, kRecLineChars = 8016, kRecLineSpacing = 8018;
 
 class C467OptionsTest : public CompactControlFixture {
 protected:
@@ -34,12 +33,13 @@ TEST_F(C467OptionsTest, DefaultsByTheExtendedFonts)
         if (extended) registerExtendedFont();
         auto& c = build<CPtrC467MultiFontCtl>();
         CPtrBaseProperty* p = c.GetProperty();
-        const LONG chars = p->GetPropertyNumber(kRecLineChars, 0, 0), spacing = p->GetPropertyNumber(kRecLineSpacing, 0, 0),
-                   set = p->GetPropertyNumber(kCharacterSet, -1, 0);
+        const LONG chars = p->GetPropertyNumber(PIDXPtr_RecLineChars, 0, 0),
+                   spacing = p->GetPropertyNumber(PIDXPtr_RecLineSpacing, 0, 0),
+                   set = p->GetPropertyNumber(PIDXPtr_CharacterSet, -1, 0);
         c.ApplyDefaultOptions();
-        EXPECT_EQ(p->GetPropertyNumber(kCharacterSet, -1, 0), extended ? 437 : set);
-        EXPECT_EQ(p->GetPropertyNumber(kRecLineChars, 0, 0), extended ? chars : 42);
-        EXPECT_EQ(p->GetPropertyNumber(kRecLineSpacing, 0, 0), extended ? spacing : 40);
+        EXPECT_EQ(p->GetPropertyNumber(PIDXPtr_CharacterSet, -1, 0), extended ? 437 : set);
+        EXPECT_EQ(p->GetPropertyNumber(PIDXPtr_RecLineChars, 0, 0), extended ? chars : 42);
+        EXPECT_EQ(p->GetPropertyNumber(PIDXPtr_RecLineSpacing, 0, 0), extended ? spacing : 40);
         dropControl();
     }
 }

@@ -38,7 +38,6 @@ std::string text(const CStringEx& b) { return std::string(b.begin(), b.end()); }
 
 const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\L1";
 constexpr LONG kSlip = 1;
-constexpr LONG kSlpPrintSide = 8042, kCapSlpBothSidesPrint = 8555;
 // The printer's commands as the family's builder makes them.
 const std::string kProcessIdRequest("\x1D\x28\x48\x06\x00\x30\x30" "FFFF", 11);
 const std::string kProcessIdAnswer("\x37\x22" "FFFF\x00", 7);
@@ -46,7 +45,6 @@ const std::string kFront("\x1D\x28\x47\x02\x00\x30\x04", 7), kBack("\x1D\x28\x47
 const std::string kStatusRequest("\x1D\x28\x47\x02\x00\x20\x30", 7);
 const std::string kPrintStart("\x1D\x28\x47\x02\x00\x54\x01", 7);
 const std::string kSelect("\x1B\x3D\x01", 3);
-
 
 using ScriptedState = tests::ScriptedState<CPtrG9kState>;
 
@@ -149,7 +147,7 @@ protected:
     {
         InkjetControl::SetUp();
         c = Make();
-        store->SetPropertyNumber(kCapSlpBothSidesPrint, 1, kSlip, 1);
+        store->SetPropertyNumber(PIDXPtr_CapSlpBothSidesPrint, 1, kSlip, 1);
         c->state->Set(21, 1);   // the top sensor sees the slip
         c->state->Set(24, 1);   // its front reported
         c->state->Set(11, [this]() -> LONG {
@@ -165,7 +163,7 @@ protected:
         OnTheClock([&] { rc = c->ChangePrintSide(side, ext); });
         return rc;
     }
-    LONG Side() { return store->GetPropertyNumber(kSlpPrintSide, kSlip, 1); }
+    LONG Side() { return store->GetPropertyNumber(PIDXPtr_SlpPrintSide, kSlip, 1); }
 
     Scripted<CPtrG9kCtl>* c = nullptr;
     std::atomic<int> carried{0};
@@ -176,7 +174,7 @@ protected:
 TEST_F(InkjetSlip, ChangePrintSideTurnsTheSlipBothWays)
 {
     Answer(std::string("\x37:\x02\x00", 4));
-    store->SetPropertyNumber(kSlpPrintSide, 1, kSlip, 1);
+    store->SetPropertyNumber(PIDXPtr_SlpPrintSide, 1, kSlip, 1);
     LONG ext = -1;
     ASSERT_EQ(Change(3, &ext), OPOS_SUCCESS) << ext;
     EXPECT_EQ(Side(), 2);
@@ -199,12 +197,12 @@ TEST_F(InkjetSlip, ChangePrintSideTurnsTheSlipBothWays)
 TEST_F(InkjetSlip, ChangePrintSideSendsNothingItNeedNot)
 {
     LONG ext = -1;
-    store->SetPropertyNumber(kSlpPrintSide, 1, kSlip, 1);
+    store->SetPropertyNumber(PIDXPtr_SlpPrintSide, 1, kSlip, 1);
     property.SetNumber(PIDX_State, OPOS_S_BUSY);
     EXPECT_EQ(Change(1, &ext), OPOS_SUCCESS) << "side 1 on side 1, even while busy";
     property.SetNumber(PIDX_State, OPOS_S_IDLE);
     c->state->Set(21, 0);
-    store->SetPropertyNumber(kSlpPrintSide, 0, kSlip, 1);
+    store->SetPropertyNumber(PIDXPtr_SlpPrintSide, 0, kSlip, 1);
     EXPECT_EQ(Change(3, &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, 0) << "no side to be opposite to";
     EXPECT_EQ(Change(4, &ext), OPOS_E_ILLEGAL);
@@ -217,7 +215,7 @@ TEST_F(InkjetSlip, ChangePrintSideSendsNothingItNeedNot)
 TEST_F(InkjetSlip, AShortSideAnswerTurnsTheSlipBack)
 {
     Answer(std::string("\x37:\x00", 3));
-    store->SetPropertyNumber(kSlpPrintSide, 1, kSlip, 1);
+    store->SetPropertyNumber(PIDXPtr_SlpPrintSide, 1, kSlip, 1);
     LONG ext = -1;
     EXPECT_EQ(Change(2, &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_NO_REPLY);
@@ -232,7 +230,7 @@ TEST_F(InkjetSlip, AShortSideAnswerTurnsTheSlipBack)
 // slip shows its back: 106/10010, the transaction kept.
 TEST_F(InkjetSlip, TheOtherSideIsRefusedBeforeItIsAdded)
 {
-    store->SetPropertyNumber(kSlpPrintSide, 1, kSlip, 1);
+    store->SetPropertyNumber(PIDXPtr_SlpPrintSide, 1, kSlip, 1);
     store->SetPropertyNumber(8528, 1, kSlip, 1);   // the slip prints turned right
     LONG ext = -1;
     ASSERT_EQ(c->TransactionPrint(PTR_S_SLIP, 11, &ext), OPOS_SUCCESS) << ext;   // a transaction begins
@@ -241,7 +239,7 @@ TEST_F(InkjetSlip, TheOtherSideIsRefusedBeforeItIsAdded)
         << ext;
     ASSERT_EQ(c->RotatePrint(PTR_S_SLIP, 257, &ext), OPOS_SUCCESS) << ext;   // turned right
     ASSERT_EQ(c->PrintNormal(PTR_S_SLIP, "TURNED\n", &ext), OPOS_SUCCESS) << ext;
-    store->SetPropertyNumber(kSlpPrintSide, 2, kSlip, 1);
+    store->SetPropertyNumber(PIDXPtr_SlpPrintSide, 2, kSlip, 1);
     ext = -1;
     EXPECT_EQ(c->RotatePrint(PTR_S_SLIP, 1, &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_WRONG_MODE) << "the sideways block";
@@ -249,7 +247,7 @@ TEST_F(InkjetSlip, TheOtherSideIsRefusedBeforeItIsAdded)
     EXPECT_EQ(c->PrintBarCode(PTR_S_SLIP, "12345678901", PTR_BCS_UPCA, 50, 2, -2, -11, &ext),
               OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_WRONG_MODE) << "the barcode";
-    store->SetPropertyNumber(kSlpPrintSide, 1, kSlip, 1);
+    store->SetPropertyNumber(PIDXPtr_SlpPrintSide, 1, kSlip, 1);
     EXPECT_EQ(c->RotatePrint(PTR_S_SLIP, 1, &ext), OPOS_SUCCESS) << ext;
     EXPECT_TRUE(fake->writes().empty()) << "collected, not printed";
 }
@@ -258,7 +256,7 @@ TEST_F(InkjetSlip, TheOtherSideIsRefusedBeforeItIsAdded)
 TEST_F(InkjetSlip, DirectIo121ChangesThePrintSideByIndex)
 {
     Answer(std::string("\x37:\x02\x00", 4));
-    store->SetPropertyNumber(kSlpPrintSide, 1, kSlip, 1);
+    store->SetPropertyNumber(PIDXPtr_SlpPrintSide, 1, kSlip, 1);
     LONG data = 2, ext = -1, rc = -1;
     OnTheClock([&] { rc = c->DirectIO(121, &data, nullptr, &ext); });
     EXPECT_EQ(rc, OPOS_E_ILLEGAL);
@@ -381,20 +379,20 @@ TEST_F(InkjetControl, TheG9666sIdentityAndItsCapabilityText)
         LONG model = -5, ext = -1, rc = -1;
         OnTheClock([&] { rc = c->VerifyDevice(&model, &ext); });
         ASSERT_EQ(rc, OPOS_SUCCESS) << ext;
-        EXPECT_EQ(store->GetPropertyNumber(kCapSlpBothSidesPrint, kSlip, 1), row.bothSides);
+        EXPECT_EQ(store->GetPropertyNumber(PIDXPtr_CapSlpBothSidesPrint, kSlip, 1), row.bothSides);
         EXPECT_EQ(store->GetPropertyString(1008006, -1, 1), row.typefaces);
     }
     // Another model's id: the claim's device check fails before anything is taken from item 14.
     auto* c = Make<CPtrG9666Ctl>();
     store->SetPropertyNumber(pid::InfoKind, 2, -1, 1);
     store->SetPropertyNumber(pid::ModelId, 67, -1, 1);
-    store->SetPropertyNumber(kCapSlpBothSidesPrint, 1, kSlip, 1);
+    store->SetPropertyNumber(PIDXPtr_CapSlpBothSidesPrint, 1, kSlip, 1);
     fake->script(std::string("\x1D\x49\x01", 3), std::string("\x47\x0F\x41", 3));
     LONG model = -5, ext = -1, rc = -1;
     OnTheClock([&] { rc = c->VerifyDevice(&model, &ext); });
     EXPECT_EQ(rc, OPOS_E_ILLEGAL);
     EXPECT_NE(ext, 0);
-    EXPECT_EQ(store->GetPropertyNumber(kCapSlpBothSidesPrint, kSlip, 1), 1);
+    EXPECT_EQ(store->GetPropertyNumber(PIDXPtr_CapSlpBothSidesPrint, kSlip, 1), 1);
 }
 
 // A shared QV-G9222's preparation checks the identity as the claim does: the double-byte code page
@@ -412,7 +410,7 @@ TEST_F(InkjetControl, APreparedPrintersCodePageAndSides)
         store->SetPropertyNumber(pid::ModelId, 67, -1, 1);
         store->SetPropertyNumber(8548, 11, -1, 1);   // CapCharacterSet: multilingual
         store->SetPropertyString(1008001, u"437,932", -1, 1);
-        store->SetPropertyNumber(kCapSlpBothSidesPrint, 0, kSlip, 1);
+        store->SetPropertyNumber(PIDXPtr_CapSlpBothSidesPrint, 0, kSlip, 1);
         fake->script(std::string("\x1D\x49\x01", 3), std::string("\x43\x0F\x41", 3));
         fake->script(std::string("\x1D\x49\x04", 3), std::string(1, '\0'));
         std::string texts;
@@ -425,7 +423,7 @@ TEST_F(InkjetControl, APreparedPrintersCodePageAndSides)
         OnTheClock([&] { rc = parts->VerifyDevice(&model, &ext); });
         ASSERT_EQ(rc, OPOS_SUCCESS) << ext;
         EXPECT_EQ(store->GetPropertyString(1008001, -1, 1), row.list);
-        EXPECT_EQ(store->GetPropertyNumber(kCapSlpBothSidesPrint, kSlip, 1), 1);
+        EXPECT_EQ(store->GetPropertyNumber(PIDXPtr_CapSlpBothSidesPrint, kSlip, 1), 1);
     }
 }
 
@@ -436,7 +434,7 @@ TEST_F(InkjetControl, ASlipRotationKeepsToItsSide)
     auto* c = Make();
     store->SetPropertyNumber(8528, 1, kSlip, 1);   // the slip prints turned right, not left
     store->SetPropertyNumber(8524, 0, kSlip, 1);
-    store->SetPropertyNumber(kSlpPrintSide, 0, kSlip, 1);
+    store->SetPropertyNumber(PIDXPtr_SlpPrintSide, 0, kSlip, 1);
     printerkit::CPtrBaseRotate* rotate = c->Rotate(kSlip);
     ASSERT_NE(rotate, nullptr);
     const CStringEx line(reinterpret_cast<const BYTE*>("A\n"), 2);
@@ -449,12 +447,12 @@ TEST_F(InkjetControl, ASlipRotationKeepsToItsSide)
     rotate->SetRotation(257);
     EXPECT_EQ(rotate->Flush(out), OPOS_E_ILLEGAL) << "nothing collected";
     EXPECT_EQ(rotate->AddPrintData(line), OPOS_SUCCESS);
-    store->SetPropertyNumber(kSlpPrintSide, 1, kSlip, 1);
+    store->SetPropertyNumber(PIDXPtr_SlpPrintSide, 1, kSlip, 1);
     EXPECT_EQ(rotate->AddPrintData(line), OPOS_SUCCESS) << "side 0 was side 1";
-    store->SetPropertyNumber(kSlpPrintSide, 2, kSlip, 1);
+    store->SetPropertyNumber(PIDXPtr_SlpPrintSide, 2, kSlip, 1);
     EXPECT_EQ(rotate->AddPrintData(line), OPOS_E_ILLEGAL);
     EXPECT_EQ(rotate->Flush(out), OPOS_E_ILLEGAL) << "not on the other side";
-    store->SetPropertyNumber(kSlpPrintSide, 1, kSlip, 1);
+    store->SetPropertyNumber(PIDXPtr_SlpPrintSide, 1, kSlip, 1);
     ASSERT_EQ(rotate->Flush(out), OPOS_SUCCESS);
     EXPECT_FALSE(out.empty());
 }
@@ -557,7 +555,7 @@ TEST_F(InkjetControl, InstallationOptionsAtOpen)
         auto* c = Make();
         c->Options()->SetOption(27, row.option, 0);
         ASSERT_EQ(c->Open("POSPrinter", "L1", nullptr), OPOS_SUCCESS);
-        EXPECT_EQ(store->GetPropertyNumber(kCapSlpBothSidesPrint, kSlip, 1), row.bothSides);
+        EXPECT_EQ(store->GetPropertyNumber(PIDXPtr_CapSlpBothSidesPrint, kSlip, 1), row.bothSides);
     }
     struct Ocrb {
         LONG option;

@@ -38,7 +38,6 @@ using namespace posprinterlegacy;
 using iocore::fake::FakePrinter;
 
 const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\L1";
-constexpr LONG kSlpPrintSide = 8042;
 
 std::string text(const CStringEx& b) { return std::string(b.begin(), b.end()); }
 CStringEx bytes(const std::string& s) { return CStringEx(s.data(), static_cast<int>(s.size())); }
@@ -297,7 +296,8 @@ TEST_F(InkjetParts, ASlipWithItsSideReportedIsFedBeforeSlipOutput)
     const std::string feed("\x1B\x3D\x01\x1D\x28\x47\x02\x00\x54\x01", 10);
     io->NotifyEvent(CPtrG9kIO::kNotifyNewPosition, nullptr, 0);
     EXPECT_EQ(store->GetPropertyNumber(stid::SlipSideToFeed, 1, 1), 1);
-    EXPECT_EQ(store->GetPropertyNumber(kSlpPrintSide, 1, 1), 1) << "one side only without CapSlpBothSidesPrint";
+    EXPECT_EQ(store->GetPropertyNumber(PIDXPtr_SlpPrintSide, 1, 1), 1)
+        << "one side only without CapSlpBothSidesPrint";
     LONG ext = 0;
     OnTheClock([&] { EXPECT_EQ(Send("SET", 1, printerkit::PtrControl::SettingOnly, &ext), OPOS_SUCCESS); });
     OnTheClock([&] { EXPECT_EQ(Send("REC", 0, 0, &ext), OPOS_SUCCESS); });
@@ -319,7 +319,7 @@ TEST_F(InkjetParts, ASlipWithItsSideReportedIsFedBeforeSlipOutput)
     // Both sides: the new position is the back until the state says otherwise.
     store->SetPropertyNumber(8555, 1, 1, 1);
     io->NotifyEvent(CPtrG9kIO::kNotifyNewPosition, nullptr, 0);
-    EXPECT_EQ(store->GetPropertyNumber(kSlpPrintSide, 1, 1), 2);
+    EXPECT_EQ(store->GetPropertyNumber(PIDXPtr_SlpPrintSide, 1, 1), 2);
 }
 
 // Output at the line start behind a partial line ends that line with the family's 111.
@@ -504,7 +504,7 @@ TEST(InkjetTransaction, TheFirstPieceFixesTheSide)
     t.SetControl(CPtrTransaction::kNormal);
     t.SetControl(CPtrTransaction::kTransaction);
     record.Control = printerkit::PtrControl::SettingOnly;
-    store.SetPropertyNumber(kSlpPrintSide, 2, 1, 1);
+    store.SetPropertyNumber(PIDXPtr_SlpPrintSide, 2, 1, 1);
     EXPECT_EQ(t.AddData(bytes("S"), record), OPOS_SUCCESS);
     EXPECT_EQ(t.RecordedSide(), 2);
     EXPECT_EQ(t.GetDataForSide(out, 1), OPOS_SUCCESS);
