@@ -14,6 +14,7 @@
 #include "platform/base/Thread.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/control/CPtrUpdateProgress.h"
+#include "printerkit/assembly/PartAssembly.h"
 #include "printerkit/parts/CPtrIO.h"
 #include "printerkit/parts/FirmwareUpdate.h"
 #include "printerkit/parts/TrustedLibrary.h"
@@ -119,11 +120,7 @@ LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string& fileName, LONG* re
         StartFirmwareThread(&CPtrCommonCtl::RunDeviceRestart);
         return fail(ext, OPOS_E_FAILURE, 0);
     }
-    LONG value = 0;
-    const std::u16string file = plat::decode(CP_ACP, fileName);
-    const LONG r = object->Compare(file.c_str(), &value, ext);
-    delete object;
-    if (r == OPOS_SUCCESS && result) *result = value;
+    const LONG r = printerkit::CompareWithFirmwareObject(object, fileName, result, ext);
 
     LONG reinitExt = 0;
     if (const LONG r2 = ReinitializeDevice(&reinitExt); r2 != OPOS_SUCCESS) {
@@ -184,25 +181,15 @@ void CPtrCommonCtl::RunDeviceRestart()
 
 printerkit::FirmwareWorker CPtrCommonCtl::FirmwareWorkerSteps(bool afterUpdate)
 {
-    printerkit::FirmwareWorker w;
-    w.stop = m_threadStop.get();
-    w.busy = m_firmwareBusy.get();
-    w.takeBack = [this, afterUpdate] {
+    using Common = printerkit::CommonPartSteps<CPtrCommonCtl>;
+    return Common::FirmwareWorkerSteps(*this, m_threadStop.get(), [this, afterUpdate] {
         LONG ext = 0;
         if (ReinitializeDevice(&ext) != OPOS_SUCCESS) return false;
         MarkSettingsStale();
         // After a compare the preparation was resumed when the thread started.
         if (afterUpdate) ResumePreparationAfterFirmware();
         return true;
-    };
-    // The statistics take their port back also when the printer did not come back or the thread
-    // was stopped.
-    w.finish = [this] {
-        if (m_statistics) m_statistics->PortOpen();
-    };
-    w.statusUpdate = [this](LONG status) { QueueOposEvent(kEventStatusUpdate, status, 0, 0, u""); };
-    w.report = [this](LONG result, LONG extended) { ReportFirmwareResult(result, extended); };
-    return w;
+    });
 }
 
 // ---- giving the printer up and claiming it again

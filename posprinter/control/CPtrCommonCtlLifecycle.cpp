@@ -6,6 +6,7 @@
 #include "printerkit/parts/PtrStatisticsIds.h"
 #include "posprinter/devcore/CoreA.h"
 
+#include "printerkit/assembly/PartAssembly.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Thread.h"
@@ -240,20 +241,9 @@ LONG CPtrCommonCtl::Release(LONG* ext)
         if (m_preparation) m_preparation->Stop(0);
         m_prepared = 0;
     }
-    SetProperty(PIDX_DeviceEnabled, 0);
-    SetProperty(PIDX_Claimed, 0);
-    if (!m_io) {
-        ResetEvent(m_releasing.get());
-        return OPOS_E_ILLEGAL;
-    }
-    if (CPtrBaseSetting* setting = m_io->GetSetting()) setting->InvalidateAll();
-    m_io->RemoveOutput(1, -1);
-    m_io->Release();
-    if (m_state) {
-        m_state->Release();
-        m_state->DisableInitialized();
-    }
+    const LONG released = printerkit::CommonPartSteps<CPtrCommonCtl>::ReleasePortAndState(*this);
     ResetEvent(m_releasing.get());
+    if (released != OPOS_SUCCESS) return released;
     if (m_claimSetup == 1 && m_statistics) m_statistics->ExitStatistics();
     m_claimed = 0;
     return OPOS_SUCCESS;

@@ -13,6 +13,7 @@
 #include "platform/base/Thread.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter2/control/CPtrUpdateProgress.h"
+#include "printerkit/assembly/PartAssembly.h"
 #include "printerkit/parts/CPtrIO.h"
 #include "printerkit/parts/FirmwareUpdate.h"
 
@@ -101,11 +102,7 @@ LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string& fileName, LONG* re
         StartFirmwareWorker(&CPtrCommonCtl::FirmwareResumeWorker);
         return fail(ext, OPOS_E_FAILURE, 0);
     }
-    LONG value = 0;
-    const std::u16string file = plat::decode(CP_ACP, fileName);
-    const LONG r = object->Compare(file.c_str(), &value, ext);
-    delete object;
-    if (r == OPOS_SUCCESS && result) *result = value;
+    const LONG r = printerkit::CompareWithFirmwareObject(object, fileName, result, ext);
 
     LONG resumeExt = 0;
     if (const LONG resumed = ResumeDevice(&resumeExt); resumed != OPOS_SUCCESS) {
@@ -167,25 +164,15 @@ void CPtrCommonCtl::JoinFirmwareWorker() { printerkit::JoinFirmwareWorker(m_firm
 
 printerkit::FirmwareWorker CPtrCommonCtl::FirmwareWorkerSteps(bool afterUpdate)
 {
-    printerkit::FirmwareWorker w;
-    w.stop = m_stop.get();
-    w.busy = m_firmwareBusy.get();
-    w.takeBack = [this, afterUpdate] {
+    using Common = printerkit::CommonPartSteps<CPtrCommonCtl>;
+    return Common::FirmwareWorkerSteps(*this, m_stop.get(), [this, afterUpdate] {
         LONG ext = 0;
         if (ResumeDevice(&ext) != OPOS_SUCCESS) return false;
         RequestSettingsResend();
         // After a compare the preparation was resumed when the worker started.
         if (afterUpdate) resumePreparation(m_standAlone, m_preparation.get());
         return true;
-    };
-    // The statistics take their port back also when the printer did not come back or the worker
-    // was stopped.
-    w.finish = [this] {
-        if (m_statistics) m_statistics->PortOpen();
-    };
-    w.statusUpdate = [this](LONG status) { QueueOposEvent(kEventStatusUpdate, status, 0, 0, u""); };
-    w.report = [this](LONG result, LONG extended) { ReportFirmwareResult(result, extended); };
-    return w;
+    });
 }
 
 void CPtrCommonCtl::UpdateFirmwareWorker()

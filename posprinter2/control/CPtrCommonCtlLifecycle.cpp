@@ -7,6 +7,7 @@
 #include "posprinter2/control/StatisticsIds.h"
 #include "posprinter2/output/CPtrCommonStateRealtime.h"
 #include "posprinter2/output/CPtrServicePreparationParts.h"
+#include "printerkit/assembly/PartAssembly.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Strings.h"
@@ -198,20 +199,9 @@ LONG CPtrCommonCtl::Release(LONG* ext)
         if (m_preparation) m_preparation->Stop(0);
         m_preparationRunning = 0;
     }
-    SetProperty(PIDX_DeviceEnabled, 0);
-    SetProperty(PIDX_Claimed, 0);
-    if (!m_io) {
-        ResetEvent(m_releasing.get());
-        return OPOS_E_ILLEGAL;
-    }
-    if (printerkit::CPtrBaseSetting* setting = m_io->GetSetting()) setting->InvalidateAll();
-    m_io->RemoveOutput(kRemoveAllOutput, -1);
-    m_io->Release();
-    if (m_state) {
-        m_state->Release();
-        m_state->DisableInitialized();
-    }
+    const LONG released = printerkit::CommonPartSteps<CPtrCommonCtl>::ReleasePortAndState(*this);
     ResetEvent(m_releasing.get());
+    if (released != OPOS_SUCCESS) return released;
     ResetEvent(m_stop.get());
     if (m_standAlone) ExitStatistics();
     m_claimed = 0;

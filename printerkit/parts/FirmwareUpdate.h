@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/base/Types.h"
+#include "platform/base/Strings.h"
 #include "platform/base/Sync.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/devcore/CPtrBaseState.h"
@@ -101,6 +102,19 @@ RetryEnd RetryUntilBound(HANDLE stop, DWORD everyMs, DWORD boundMs, const std::f
 // given up: 106/10002 without a state, the state's own error and condition (all stations), and
 // 106/10002 for a receipt that is offline or off-offline or a state not yet initialised.
 LONG CheckFirmwareState(CPtrBaseState* state, LONG* ext);
+
+// A compare on the library's firmware object, which it deletes: the object's result, with the
+// compare result in *result when it succeeded.
+template <typename Object>
+LONG CompareWithFirmwareObject(Object* object, const std::string& fileName, LONG* result, LONG* ext)
+{
+    LONG value = 0;
+    const std::u16string file = plat::decode(CP_ACP, fileName);
+    const LONG r = object->Compare(file.c_str(), &value, ext);
+    delete object;
+    if (r == plat::opos::OPOS_SUCCESS && result) *result = value;
+    return r;
+}
 
 // The printer given up for the firmware library once the recovery worker ended: the queued events
 // and the port's outputs dropped, every setting to be sent again, the port and the state released
