@@ -69,17 +69,9 @@ LONG CPtrCommonCtl::StartFirmwareObject(CFirmwareObject** object, CPtrUpdateProg
 
 LONG CPtrCommonCtl::CheckFirmwareStart(const std::string& fileName, LONG* ext)
 {
-    if (!printerkit::FirmwareFileReadable(fileName)) return fail(ext, OPOS_E_NOEXIST, 0);
-    if (const LONG r = printerkit::CheckFirmwareState(m_state, ext); r != OPOS_SUCCESS) return r;
-    if (Property(PIDX_State) != OPOS_S_IDLE || IsSharedJournalBusy()) return fail(ext, OPOS_E_BUSY, 0);
-    if (m_claimSetup != 1 && m_preparation) m_preparation->Suspend(kAllCategories);
-    if (m_statistics) m_statistics->PortClose();
-    LONG mode = 0;
-    if (!m_io || m_io->GetPortProperty(CSoPort::PropFirmwareMode, &mode) != OPOS_SUCCESS || mode != 1) {
-        ResumeAfterFirmware();
-        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
-    }
-    return OPOS_SUCCESS;
+    using Common = printerkit::CommonPartSteps<CPtrCommonCtl>;
+    return Common::CheckFirmwareStart<&CPtrCommonCtl::IsSharedJournalBusy>(*this, fileName, m_claimSetup != 1,
+                                                                           ext);
 }
 
 void CPtrCommonCtl::ResumeAfterFirmware()

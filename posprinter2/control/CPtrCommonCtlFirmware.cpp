@@ -55,17 +55,8 @@ LONG CPtrCommonCtl::CheckFirmwareEntry(LONG capability, const std::string& fileN
     if (m_familyOutputMode != 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
     if (capability == PIDX_CapCompareFirmwareVersion && !m_firmwareLibrary)
         return fail(ext, OPOS_E_FAILURE, 0);
-    if (!printerkit::FirmwareFileReadable(fileName)) return fail(ext, OPOS_E_NOEXIST, 0);
-    if (const LONG r = printerkit::CheckFirmwareState(m_state, ext); r != OPOS_SUCCESS) return r;
-    if (Property(PIDX_State) != OPOS_S_IDLE || IsJournalBusy()) return fail(ext, OPOS_E_BUSY, 0);
-    if (!m_standAlone && m_preparation) m_preparation->Suspend(kAllCategories);
-    if (m_statistics) m_statistics->PortClose();
-    LONG mode = 0;
-    if (!m_io || m_io->GetPortProperty(CSoPort::PropFirmwareMode, &mode) != OPOS_SUCCESS || mode != 1) {
-        ResumeAfterFirmware();
-        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
-    }
-    return OPOS_SUCCESS;
+    using Common = printerkit::CommonPartSteps<CPtrCommonCtl>;
+    return Common::CheckFirmwareStart<&CPtrCommonCtl::IsJournalBusy>(*this, fileName, !m_standAlone, ext);
 }
 
 void CPtrCommonCtl::ResumeAfterFirmware()

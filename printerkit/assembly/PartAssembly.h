@@ -16,6 +16,7 @@
 #include "platform/base/Sync.h"
 #include "platform/base/Types.h"
 #include "platform/opos/OposConstants.h"
+#include "printerkit/devcore/DevicePort.h"
 #include "printerkit/factories/BitmapRegistration.h"
 #include "printerkit/parts/FirmwareUpdate.h"
 
@@ -73,6 +74,8 @@ template <typename Ctl> struct CommonPartSteps {
     static constexpr LONG kOptionLogType = 21, kOptionLogMax = 22, kOptionLogFile = 1000;
     // The port part's outputs of every kind; the OPOS event kind of a status update.
     static constexpr LONG kRemoveAllOutput = 1, kEventStatusUpdate = 16;
+    // The device preparation's categories, all of them.
+    static constexpr LONG kAllCategories = -1;
 
     static bool Rcmd(Ctl& c, const std::u16string&)
     {
@@ -281,6 +284,37 @@ template <typename Ctl> struct CommonPartSteps {
         w.statusUpdate = [&c](LONG status) { c.QueueOposEvent(kEventStatusUpdate, status, 0, 0, u""); };
         w.report = [&c](LONG result, LONG extended) { c.ReportFirmwareResult(result, extended); };
         return w;
+    }
+
+    // The checks both firmware operations make before the printer is given up, after the
+    // service's own: the file (109 unless a regular file opens), the state (CheckFirmwareState),
+    // the device idle and the journal side not busy by the control's query of that name in its
+    // service (the parameter; 113 otherwise); then the device preparation suspended (when
+    // suspendPreparation) and the statistics port closed, and the port's firmware mode (106 with
+    // 10010 after the control's ResumeAfterFirmware when the port is not in it).
+    template <auto journalBusy>
+    static LONG CheckFirmwareStart(Ctl& c, const std::string& fileName, bool suspendPreparation, LONG* ext)
+    {
+        using namespace plat::opos;
+        if (!FirmwareFileReadable(fileName)) {
+            *ext = 0;
+            return OPOS_E_NOEXIST;
+        }
+        if (const LONG r = CheckFirmwareState(c.m_state, ext); r != OPOS_SUCCESS) return r;
+        if (c.Property(PIDX_State) != OPOS_S_IDLE || (c.*journalBusy)()) {
+            *ext = 0;
+            return OPOS_E_BUSY;
+        }
+        if (suspendPreparation && c.m_preparation) c.m_preparation->Suspend(kAllCategories);
+        if (c.m_statistics) c.m_statistics->PortClose();
+        LONG mode = 0;
+        if (!c.m_io || c.m_io->GetPortProperty(CSoPort::PropFirmwareMode, &mode) != OPOS_SUCCESS ||
+            mode != 1) {
+            c.ResumeAfterFirmware();
+            *ext = OPOS_EX_WRONG_MODE;
+            return OPOS_E_ILLEGAL;
+        }
+        return OPOS_SUCCESS;
     }
 
     // SetBitmap's hooks over the control: the kit's registration on the control's bitmap
