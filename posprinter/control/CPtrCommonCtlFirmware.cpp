@@ -32,8 +32,6 @@ constexpr LONG kDirectIOOff = 102, kDirectIOOn = 103;
 constexpr LONG kClaimMs = 1000;
 constexpr DWORD kRecoveryStopMs = 50;
 
-bool isSet(HANDLE event) { return event && WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
-
 LONG fail(LONG* ext, LONG rc, LONG extended)
 {
     *ext = extended;
@@ -95,8 +93,8 @@ void CPtrCommonCtl::MarkSettingsStale()
 
 LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string& fileName, LONG* result, LONG* ext)
 {
-    *ext = 0;
-    if (isSet(m_firmwareBusy.get())) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    if (const LONG r = printerkit::RefuseWhileFirmwareBusy(m_firmwareBusy.get(), ext); r != OPOS_SUCCESS)
+        return r;
     printerkit::FirmwareBusyMark busy(m_firmwareBusy.get());
     if (!Property(PIDX_CapCompareFirmwareVersion)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (!m_firmwareLibrary) return fail(ext, OPOS_E_FAILURE, 0);
@@ -128,8 +126,8 @@ LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string& fileName, LONG* re
 
 LONG CPtrCommonCtl::UpdateFirmware(const std::string& fileName, LONG* ext)
 {
-    *ext = 0;
-    if (isSet(m_firmwareBusy.get())) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    if (const LONG r = printerkit::RefuseWhileFirmwareBusy(m_firmwareBusy.get(), ext); r != OPOS_SUCCESS)
+        return r;
     printerkit::FirmwareBusyMark busy(m_firmwareBusy.get());
     if (!Property(PIDX_CapUpdateFirmware)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (const LONG r = CheckFirmwareStart(fileName, ext); r != OPOS_SUCCESS) return r;

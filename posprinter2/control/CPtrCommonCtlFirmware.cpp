@@ -30,8 +30,6 @@ constexpr LONG kAllCategories = -1;
 constexpr LONG kDirectIOOff = 102;
 constexpr DWORD kRecoveryStopMs = 50;
 
-bool isSet(HANDLE event) { return event && WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
-
 LONG fail(LONG* ext, LONG rc, LONG extended)
 {
     *ext = extended;
@@ -75,8 +73,8 @@ void CPtrCommonCtl::RequestSettingsResend()
 
 LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string& fileName, LONG* result, LONG* ext)
 {
-    *ext = 0;
-    if (isSet(m_firmwareBusy.get())) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    if (const LONG r = printerkit::RefuseWhileFirmwareBusy(m_firmwareBusy.get(), ext); r != OPOS_SUCCESS)
+        return r;
     printerkit::FirmwareBusyMark busy(m_firmwareBusy.get());
     if (const LONG r = CheckFirmwareEntry(PIDX_CapCompareFirmwareVersion, fileName, ext); r != OPOS_SUCCESS)
         return r;
@@ -108,8 +106,8 @@ LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string& fileName, LONG* re
 
 LONG CPtrCommonCtl::UpdateFirmware(const std::string& fileName, LONG* ext)
 {
-    *ext = 0;
-    if (isSet(m_firmwareBusy.get())) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    if (const LONG r = printerkit::RefuseWhileFirmwareBusy(m_firmwareBusy.get(), ext); r != OPOS_SUCCESS)
+        return r;
     printerkit::FirmwareBusyMark busy(m_firmwareBusy.get());
     if (const LONG r = CheckFirmwareEntry(PIDX_CapUpdateFirmware, fileName, ext); r != OPOS_SUCCESS) return r;
     // As for the compare: no update starts on a printer that could not be given up.

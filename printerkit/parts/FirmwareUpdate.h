@@ -46,6 +46,16 @@ private:
     bool m_handedOn = false;
 };
 
+// The start of a firmware operation: *ext 0, then 0 unless another operation holds the
+// firmware-busy event, which refuses this one with 106 and the not-ready code.
+inline LONG RefuseWhileFirmwareBusy(HANDLE busy, LONG* ext)
+{
+    *ext = 0;
+    if (!busy || WaitForSingleObject(busy, 0) != WAIT_OBJECT_0) return plat::opos::OPOS_SUCCESS;
+    *ext = plat::opos::OPOS_EX_NOT_READY;
+    return plat::opos::OPOS_E_ILLEGAL;
+}
+
 // The library's per-mille progress as a status update 2100 + 10 x (p / 100): the update for a
 // new step above last (which it becomes), or 0 when there is none. 2200 never comes from here:
 // the end is the service's to report.
