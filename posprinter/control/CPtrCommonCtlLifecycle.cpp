@@ -181,12 +181,8 @@ LONG CPtrCommonCtl::Close()
 
 LONG CPtrCommonCtl::Claim(LONG timeout, LONG* ext)
 {
-    *ext = 0;
-    if (timeout < -1) {
-        *ext = badArgument(1);
-        return OPOS_E_ILLEGAL;
-    }
-    if (!m_io) return OPOS_E_ILLEGAL;
+    using Common = printerkit::CommonPartSteps<CPtrCommonCtl>;
+    if (const LONG checked = Common::CheckClaim(*this, timeout, ext); checked != OPOS_SUCCESS) return checked;
     const LONG r = m_io->Claim(timeout);
     if (r == OPOS_E_ILLEGAL) {
         *ext = OPOS_EX_PORT_CLAIM_REFUSED;
@@ -214,13 +210,8 @@ LONG CPtrCommonCtl::Claim(LONG timeout, LONG* ext)
 
 LONG CPtrCommonCtl::Release(LONG* ext)
 {
-    *ext = 0;
-    SetEvent(m_releasing.get());
-    LONG r = ClearOutput(ext);
-    if (r != OPOS_SUCCESS) {
-        ResetEvent(m_releasing.get());
-        return r;
-    }
+    using Common = printerkit::CommonPartSteps<CPtrCommonCtl>;
+    if (const LONG r = Common::ClearForRelease(*this, ext); r != OPOS_SUCCESS) return r;
     SetEvent(m_threadStop.get());
     {
         // Every wait of the recovery thread ends on the stop event: the join is short.
@@ -241,7 +232,7 @@ LONG CPtrCommonCtl::Release(LONG* ext)
         if (m_preparation) m_preparation->Stop(0);
         m_prepared = 0;
     }
-    const LONG released = printerkit::CommonPartSteps<CPtrCommonCtl>::ReleasePortAndState(*this);
+    const LONG released = Common::ReleasePortAndState(*this);
     ResetEvent(m_releasing.get());
     if (released != OPOS_SUCCESS) return released;
     if (m_claimSetup == 1 && m_statistics) m_statistics->ExitStatistics();

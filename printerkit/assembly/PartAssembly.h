@@ -251,6 +251,29 @@ template <typename Ctl> struct CommonPartSteps {
         Release(c.m_property, [&](auto* p) { f.ReleaseProperty(p); });
     }
 
+    // Claim's checks before the port is asked: *ext 0, then 0, or 106 with a bad argument 1 for a
+    // timeout below -1 (OPOS's -1 waits for ever), and 106 for a control without a port.
+    static LONG CheckClaim(Ctl& c, LONG timeout, LONG* ext)
+    {
+        *ext = 0;
+        if (timeout < -1) {
+            *ext = plat::opos::badArgument(1);
+            return plat::opos::OPOS_E_ILLEGAL;
+        }
+        return c.m_io ? plat::opos::OPOS_SUCCESS : plat::opos::OPOS_E_ILLEGAL;
+    }
+
+    // Release's start: *ext 0, the releasing mark set and the output cleared by the control's
+    // ClearOutput, whose failure ends the release with the mark reset.
+    static LONG ClearForRelease(Ctl& c, LONG* ext)
+    {
+        *ext = 0;
+        SetEvent(c.m_releasing.get());
+        const LONG r = c.ClearOutput(ext);
+        if (r != plat::opos::OPOS_SUCCESS) ResetEvent(c.m_releasing.get());
+        return r;
+    }
+
     // Release's end over the port and the state: the device neither enabled nor claimed, the
     // port's settings to be sent again, its outputs dropped, the port and the state given up. 106
     // when the control has no port.
