@@ -48,22 +48,6 @@ CPtrCommonCtl::CPtrCommonCtl(CSoBase* service, ::CSoProperty* propertyTemplate, 
 
 CPtrCommonCtl::~CPtrCommonCtl() { CPtrCommonCtl::ExitClass(); }
 
-LONG CPtrCommonCtl::NotSupported(LONG* ext)
-{
-    if (ext) *ext = OPOS_EX_NOT_SUPPORTED;
-    return OPOS_E_ILLEGAL;
-}
-
-LONG CPtrCommonCtl::Property(LONG id, LONG station) const
-{
-    return m_property ? m_property->GetPropertyNumber(id, station, 1) : 0;
-}
-
-void CPtrCommonCtl::SetProperty(LONG id, LONG value, LONG station)
-{
-    if (m_property) m_property->SetPropertyNumber(id, value, station, 1);
-}
-
 CPtrTransaction* CPtrCommonCtl::TransactionPart(LONG stationIndex) const
 {
     return stationIndex >= 0 && stationIndex <= 2 ? m_transaction[static_cast<size_t>(stationIndex)]
@@ -145,16 +129,8 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
              return true;
          }},
         {"journal share",
-         [](CPtrCommonCtl& c, const Key&) {
-             if (c.m_shareFactory) return true;
-             if (!(c.m_shareFactory = c.m_factory->CreateShareInfoFactory())) return false;
-             const std::u16string shareName = c.m_property->GetDeviceName();
-             c.m_coreShare = devcore::CreateShare(c.m_shareFactory, shareName);
-             c.m_coreStore = devcore::CreateStore(c.m_shareFactory, shareName);
-             c.m_journalShare = devcore::BindShare(c.m_coreShare);
-             c.m_journalStore = devcore::BindStore(c.m_coreStore);
-             return true;
-         }},
+         &Common::JournalShare<&devcore::CreateShare, &devcore::CreateStore, &devcore::BindShare,
+                               &devcore::BindStore>},
     };
     static constexpr printerkit::AssemblyStep<CPtrCommonCtl> kOutput[] = {
         {"port",
@@ -242,6 +218,7 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
 
 void CPtrCommonCtl::ExitClass()
 {
+    using Common = printerkit::CommonPartSteps<CPtrCommonCtl>;
     OnExitClassStart();
     CPtrBaseInstanceFactory* f = m_factory;
     if (!f) {
@@ -264,7 +241,7 @@ void CPtrCommonCtl::ExitClass()
     if (m_async) m_async->Stop();
     if (m_io) m_io->Close();
     releasePart(m_io, [&](CPtrIO* p) { f->ReleaseIO(p); });
-    printerkit::CommonPartSteps<CPtrCommonCtl>::ReleaseStoreParts(*this);
+    Common::ReleaseStoreParts(*this);
     for (CPtrRotate*& r : m_rotate) releasePart(r, [&](CPtrRotate* p) { f->ReleaseRotate(p); });
     for (CPtrTransaction*& t : m_transaction)
         releasePart(t, [&](CPtrTransaction* p) { f->ReleaseTransaction(p); });
@@ -279,26 +256,10 @@ void CPtrCommonCtl::ExitClass()
     m_threadRunning.reset();
     m_threadStop.reset();
     m_releasing.reset();
-    releasePart(m_options, [&](CPtrOptions* p) { f->ReleaseOptions(p); });
-    releasePart(m_statistics, [&](CPtrStatistics* p) { f->ReleaseStatistics(p); });
-    if (m_firmwareLibrary) {
-        FreeLibrary(m_firmwareLibrary);
-        m_firmwareLibrary = nullptr;
-    }
+    Common::ReleaseOptionsAndStatistics(*this);
     m_firmwareBusy.reset();
     m_ejState.reset();
-    if (m_shareFactory) {
-        delete m_journalShare;
-        delete m_journalStore;
-        m_journalShare = nullptr;
-        m_journalStore = nullptr;
-        if (m_coreShare) devcore::ReleaseShare(m_shareFactory, m_coreShare);
-        if (m_coreStore) devcore::ReleaseStore(m_shareFactory, m_coreStore);
-        m_coreShare = nullptr;
-        m_coreStore = nullptr;
-    }
-    releasePart(m_shareFactory, [&](CShareInfoFactory* p) { f->ReleaseShareInfoFactory(p); });
-    releasePart(m_property, [&](CPtrBaseProperty* p) { f->ReleaseProperty(p); });
+    Common::ReleaseShareAndStore<&devcore::ReleaseShare, &devcore::ReleaseStore>(*this);
     if (m_preparation && m_preparationFactory) devcore::ReleasePreparation(m_preparationFactory, m_deviceName);
     m_preparation = nullptr;
     releasePart(m_preparationParts,

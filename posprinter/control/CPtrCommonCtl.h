@@ -9,6 +9,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
+#include "printerkit/assembly/CommonCtlStore.h"
 #include "printerkit/devcore/CPtrBaseState.h"
 #include "printerkit/devcore/CPtrBaseProperty.h"
 #include "posprinter/devcore/CoreA.h"
@@ -37,7 +38,7 @@ namespace posprinter {
 
 class CPtrUpdateProgress;
 
-class CPtrCommonCtl : public CPtrBaseCtl, public CPtrStateOwner {
+class CPtrCommonCtl : public CPtrBaseCtl, public CPtrStateOwner, public printerkit::CommonCtlStore {
 public:
     // The name of the firmware library beside the service module.
     static constexpr const char* kFirmwareLibrary = "FirmwareLib2.so";
@@ -300,13 +301,9 @@ public:
     static constexpr DWORD kFirmwareRetryBoundMs = printerkit::kFirmwareRetryBoundMs;
 
 protected:
-    // 106 with 10006: the operation is not offered.
-    static LONG NotSupported(LONG* ext);
     // The symbols whose text a page does not count (the two-dimensional ones); families with
     // another set replace it.
     virtual bool PageSymbolWithoutText(LONG symbology) const;
-    LONG Property(LONG id, LONG station = -1) const;
-    void SetProperty(LONG id, LONG value, LONG station = -1);
     // Loads the firmware library beside the service module and checks it can start; false clears
     // the firmware capabilities.
     bool LoadFirmwareLibrary();
@@ -437,7 +434,6 @@ protected:
     friend struct printerkit::CommonPartSteps<CPtrCommonCtl>;
     LONG m_modelFlag = 0;
     LONG m_paperTypeFixed = 0;
-    CPtrBaseProperty* m_property = nullptr;
     CPtrBaseState* m_state = nullptr;
     CPtrCommonInfo* m_info = nullptr;
     // The service base's event queue, which the core's printer state fires on, and what the parts

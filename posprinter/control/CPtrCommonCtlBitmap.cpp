@@ -12,9 +12,11 @@
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/CPtrOptions.h"
 #include "printerkit/barcode/CPtrBaseBarcode.h"
+#include "printerkit/assembly/PartAssembly.h"
 #include "printerkit/bitmap/CPtrBaseBmp.h"
 #include "printerkit/bitmap/CPtrBmpNV.h"
 #include "printerkit/factories/BitmapRegistration.h"
+#include "printerkit/factories/MemoryBitmapChecks.h"
 #include "printerkit/factories/CPtrBitmapCreator.h"
 #include "printerkit/factories/CPtrNVInfo.h"
 #include "printerkit/factories/CPtrRegisteredBmpList.h"
@@ -114,24 +116,14 @@ LONG withMade(LONG rc, LONG extended, CPtrBaseBmp* made, LONG* ext, Use use)
 // SetBitmap's ways are the kit's; this service reads its own properties and counters, sends a
 // definition with its own ready checks and registers a picture the printer already keeps as any
 // other registration (freeing a download area the number held).
-class CPtrCommonCtl::BitmapHooks final : public printerkit::BitmapRegistrationHooks {
-public:
-    explicit BitmapHooks(CPtrCommonCtl& control)
-        : BitmapRegistrationHooks(*control.m_bitmapCreator, *control.m_registeredBitmaps, control.m_nvInfo,
-                                  control.m_property),
-          m_control(control)
-    {
-    }
+using CommonBitmapHooks =
+    printerkit::CommonPartSteps<CPtrCommonCtl>::BitmapHooks<&CPtrCommonCtl::QueryNvFreeSpace,
+                                                            &CPtrCommonCtl::QueryDownloadFreeSpace,
+                                                            &CPtrCommonCtl::DeleteDownloadImages>;
 
-    LONG QueryNvFree(LONG i, LONG* freeBytes, LONG* ext) override
-    {
-        return m_control.QueryNvFreeSpace(i, freeBytes, ext);
-    }
-    LONG QueryDownloadFree(LONG i, LONG* freeBytes, LONG* ext) override
-    {
-        return m_control.QueryDownloadFreeSpace(i, freeBytes, ext);
-    }
-    LONG DeleteDownload(LONG i, LONG* ext) override { return m_control.DeleteDownloadImages(i, ext); }
+class CPtrCommonCtl::BitmapHooks final : public CommonBitmapHooks {
+public:
+    using CommonBitmapHooks::CommonBitmapHooks;
     LONG RemoveNvImage(LONG i, LONG key, LONG* ext) override
     {
         if (const LONG rc = m_control.Setup().DeleteNvImages(i, key, ext); rc != 0) return rc;
@@ -176,9 +168,6 @@ public:
     {
         m_control.QueueOposEvent(COposEvent::DirectIO, kBitmapEvent, data, 0, text);
     }
-
-private:
-    CPtrCommonCtl& m_control;
 };
 
 LONG CPtrCommonCtl::PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height,
@@ -479,20 +468,8 @@ LONG CPtrCommonCtl::PrintBitmapObject(LONG i, CPtrBaseBmp& bitmap, LONG rotation
 LONG CPtrCommonCtl::CheckMemoryBitmapArgs(LONG station, const std::string&, LONG type, LONG, LONG, LONG* ext)
 {
     if (const LONG rc = CheckStationArgument(station, PTR_S_RECEIPT_SLIP, ext); rc != 0) return rc;
-    if (type != 1) {
-        *ext = OPOS_EPTR_BADFORMAT;
-        return OPOS_E_EXTENDED;
-    }
-    if (Property(stid::CapBitmap, CPtrMisc::StationToIndex(station)) == 0) {
-        *ext = OPOS_EX_NO_CAPABILITY;
-        return OPOS_E_ILLEGAL;
-    }
-    // The picture's bytes cannot be carried without a conversion from text.
-    if (Property(kBinaryConversion) == 0) {
-        *ext = badArgument(2);
-        return OPOS_E_ILLEGAL;
-    }
-    return 0;
+    return printerkit::CheckMemoryBitmapData(
+        type, Property(stid::CapBitmap, CPtrMisc::StationToIndex(station)), Property(kBinaryConversion), ext);
 }
 
 LONG CPtrCommonCtl::PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width,

@@ -14,6 +14,7 @@
 #include "platform/base/Thread.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/control/CPtrUpdateProgress.h"
+#include "printerkit/assembly/PartAssembly.h"
 #include "printerkit/parts/CPtrIO.h"
 #include "printerkit/parts/FirmwareUpdate.h"
 #include "printerkit/parts/TrustedLibrary.h"
@@ -27,8 +28,6 @@ namespace {
 constexpr LONG kEventStatusUpdate = 16;
 constexpr LONG kAllCategories = -1;
 constexpr DWORD kRecoveryStopMs = 50;
-
-bool isSet(HANDLE event) { return event && WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
 
 LONG fail(LONG* ext, LONG rc, LONG extended)
 {
@@ -65,17 +64,9 @@ LONG CPtrCommonCtl::StartFirmwareObject(CFirmwareObject** object, CPtrUpdateProg
 
 LONG CPtrCommonCtl::CheckFirmwareStart(const std::string& fileName, LONG* ext)
 {
-    if (!printerkit::FirmwareFileReadable(fileName)) return fail(ext, OPOS_E_NOEXIST, 0);
-    if (const LONG r = printerkit::CheckFirmwareState(m_state, ext); r != OPOS_SUCCESS) return r;
-    if (Property(PIDX_State) != OPOS_S_IDLE || IsSharedJournalBusy()) return fail(ext, OPOS_E_BUSY, 0);
-    if (m_claimSetup != 1 && m_preparation) m_preparation->Suspend(kAllCategories);
-    if (m_statistics) m_statistics->PortClose();
-    LONG mode = 0;
-    if (!m_io || m_io->GetPortProperty(CSoPort::PropFirmwareMode, &mode) != OPOS_SUCCESS || mode != 1) {
-        ResumeAfterFirmware();
-        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
-    }
-    return OPOS_SUCCESS;
+    using Common = printerkit::CommonPartSteps<CPtrCommonCtl>;
+    return Common::CheckFirmwareStart<&CPtrCommonCtl::IsSharedJournalBusy>(*this, fileName, m_claimSetup != 1,
+                                                                           ext);
 }
 
 void CPtrCommonCtl::ResumeAfterFirmware()
@@ -99,8 +90,8 @@ void CPtrCommonCtl::MarkSettingsStale()
 
 LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string& fileName, LONG* result, LONG* ext)
 {
-    *ext = 0;
-    if (isSet(m_firmwareBusy.get())) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    if (const LONG r = printerkit::RefuseWhileFirmwareBusy(m_firmwareBusy.get(), ext); r != OPOS_SUCCESS)
+        return r;
     printerkit::FirmwareBusyMark busy(m_firmwareBusy.get());
     if (!Property(PIDX_CapCompareFirmwareVersion)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (!m_firmwareLibrary) return fail(ext, OPOS_E_FAILURE, 0);
@@ -116,11 +107,7 @@ LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string& fileName, LONG* re
         StartFirmwareThread(&CPtrCommonCtl::RunDeviceRestart);
         return fail(ext, OPOS_E_FAILURE, 0);
     }
-    LONG value = 0;
-    const std::u16string file = plat::decode(CP_ACP, fileName);
-    const LONG r = object->Compare(file.c_str(), &value, ext);
-    delete object;
-    if (r == OPOS_SUCCESS && result) *result = value;
+    const LONG r = printerkit::CompareWithFirmwareObject(object, fileName, result, ext);
 
     LONG reinitExt = 0;
     if (const LONG r2 = ReinitializeDevice(&reinitExt); r2 != OPOS_SUCCESS) {
@@ -136,8 +123,8 @@ LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string& fileName, LONG* re
 
 LONG CPtrCommonCtl::UpdateFirmware(const std::string& fileName, LONG* ext)
 {
-    *ext = 0;
-    if (isSet(m_firmwareBusy.get())) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    if (const LONG r = printerkit::RefuseWhileFirmwareBusy(m_firmwareBusy.get(), ext); r != OPOS_SUCCESS)
+        return r;
     printerkit::FirmwareBusyMark busy(m_firmwareBusy.get());
     if (!Property(PIDX_CapUpdateFirmware)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (const LONG r = CheckFirmwareStart(fileName, ext); r != OPOS_SUCCESS) return r;
@@ -181,25 +168,15 @@ void CPtrCommonCtl::RunDeviceRestart()
 
 printerkit::FirmwareWorker CPtrCommonCtl::FirmwareWorkerSteps(bool afterUpdate)
 {
-    printerkit::FirmwareWorker w;
-    w.stop = m_threadStop.get();
-    w.busy = m_firmwareBusy.get();
-    w.takeBack = [this, afterUpdate] {
+    using Common = printerkit::CommonPartSteps<CPtrCommonCtl>;
+    return Common::FirmwareWorkerSteps(*this, m_threadStop.get(), [this, afterUpdate] {
         LONG ext = 0;
         if (ReinitializeDevice(&ext) != OPOS_SUCCESS) return false;
         MarkSettingsStale();
         // After a compare the preparation was resumed when the thread started.
         if (afterUpdate) ResumePreparationAfterFirmware();
         return true;
-    };
-    // The statistics take their port back also when the printer did not come back or the thread
-    // was stopped.
-    w.finish = [this] {
-        if (m_statistics) m_statistics->PortOpen();
-    };
-    w.statusUpdate = [this](LONG status) { QueueOposEvent(kEventStatusUpdate, status, 0, 0, u""); };
-    w.report = [this](LONG result, LONG extended) { ReportFirmwareResult(result, extended); };
-    return w;
+    });
 }
 
 // ---- giving the printer up and claiming it again

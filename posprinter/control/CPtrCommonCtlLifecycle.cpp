@@ -6,6 +6,7 @@
 #include "printerkit/parts/PtrStatisticsIds.h"
 #include "posprinter/devcore/CoreA.h"
 
+#include "printerkit/assembly/PartAssembly.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Thread.h"
@@ -171,12 +172,8 @@ LONG CPtrCommonCtl::Close()
 
 LONG CPtrCommonCtl::Claim(LONG timeout, LONG* ext)
 {
-    *ext = 0;
-    if (timeout < -1) {
-        *ext = badArgument(1);
-        return OPOS_E_ILLEGAL;
-    }
-    if (!m_io) return OPOS_E_ILLEGAL;
+    using Common = printerkit::CommonPartSteps<CPtrCommonCtl>;
+    if (const LONG checked = Common::CheckClaim(*this, timeout, ext); checked != OPOS_SUCCESS) return checked;
     const LONG r = m_io->Claim(timeout);
     if (r == OPOS_E_ILLEGAL) {
         *ext = OPOS_EX_PORT_CLAIM_REFUSED;
@@ -204,13 +201,8 @@ LONG CPtrCommonCtl::Claim(LONG timeout, LONG* ext)
 
 LONG CPtrCommonCtl::Release(LONG* ext)
 {
-    *ext = 0;
-    SetEvent(m_releasing.get());
-    LONG r = ClearOutput(ext);
-    if (r != OPOS_SUCCESS) {
-        ResetEvent(m_releasing.get());
-        return r;
-    }
+    using Common = printerkit::CommonPartSteps<CPtrCommonCtl>;
+    if (const LONG r = Common::ClearForRelease(*this, ext); r != OPOS_SUCCESS) return r;
     SetEvent(m_threadStop.get());
     {
         // Every wait of the recovery thread ends on the stop event: the join is short.
@@ -231,20 +223,9 @@ LONG CPtrCommonCtl::Release(LONG* ext)
         if (m_preparation) m_preparation->Stop(0);
         m_prepared = 0;
     }
-    SetProperty(PIDX_DeviceEnabled, 0);
-    SetProperty(PIDX_Claimed, 0);
-    if (!m_io) {
-        ResetEvent(m_releasing.get());
-        return OPOS_E_ILLEGAL;
-    }
-    if (CPtrBaseSetting* setting = m_io->GetSetting()) setting->InvalidateAll();
-    m_io->RemoveOutput(1, -1);
-    m_io->Release();
-    if (m_state) {
-        m_state->Release();
-        m_state->DisableInitialized();
-    }
+    const LONG released = Common::ReleasePortAndState(*this);
     ResetEvent(m_releasing.get());
+    if (released != OPOS_SUCCESS) return released;
     if (m_claimSetup == 1 && m_statistics) m_statistics->ExitStatistics();
     m_claimed = 0;
     return OPOS_SUCCESS;

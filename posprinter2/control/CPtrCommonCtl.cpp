@@ -56,22 +56,6 @@ CPtrCommonCtl::CPtrCommonCtl(CSoBase* owner, CCommonProperty* baseProperty, ::CO
 
 CPtrCommonCtl::~CPtrCommonCtl() { ExitClass(); }
 
-LONG CPtrCommonCtl::NotSupported(LONG* ext)
-{
-    if (ext) *ext = OPOS_EX_NOT_SUPPORTED;
-    return OPOS_E_ILLEGAL;
-}
-
-LONG CPtrCommonCtl::Property(LONG id, LONG station) const
-{
-    return m_property ? m_property->GetPropertyNumber(id, station, 1) : 0;
-}
-
-void CPtrCommonCtl::SetProperty(LONG id, LONG value, LONG station)
-{
-    if (m_property) m_property->SetPropertyNumber(id, value, station, 1);
-}
-
 void CPtrCommonCtl::Refuse(LONG rc, LONG ext)
 {
     SetProperty(PIDX_ResultCodeExtended, ext, 0);
@@ -105,16 +89,8 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
              return true;
          }},
         {"journal share",
-         [](CPtrCommonCtl& c, const Key&) {
-             if (c.m_shareFactory) return true;
-             if (!(c.m_shareFactory = c.m_factory->CreateShareInfoFactory())) return false;
-             const std::u16string shareName = c.m_property->GetDeviceName();
-             c.m_coreShare = devcore::CreateShare(c.m_shareFactory, shareName);
-             c.m_coreStore = devcore::CreateStore(c.m_shareFactory, shareName);
-             c.m_journalShare = devcore::BindShare(c.m_coreShare);
-             c.m_journalStore = devcore::BindStore(c.m_coreStore);
-             return true;
-         }},
+         &Common::JournalShare<&devcore::CreateShare, &devcore::CreateStore, &devcore::BindShare,
+                               &devcore::BindStore>},
     };
     static constexpr printerkit::AssemblyStep<CPtrCommonCtl> kOutput[] = {
         {"process ids",
@@ -215,6 +191,7 @@ void CPtrCommonCtl::LoadFirmwareLibrary()
 
 void CPtrCommonCtl::ExitClass()
 {
+    using Common = printerkit::CommonPartSteps<CPtrCommonCtl>;
     OnExitClass();
     CPtrBaseInstanceFactory* f = m_factory;
     if (!f) return;
@@ -233,31 +210,15 @@ void CPtrCommonCtl::ExitClass()
     m_processIdManager = nullptr;
     releasePart(m_processIdFactory,
                 [&](CDeviceProcessIDManagerFactory* p) { f->ReleaseProcessIDManagerFactory(p); });
-    printerkit::CommonPartSteps<CPtrCommonCtl>::ReleaseStoreParts(*this);
+    Common::ReleaseStoreParts(*this);
     releasePart(m_rotate, [&](CPtrRotate* p) { f->ReleaseRotate(p); });
     releasePart(m_transaction, [&](printerkit::CPtrTransaction* p) { f->ReleaseTransaction(p); });
     releasePart(m_journalTransaction, [&](printerkit::CPtrTransaction* p) { f->ReleaseTransaction(p); });
     releasePart(m_pageMode, [&](CPtrPageMode* p) { f->ReleasePageMode(p); });
     releasePart(m_async, [&](printerkit::CPtrAsync* p) { f->ReleaseAsync(p); });
-    releasePart(m_options, [&](printerkit::CPtrOptions* p) { f->ReleaseOptions(p); });
-    releasePart(m_statistics, [&](CPtrStatistics* p) { f->ReleaseStatistics(p); });
-    if (m_firmwareLibrary) {
-        FreeLibrary(m_firmwareLibrary);
-        m_firmwareLibrary = nullptr;
-    }
+    Common::ReleaseOptionsAndStatistics(*this);
     m_journalBusy.reset();
-    if (m_shareFactory) {
-        delete m_journalShare;
-        delete m_journalStore;
-        m_journalShare = nullptr;
-        m_journalStore = nullptr;
-        if (m_coreShare) devcore::ReleaseShare(m_shareFactory, m_coreShare);
-        if (m_coreStore) devcore::ReleaseStore(m_shareFactory, m_coreStore);
-        m_coreShare = nullptr;
-        m_coreStore = nullptr;
-    }
-    releasePart(m_shareFactory, [&](CShareInfoFactory* p) { f->ReleaseShareInfoFactory(p); });
-    releasePart(m_property, [&](CPtrBaseProperty* p) { f->ReleaseProperty(p); });
+    Common::ReleaseShareAndStore<&devcore::ReleaseShare, &devcore::ReleaseStore>(*this);
     m_preparation.reset();
     if (m_preparationMade && m_preparationFactory) devcore::ReleasePreparation(m_preparationFactory, m_deviceName);
     m_preparationMade = false;

@@ -10,6 +10,7 @@
 
 #include "posprinter2/CPtrBaseCtl.h"
 #include "posprinter2/control/CPtrInstanceFactory.h"
+#include "printerkit/assembly/CommonCtlStore.h"
 #include "platform/base/Sync.h"
 #include "printerkit/factories/BookkeptImages.h"
 #include "printerkit/parts/FirmwareUpdate.h"
@@ -34,7 +35,7 @@ struct PrintCounters {
     LONG value[7] = {};
 };
 
-class CPtrCommonCtl : public CPtrBaseCtl, public CPtrStateOwner {
+class CPtrCommonCtl : public CPtrBaseCtl, public CPtrStateOwner, public printerkit::CommonCtlStore {
 public:
     // The firmware library beside the module that holds the control.
     static constexpr const char* kFirmwareLibrary = "FirmwareLib2.so";
@@ -303,10 +304,6 @@ public:
     void SetModuleFolder(const std::string& folder) { m_moduleFolder = folder; }
 
 protected:
-    // 106 with 10006: the operation is not offered (yet).
-    static LONG NotSupported(LONG* ext);
-    LONG Property(LONG id, LONG station = -1) const;
-    void SetProperty(LONG id, LONG value, LONG station = -1);
     void Refuse(LONG rc, LONG ext = 0);
     // A value of the device's key below "\ServiceOPOS"; false when the key or value is missing.
     bool DeviceString(const char* name, std::string& value) const;
@@ -408,7 +405,6 @@ protected:
 
     // InitClass's rows the kit writes once make the parts below.
     friend struct printerkit::CommonPartSteps<CPtrCommonCtl>;
-    CPtrBaseProperty* m_property = nullptr;
     CPtrBaseState* m_state = nullptr;
     printerkit::CPtrCommonInfo* m_info = nullptr;
     ::COposEvent* m_serviceEvents;

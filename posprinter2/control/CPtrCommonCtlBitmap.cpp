@@ -11,9 +11,11 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter2/control/StatisticsIds.h"
+#include "printerkit/assembly/PartAssembly.h"
 #include "printerkit/bitmap/CPtrBaseBmp.h"
 #include "printerkit/bitmap/CPtrBmpNV.h"
 #include "printerkit/factories/BitmapRegistration.h"
+#include "printerkit/factories/MemoryBitmapChecks.h"
 #include "printerkit/parts/DeviceSetup.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/PtrTextRecords.h"
@@ -47,8 +49,6 @@ constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 constexpr LONG kGraphicControl = 6;
 constexpr LONG kOptionsNormal = 801, kOptionsKeyed = 800;
 constexpr LONG kBitmapKind = 0;
-// PrintMemoryBitmap's one data type, a BMP picture.
-constexpr LONG kMemoryBmp = 1;
 // Command ids of this service's builder.
 constexpr LONG kCmdSelectPrinter = 50, kCmdDeleteDownloadGraphics = 61;
 // The DirectIO event SetBitmap queues (its data: where the registered bitmap lives).
@@ -85,24 +85,14 @@ LONG directionRotation(LONG direction)
 // definition with its own ready checks, keeps a stored image only while no other number prints
 // one of the same size, and registers a picture the printer already keeps without touching the
 // download area.
-class CPtrCommonCtl::BitmapHooks final : public printerkit::BitmapRegistrationHooks {
-public:
-    explicit BitmapHooks(CPtrCommonCtl& control)
-        : BitmapRegistrationHooks(*control.m_bitmapCreator, *control.m_registeredBitmaps, control.m_nvInfo,
-                                  control.m_property),
-          m_control(control)
-    {
-    }
+using CommonBitmapHooks =
+    printerkit::CommonPartSteps<CPtrCommonCtl>::BitmapHooks<&CPtrCommonCtl::ReadNVFreeSize,
+                                                            &CPtrCommonCtl::ReadDownloadFreeSize,
+                                                            &CPtrCommonCtl::DeleteDownloadGraphic>;
 
-    LONG QueryNvFree(LONG i, LONG* freeBytes, LONG* ext) override
-    {
-        return m_control.ReadNVFreeSize(i, freeBytes, ext);
-    }
-    LONG QueryDownloadFree(LONG i, LONG* freeBytes, LONG* ext) override
-    {
-        return m_control.ReadDownloadFreeSize(i, freeBytes, ext);
-    }
-    LONG DeleteDownload(LONG i, LONG* ext) override { return m_control.DeleteDownloadGraphic(i, ext); }
+class CPtrCommonCtl::BitmapHooks final : public CommonBitmapHooks {
+public:
+    using CommonBitmapHooks::CommonBitmapHooks;
     LONG RemoveNvImage(LONG i, LONG key, LONG* ext) override { return m_control.RemoveNVImage(i, key, ext); }
     LONG SendDefinition(LONG, const CStringEx& bytes, LONG control, LONG* ext) override
     {
@@ -124,9 +114,6 @@ public:
     {
         m_control.QueueOposEvent(kEventDirectIO, kBitmapEvent, data, 0, text);
     }
-
-private:
-    CPtrCommonCtl& m_control;
 };
 
 // ---- the logo
@@ -385,20 +372,8 @@ LONG CPtrCommonCtl::CheckMemoryBitmap(LONG station, LONG type, LONG* ext)
         if (*ext == OPOS_EX_BAD_ARGUMENT) *ext = badArgument(1);
         return rc;
     }
-    if (type != kMemoryBmp) {
-        *ext = OPOS_EPTR_BADFORMAT;
-        return OPOS_E_EXTENDED;
-    }
-    if (Property(kCapRecBitmap, kReceipt) == 0) {
-        *ext = OPOS_EX_NO_CAPABILITY;
-        return OPOS_E_ILLEGAL;
-    }
-    // The picture's bytes cannot be carried in the text without a conversion.
-    if (Property(kBinaryConversion) == 0) {
-        *ext = badArgument(2);
-        return OPOS_E_ILLEGAL;
-    }
-    return 0;
+    return printerkit::CheckMemoryBitmapData(type, Property(kCapRecBitmap, kReceipt),
+                                             Property(kBinaryConversion), ext);
 }
 
 LONG CPtrCommonCtl::PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width,

@@ -13,6 +13,7 @@
 #include "platform/base/Thread.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter2/control/CPtrUpdateProgress.h"
+#include "printerkit/assembly/PartAssembly.h"
 #include "printerkit/parts/CPtrIO.h"
 #include "printerkit/parts/FirmwareUpdate.h"
 
@@ -28,8 +29,6 @@ constexpr LONG kAllCategories = -1;
 // The port-part reply kinds that turn the printer's unsolicited bytes as DirectIO events off.
 constexpr LONG kDirectIOOff = 102;
 constexpr DWORD kRecoveryStopMs = 50;
-
-bool isSet(HANDLE event) { return event && WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
 
 LONG fail(LONG* ext, LONG rc, LONG extended)
 {
@@ -54,17 +53,8 @@ LONG CPtrCommonCtl::CheckFirmwareEntry(LONG capability, const std::string& fileN
     if (m_familyOutputMode != 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
     if (capability == PIDX_CapCompareFirmwareVersion && !m_firmwareLibrary)
         return fail(ext, OPOS_E_FAILURE, 0);
-    if (!printerkit::FirmwareFileReadable(fileName)) return fail(ext, OPOS_E_NOEXIST, 0);
-    if (const LONG r = printerkit::CheckFirmwareState(m_state, ext); r != OPOS_SUCCESS) return r;
-    if (Property(PIDX_State) != OPOS_S_IDLE || IsJournalBusy()) return fail(ext, OPOS_E_BUSY, 0);
-    if (!m_standAlone && m_preparation) m_preparation->Suspend(kAllCategories);
-    if (m_statistics) m_statistics->PortClose();
-    LONG mode = 0;
-    if (!m_io || m_io->GetPortProperty(CSoPort::PropFirmwareMode, &mode) != OPOS_SUCCESS || mode != 1) {
-        ResumeAfterFirmware();
-        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
-    }
-    return OPOS_SUCCESS;
+    using Common = printerkit::CommonPartSteps<CPtrCommonCtl>;
+    return Common::CheckFirmwareStart<&CPtrCommonCtl::IsJournalBusy>(*this, fileName, !m_standAlone, ext);
 }
 
 void CPtrCommonCtl::ResumeAfterFirmware()
@@ -83,8 +73,8 @@ void CPtrCommonCtl::RequestSettingsResend()
 
 LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string& fileName, LONG* result, LONG* ext)
 {
-    *ext = 0;
-    if (isSet(m_firmwareBusy.get())) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    if (const LONG r = printerkit::RefuseWhileFirmwareBusy(m_firmwareBusy.get(), ext); r != OPOS_SUCCESS)
+        return r;
     printerkit::FirmwareBusyMark busy(m_firmwareBusy.get());
     if (const LONG r = CheckFirmwareEntry(PIDX_CapCompareFirmwareVersion, fileName, ext); r != OPOS_SUCCESS)
         return r;
@@ -101,11 +91,7 @@ LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string& fileName, LONG* re
         StartFirmwareWorker(&CPtrCommonCtl::FirmwareResumeWorker);
         return fail(ext, OPOS_E_FAILURE, 0);
     }
-    LONG value = 0;
-    const std::u16string file = plat::decode(CP_ACP, fileName);
-    const LONG r = object->Compare(file.c_str(), &value, ext);
-    delete object;
-    if (r == OPOS_SUCCESS && result) *result = value;
+    const LONG r = printerkit::CompareWithFirmwareObject(object, fileName, result, ext);
 
     LONG resumeExt = 0;
     if (const LONG resumed = ResumeDevice(&resumeExt); resumed != OPOS_SUCCESS) {
@@ -120,8 +106,8 @@ LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string& fileName, LONG* re
 
 LONG CPtrCommonCtl::UpdateFirmware(const std::string& fileName, LONG* ext)
 {
-    *ext = 0;
-    if (isSet(m_firmwareBusy.get())) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    if (const LONG r = printerkit::RefuseWhileFirmwareBusy(m_firmwareBusy.get(), ext); r != OPOS_SUCCESS)
+        return r;
     printerkit::FirmwareBusyMark busy(m_firmwareBusy.get());
     if (const LONG r = CheckFirmwareEntry(PIDX_CapUpdateFirmware, fileName, ext); r != OPOS_SUCCESS) return r;
     // As for the compare: no update starts on a printer that could not be given up.
@@ -167,25 +153,15 @@ void CPtrCommonCtl::JoinFirmwareWorker() { printerkit::JoinFirmwareWorker(m_firm
 
 printerkit::FirmwareWorker CPtrCommonCtl::FirmwareWorkerSteps(bool afterUpdate)
 {
-    printerkit::FirmwareWorker w;
-    w.stop = m_stop.get();
-    w.busy = m_firmwareBusy.get();
-    w.takeBack = [this, afterUpdate] {
+    using Common = printerkit::CommonPartSteps<CPtrCommonCtl>;
+    return Common::FirmwareWorkerSteps(*this, m_stop.get(), [this, afterUpdate] {
         LONG ext = 0;
         if (ResumeDevice(&ext) != OPOS_SUCCESS) return false;
         RequestSettingsResend();
         // After a compare the preparation was resumed when the worker started.
         if (afterUpdate) resumePreparation(m_standAlone, m_preparation.get());
         return true;
-    };
-    // The statistics take their port back also when the printer did not come back or the worker
-    // was stopped.
-    w.finish = [this] {
-        if (m_statistics) m_statistics->PortOpen();
-    };
-    w.statusUpdate = [this](LONG status) { QueueOposEvent(kEventStatusUpdate, status, 0, 0, u""); };
-    w.report = [this](LONG result, LONG extended) { ReportFirmwareResult(result, extended); };
-    return w;
+    });
 }
 
 void CPtrCommonCtl::UpdateFirmwareWorker()

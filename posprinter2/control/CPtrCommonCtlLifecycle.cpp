@@ -7,6 +7,7 @@
 #include "posprinter2/control/StatisticsIds.h"
 #include "posprinter2/output/CPtrCommonStateRealtime.h"
 #include "posprinter2/output/CPtrServicePreparationParts.h"
+#include "printerkit/assembly/PartAssembly.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Strings.h"
@@ -140,12 +141,8 @@ LONG CPtrCommonCtl::Close()
 
 LONG CPtrCommonCtl::Claim(LONG timeout, LONG* ext)
 {
-    *ext = 0;
-    if (timeout < -1) {
-        *ext = badArgument(1);
-        return OPOS_E_ILLEGAL;
-    }
-    if (!m_io) return OPOS_E_ILLEGAL;
+    using Common = printerkit::CommonPartSteps<CPtrCommonCtl>;
+    if (const LONG checked = Common::CheckClaim(*this, timeout, ext); checked != OPOS_SUCCESS) return checked;
     const LONG r = m_io->Claim(timeout);
     if (r != OPOS_SUCCESS) {
         if (m_multiInterface) {
@@ -177,14 +174,10 @@ LONG CPtrCommonCtl::Claim(LONG timeout, LONG* ext)
 
 LONG CPtrCommonCtl::Release(LONG* ext)
 {
-    *ext = 0;
-    SetEvent(m_releasing.get());
+    using Common = printerkit::CommonPartSteps<CPtrCommonCtl>;
+    // ClearOutput refuses while the family output mode is on: a release ends it first.
     m_familyOutputMode = 0;
-    const LONG r = ClearOutput(ext);
-    if (r != OPOS_SUCCESS) {
-        ResetEvent(m_releasing.get());
-        return r;
-    }
+    if (const LONG r = Common::ClearForRelease(*this, ext); r != OPOS_SUCCESS) return r;
     // The recovery and firmware threads end on the stop event; each clears its event as it ends.
     SetEvent(m_stop.get());
     while (isSet(m_recoveryRunning.get()) || isSet(m_firmwareBusy.get())) Pause(kReleasePollMs);
@@ -198,20 +191,9 @@ LONG CPtrCommonCtl::Release(LONG* ext)
         if (m_preparation) m_preparation->Stop(0);
         m_preparationRunning = 0;
     }
-    SetProperty(PIDX_DeviceEnabled, 0);
-    SetProperty(PIDX_Claimed, 0);
-    if (!m_io) {
-        ResetEvent(m_releasing.get());
-        return OPOS_E_ILLEGAL;
-    }
-    if (printerkit::CPtrBaseSetting* setting = m_io->GetSetting()) setting->InvalidateAll();
-    m_io->RemoveOutput(kRemoveAllOutput, -1);
-    m_io->Release();
-    if (m_state) {
-        m_state->Release();
-        m_state->DisableInitialized();
-    }
+    const LONG released = Common::ReleasePortAndState(*this);
     ResetEvent(m_releasing.get());
+    if (released != OPOS_SUCCESS) return released;
     ResetEvent(m_stop.get());
     if (m_standAlone) ExitStatistics();
     m_claimed = 0;

@@ -12,15 +12,20 @@
 //   return printerkit::CommonPartSteps<CPtrCommonCtl>::InitClass(*this, kParts, deviceKey, ext);
 #pragma once
 
+#include "platform/base/Module.h"
 #include "platform/base/Sync.h"
 #include "platform/base/Types.h"
 #include "platform/opos/OposConstants.h"
+#include "printerkit/devcore/DevicePort.h"
+#include "printerkit/factories/BitmapRegistration.h"
+#include "printerkit/parts/FirmwareUpdate.h"
 
 #include <algorithm>
 #include <array>
 #include <iterator>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace printerkit {
 
@@ -67,6 +72,10 @@ template <typename Ctl, std::size_t... N> constexpr auto JoinSteps(const Assembl
 template <typename Ctl> struct CommonPartSteps {
     // The status log's options.
     static constexpr LONG kOptionLogType = 21, kOptionLogMax = 22, kOptionLogFile = 1000;
+    // The port part's outputs of every kind; the OPOS event kind of a status update.
+    static constexpr LONG kRemoveAllOutput = 1, kEventStatusUpdate = 16;
+    // The device preparation's categories, all of them.
+    static constexpr LONG kAllCategories = -1;
 
     static bool Rcmd(Ctl& c, const std::u16string&)
     {
@@ -125,6 +134,21 @@ template <typename Ctl> struct CommonPartSteps {
         return c.m_text ||
             (c.m_text =
                  c.m_factory->CreateText(&c.m_property, &c.m_rcmd, c.m_registeredBitmaps, &c.m_options));
+    }
+
+    // The journal share and queue of the device name, made on the service's device core (its
+    // calls are the parameters) and bound to the kit's holders the parts take.
+    template <auto createShare, auto createStore, auto bindShare, auto bindStore>
+    static bool JournalShare(Ctl& c, const std::u16string&)
+    {
+        if (c.m_shareFactory) return true;
+        if (!(c.m_shareFactory = c.m_factory->CreateShareInfoFactory())) return false;
+        const std::u16string shareName = c.m_property->GetDeviceName();
+        c.m_coreShare = createShare(c.m_shareFactory, shareName);
+        c.m_coreStore = createStore(c.m_shareFactory, shareName);
+        c.m_journalShare = bindShare(c.m_coreShare);
+        c.m_journalStore = bindStore(c.m_coreStore);
+        return true;
     }
 
     static bool Info(Ctl& c, const std::u16string&)
@@ -193,6 +217,155 @@ template <typename Ctl> struct CommonPartSteps {
         Release(c.m_nvInfo, [&](auto* p) { f.ReleaseNVInfo(p); });
         Release(c.m_registeredBitmaps, [&](auto* p) { f.ReleaseRegisteredBmpList(p); });
     }
+
+    // ExitClass's release of the options (after every part that reads them), the statistics and
+    // the firmware library.
+    static void ReleaseOptionsAndStatistics(Ctl& c)
+    {
+        auto& f = *c.m_factory;
+        Release(c.m_options, [&](auto* p) { f.ReleaseOptions(p); });
+        Release(c.m_statistics, [&](auto* p) { f.ReleaseStatistics(p); });
+        if (c.m_firmwareLibrary) {
+            FreeLibrary(c.m_firmwareLibrary);
+            c.m_firmwareLibrary = nullptr;
+        }
+    }
+
+    // ExitClass's end of the parts over the store: the kit's holders of the journal share, the
+    // core's share and queue given back by the service's core calls (the parameters), the share
+    // factory, then the property store itself.
+    template <auto releaseShare, auto releaseStore> static void ReleaseShareAndStore(Ctl& c)
+    {
+        auto& f = *c.m_factory;
+        if (c.m_shareFactory) {
+            delete c.m_journalShare;
+            delete c.m_journalStore;
+            c.m_journalShare = nullptr;
+            c.m_journalStore = nullptr;
+            if (c.m_coreShare) releaseShare(c.m_shareFactory, c.m_coreShare);
+            if (c.m_coreStore) releaseStore(c.m_shareFactory, c.m_coreStore);
+            c.m_coreShare = nullptr;
+            c.m_coreStore = nullptr;
+        }
+        Release(c.m_shareFactory, [&](auto* p) { f.ReleaseShareInfoFactory(p); });
+        Release(c.m_property, [&](auto* p) { f.ReleaseProperty(p); });
+    }
+
+    // Claim's checks before the port is asked: *ext 0, then 0, or 106 with a bad argument 1 for a
+    // timeout below -1 (OPOS's -1 waits for ever), and 106 for a control without a port.
+    static LONG CheckClaim(Ctl& c, LONG timeout, LONG* ext)
+    {
+        *ext = 0;
+        if (timeout < -1) {
+            *ext = plat::opos::badArgument(1);
+            return plat::opos::OPOS_E_ILLEGAL;
+        }
+        return c.m_io ? plat::opos::OPOS_SUCCESS : plat::opos::OPOS_E_ILLEGAL;
+    }
+
+    // Release's start: *ext 0, the releasing mark set and the output cleared by the control's
+    // ClearOutput, whose failure ends the release with the mark reset.
+    static LONG ClearForRelease(Ctl& c, LONG* ext)
+    {
+        *ext = 0;
+        SetEvent(c.m_releasing.get());
+        const LONG r = c.ClearOutput(ext);
+        if (r != plat::opos::OPOS_SUCCESS) ResetEvent(c.m_releasing.get());
+        return r;
+    }
+
+    // Release's end over the port and the state: the device neither enabled nor claimed, the
+    // port's settings to be sent again, its outputs dropped, the port and the state given up. 106
+    // when the control has no port.
+    static LONG ReleasePortAndState(Ctl& c)
+    {
+        c.SetProperty(plat::opos::PIDX_DeviceEnabled, 0);
+        c.SetProperty(plat::opos::PIDX_Claimed, 0);
+        if (!c.m_io) return plat::opos::OPOS_E_ILLEGAL;
+        if (auto* setting = c.m_io->GetSetting()) setting->InvalidateAll();
+        c.m_io->RemoveOutput(kRemoveAllOutput, -1);
+        c.m_io->Release();
+        if (c.m_state) {
+            c.m_state->Release();
+            c.m_state->DisableInitialized();
+        }
+        return plat::opos::OPOS_SUCCESS;
+    }
+
+    // The firmware threads' steps over the control: its stop and firmware-busy events, the
+    // service's take-back, the statistics' port reopened however the thread ends, the status
+    // updates as the control's events and a failed result through its ReportFirmwareResult.
+    static FirmwareWorker FirmwareWorkerSteps(Ctl& c, HANDLE stop, std::function<bool()> takeBack)
+    {
+        FirmwareWorker w;
+        w.stop = stop;
+        w.busy = c.m_firmwareBusy.get();
+        w.takeBack = std::move(takeBack);
+        w.finish = [&c] {
+            if (c.m_statistics) c.m_statistics->PortOpen();
+        };
+        w.statusUpdate = [&c](LONG status) { c.QueueOposEvent(kEventStatusUpdate, status, 0, 0, u""); };
+        w.report = [&c](LONG result, LONG extended) { c.ReportFirmwareResult(result, extended); };
+        return w;
+    }
+
+    // The checks both firmware operations make before the printer is given up, after the
+    // service's own: the file (109 unless a regular file opens), the state (CheckFirmwareState),
+    // the device idle and the journal side not busy by the control's query of that name in its
+    // service (the parameter; 113 otherwise); then the device preparation suspended (when
+    // suspendPreparation) and the statistics port closed, and the port's firmware mode (106 with
+    // 10010 after the control's ResumeAfterFirmware when the port is not in it).
+    template <auto journalBusy>
+    static LONG CheckFirmwareStart(Ctl& c, const std::string& fileName, bool suspendPreparation, LONG* ext)
+    {
+        using namespace plat::opos;
+        if (!FirmwareFileReadable(fileName)) {
+            *ext = 0;
+            return OPOS_E_NOEXIST;
+        }
+        if (const LONG r = CheckFirmwareState(c.m_state, ext); r != OPOS_SUCCESS) return r;
+        if (c.Property(PIDX_State) != OPOS_S_IDLE || (c.*journalBusy)()) {
+            *ext = 0;
+            return OPOS_E_BUSY;
+        }
+        if (suspendPreparation && c.m_preparation) c.m_preparation->Suspend(kAllCategories);
+        if (c.m_statistics) c.m_statistics->PortClose();
+        LONG mode = 0;
+        if (!c.m_io || c.m_io->GetPortProperty(CSoPort::PropFirmwareMode, &mode) != OPOS_SUCCESS ||
+            mode != 1) {
+            c.ResumeAfterFirmware();
+            *ext = OPOS_EX_WRONG_MODE;
+            return OPOS_E_ILLEGAL;
+        }
+        return OPOS_SUCCESS;
+    }
+
+    // SetBitmap's hooks over the control: the kit's registration on the control's bitmap
+    // creator, registered bitmaps, NV information and store, and the free NV and download memory
+    // asked and the download area cleared by the control's operations of those names in its
+    // service (the parameters). The service's hooks derive from it for the steps that differ.
+    template <auto queryNvFree, auto queryDownloadFree, auto deleteDownload>
+    class BitmapHooks : public BitmapRegistrationHooks {
+    public:
+        explicit BitmapHooks(Ctl& control)
+            : BitmapRegistrationHooks(*control.m_bitmapCreator, *control.m_registeredBitmaps,
+                                      control.m_nvInfo, control.m_property),
+              m_control(control)
+        {}
+
+        LONG QueryNvFree(LONG i, LONG* freeBytes, LONG* ext) override
+        {
+            return (m_control.*queryNvFree)(i, freeBytes, ext);
+        }
+        LONG QueryDownloadFree(LONG i, LONG* freeBytes, LONG* ext) override
+        {
+            return (m_control.*queryDownloadFree)(i, freeBytes, ext);
+        }
+        LONG DeleteDownload(LONG i, LONG* ext) override { return (m_control.*deleteDownload)(i, ext); }
+
+    protected:
+        Ctl& m_control;
+    };
 
     // Clears a part's member and gives the part back by release.
     template <typename T, typename R> static void Release(T*& part, R release)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/base/Types.h"
+#include "platform/base/Strings.h"
 #include "platform/base/Sync.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/devcore/CPtrBaseState.h"
@@ -44,6 +45,16 @@ private:
     HANDLE m_event;
     bool m_handedOn = false;
 };
+
+// The start of a firmware operation: *ext 0, then 0 unless another operation holds the
+// firmware-busy event, which refuses this one with 106 and the not-ready code.
+inline LONG RefuseWhileFirmwareBusy(HANDLE busy, LONG* ext)
+{
+    *ext = 0;
+    if (!busy || WaitForSingleObject(busy, 0) != WAIT_OBJECT_0) return plat::opos::OPOS_SUCCESS;
+    *ext = plat::opos::OPOS_EX_NOT_READY;
+    return plat::opos::OPOS_E_ILLEGAL;
+}
 
 // The library's per-mille progress as a status update 2100 + 10 x (p / 100): the update for a
 // new step above last (which it becomes), or 0 when there is none. 2200 never comes from here:
@@ -142,6 +153,19 @@ RetryEnd RetryUntilBound(HANDLE stop, DWORD everyMs, DWORD boundMs, const std::f
 // given up: 106/10002 without a state, the state's own error and condition (all stations), and
 // 106/10002 for a receipt that is offline or off-offline or a state not yet initialised.
 LONG CheckFirmwareState(CPtrBaseState* state, LONG* ext);
+
+// A compare on the library's firmware object, which it deletes: the object's result, with the
+// compare result in *result when it succeeded.
+template <typename Object>
+LONG CompareWithFirmwareObject(Object* object, const std::string& fileName, LONG* result, LONG* ext)
+{
+    LONG value = 0;
+    const std::u16string file = plat::decode(CP_ACP, fileName);
+    const LONG r = object->Compare(file.c_str(), &value, ext);
+    delete object;
+    if (r == plat::opos::OPOS_SUCCESS && result) *result = value;
+    return r;
+}
 
 // The printer given up for the firmware library once the recovery worker ended: the queued events
 // and the port's outputs dropped, every setting to be sent again, the port and the state released
