@@ -47,12 +47,6 @@ constexpr CommandIds kServiceBCommandIds = {
     8015, 8018,
 };
 
-// The legacy service's builder (posprinterlegacy/): the font always by ESC ! (no sideways slip
-// font, no slip paper type or print face).
-constexpr CommandIds kLegacyCommandIds = {
-    51, 52, 25, 26, 98, 103, 36, kNoCommand, 105, 96, 33, 40, kNoCommand, 111, kNoCommand, 8007, 8010,
-};
-
 // Commands of the port part and of the parts that ask the printer through it.
 struct PortCommandIds {
     LONG selectPrinter;       // in front of the station settings and of every request

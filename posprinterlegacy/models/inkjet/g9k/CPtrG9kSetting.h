@@ -17,7 +17,7 @@ namespace posprinterlegacy {
 
 // How a family's setting sequences differ from the inkjet printers'.
 struct SettingDifferences {
-    printerkit::CommandIds ids = printerkit::kLegacyCommandIds;
+    printerkit::CommandIds ids = kLegacyCommandIds;
     // GS ( P (10005) after the station selection.
     bool pageLayout = true;
     // A command (id, with its id as the argument) in front of every set that sends anything, full
