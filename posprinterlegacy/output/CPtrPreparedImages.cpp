@@ -11,11 +11,6 @@ using namespace plat::opos;
 namespace stid = printerkit::stid;
 namespace setupoption = printerkit::setupoption;
 
-namespace {
-
-
-}   // namespace
-
 LONG CPtrBookkeptImages::NvImageCount() { return m_nvInfo ? m_nvInfo->GetImageCount() : 0; }
 
 LONG CPtrBookkeptImages::NvImageKey(LONG index)

@@ -2,6 +2,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinter/models/impact/common/CPtrN613Parts.h"
 #include "posprinter/models/impact/common/ImpactIds.h"
 #include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -19,10 +20,10 @@ using printerkit::SetupRoad;
 
 namespace {
 
+// The family builder's own ids and its user-memory record.
+using Rcmd = CPtrN613Rcmd;
+
 constexpr LONG kIdFont = 7;
-constexpr LONG kSwitch8Request = 119, kSwitch8Set = 120, kUserSettingBegin = 121, kUserSettingEnd = 122;
-constexpr LONG kRecordRequest = 123, kRecordStore = 124;
-constexpr LONG kRecordArea = 0x80, kRecordKey1 = 0x23, kRecordKey2 = 0x34;
 constexpr BYTE kPowerOnBits = 0x42;
 
 constexpr LONG kOptionPaperIndex = 5;
@@ -77,8 +78,9 @@ LONG ImpactSettingSteps::WriteMemorySwitch(LONG* report, LONG* ext)
     if (m_setup.Property(pid::MemorySwitch) == 0 || !m_parts.io) return OPOS_SUCCESS;
     printerkit::CPtrIO& io = *m_parts.io;
     CStringEx request = m_setup.Command(cmd::SelectPrinter, 0, 0);
-    request.Append(m_setup.Command(kUserSettingBegin));
-    request.Append(m_setup.Command(kRecordRequest, 0, kRecordArea, kRecordKey1, kRecordKey2));
+    request.Append(m_setup.Command(Rcmd::kUserSettingBegin));
+    request.Append(
+        m_setup.Command(Rcmd::kNvUserMemoryRequest, 0, Rcmd::kRecordArea, Rcmd::kRecordKey1, Rcmd::kRecordKey2));
     io.PrepareReply(kExclusiveOn, 0);
     CStringEx reply;
     LONG r = m_setup.Query(request, record(-2, 848), kKindText, Exclusive::No, DeviceSetup::Buffer::Counted, reply,
@@ -93,9 +95,10 @@ LONG ImpactSettingSteps::WriteMemorySwitch(LONG* report, LONG* ext)
         return r;
     }
     const LONG value = static_cast<BYTE>(reply[1] | kPowerOnBits);
-    CStringEx store =
-        m_parts.rcmd ? m_parts.rcmd->GetCommand(kRecordStore, 0, kRecordArea, kRecordKey1, kRecordKey2, value) : CStringEx();
-    store.Append(m_setup.Command(kUserSettingEnd));
+    CStringEx store = m_parts.rcmd ? m_parts.rcmd->GetCommand(Rcmd::kNvUserMemoryStore, 0, Rcmd::kRecordArea,
+                                                              Rcmd::kRecordKey1, Rcmd::kRecordKey2, value)
+                                   : CStringEx();
+    store.Append(m_setup.Command(Rcmd::kUserSettingEnd));
     r = m_setup.SendRestarting(store, record(-2, 784), ext);
     if (r == OPOS_SUCCESS) r = WaitForPrinterReady(report, ext);
     io.PrepareReply(kExclusiveOff, 0);
@@ -183,7 +186,7 @@ LONG ImpactSettingSteps::ReadMultiByteSetting(LONG* direction, LONG* ext)
     *direction = -1;
     *ext = 0;
     CStringEx request = m_setup.Command(cmd::SelectPrinter, 0, 0);
-    request.Append(m_setup.Command(kSwitch8Request));
+    request.Append(m_setup.Command(Rcmd::kMemorySwitch8Request));
     CStringEx reply;
     const LONG r = m_setup.Query(request, record(-2, 80), printerkit::CPtrIO::KindHeader, Exclusive::No,
                                  DeviceSetup::Buffer::Header, reply, ext);
@@ -208,7 +211,7 @@ LONG ImpactSettingSteps::WriteMultiByteSetting(LONG direction, LONG* report, LON
     if (wanted == direction || !m_parts.io) return OPOS_SUCCESS;
     m_setup.SetProperty(impactid::PaperKind, wanted, 0);
     CStringEx b = m_setup.Command(cmd::SelectPrinter, 0, 0);
-    b.Append(m_setup.Command(kSwitch8Set, 0, wanted));
+    b.Append(m_setup.Command(Rcmd::kMemorySwitch8Set, 0, wanted));
     m_parts.io->PrepareReply(kExclusiveOn, 0);
     LONG r = m_setup.SendRestarting(b, record(-2, 80), ext);
     if (r == OPOS_SUCCESS) r = WaitForPrinterReady(report, ext);

@@ -19,7 +19,7 @@ namespace {
 using namespace plat::opos;
 using Model = ImpactSettingSteps::Model;
 
-// The real-time status request (DLE EOT) and the offline item of the state (index 0, the receipt).
+// The offline item of the state (index 0, the receipt).
 constexpr LONG kOfflineItem = 9;
 
 template <class P> CPtrBaseProperty* make(CSoProperty* base) { return new (std::nothrow) P(base); }

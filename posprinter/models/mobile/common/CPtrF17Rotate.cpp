@@ -5,9 +5,6 @@
 
 namespace posprinter {
 
-namespace {
-}   // namespace
-
 CPtrF17Rotate::CPtrF17Rotate(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
                              CPtrText** textHolder)
     : CPtrRotate(station, propertyHolder, rcmdHolder, textHolder)

@@ -8,6 +8,7 @@
 #include "posprinter/models/slip/common/SlipPreparation.h"
 #include "posprinter/models/slip/y3k/CPtrY3kDevicePreparationParts.h"
 #include "posprinter/models/slip/y3k/CPtrY3kInstanceFactory.h"
+#include "posprinter/models/slip/y3k/CPtrY3kRcmd.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
@@ -22,7 +23,6 @@ namespace {
 using namespace plat::opos;
 
 constexpr LONG kSlip = 1;
-constexpr LONG kCmdStamp = 130;
 constexpr LONG kFrontFace = 1, kBackFace = 2;
 constexpr LONG kSlipMoving = 11, kStampRunning = 24;
 constexpr LONG kOptionEndorsement = 27, kOptionMultilingualFont = 1001;
@@ -143,7 +143,7 @@ LONG CPtrY3kCtl::StampSlip(LONG* ext)
         return r;
     };
     CStringEx stamp = m_rcmd->GetCommand(cmd::SlipSide, kSlip, kFrontFace);
-    stamp.Append(m_rcmd->GetCommand(kCmdStamp, 0));
+    stamp.Append(m_rcmd->GetCommand(CPtrY3kRcmd::kStamp, 0));
     if (const LONG r = send(stamp); r != OPOS_SUCCESS) return r;
     // The form's movement to the stamp; its result does not decide.
     LONG ignored = 0;

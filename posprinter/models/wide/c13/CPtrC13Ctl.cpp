@@ -28,8 +28,8 @@ constexpr LONG kOptionMultilingualFont = 1001;
 
 constexpr LONG kInfoRomVersion = 7, kInfoFirmware = 9, kInfoFont = 13;
 
-// The buzzer: its capability, the select command, the block reply kind, the output record, the
-// state items (4 offline, 8 reset, 5 back and ready), the port's pending output and the waits.
+// The buzzer: its capability, the block reply kind, the output record, the state items (4 offline,
+// 8 reset, 5 back and ready), the port's pending output and the waits.
 constexpr LONG kReplyBlock = 6;
 constexpr PTR_DATA_INFO kBuzzerRecord{-1, -2, 1, 0x208, -1, 0, 0x310, 0};
 constexpr LONG kItemOffline = 4, kItemReset = 8, kItemReady = 5, kPortPending = 2;
