@@ -17,7 +17,6 @@ namespace {
 constexpr LONG kLetterQuality = 8007;
 constexpr LONG kPageModeHorizontalPosition = 8047;
 
-
 bool isNamed(LONG a) { return a == -1 || a == -2 || a == -3; }
 
 }   // namespace

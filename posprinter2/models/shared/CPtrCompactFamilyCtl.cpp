@@ -33,7 +33,6 @@ constexpr LONG kSettingsWithTab = 17, kSettingsPlain = 16;
 // The cutter command types by the option's bits 2, 1 and 0.
 constexpr LONG kCutterByBit2 = 52, kCutterByBit1 = 34, kCutterByBit0 = 33;
 
-
 // The paper widths the setting writes: 58 mm for an odd digit of value 112, else 80 mm.
 constexpr LONG kNarrowPaperMm = 58, kWidePaperMm = 80;
 // Value 112 and 113 as the standard printers answer them: "_", the value's character, NUL.

@@ -86,7 +86,6 @@ LONG CPtrN576BBarcode::PrepareData(LONG station, LONG symbology, CStringEx& data
 
 namespace {
 
-
 // The family's one-dimensional builder as the escape drives it.
 class N576EscapeBarcode : public CPtrEscapeBarcode {
 public:

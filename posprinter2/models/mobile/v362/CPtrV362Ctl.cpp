@@ -29,7 +29,6 @@ constexpr LONG kAsyncMode = 8001, kCapRecMarkFeed = 8554, kRecLinesToPaperCut = 
 constexpr LONG kReceiptOnly = 2;
 constexpr LONG kRotationNormal = 1;
 
-
 // The identity reply buffer of the port part.
 constexpr LONG kReplyIdentity = 2;
 constexpr DWORD kReplyWaitMs = 5000;
