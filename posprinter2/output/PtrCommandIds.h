@@ -1,6 +1,7 @@
 // The command ids of this service's builder (output/CPtrCommonRcmd, 0 to 118): one name per id, by
 // what the command builds. The receipt is the only station, so the station selections are not
-// here; family builders keep these ids and number their own commands from 10001.
+// here. A family builder may build an id its own way; the ids it adds are named by that builder,
+// except the two the multi-font editions of several families share (below).
 #pragma once
 
 #include "platform/base/Types.h"

@@ -1,5 +1,6 @@
 // The command ids of this service's builder (output/CPtrCommonRcmd, 0 to 115): one name per id, by
-// what the command builds. Family builders keep these ids and number their own commands from 10001.
+// what the command builds. A family builder may build an id its own way (the inkjet family's slip
+// rows); the ids it adds and the ones it builds apart are named by that builder.
 #pragma once
 
 #include "platform/base/Types.h"

@@ -1,8 +1,8 @@
 // The command ids of the kit's command builder (CPtrCommonRcmd, 0 to 139), which is the first
-// service's builder: one name per id, by what the command builds. Family builders keep these ids
-// and number their own commands from 10001. The other two services number their builders apart
-// (their own PtrCommandIds.h); the kit's parts take a service's ids through the tables of
-// CommandIds.h, PtrTextRecords.h, PtrPageModeIds.h and PtrRotateIds.h.
+// service's builder: one name per id, by what the command builds. A family builder may build an id
+// its own way; the ids it adds are named by that builder. The other two services number their
+// builders apart (their own output/PtrCommandIds.h); the kit's parts take a service's ids through
+// the tables of CommandIds.h, PtrTextRecords.h, PtrPageModeIds.h and PtrRotateIds.h.
 #pragma once
 
 #include "platform/base/Types.h"
