@@ -1,6 +1,7 @@
 #include "posprinter2/graphics/NVGraphicByKey.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posprinter2/output/PtrCommandIds.h"
 #include "printerkit/bitmap/CPtrBaseBmp.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -22,12 +23,6 @@ namespace {
 
 constexpr LONG kReceipt = 0;
 constexpr LONG kNvGraphicsByKey = 0x400;
-
-// Command ids of this service's builder.
-constexpr LONG kSelectPrinter = 50;
-constexpr LONG kJustification = 25;
-constexpr LONG kLeftMargin = 26;
-constexpr LONG kPrintNvGraphics = 63;
 
 bool printable(LONG c) { return c >= 32 && c <= 126; }
 
@@ -68,7 +63,8 @@ LONG NVImageScale(printerkit::CPtrBaseProperty& property)
 LONG MakeNVGraphicByKeyCommands(printerkit::CPtrBaseProperty& property, printerkit::CPtrCommonRcmd& rcmd,
                                 LONG keyCode, const std::string& text, CStringEx& out, LONG& extended)
 {
-    const CStringEx graphic = rcmd.GetCommand(kPrintNvGraphics, kReceipt, keyCode, NVImageScale(property));
+    const CStringEx graphic =
+        rcmd.GetCommand(cmd::PrintNvGraphics, kReceipt, keyCode, NVImageScale(property));
     return MakePlacedNVImageCommands(property, rcmd, graphic, text, out, extended);
 }
 
@@ -88,15 +84,15 @@ LONG MakePlacedNVImageCommands(printerkit::CPtrBaseProperty& property, printerki
     auto command = [&](LONG id, LONG p) { return rcmd.GetCommand(id, kReceipt, p); };
     CStringEx before, after;
     if (n == printerkit::kBmpCenter || n == printerkit::kBmpRight) {
-        before = command(kJustification, n) + command(kLeftMargin, 0);
-        after = command(kJustification, printerkit::kBmpLeft);
+        before = command(cmd::Justification, n) + command(cmd::LeftMargin, 0);
+        after = command(cmd::Justification, printerkit::kBmpLeft);
     } else if (n == printerkit::kBmpLeft || n == 0) {
-        before = command(kJustification, printerkit::kBmpLeft) + command(kLeftMargin, 0);
+        before = command(cmd::Justification, printerkit::kBmpLeft) + command(cmd::LeftMargin, 0);
     } else {
-        before = command(kJustification, printerkit::kBmpLeft) + command(kLeftMargin, n);
-        after = command(kLeftMargin, 0);
+        before = command(cmd::Justification, printerkit::kBmpLeft) + command(cmd::LeftMargin, n);
+        after = command(cmd::LeftMargin, 0);
     }
-    out = rcmd.GetCommand(kSelectPrinter, kReceipt) + before + image + after;
+    out = rcmd.GetCommand(cmd::SelectPrinter, kReceipt) + before + image + after;
     return OPOS_SUCCESS;
 }
 

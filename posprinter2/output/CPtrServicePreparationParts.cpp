@@ -5,6 +5,7 @@
 #include "platform/base/Strings.h"
 #include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinter2/output/PtrCommandIds.h"
 #include "posshared/COposRegistry.h"
 #include "printerkit/parts/PrivateFiles.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -62,8 +63,8 @@ LONG CPtrServicePreparationParts::Initialize(LONG* ext)
     // instead of being waited for in vain.
     if (WaitForSingleObject(m_state->GetActiveHandle(), 0) != WAIT_OBJECT_0 &&
         (setup.Property(pid::StatusRequests) & kStatusBack)) {
-        CStringEx b = setup.Command(kCmdSelectPrinter);
-        b.Append(setup.Command(m_state->IsOfflineExecution() == 1 ? kCmdAsbEnableAll : kCmdAsbEnable));
+        CStringEx b = setup.Command(cmd::SelectPrinter);
+        b.Append(setup.Command(m_state->IsOfflineExecution() == 1 ? cmd::AsbEnableAll : cmd::AsbEnable));
         if (setup.Send(b, kStatusRecord, ext) != OPOS_SUCCESS) return 0;
     }
     if (WaitForSingleObject(m_state->GetActiveHandle(), kActiveWaitMs) != WAIT_OBJECT_0) {
@@ -239,8 +240,8 @@ LONG ReadPaperWidth(DeviceSetup& setup, ShortSwitchReply shortReply, LONG* index
     *ext = 0;
     *index = -1;
     if (!(setup.Property(stid::Paper, 0) & 0x1)) return OPOS_SUCCESS;
-    CStringEx request = setup.Command(CPtrServicePreparationParts::kCmdSelectPrinter);
-    request.Append(setup.Command(CPtrServicePreparationParts::kCmdMemorySwitch8Request, 0, 0));
+    CStringEx request = setup.Command(cmd::SelectPrinter);
+    request.Append(setup.Command(cmd::MemorySwitch8Request, 0, 0));
     CStringEx reply;
     const LONG r = setup.Query(request, kQueryRecord, printerkit::CPtrIO::KindHeader, Exclusive::Yes,
                                DeviceSetup::Buffer::Header, reply, ext);
@@ -280,9 +281,9 @@ LONG ReadCustomValue7(DeviceSetup& setup, printerkit::CPtrIO& io, bool onePass, 
     *hasThai = 0;
     *type = 0;
     if (!onePass) return OPOS_SUCCESS;
-    CStringEx request = setup.Command(CPtrServicePreparationParts::kCmdSelectPrinter);
-    request.Append(setup.Command(CPtrServicePreparationParts::kCmdCustomValue7Request, 0, 0));
-    request.Append(setup.Command(CPtrServicePreparationParts::kCmdPrinterIdRequest, 0, 6));
+    CStringEx request = setup.Command(cmd::SelectPrinter);
+    request.Append(setup.Command(cmd::CustomValue7Request, 0, 0));
+    request.Append(setup.Command(cmd::PrinterIdRequest, 0, 6));
     CStringEx reply;
     const LONG r = setup.Query(request, kQueryRecord, printerkit::CPtrIO::KindInk, Exclusive::No,
                                DeviceSetup::Buffer::Header, reply, ext);
@@ -352,14 +353,13 @@ LONG CheckIdentity(DeviceSetup& setup, printerkit::CPtrBaseInfo* info, printerki
 
 CStringEx InitialSettings(const DeviceSetup& setup, const CStringEx& beforeCustom, std::optional<LONG> responseMode)
 {
-    using P = CPtrServicePreparationParts;
-    CStringEx b = setup.Command(P::kCmdSelectPrinter);
-    b.Append(setup.Command(P::kCmdJustification, 0));
-    b.Append(setup.Command(P::kCmdLeftMargin, 0, 0, 0));
+    CStringEx b = setup.Command(cmd::SelectPrinter);
+    b.Append(setup.Command(cmd::Justification, 0));
+    b.Append(setup.Command(cmd::LeftMargin, 0, 0, 0));
     const bool clear = setup.Property(pid::ClearBufferOnError) == 1 && setup.Option(kOptionSendSync) != 1;
-    b.Append(setup.Command(P::kCmdClearOnErrorJ, 0, 0, clear ? 1 : 0));
-    b.Append(setup.Command(P::kCmdClearOnErrorJ, 0, 1, clear ? 1 : 0));
-    b.Append(setup.Command(P::kCmdClearOnErrorH, 0, responseMode.value_or(clear ? 1 : 0)));
+    b.Append(setup.Command(cmd::ClearOnErrorJ, 0, 0, clear ? 1 : 0));
+    b.Append(setup.Command(cmd::ClearOnErrorJ, 0, 1, clear ? 1 : 0));
+    b.Append(setup.Command(cmd::ClearOnErrorH, 0, responseMode.value_or(clear ? 1 : 0)));
     b.Append(beforeCustom);
     b.Append(setup.InitDeviceCustom());
     return b;

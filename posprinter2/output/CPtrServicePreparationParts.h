@@ -80,12 +80,6 @@ void SaveDeviceInfoFile(printerkit::CPtrBaseInfo* info, LONG paperWidthIndex, LO
 
 class CPtrServicePreparationParts : public printerkit::CPtrDevicePreparationParts {
 public:
-    // Command ids of this service's builder the steps send.
-    static constexpr LONG kCmdSelectPrinter = 50, kCmdAsbEnable = 3, kCmdAsbEnableAll = 112,
-                          kCmdJustification = 25, kCmdLeftMargin = 26, kCmdMemorySwitch8Request = 67,
-                          kCmdClearOnErrorJ = 90, kCmdClearOnErrorH = 91, kCmdCustomValue7Request = 97,
-                          kCmdPrinterIdRequest = 82;
-
     using printerkit::CPtrDevicePreparationParts::VerifyDevice;
 
     LONG Initialize(LONG* ext) override;

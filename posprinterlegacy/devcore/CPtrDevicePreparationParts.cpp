@@ -2,6 +2,7 @@
 
 #include "platform/base/Sync.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinterlegacy/output/PtrCommandIds.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "posprinterlegacy/graphics/CPtrNVInfo.h"
 #include "printerkit/parts/PortExclusive.h"
@@ -17,7 +18,6 @@ namespace setupoption = printerkit::setupoption;
 
 namespace {
 
-constexpr LONG kCmdSelectPrinter = 50, kCmdAsbEnable = 3, kCmdDeleteNv = 67, kCmdNvKeyList = 86;
 constexpr LONG kNvImagesWritten = printerkit::kServiceASetupImageIds.nvImagesWritten;
 constexpr LONG kItemSlipAtTop = 21, kPowerCondition = 5;
 using printerkit::kExclusiveOn, printerkit::kExclusiveOff;
@@ -74,7 +74,7 @@ printerkit::DeviceSetupParts CPtrDevicePreparationParts::SetupParts() const
     p.pumpHigh = m_pumpHigh;
     p.dropInput = m_dropInput;
     p.ownerThread = m_ownerThread;
-    p.imageIds = {kCmdSelectPrinter, kCmdNvKeyList, kCmdDeleteNv, kNvImagesWritten};
+    p.imageIds = {cmd::SelectPrinter, cmd::NvGraphicsKeyListRequest, cmd::DeleteNvGraphics, kNvImagesWritten};
     return p;
 }
 
@@ -86,8 +86,8 @@ LONG CPtrDevicePreparationParts::Initialize(LONG* ext)
     // none is asked for it, as the claim's initialisation asks.
     if (WaitForSingleObject(m_state->GetActiveHandle(), 0) != WAIT_OBJECT_0) {
         CPtrSetupSteps steps(SetupParts());
-        CStringEx b = steps.Setup().Command(kCmdSelectPrinter);
-        b.Append(steps.Setup().Command(kCmdAsbEnable, 0, -1));
+        CStringEx b = steps.Setup().Command(cmd::SelectPrinter);
+        b.Append(steps.Setup().Command(cmd::AsbEnable, 0, -1));
         if (steps.Setup().Send(b, kStatusRecord, ext) != OPOS_SUCCESS) return 0;
     }
     if (WaitForSingleObject(m_state->GetActiveHandle(), kActiveWaitMs) != WAIT_OBJECT_0) {
@@ -173,7 +173,7 @@ LONG CPtrDevicePreparationParts::RewriteNvImages(LONG* ext)
     for (LONG i = 0, m = m_images ? m_images->NvImageCount() : 0; i < m; ++i) {
         CStringEx definition;
         if (m_images->NvImageBytes(i, definition) != OPOS_SUCCESS) continue;
-        CStringEx b = s.Command(kCmdSelectPrinter);
+        CStringEx b = s.Command(cmd::SelectPrinter);
         b.Append(definition);
         if (const LONG r = s.Send(b, CPtrSetupSteps::kImageRecord, ext); r != OPOS_SUCCESS) return r;
         if (m_statistics) m_statistics->SetValue(kNvImagesWritten, 1);
@@ -190,8 +190,8 @@ LONG CPtrDevicePreparationParts::DeleteNvImages(LONG stationIndex, LONG key, LON
     }
     if (!m_io) return OPOS_E_ILLEGAL;
     CPtrSetupSteps steps(SetupParts());
-    CStringEx b = steps.Setup().Command(kCmdSelectPrinter);
-    b.Append(steps.Setup().Command(kCmdDeleteNv, stationIndex, key));
+    CStringEx b = steps.Setup().Command(cmd::SelectPrinter);
+    b.Append(steps.Setup().Command(cmd::DeleteNvGraphics, stationIndex, key));
     m_io->PrepareReply(kExclusiveOn, 1);
     const LONG r = m_io->OutputCommand(b, CPtrSetupSteps::kQueryRecord, ext);
     m_io->PrepareReply(kExclusiveOff, 1);

@@ -1,6 +1,7 @@
 #include "posprinterlegacy/graphics/CPtrBmp.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posprinterlegacy/output/PtrCommandIds.h"
 #include "printerkit/station/StationIds.h"
 
 #include <cstdint>
@@ -12,9 +13,6 @@ namespace stid = printerkit::stid;
 using namespace plat::opos;
 
 namespace {
-
-constexpr LONG kCmdJustify = 25, kCmdLeftMargin = 26, kCmdAbsoluteHorizontal = 46, kCmdSettingStation = 52,
-               kCmdPrintSpeed = 115;
 
 bool isNamed(LONG a) { return a == -1 || a == -2 || a == -3; }
 
@@ -137,27 +135,28 @@ LONG CPtrBmpPrintBuffered::framedPrintData(CStringEx& out, LONG alignmentAfter, 
     const LONG a = m_alignment;
     CStringEx leading;
     if (rotation == 1) {
-        leading = isNamed(a) ? cmd(kCmdJustify, a) + cmd(kCmdLeftMargin, 0)
-                             : cmd(kCmdJustify, -1) + cmd(kCmdLeftMargin, a);
+        leading = isNamed(a) ? cmd(cmd::Justification, a) + cmd(cmd::LeftMargin, 0)
+                             : cmd(cmd::Justification, -1) + cmd(cmd::LeftMargin, a);
     } else if (half) {
         // Upside down the picture is mirrored across the line.
         if (isNamed(a))
-            leading = cmd(kCmdJustify, a == -3 ? -1 : a == -1 ? -3 : -2) + cmd(kCmdLeftMargin, 0);
+            leading = cmd(cmd::Justification, a == -3 ? -1 : a == -1 ? -3 : -2) + cmd(cmd::LeftMargin, 0);
         else
-            leading = cmd(kCmdJustify, -1) + cmd(kCmdLeftMargin, value(stid::LineWidthMax) - m_printWidth - a);
+            leading = cmd(cmd::Justification, -1) +
+                      cmd(cmd::LeftMargin, value(stid::LineWidthMax) - m_printWidth - a);
     }
     CStringEx trailing;
     if (alignmentAfter != a || half) {
-        if (isNamed(alignmentAfter)) trailing = cmd(kCmdJustify, alignmentAfter);
-        trailing.Append(cmd(kCmdLeftMargin, 0));
+        if (isNamed(alignmentAfter)) trailing = cmd(cmd::Justification, alignmentAfter);
+        trailing.Append(cmd(cmd::LeftMargin, 0));
     }
     const std::vector<CStringEx>& blocks = half ? m_rotatedRows : m_rows;
     std::size_t size = leading.size() + trailing.size();
     for (const CStringEx& b : blocks) size += b.size();
     const LONG speed = GetPrintSpeed();
-    const CStringEx station = cmd(kCmdSettingStation);
-    const CStringEx speedOn = speed != 0 ? cmd(kCmdPrintSpeed, speed) : CStringEx();
-    const CStringEx speedOff = speed != 0 ? cmd(kCmdPrintSpeed, 0) : CStringEx();
+    const CStringEx station = cmd(cmd::SelectSettingStation);
+    const CStringEx speedOn = speed != 0 ? cmd(cmd::PrintSpeed, speed) : CStringEx();
+    const CStringEx speedOff = speed != 0 ? cmd(cmd::PrintSpeed, 0) : CStringEx();
     out.reserve(size + station.size() + speedOn.size() + speedOff.size());
     out.Append(station);
     out.Append(speedOn);
@@ -185,7 +184,7 @@ LONG CPtrBmpPrintBuffered::pagePosition(LONG position, LONG direction, CStringEx
         x = a;   // already in dots: converted once, at load, as for standard printing
     else
         return OPOS_E_FAILURE;
-    positionCommand = cmd(kCmdAbsoluteHorizontal, x);
+    positionCommand = cmd(cmd::PageHorizontal, x);
     return OPOS_SUCCESS;
 }
 

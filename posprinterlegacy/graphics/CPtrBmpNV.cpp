@@ -2,6 +2,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/graphics/CPtrBmpNVGraphics.h"
+#include "posprinterlegacy/output/PtrCommandIds.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/station/StationIds.h"
 
@@ -18,9 +19,6 @@ namespace {
 
 constexpr LONG kOptionPrimary = 16, kOptionSecondary = 17;
 constexpr LONG kWhite = 0xFFFFFF;
-constexpr LONG kCmdJustify = 25, kCmdLeftMargin = 26, kCmdFeedDots = 31, kCmdSettingStation = 52,
-               kCmdPrintSpeed = 115;
-constexpr LONG kCmdDefineNv = 66, kCmdDeleteNv = 67, kCmdPrintNv = 68;
 
 bool isNamed(LONG a) { return a == -1 || a == -2 || a == -3; }
 
@@ -89,25 +87,26 @@ LONG CPtrBmpNV::MakePrintData(CStringEx& out, LONG alignmentAfter, LONG rotation
     if (pageMode == 1) return MakePageModeData(out, alignmentAfter, rotation);
     if (rotation == 257 || rotation == 258) {
         const LONG top = value(stid::BaseLine);
-        if (top < m_printHeight) out.Append(cmd(kCmdFeedDots, m_printHeight - top, 0));
+        if (top < m_printHeight) out.Append(cmd(cmd::FeedDots, m_printHeight - top, 0));
         out.Append(m_printBytes);
         return OPOS_SUCCESS;
     }
     const LONG a = m_alignment;
     const CStringEx leading =
-        isNamed(a) ? cmd(kCmdJustify, a) + cmd(kCmdLeftMargin, 0) : cmd(kCmdJustify, -1) + cmd(kCmdLeftMargin, a);
+        isNamed(a) ? cmd(cmd::Justification, a) + cmd(cmd::LeftMargin, 0)
+                   : cmd(cmd::Justification, -1) + cmd(cmd::LeftMargin, a);
     CStringEx trailing;
     if (alignmentAfter != a) {
-        if (isNamed(alignmentAfter)) trailing = cmd(kCmdJustify, alignmentAfter);
-        trailing.Append(cmd(kCmdLeftMargin, 0));
+        if (isNamed(alignmentAfter)) trailing = cmd(cmd::Justification, alignmentAfter);
+        trailing.Append(cmd(cmd::LeftMargin, 0));
     }
     const LONG speed = GetPrintSpeed();
-    out.Append(cmd(kCmdSettingStation));
-    if (speed != 0) out.Append(cmd(kCmdPrintSpeed, speed));
+    out.Append(cmd(cmd::SelectSettingStation));
+    if (speed != 0) out.Append(cmd(cmd::PrintSpeed, speed));
     out.Append(leading);
     out.Append(m_printBytes);
     out.Append(trailing);
-    if (speed != 0) out.Append(cmd(kCmdPrintSpeed, 0));
+    if (speed != 0) out.Append(cmd(cmd::PrintSpeed, 0));
     return OPOS_SUCCESS;
 }
 
@@ -120,7 +119,7 @@ LONG CPtrBmpNV::MakePageModeData(CStringEx& out, LONG position, LONG direction)
     LONG axis = 0;
     if (const LONG rc = pagePosition(position, direction, at, axis)) return rc;
     const LONG top = value(stid::BaseLine);
-    if (top < m_printHeight) out.Append(cmd(kCmdFeedDots, m_printHeight - top, axis));
+    if (top < m_printHeight) out.Append(cmd(cmd::FeedDots, m_printHeight - top, axis));
     out.Append(at);
     out.Append(m_printBytes);
     return OPOS_SUCCESS;
@@ -191,9 +190,9 @@ void CPtrBmpNV::buildDefinition(printerkit::GraphicsLayout layout, printerkit::S
         return;
     const LONG planes = colour2 == kWhite ? 1 : 2;
     const LONG w = m_converter.GetWidth(), h = std::labs(m_converter.GetHeight());
-    CStringEx define = raster ? r->GetCommand(kCmdDeleteNv, m_station, m_keyCode) : CStringEx();
-    const CStringEx header = r->GetCommand(kCmdDefineNv, m_station, m_keyCode, planes, w, h);
-    const CStringEx print = r->GetCommand(kCmdPrintNv, m_station, m_keyCode);
+    CStringEx define = raster ? r->GetCommand(cmd::DeleteNvGraphics, m_station, m_keyCode) : CStringEx();
+    const CStringEx header = r->GetCommand(cmd::DefineNvGraphics, m_station, m_keyCode, planes, w, h);
+    const CStringEx print = r->GetCommand(cmd::PrintNvGraphicsByKey, m_station, m_keyCode);
     if (header.empty() || print.empty() || (raster && define.empty())) return;
     define.Append(header);
     define.push_back('1');

@@ -1,6 +1,7 @@
 #include "posprinterlegacy/graphics/CPtrBmpRaster.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posprinterlegacy/output/PtrCommandIds.h"
 #include "printerkit/station/StationIds.h"
 
 namespace posprinterlegacy {
@@ -11,7 +12,6 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kCmdFeedDots = 31, kCmdRasterBitImage = 56;
 
 }   // namespace
 
@@ -41,7 +41,7 @@ void CPtrBmpRaster::BuildBufferedData(std::vector<CStringEx>& rows, printerkit::
     const LONG width = static_cast<LONG>(image.GetWidth());
     rasterBands(rows, image, value(stid::BmpRasterY), {-1},
                 [&](const std::vector<const CStringEx*>& planes, LONG bandRows) {
-                    const CStringEx head = cmd(kCmdRasterBitImage, quality, width, bandRows);
+                    const CStringEx head = cmd(cmd::RasterBitImage, quality, width, bandRows);
                     CStringEx block;
                     block.reserve(head.size() + planes[0]->size());
                     block.Append(head);
@@ -59,7 +59,7 @@ void CPtrBmpRaster::bandsWithFeeds(CStringEx& out, LONG axis, const CStringEx& p
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
         LONG h = band;
         if (i + 1 == m_rows.size() && band > 0 && height % band != 0) h = height % band;
-        if (top < h) out.Append(cmd(kCmdFeedDots, i == 0 ? h - top : h, axis));
+        if (top < h) out.Append(cmd(cmd::FeedDots, i == 0 ? h - top : h, axis));
         out.Append(position);
         out.Append(m_rows[i]);
     }

@@ -7,6 +7,7 @@
 // and an id above 115 build nothing. Each call builds into a fresh string.
 #pragma once
 
+#include "posprinterlegacy/output/PtrCommandIds.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 
 #include <mutex>
@@ -17,18 +18,18 @@ using posshared::CStringEx;
 
 class CPtrCommonRcmd : public printerkit::CPtrCommonRcmd {
 public:
-    // The ids the port part and the control ask for by name.
+    // The ids the control asks for by these names (PtrCommandIds.h names every id).
     enum : LONG {
-        CmdInitialise = 0,
-        CmdFeedLines = 28,
-        CmdLineFeed = 29,
-        CmdSelectPeripheral = 50,
-        CmdSelectStation = 51,
-        CmdCut = 93,
-        CmdPrinterIdRequest = 99,
-        CmdProcessIdRequest = 100,
-        CmdRealtimeStatus = 101,
-        CmdClearBuffers = 110,
+        CmdInitialise = cmd::Initialise,
+        CmdFeedLines = cmd::PrintFeed,
+        CmdLineFeed = cmd::LineFeed,
+        CmdSelectPeripheral = cmd::SelectPrinter,
+        CmdSelectStation = cmd::SelectPrintStation,
+        CmdCut = cmd::Cut,
+        CmdPrinterIdRequest = cmd::PrinterIdRequest,
+        CmdProcessIdRequest = cmd::ProcessIdResponse,
+        CmdRealtimeStatus = cmd::RealtimeStatus,
+        CmdClearBuffers = cmd::ClearBuffers,
         kLastId = 115,
     };
 

@@ -2,6 +2,7 @@
 
 #include "posprinterlegacy/output/CPtrCommonProperty.h"
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
+#include "posprinterlegacy/output/PtrCommandIds.h"
 #include "posprinterlegacy/output/StateNames.h"
 #include "posprinterlegacy/output/CPtrSetting.h"
 #include "platform/opos/OposConstants.h"
@@ -18,7 +19,7 @@ void CPtrIO::AppendCompletionRequest(CStringEx& data, const printerkit::PTR_DATA
     if (Property(pid::CompletionRequest) == 0 ||
         !(info.Options & (PtrOption::Completion | PtrOption::WaitPrint)) || CompletionBySendSync())
         return;
-    data.Append(Command(CPtrCommonRcmd::CmdProcessIdRequest, 0, info.OutputId));
+    data.Append(Command(cmd::ProcessIdResponse, 0, info.OutputId));
 }
 
 printerkit::CPtrInputData* CPtrIO::CreateInputData() { return new posprinterlegacy::CPtrInputData(); }
@@ -26,10 +27,10 @@ printerkit::CPtrInputData* CPtrIO::CreateInputData() { return new posprinterlega
 bool CPtrIO::FeedSlipToPrintStart(const std::function<void()>& afterSend)
 {
     using namespace printerkit;
-    constexpr LONG kCmdPrintStart = 72, kItemSlipEmpty = 11;
+    constexpr LONG kItemSlipEmpty = 11;
     constexpr PTR_DATA_INFO kFeedRecord{kIndexSlip, -2, 1, 6, -1, 0, PtrOption::WaitSend | PtrOption::CheckError, 0};
-    CStringEx feed = Command(CPtrCommonRcmd::CmdSelectPeripheral);
-    feed.Append(Command(kCmdPrintStart, 0));
+    CStringEx feed = Command(cmd::SelectPrinter);
+    feed.Append(Command(cmd::GsParenG, 0));
     PrepareReply(kReplySideChange, 1);
     LONG ext = 0;
     if (OutputWithOptions(feed, kFeedRecord, &ext) != plat::opos::OPOS_SUCCESS) {

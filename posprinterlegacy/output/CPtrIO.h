@@ -5,6 +5,7 @@
 #pragma once
 
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
+#include "posprinterlegacy/output/PtrCommandIds.h"
 #include "printerkit/parts/CPtrIO.h"
 
 #include <functional>
@@ -15,9 +16,8 @@ using posshared::CStringEx;
 
 // The port part's commands by this builder's ids (the keyed information texts have none).
 constexpr printerkit::PortCommandIds kPortCommandIds = {
-    CPtrCommonRcmd::CmdSelectPeripheral, CPtrCommonRcmd::CmdSelectStation, CPtrCommonRcmd::CmdFeedLines,
-    CPtrCommonRcmd::CmdProcessIdRequest, CPtrCommonRcmd::CmdClearBuffers,  CPtrCommonRcmd::CmdRealtimeStatus,
-    CPtrCommonRcmd::CmdPrinterIdRequest, printerkit::kNoCommand,
+    cmd::SelectPrinter, cmd::SelectPrintStation, cmd::PrintFeed, cmd::ProcessIdResponse,
+    cmd::ClearBuffers, cmd::RealtimeStatus, cmd::PrinterIdRequest, printerkit::kNoCommand,
 };
 
 class CPtrIO : public printerkit::CPtrIO {

@@ -7,19 +7,20 @@
 // Not thread-safe: the control calls it under the service object's lock.
 #pragma once
 
+#include "posprinterlegacy/output/PtrCommandIds.h"
 #include "printerkit/text/CPtrPageMode.h"
 
 namespace posprinterlegacy {
 
 using posshared::CStringEx;
 
-// This builder's page commands: print page (FF) 43, select page mode 44, page area 45, absolute
-// horizontal 46 and vertical 47 positions, direction 48, cancel (CAN) 49, print quality 96, code
-// table 103, GS M 105. The line advance is JrnLineSpacing of the station, the spacing in front of
-// an image block RecLineSpacing, underline CapJrnUnderline and the full-slip rule CapSlpFullslip
-// (each asked with the station index: the station store answers every station's form alike).
+// This builder's page commands. The line advance is JrnLineSpacing of the station, the spacing in
+// front of an image block RecLineSpacing, underline CapJrnUnderline and the full-slip rule
+// CapSlpFullslip (each asked with the station index: the station store answers every station's form
+// alike).
 constexpr printerkit::PageModeIds kLegacyPageModeIds = {
-    43, 44, 45, 46, 47, 48, 49, 96, 103, 105,
+    cmd::PrintPage, cmd::SelectPageMode, cmd::PageArea, cmd::PageHorizontal, cmd::PageVertical,
+    cmd::PageDirection, cmd::CancelPage, cmd::PrintQuality, cmd::CharacterSet, cmd::GsM,
     8010, 8018, 8514, 8540,
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/graphics/CPtrNVInfo.h"
+#include "posprinterlegacy/output/PtrCommandIds.h"
 #include "printerkit/parts/CPtrMisc.h"
 
 namespace posprinterlegacy {
@@ -9,12 +10,6 @@ namespace posprinterlegacy {
 using namespace plat::opos;
 namespace stid = printerkit::stid;
 namespace setupoption = printerkit::setupoption;
-
-namespace {
-
-constexpr LONG kCmdSelectPrinter = 50;
-
-}   // namespace
 
 LONG CPtrBookkeptImages::NvImageCount() { return m_nvInfo ? m_nvInfo->GetImageCount() : 0; }
 
@@ -55,7 +50,7 @@ LONG SyncNvImageList(printerkit::DeviceSetup& s, CPtrPreparedImages* images, con
     for (LONG i = n; i < m; ++i) {
         CStringEx definition;
         if (const LONG r = images->NvImageBytes(i, definition); r != OPOS_SUCCESS) return r;
-        CStringEx b = s.Command(kCmdSelectPrinter);
+        CStringEx b = s.Command(cmd::SelectPrinter);
         b.Append(definition);
         if (const LONG r = road.addOne(b, ext); r != OPOS_SUCCESS) return r;
     }

@@ -8,16 +8,17 @@
 #pragma once
 
 #include "posprinterlegacy/output/CPtrSetting.h"
+#include "posprinterlegacy/output/PtrCommandIds.h"
 #include "printerkit/text/CPtrRotate.h"
 #include "printerkit/text/CPtrText.h"
 #include "printerkit/parts/PtrTextRecords.h"
 
 namespace posprinterlegacy {
 
-// This builder's commands: print and feed lines 28, feed by dots 31, the sideways page frame 42,
-// print page 43, print speed 115. A tab with no stop beyond the line ends the line; the print speed
-// of a registered bitmap in the data surrounds the whole page.
-constexpr printerkit::RotateIds kLegacyRotateIds = {28, 31, 42, 43, 115, true, true};
+// This builder's commands. A tab with no stop beyond the line ends the line; the print speed of a
+// registered bitmap in the data surrounds the whole page.
+constexpr printerkit::RotateIds kLegacyRotateIds = {cmd::PrintFeed, cmd::FeedDots, cmd::RotatedPageBegin,
+                                                    cmd::PrintPage, cmd::PrintSpeed, true, true};
 
 class CPtrRotate : public printerkit::CPtrRotate {
 public:

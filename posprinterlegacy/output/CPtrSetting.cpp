@@ -19,7 +19,7 @@ CStringEx CPtrSetting::MakeChangedSettings(LONG station, LONG rotation, LONG for
 
 CStringEx CPtrSetting::MakeFontCommand(LONG, LONG station, LONG font)
 {
-    return Command(printerkit::kLegacyCommandIds.font, station, font);
+    return Command(kLegacyCommandIds.font, station, font);
 }
 
 }   // namespace posprinterlegacy

@@ -1,23 +1,30 @@
 // The legacy printer's setting tracker: the kit's setting part (printerkit::CPtrSetting) with this
-// builder's command ids (kLegacyCommandIds: the station 51 and 52, justification 25, left margin
-// 26, upside down 98, code table 103, font 36, GS M 105, print quality 96, line spacing 33, colour
-// 40, line start 111) under the names this service's parts call. The font is always command 36,
+// builder's command ids (kLegacyCommandIds) under the names this service's parts call. The font is always command 36,
 // for sideways printing too (the sideways rule may make it 0); there is no Thai sequence, no slip
 // paper type and no print face. Per station the printer's last settings, the resend marks, the
 // current and last station and the pending line start are the kit's.
 #pragma once
 
+#include "posprinterlegacy/output/PtrCommandIds.h"
 #include "printerkit/parts/CPtrSetting.h"
 
 namespace posprinterlegacy {
 
 using posshared::CStringEx;
 
+// This builder's setting commands: the font always by ESC ! (no sideways slip font, no slip paper
+// type or print face).
+constexpr printerkit::CommandIds kLegacyCommandIds = {
+    cmd::SelectPrintStation, cmd::SelectSettingStation, cmd::Justification, cmd::LeftMargin,
+    cmd::UpsideDown, cmd::CharacterSet, cmd::Font, printerkit::kNoCommand, cmd::GsM, cmd::PrintQuality,
+    cmd::LineSpacing, cmd::Colour, printerkit::kNoCommand, cmd::LineStart, printerkit::kNoCommand, 8007, 8010,
+};
+
 class CPtrSetting : public printerkit::CPtrSetting {
 public:
     // ids: this builder's ids, or a family's with some changed.
     CPtrSetting(printerkit::CPtrBaseProperty** propertyHolder, printerkit::CPtrCommonRcmd** rcmdHolder,
-                const printerkit::CommandIds& ids = printerkit::kLegacyCommandIds);
+                const printerkit::CommandIds& ids = kLegacyCommandIds);
 
     // This service's names; each is the interface operation beside it.
     // SetStationSetting: SetSentSettings.

@@ -4,6 +4,7 @@
 #include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
+#include "posprinterlegacy/output/PtrCommandIds.h"
 #include "posshared/COposRegistry.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PortExclusive.h"
@@ -18,18 +19,6 @@ namespace stid = printerkit::stid;
 namespace setupoption = printerkit::setupoption;
 
 namespace {
-
-// Command ids of this service's builder.
-constexpr LONG kCmdSelectPrinter = 50;
-constexpr LONG kCmdJustification = 25;
-constexpr LONG kCmdLeftMargin = 26;
-constexpr LONG kCmdSlipRemovalLength = 74;
-constexpr LONG kCmdSlipReverseRemoval = 75;
-constexpr LONG kCmdUserSetting = 80;
-constexpr LONG kCmdPaperWidth = 82;
-constexpr LONG kCmdPanelButtons = 107;
-constexpr LONG kCmdClearOnErrorJ = 108;
-constexpr LONG kCmdClearOnErrorH = 109;
 
 // PrepareReply kinds that are no reply kinds.
 using printerkit::kExclusiveOn, printerkit::kExclusiveOff;
@@ -77,22 +66,23 @@ std::u16string CPtrSetupSteps::GroupId(const std::u16string& deviceKey)
 CStringEx CPtrSetupSteps::SetupSequence() const
 {
     const printerkit::DeviceSetup& s = m_setup;
-    CStringEx b = s.Command(kCmdSelectPrinter);
-    b.Append(s.Command(kCmdJustification, 0, -1));
-    b.Append(s.Command(kCmdLeftMargin, 0, 0));
+    CStringEx b = s.Command(cmd::SelectPrinter);
+    b.Append(s.Command(cmd::Justification, 0, -1));
+    b.Append(s.Command(cmd::LeftMargin, 0, 0));
     if (s.Property(pid::ClearBufferOnError) == 1 && s.Option(setupoption::SendSync) != 1) {
-        b.Append(s.Command(kCmdClearOnErrorJ, 0, 0, 1));
-        b.Append(s.Command(kCmdClearOnErrorJ, 0, 1, 1));
-        b.Append(s.Command(kCmdClearOnErrorH, 0, 1));
+        b.Append(s.Command(cmd::ClearOnErrorJ, 0, 0, 1));
+        b.Append(s.Command(cmd::ClearOnErrorJ, 0, 1, 1));
+        b.Append(s.Command(cmd::ClearOnErrorH, 0, 1));
     }
-    if (s.Option(setupoption::Panel) == 1) b.Append(s.Command(kCmdPanelButtons, 0, 0));
+    if (s.Option(setupoption::Panel) == 1) b.Append(s.Command(cmd::PanelButtons, 0, 0));
     if (s.Property(pid::CapSlpPresent, printerkit::kIndexSlip) != 0) {
         if (s.Property(stid::FunctionFlags, 1) & 0x10000)
-            b.Append(s.Command(kCmdSlipReverseRemoval, 0, s.Option(setupoption::ReverseRemove) == 1 ? 1 : 0));
+            b.Append(s.Command(cmd::SlipReverseRemoval, 0,
+                               s.Option(setupoption::ReverseRemove) == 1 ? 1 : 0));
         // Read unsigned: an absent option (-1) is no length.
         const auto length = static_cast<DWORD>(s.Option(setupoption::RemoveLen));
         if (s.Property(stid::Else, 1) > 0 && length <= 255)
-            b.Append(s.Command(kCmdSlipRemovalLength, 0, static_cast<LONG>(length)));
+            b.Append(s.Command(cmd::SlipRemovalLength, 0, static_cast<LONG>(length)));
     }
     b.Append(InitDeviceCustom(m_parts.deviceKey));
     return b;
@@ -116,8 +106,8 @@ LONG CPtrSetupSteps::QueryPaperWidth(LONG* answer, LONG* ext)
     *ext = 0;
     if (!(m_setup.Property(stid::Paper, 0) & 0x01)) return OPOS_SUCCESS;
     if (!m_parts.io) return OPOS_E_ILLEGAL;
-    CStringEx request = m_setup.Command(kCmdSelectPrinter);
-    request.Append(m_setup.Command(kCmdUserSetting, 0, -1));
+    CStringEx request = m_setup.Command(cmd::SelectPrinter);
+    request.Append(m_setup.Command(cmd::UserSettingRequest, 0, -1));
     CStringEx reply;
     const LONG r = m_setup.Query(request, kQueryRecord, printerkit::CPtrIO::KindHeader,
                                  printerkit::Exclusive::Yes, printerkit::DeviceSetup::Buffer::Header, reply, ext);
@@ -141,8 +131,8 @@ LONG CPtrSetupSteps::ApplyPaperIndex(LONG current, LONG* changed, LONG* ext)
         return OPOS_SUCCESS;
     const LONG wanted = std::max<LONG>(m_setup.Option(setupoption::PaperIndex), 0);
     if (wanted == current || !m_parts.io) return OPOS_SUCCESS;
-    CStringEx b = m_setup.Command(kCmdSelectPrinter);
-    b.Append(m_setup.Command(kCmdPaperWidth, 0, wanted));
+    CStringEx b = m_setup.Command(cmd::SelectPrinter);
+    b.Append(m_setup.Command(cmd::MemorySwitchSet2, 0, wanted));
     m_parts.io->PrepareReply(kExclusiveOn, 1);
     const LONG r = m_setup.Send(b, kRestartRecord, ext);
     if (r != OPOS_SUCCESS) {

@@ -19,6 +19,7 @@
 // the rest runs under it when they call it.
 #pragma once
 
+#include "posprinterlegacy/output/PtrCommandIds.h"
 #include "printerkit/text/CPtrText.h"
 
 namespace printerkit {
@@ -34,15 +35,14 @@ using printerkit::PtrLineState;
 using printerkit::PtrTextAttributes;
 using printerkit::PtrToken;
 
-// This builder's commands of the text part: justification 25, left margin 26, print position 27,
-// print and feed lines 28, line feed 29, carriage return 30, feed by dots 31, reverse feed lines
-// 32, line spacing 33, bold 35, font 36, underline 37, character size 38, reverse video 39, colour
-// 40, the last station 41 (no bytes), stamp 92, cut 93, code table 103, tab 106; no sideways slip
-// font and no feed-and-cut command (the feed-and-cut escape feeds and cuts by its own commands).
-// Capabilities are the station's (the receipt's ids asked with the station index).
+// This builder's commands of the text part: no sideways slip font and no feed-and-cut command (the
+// feed-and-cut escape feeds and cuts by its own commands). Capabilities are the station's (the
+// receipt's ids asked with the station index).
 constexpr printerkit::TextIds kLegacyTextIds = {
-    25, 26, 27, 28, 29, 30, 31, 32, 33, 35, 36, 37, 38, 39, 40, 41, 92, 93, 103, 106,
-    printerkit::kNoCommand, printerkit::kNoCommand,
+    cmd::Justification, cmd::LeftMargin, cmd::PrintPosition, cmd::PrintFeed, cmd::LineFeed,
+    cmd::CarriageReturn, cmd::FeedDots, cmd::ReverseFeedLines, cmd::LineSpacing, cmd::Bold, cmd::Font,
+    cmd::Underline, cmd::CharacterSize, cmd::ReverseVideo, cmd::Colour, cmd::FullColour, cmd::Stamp, cmd::Cut,
+    cmd::CharacterSet, cmd::Tab, printerkit::kNoCommand, printerkit::kNoCommand,
     8505, 8506, 8507, 8508, 8511, 8551,
 };
 

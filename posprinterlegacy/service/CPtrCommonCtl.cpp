@@ -5,6 +5,7 @@
 #include "posprinterlegacy/graphics/CPtrNVInfo.h"
 #include "posprinterlegacy/output/CPtrAsyncProcessID.h"
 #include "posprinterlegacy/output/CPtrPreparedImages.h"
+#include "posprinterlegacy/output/CPtrSetting.h"
 #include "platform/base/Module.h"
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
@@ -84,9 +85,9 @@ printerkit::CPtrAsync* CPtrCommonCtl::CreateAsync(bool processIds)
 {
     if (processIds)
         return new CPtrAsyncProcessID(&m_propertyHolder, &m_ioHolder, m_events.get(), m_options.get(), &m_state,
-                                      nullptr, printerkit::kLegacyCommandIds);
+                                      nullptr, kLegacyCommandIds);
     return new printerkit::CPtrAsync(&m_propertyHolder, &m_ioHolder, m_events.get(), nullptr, &m_state,
-                                     printerkit::kLegacyCommandIds);
+                                     kLegacyCommandIds);
 }
 
 LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)

@@ -1,6 +1,7 @@
 #include "printerkit/parts/CPtrCommonRcmd.h"
 
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
@@ -50,37 +51,37 @@ struct CPtrCommonRcmd::Command {
 // Every command id, in order, once (GetCommand finds a row through an index by id made from this
 // table when compiling). An id that is not here builds nothing.
 constexpr CPtrCommonRcmd::Command CPtrCommonRcmd::kCommands[] = {
-    {0, "initialise (ESC @)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG*) { set(o, {0x1B, 0x40}); }},
-    {1, "paper sensors that stop printing (ESC c 4)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG*) { set(o, {0x1B, 0x63, 0x34, 0xFC}); }},
-    {2, "paper sensors that signal paper end (ESC c 3)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG*) { set(o, {0x1B, 0x63, 0x33, 0x00}); }},
-    {3, "ASB enable", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeAsbEnable(o, p[0]); }},
-    {4, "GS ( B", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeGsParenBCommand(o, p[0], p[1]); }},
-    {5, "barcode type", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeBarcodeType(o, s, p[0], p[1], p[2]); }},
-    {6, "barcode height", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeBarcodeHeight(o, s, p[0], p[1]); }},
-    {7, "barcode width", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeBarcodeWidth(o, s, p[0], p[1]); }},
-    {8, "HRI position", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeHriPosition(o, s, p[0], p[1]); }},
-    {9, "symbol store", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeSymbolStore(o, s, p[0], p[1], p[2]); }},
-    {10, "symbol print", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeSymbolPrint(o, s, p[0], p[1]); }},
-    {11, "symbol size request", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeSymbolSizeRequest(o, s, p[0], p[1]); }},
-    {12, "symbol error correction", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeSymbolErrorCorrection(o, s, p[0], p[1], p[2], p[3]); }},
-    {13, "symbol module size", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeSymbolModuleSize(o, s, p[0], p[1], p[2]); }},
-    {14, "PDF417 module height", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePdf417ModuleHeight(o, s, p[0], p[1], p[2]); }},
-    {15, "PDF417 columns", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePdf417Columns(o, s, p[0], p[1], p[2]); }},
-    {16, "PDF417 rows", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePdf417Rows(o, s, p[0], p[1], p[2]); }},
-    {17, "PDF417 options", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePdf417Options(o, s, p[0], p[1], p[2]); }},
-    {18, "symbol model", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeSymbolModel(o, s, p[0], p[1], p[2]); }},
-    {19, "symbol type H", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeSymbolTypeH(o, s, p[0], p[1], p[2]); }},
-    {20, "data bar store", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeDataBarStore(o, s, p[0], p[1], p[2]); }},
-    {21, "data bar print", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeDataBarPrint(o, s, p[0]); }},
-    {22, "composite store", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeCompositeStore(o, s, p[0], p[1], p[2]); }},
-    {23, "composite print", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeCompositePrint(o, s, p[0]); }},
-    {24, "justification (ESC a)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) {
+    {cmd::Initialise, "initialise (ESC @)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG*) { set(o, {0x1B, 0x40}); }},
+    {cmd::PaperSensorsStop, "paper sensors that stop printing (ESC c 4)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG*) { set(o, {0x1B, 0x63, 0x34, 0xFC}); }},
+    {cmd::PaperSensorsEnd, "paper sensors that signal paper end (ESC c 3)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG*) { set(o, {0x1B, 0x63, 0x33, 0x00}); }},
+    {cmd::AsbEnable, "ASB enable", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeAsbEnable(o, p[0]); }},
+    {cmd::GsParenB, "GS ( B", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeGsParenBCommand(o, p[0], p[1]); }},
+    {cmd::BarcodeType, "barcode type", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeBarcodeType(o, s, p[0], p[1], p[2]); }},
+    {cmd::BarcodeHeight, "barcode height", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeBarcodeHeight(o, s, p[0], p[1]); }},
+    {cmd::BarcodeWidth, "barcode width", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeBarcodeWidth(o, s, p[0], p[1]); }},
+    {cmd::HriPosition, "HRI position", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeHriPosition(o, s, p[0], p[1]); }},
+    {cmd::SymbolStore, "symbol store", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeSymbolStore(o, s, p[0], p[1], p[2]); }},
+    {cmd::SymbolPrint, "symbol print", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeSymbolPrint(o, s, p[0], p[1]); }},
+    {cmd::SymbolSizeRequest, "symbol size request", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeSymbolSizeRequest(o, s, p[0], p[1]); }},
+    {cmd::SymbolErrorCorrection, "symbol error correction", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeSymbolErrorCorrection(o, s, p[0], p[1], p[2], p[3]); }},
+    {cmd::SymbolModuleSize, "symbol module size", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeSymbolModuleSize(o, s, p[0], p[1], p[2]); }},
+    {cmd::Pdf417ModuleHeight, "PDF417 module height", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePdf417ModuleHeight(o, s, p[0], p[1], p[2]); }},
+    {cmd::Pdf417Columns, "PDF417 columns", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePdf417Columns(o, s, p[0], p[1], p[2]); }},
+    {cmd::Pdf417Rows, "PDF417 rows", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePdf417Rows(o, s, p[0], p[1], p[2]); }},
+    {cmd::Pdf417Options, "PDF417 options", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePdf417Options(o, s, p[0], p[1], p[2]); }},
+    {cmd::SymbolModel, "symbol model", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeSymbolModel(o, s, p[0], p[1], p[2]); }},
+    {cmd::SymbolTypeH, "symbol type H", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeSymbolTypeH(o, s, p[0], p[1], p[2]); }},
+    {cmd::DataBarStore, "data bar store", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeDataBarStore(o, s, p[0], p[1], p[2]); }},
+    {cmd::DataBarPrint, "data bar print", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeDataBarPrint(o, s, p[0]); }},
+    {cmd::CompositeStore, "composite store", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeCompositeStore(o, s, p[0], p[1], p[2]); }},
+    {cmd::CompositePrint, "composite print", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeCompositePrint(o, s, p[0]); }},
+    {cmd::Justification, "justification (ESC a)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) {
          if (!(r.P(stid::FunctionFlags, s) & 0x2))
              return;
          if (p[0] >= -3 && p[0] <= -1)
              set(o, {0x1B, 0x61, static_cast<BYTE>(-1 - p[0])});
      }},
-    {25, "left margin (GS L)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) {
+    {cmd::LeftMargin, "left margin (GS L)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) {
          int64_t n = 0;
          if (!(r.P(stid::FunctionFlags, s) & 0x1) ||
              !scale(p[0], r.P(stid::BasePitchX, s), r.P(stid::DpiX, s), &n))
@@ -89,8 +90,8 @@ constexpr CPtrCommonRcmd::Command CPtrCommonRcmd::kCommands[] = {
              return;
          set(o, {0x1D, 0x4C, low(n), low(n / 256)});
      }},
-    {26, "print position", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePrintPosition(o, s, p[0], p[1], p[2], p[3], p[4]); }},
-    {27, "print and feed lines (ESC d)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG* p) {
+    {cmd::PrintPosition, "print position", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePrintPosition(o, s, p[0], p[1], p[2], p[3], p[4]); }},
+    {cmd::PrintFeed, "print and feed lines (ESC d)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG* p) {
          if (p[0] < 0)
              return;
          LONG n = p[0];
@@ -100,137 +101,137 @@ constexpr CPtrCommonRcmd::Command CPtrCommonRcmd::kCommands[] = {
          }
          add(o, {0x1B, 0x64, static_cast<BYTE>(n)});
      }},
-    {28, "line feed (LF)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG*) { set(o, {0x0A}); }},
-    {29, "carriage return (CR)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG*) { set(o, {0x0D}); }},
-    {30, "feed dots", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeFeedDots(o, s, p[0], p[1], p[2]); }},
-    {31, "reverse feed lines", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeReverseFeedLines(o, s, p[0], p[1]); }},
-    {32, "line spacing", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeLineSpacing(o, s, p[0], p[1], p[2]); }},
-    {33, "reverse feed dots", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeReverseFeedDots(o, s, p[0], p[1], p[2]); }},
-    {34, "emphasised", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeEmphasized(o, s, p[0], p[1], p[2], p[3], p[4]); }},
-    {35, "font select", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeFontSelect(o, s, p[0], p[1]); }},
-    {36, "underline", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeUnderline(o, s, p[0], p[1], p[2], p[3], p[4]); }},
-    {37, "character size", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeCharacterSize(o, s, p[0], p[1], p[2], p[3], p[4]); }},
-    {38, "reverse video (GS B)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) {
+    {cmd::LineFeed, "line feed (LF)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG*) { set(o, {0x0A}); }},
+    {cmd::CarriageReturn, "carriage return (CR)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG*) { set(o, {0x0D}); }},
+    {cmd::FeedDots, "feed dots", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeFeedDots(o, s, p[0], p[1], p[2]); }},
+    {cmd::ReverseFeedLines, "reverse feed lines", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeReverseFeedLines(o, s, p[0], p[1]); }},
+    {cmd::LineSpacing, "line spacing", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeLineSpacing(o, s, p[0], p[1], p[2]); }},
+    {cmd::ReverseFeedDots, "reverse feed dots", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeReverseFeedDots(o, s, p[0], p[1], p[2]); }},
+    {cmd::Bold, "emphasised", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeEmphasized(o, s, p[0], p[1], p[2], p[3], p[4]); }},
+    {cmd::Font, "font select", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeFontSelect(o, s, p[0], p[1]); }},
+    {cmd::Underline, "underline", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeUnderline(o, s, p[0], p[1], p[2], p[3], p[4]); }},
+    {cmd::CharacterSize, "character size", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeCharacterSize(o, s, p[0], p[1], p[2], p[3], p[4]); }},
+    {cmd::ReverseVideo, "reverse video (GS B)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) {
          if (r.P(stid::ReverseVideo, s) != 0)
              set(o, {0x1D, 0x42, static_cast<BYTE>(p[0] != 0 ? 1 : 0)});
      }},
-    {39, "print colour", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePrintColor(o, s, p[0], p[1]); }},
-    {40, "store last station", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.StoreLastStation(o, s, p[0], p[1]); }},
-    {41, "rotated page begin", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeRotatedPageBegin(o, s, p[0], p[1], p[2]); }},
-    {42, "print page (FF)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG*) {
+    {cmd::Colour, "print colour", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePrintColor(o, s, p[0], p[1]); }},
+    {cmd::FullColour, "store last station", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.StoreLastStation(o, s, p[0], p[1]); }},
+    {cmd::RotatedPageBegin, "rotated page begin", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeRotatedPageBegin(o, s, p[0], p[1], p[2]); }},
+    {cmd::PrintPage, "print page (FF)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG*) {
          if (r.P(stid::PageMax, s) != 0)
              set(o, {0x0C});
      }},
-    {43, "select page mode", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeSelectPageMode(o, s, p[0]); }},
-    {44, "page area", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePageArea(o, s, p[0], p[1], p[2], p[3]); }},
-    {45, "absolute horizontal", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeAbsoluteHorizontal(o, s, p[0]); }},
-    {46, "absolute vertical", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeAbsoluteVertical(o, s, p[0]); }},
-    {47, "page direction", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePageDirection(o, s, p[0]); }},
-    {48, "cancel page data (CAN)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG*) { set(o, {0x18}); }},
-    {49, "select the printer (ESC =)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG*) { set(o, {0x1B, 0x3D, 0x01}); }},
-    {50, "select print station", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeSelectPrintStation(o, s, p[0], p[1]); }},
-    {51, "select setting station", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeSelectSettingStation(o, s, p[1]); }},
-    {52, "bit image", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeBitImage(o, s, p[0], p[1], p[2]); }},
-    {53, "define downloaded bit image", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeDefineDownloadedBitImage(o, s, p[0], p[1], p[2]); }},
-    {54, "print downloaded bit image", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePrintDownloadedBitImage(o, s, p[0], p[1]); }},
-    {55, "raster bit image", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeRasterBitImage(o, s, p[0], p[1], p[2], p[3]); }},
-    {56, "variable bit image", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeVariableBitImage(o, s, p[0], p[1], p[2], p[3]); }},
-    {57, "print NV bit image", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePrintNvBitImage(o, s, p[0], p[1], p[2]); }},
-    {58, "store graphics", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeStoreGraphics(o, s, p[0], p[1], p[2], p[3]); }},
-    {59, "print buffered graphics", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePrintBufferedGraphics(o, s, p[0]); }},
-    {60, "define download graphics", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeDefineDownloadGraphics(o, s, p[0], p[1], p[2], p[3], p[4]); }},
-    {61, "print download graphics", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePrintDownloadGraphics(o, s, p[0], p[1]); }},
-    {62, "delete download graphics", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeDeleteDownloadGraphics(o, s, p[0], p[1]); }},
-    {63, "graphics density", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeGraphicsDensity(o, s, p[0], p[1]); }},
-    {64, "print NV graphics", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePrintNvGraphics(o, s, p[0], p[1], p[2]); }},
-    {65, "define NV graphics", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeDefineNvGraphics(o, s, p[0], p[1], p[2], p[3], p[4]); }},
-    {66, "delete NV graphics", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeDeleteNvGraphics(o, s, p[0], p[1]); }},
-    {67, "print NV graphics key", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePrintNvGraphicsKey(o, s, p[0], p[1]); }},
-    {68, "form feed", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeFormFeed(o, p[0]); }},
-    {69, "release the slip (ESC q)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG*) { set(o, {0x1B, 0x71}); }},
-    {70, "slip side", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeSlipSide(o, p[0], p[1]); }},
-    {71, "GS ( G", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeGsParenGTCommand(o, p[1]); }},
-    {72, "slip insertion wait (ESC f)", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) {
+    {cmd::SelectPageMode, "select page mode", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeSelectPageMode(o, s, p[0]); }},
+    {cmd::PageArea, "page area", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePageArea(o, s, p[0], p[1], p[2], p[3]); }},
+    {cmd::PageHorizontal, "absolute horizontal", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeAbsoluteHorizontal(o, s, p[0]); }},
+    {cmd::PageVertical, "absolute vertical", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeAbsoluteVertical(o, s, p[0]); }},
+    {cmd::PageDirection, "page direction", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePageDirection(o, s, p[0]); }},
+    {cmd::CancelPage, "cancel page data (CAN)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG*) { set(o, {0x18}); }},
+    {cmd::SelectPrinter, "select the printer (ESC =)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG*) { set(o, {0x1B, 0x3D, 0x01}); }},
+    {cmd::SelectPrintStation, "select print station", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeSelectPrintStation(o, s, p[0], p[1]); }},
+    {cmd::SelectSettingStation, "select setting station", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeSelectSettingStation(o, s, p[1]); }},
+    {cmd::BitImage, "bit image", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeBitImage(o, s, p[0], p[1], p[2]); }},
+    {cmd::DefineBitImage, "define downloaded bit image", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeDefineDownloadedBitImage(o, s, p[0], p[1], p[2]); }},
+    {cmd::PrintBitImage, "print downloaded bit image", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePrintDownloadedBitImage(o, s, p[0], p[1]); }},
+    {cmd::RasterBitImage, "raster bit image", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeRasterBitImage(o, s, p[0], p[1], p[2], p[3]); }},
+    {cmd::VariableBitImage, "variable bit image", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeVariableBitImage(o, s, p[0], p[1], p[2], p[3]); }},
+    {cmd::PrintNvBitImage, "print NV bit image", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePrintNvBitImage(o, s, p[0], p[1], p[2]); }},
+    {cmd::StoreGraphics, "store graphics", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeStoreGraphics(o, s, p[0], p[1], p[2], p[3]); }},
+    {cmd::PrintGraphics, "print buffered graphics", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePrintBufferedGraphics(o, s, p[0]); }},
+    {cmd::DefineDownloadGraphics, "define download graphics", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeDefineDownloadGraphics(o, s, p[0], p[1], p[2], p[3], p[4]); }},
+    {cmd::PrintDownloadGraphics, "print download graphics", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePrintDownloadGraphics(o, s, p[0], p[1]); }},
+    {cmd::DeleteDownloadGraphics, "delete download graphics", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeDeleteDownloadGraphics(o, s, p[0], p[1]); }},
+    {cmd::GraphicsDensity, "graphics density", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeGraphicsDensity(o, s, p[0], p[1]); }},
+    {cmd::PrintNvGraphics, "print NV graphics", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePrintNvGraphics(o, s, p[0], p[1], p[2]); }},
+    {cmd::DefineNvGraphics, "define NV graphics", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeDefineNvGraphics(o, s, p[0], p[1], p[2], p[3], p[4]); }},
+    {cmd::DeleteNvGraphics, "delete NV graphics", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeDeleteNvGraphics(o, s, p[0], p[1]); }},
+    {cmd::PrintNvGraphicsByKey, "print NV graphics key", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePrintNvGraphicsKey(o, s, p[0], p[1]); }},
+    {cmd::FormFeed, "form feed", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeFormFeed(o, p[0]); }},
+    {cmd::ReleaseSlip, "release the slip (ESC q)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG*) { set(o, {0x1B, 0x71}); }},
+    {cmd::SlipSide, "slip side", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeSlipSide(o, p[0], p[1]); }},
+    {cmd::GsParenG, "GS ( G", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeGsParenGTCommand(o, p[1]); }},
+    {cmd::SlipInsertionWait, "slip insertion wait (ESC f)", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) {
          if (r.P(pid::CapSlpPresent, 1) == 0)
              return;
          const LONG n = p[0] / 100;
          if (!unsignedAbove(n, 255))
              set(o, {0x1B, 0x66, 0x00, static_cast<BYTE>(n)});
      }},
-    {73, "ESC C", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeEscCCommand(o, p[0], p[1]); }},
-    {74, "ESC F", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeEscFCommand(o, p[0], p[1]); }},
-    {75, "GS s", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeGsSCommand(o, s, p[0], p[1]); }},
-    {76, "slip real-time request (DLE ENQ 3)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG*) {
+    {cmd::SlipRemovalLength, "ESC C", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeEscCCommand(o, p[0], p[1]); }},
+    {cmd::SlipReverseRemoval, "ESC F", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeEscFCommand(o, p[0], p[1]); }},
+    {cmd::GsS, "GS s", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeGsSCommand(o, s, p[0], p[1]); }},
+    {cmd::SlipRealtimeRequest, "slip real-time request (DLE ENQ 3)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG*) {
          if (r.P(pid::CapSlpPresent, s) != 0)
              set(o, {0x10, 0x05, 0x03});
      }},
-    {77, "GS r P", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeGsRPCommand(o, p[0]); }},
-    {78, "feed lines on station", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeFeedLinesOnStation(o, p[0]); }},
-    {79, "user setting command", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeUserSettingCommand(o, p[0]); }},
-    {80, "memory switch request", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeMemorySwitchRequest(o, p[0], p[1]); }},
-    {81, "memory switch set", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeMemorySwitchSet(o, p[0], p[1]); }},
-    {82, "memory switch set 2", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeMemorySwitchSet2(o, p[0]); }},
-    {83, "NV graphics free request", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeNvGraphicsFreeRequest(o, s, p[0]); }},
-    {84, "download graphics free request", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeDownloadGraphicsFreeRequest(o, s, p[0]); }},
-    {85, "NV graphics key list request", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeNvGraphicsKeyListRequest(o, s, p[0]); }},
-    {86, "print page", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakePrintPage(o, p[0], p[1]); }},
-    {87, "counter print mode", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeCounterPrintMode(o, s, p[0], p[1], p[2]); }},
-    {88, "counter mode B", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeCounterModeB(o, s, p[0], p[1], p[2], p[3], p[4]); }},
-    {89, "counter print (GS c)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG*) {
+    {cmd::GsRP, "GS r P", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeGsRPCommand(o, p[0]); }},
+    {cmd::FeedLinesOnStation, "feed lines on station", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeFeedLinesOnStation(o, p[0]); }},
+    {cmd::UserSettingRequest, "user setting command", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeUserSettingCommand(o, p[0]); }},
+    {cmd::MemorySwitchRequest, "memory switch request", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeMemorySwitchRequest(o, p[0], p[1]); }},
+    {cmd::MemorySwitchSet, "memory switch set", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeMemorySwitchSet(o, p[0], p[1]); }},
+    {cmd::MemorySwitchSet2, "memory switch set 2", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeMemorySwitchSet2(o, p[0]); }},
+    {cmd::NvGraphicsFreeRequest, "NV graphics free request", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeNvGraphicsFreeRequest(o, s, p[0]); }},
+    {cmd::DownloadGraphicsFreeRequest, "download graphics free request", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeDownloadGraphicsFreeRequest(o, s, p[0]); }},
+    {cmd::NvGraphicsKeyListRequest, "NV graphics key list request", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeNvGraphicsKeyListRequest(o, s, p[0]); }},
+    {cmd::MarkFeed, "print page", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakePrintPage(o, p[0], p[1]); }},
+    {cmd::CounterPrintMode, "counter print mode", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeCounterPrintMode(o, s, p[0], p[1], p[2]); }},
+    {cmd::CounterModeB, "counter mode B", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeCounterModeB(o, s, p[0], p[1], p[2], p[3], p[4]); }},
+    {cmd::CounterPrint, "counter print (GS c)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG*) {
          if (r.P(stid::PaperMode, s) & 0x1)
              set(o, {0x1D, 0x63});
      }},
-    {90, "counter value (GS C 2)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) {
+    {cmd::CounterSet, "counter value (GS C 2)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) {
          if (!(r.P(stid::PaperMode, s) & 0x1) || unsignedAbove(p[0], 0xFFFF))
              return;
          const int64_t n = p[0];
          set(o, {0x1D, 0x43, 0x32, low(n), low(n / 256)});
      }},
-    {91, "fire the stamp (ESC o)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG*) {
+    {cmd::Stamp, "fire the stamp (ESC o)", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG*) {
          if (r.P(stid::CapRecStamp, s) != 0)
              set(o, {0x1B, 0x6F});
      }},
-    {92, "cut", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeCut(o, p[0], p[1]); }},
-    {93, "maintenance counter request", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeMaintenanceCounterRequest(o, p[0], p[1]); }},
-    {94, "maintenance counter reset", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeMaintenanceCounterReset(o, p[0], p[1]); }},
-    {95, "print quality", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePrintQuality(o, s, p[0], p[1]); }},
-    {96, "recover, clearing the buffers (DLE ENQ 2)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG*) { set(o, {0x10, 0x05, 0x02}); }},
-    {97, "upside down", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeUpsideDown(o, s, p[0], p[1]); }},
-    {98, "printer ID request", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakePrinterIdRequest(o, p[0], p[1]); }},
-    {99, "process ID response", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeProcessIdResponse(o, p[0], p[1]); }},
-    {100, "real-time status request", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeRealtimeStatusRequest(o, p[0], p[1]); }},
-    {101, "concurrent journal and receipt (ESC z)", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) {
+    {cmd::Cut, "cut", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeCut(o, p[0], p[1]); }},
+    {cmd::MaintenanceCounterRequest, "maintenance counter request", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeMaintenanceCounterRequest(o, p[0], p[1]); }},
+    {cmd::MaintenanceCounterReset, "maintenance counter reset", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeMaintenanceCounterReset(o, p[0], p[1]); }},
+    {cmd::PrintQuality, "print quality", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePrintQuality(o, s, p[0], p[1]); }},
+    {cmd::Recover, "recover, clearing the buffers (DLE ENQ 2)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG*) { set(o, {0x10, 0x05, 0x02}); }},
+    {cmd::UpsideDown, "upside down", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeUpsideDown(o, s, p[0], p[1]); }},
+    {cmd::PrinterIdRequest, "printer ID request", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakePrinterIdRequest(o, p[0], p[1]); }},
+    {cmd::ProcessIdResponse, "process ID response", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeProcessIdResponse(o, p[0], p[1]); }},
+    {cmd::RealtimeStatus, "real-time status request", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeRealtimeStatusRequest(o, p[0], p[1]); }},
+    {cmd::ConcurrentPrinting, "concurrent journal and receipt (ESC z)", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) {
          if (r.P(PIDXPtr_CapConcurrentJrnRec, -1) != 0)
              set(o, {0x1B, 0x7A, static_cast<BYTE>(p[0] != 0 ? 1 : 0)});
      }},
-    {102, "character set", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeCharacterSet(o, s, p[0], p[1]); }},
-    {103, "international set", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeInternationalSet(o, p[0], p[1]); }},
-    {104, "GS M", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeGsMCommand(o, s, p[0], p[1]); }},
-    {105, "horizontal tab (HT)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG*) { set(o, {0x09}); }},
-    {106, "panel buttons", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakePanelButtons(o, p[0], p[1]); }},
-    {107, "GS ( J", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeGsParenJCommand(o, p[0], p[1], p[2]); }},
-    {108, "GS ( H", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeGsParenHCommand(o, p[0], p[1]); }},
-    {109, "clear buffers", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeClearBuffers(o, p[0]); }},
-    {110, "line start", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeLineStart(o, p[0], p[1]); }},
-    {111, "ESC ( s", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeEscParenSCommand(o, p[0], p[1], p[2]); }},
-    {112, "GS ( H, second form", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeGsParenHAtCommand(o, p[0], p[1]); }},
-    {113, "drawer kick", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeDrawerKick(o, p[0], p[1], p[2]); }},
-    {114, "print speed", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakePrintSpeed(o, p[0], p[1]); }},
-    {115, "custom value request 7", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeCustomValueRequest7(o, p[0]); }},
-    {116, "custom value request", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeCustomValueRequest(o, p[0]); }},
-    {117, "custom value set", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeCustomValueSet(o, p[0], p[1]); }},
-    {118, "printer info request", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakePrinterInfoRequest(o, p[0]); }},
-    {125, "buzzer", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeBuzzer(o, p[0], p[1], p[2]); }},
-    {126, "test print", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeTestPrint(o, p[0]); }},
-    {128, "print mode", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePrintMode(o, s, p[0], p[1]); }},
-    {129, "GS ( z", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeGsParenZCommand(o, s, p[0], p[1]); }},
-    {131, "custom value request 12", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeCustomValueRequest12(o, p[0]); }},
-    {132, "ASB enable extended", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeAsbEnableEx(o, p[0]); }},
-    {133, "DLE DC4 function 18", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeDleDc4Fn18(o, p[0]); }},
-    {134, "GS E", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeGsECommand(o, p[0]); }},
-    {135, "feed and cut, form A", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeFeedAndCutA(o, p[0], p[1]); }},
-    {136, "aztec option", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeAztecOption(o, p[0], p[1]); }},
-    {139, "data matrix type", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeDataMatrixType(o, p[0], p[1], p[2]); }},
+    {cmd::CharacterSet, "character set", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeCharacterSet(o, s, p[0], p[1]); }},
+    {cmd::InternationalSet, "international set", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeInternationalSet(o, p[0], p[1]); }},
+    {cmd::GsM, "GS M", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeGsMCommand(o, s, p[0], p[1]); }},
+    {cmd::Tab, "horizontal tab (HT)", [](CPtrCommonRcmd&, CStringEx& o, LONG, const LONG*) { set(o, {0x09}); }},
+    {cmd::PanelButtons, "panel buttons", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakePanelButtons(o, p[0], p[1]); }},
+    {cmd::ClearOnErrorJ, "GS ( J", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeGsParenJCommand(o, p[0], p[1], p[2]); }},
+    {cmd::ClearOnErrorH, "GS ( H", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeGsParenHCommand(o, p[0], p[1]); }},
+    {cmd::ClearBuffers, "clear buffers", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeClearBuffers(o, p[0]); }},
+    {cmd::LineStart, "line start", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeLineStart(o, p[0], p[1]); }},
+    {cmd::RandomTag, "ESC ( s", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeEscParenSCommand(o, p[0], p[1], p[2]); }},
+    {cmd::GsParenHAt, "GS ( H, second form", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeGsParenHAtCommand(o, p[0], p[1]); }},
+    {cmd::DrawerKick, "drawer kick", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeDrawerKick(o, p[0], p[1], p[2]); }},
+    {cmd::PrintSpeed, "print speed", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakePrintSpeed(o, p[0], p[1]); }},
+    {cmd::CustomValue7Request, "custom value request 7", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeCustomValueRequest7(o, p[0]); }},
+    {cmd::CustomValueRequest, "custom value request", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeCustomValueRequest(o, p[0]); }},
+    {cmd::CustomValueSet, "custom value set", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeCustomValueSet(o, p[0], p[1]); }},
+    {cmd::PrinterInfoRequest, "printer info request", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakePrinterInfoRequest(o, p[0]); }},
+    {cmd::Buzzer, "buzzer", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeBuzzer(o, p[0], p[1], p[2]); }},
+    {cmd::TestPrint, "test print", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeTestPrint(o, p[0]); }},
+    {cmd::RotatedFont, "print mode", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakePrintMode(o, s, p[0], p[1]); }},
+    {cmd::GsParenZ, "GS ( z", [](CPtrCommonRcmd& r, CStringEx& o, LONG s, const LONG* p) { r.MakeGsParenZCommand(o, s, p[0], p[1]); }},
+    {cmd::CustomValue12Request, "custom value request 12", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeCustomValueRequest12(o, p[0]); }},
+    {cmd::AsbEnableAll, "ASB enable extended", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeAsbEnableEx(o, p[0]); }},
+    {cmd::ExtendedInfoRequest, "DLE DC4 function 18", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeDleDc4Fn18(o, p[0]); }},
+    {cmd::GsE, "GS E", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeGsECommand(o, p[0]); }},
+    {cmd::FeedAndCut, "feed and cut, form A", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeFeedAndCutA(o, p[0], p[1]); }},
+    {cmd::AztecMode, "aztec option", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeAztecOption(o, p[0], p[1]); }},
+    {cmd::DataMatrixType, "data matrix type", [](CPtrCommonRcmd& r, CStringEx& o, LONG, const LONG* p) { r.MakeDataMatrixType(o, p[0], p[1], p[2]); }},
 };
 
 CPtrCommonRcmd::CPtrCommonRcmd(CPtrBaseProperty** propertyHolder) : m_propertyHolder(propertyHolder) {}

@@ -3,6 +3,7 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posshared/COposRegistry.h"
+#include "printerkit/parts/PtrCommandIds.h"
 
 namespace printerkit {
 
@@ -11,9 +12,6 @@ using namespace plat::opos;
 namespace {
 
 constexpr DWORD kImageSettleMs = 50;
-constexpr LONG kCmdSelectPrinter = 49;
-constexpr LONG kCmdAsbEnable = 3;
-constexpr LONG kCmdAsbEnableExtended = 132;
 constexpr PTR_DATA_INFO kStatusRecord{-1, -2, 1, 0x208, -1, 0, 0x50, 0};
 
 }   // namespace
@@ -78,10 +76,10 @@ LONG CPtrDevicePreparationParts::Initialize(LONG* ext)
     if (WaitForSingleObject(m_state->GetActiveHandle(), 0) != WAIT_OBJECT_0) {
         DeviceSetup setup = Setup();
         const CStringEx asb =
-            setup.Command(m_state->IsOfflineExecution() == 1 ? kCmdAsbEnableExtended : kCmdAsbEnable);
+            setup.Command(m_state->IsOfflineExecution() == 1 ? cmd::AsbEnableAll : cmd::AsbEnable);
         // A printer without automatic status is not asked (the printer selection alone says nothing).
         if (!asb.empty()) {
-            CStringEx b = setup.Command(kCmdSelectPrinter);
+            CStringEx b = setup.Command(cmd::SelectPrinter);
             b.Append(asb);
             const LONG r = setup.Send(b, kStatusRecord, ext);
             if (r != OPOS_SUCCESS) return r;

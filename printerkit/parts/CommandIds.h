@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/base/Types.h"
+#include "printerkit/parts/PtrCommandIds.h"
 
 namespace printerkit {
 
@@ -35,19 +36,15 @@ struct CommandIds {
 
 // The first service's builder (posprinter/).
 constexpr CommandIds kServiceACommandIds = {
-    50, 51, 24, 25, 97, 102, 35, 128, 104, 95, 32, 39, 134, 110, 70, 8007, 8010,
+    cmd::SelectPrintStation, cmd::SelectSettingStation, cmd::Justification, cmd::LeftMargin,
+    cmd::UpsideDown, cmd::CharacterSet, cmd::Font, cmd::RotatedFont, cmd::GsM, cmd::PrintQuality,
+    cmd::LineSpacing, cmd::Colour, cmd::GsE, cmd::LineStart, cmd::SlipSide, 8007, 8010,
 };
 
 // The second service's builder (posprinter2/): receipt only, so no station or slip commands.
 constexpr CommandIds kServiceBCommandIds = {
     kNoCommand, kNoCommand, 25, 26, 81, 85, 36, kNoCommand, 87, 79, 33, 40, kNoCommand, 93, kNoCommand,
     8015, 8018,
-};
-
-// The legacy service's builder (posprinterlegacy/): the font always by ESC ! (no sideways slip
-// font, no slip paper type or print face).
-constexpr CommandIds kLegacyCommandIds = {
-    51, 52, 25, 26, 98, 103, 36, kNoCommand, 105, 96, 33, 40, kNoCommand, 111, kNoCommand, 8007, 8010,
 };
 
 // Commands of the port part and of the parts that ask the printer through it.
@@ -62,7 +59,10 @@ struct PortCommandIds {
     LONG extendedInfoRequest; // the keyed information texts
 };
 
-constexpr PortCommandIds kServiceAPortCommandIds = {49, 50, 27, 99, 109, 100, 98, 133};
+constexpr PortCommandIds kServiceAPortCommandIds = {
+    cmd::SelectPrinter, cmd::SelectPrintStation, cmd::PrintFeed, cmd::ProcessIdResponse,
+    cmd::ClearBuffers, cmd::RealtimeStatus, cmd::PrinterIdRequest, cmd::ExtendedInfoRequest,
+};
 constexpr PortCommandIds kServiceBPortCommandIds = {50, kNoCommand, 28, 83, 92, 84, 82, 113};
 
 // Commands of the barcode builders.
@@ -97,7 +97,12 @@ struct BarcodeCommandIds {
 };
 
 constexpr BarcodeCommandIds kServiceABarcodeIds = {
-    5, kNoCommand, 6, 7, 8, 9, 10, 12, 13, 15, 18, 19, 20, 21, 22, 23, 24, 25, 26, 30, 41, 42, 45, 46, 51, 136, 139,
+    cmd::BarcodeType, kNoCommand, cmd::BarcodeHeight, cmd::BarcodeWidth, cmd::HriPosition,
+    cmd::SymbolStore, cmd::SymbolPrint, cmd::SymbolErrorCorrection, cmd::SymbolModuleSize,
+    cmd::Pdf417Columns, cmd::SymbolModel, cmd::SymbolTypeH, cmd::DataBarStore, cmd::DataBarPrint,
+    cmd::CompositeStore, cmd::CompositePrint, cmd::Justification, cmd::LeftMargin, cmd::PrintPosition,
+    cmd::FeedDots, cmd::RotatedPageBegin, cmd::PrintPage, cmd::PageHorizontal, cmd::PageVertical,
+    cmd::SelectSettingStation, cmd::AztecMode, cmd::DataMatrixType,
 };
 
 // The second service: receipt only, so no station selection; Code 128 encoded by the printer.
@@ -129,7 +134,11 @@ struct BitmapCommandIds {
 };
 
 constexpr BitmapCommandIds kServiceABitmapIds = {
-    24, 25, 30, 45, 51, 52, 53, 54, 55, 56, 58, 59, 60, 61, 62, 65, 66, 67, 114,
+    cmd::Justification, cmd::LeftMargin, cmd::FeedDots, cmd::PageHorizontal, cmd::SelectSettingStation,
+    cmd::BitImage, cmd::DefineBitImage, cmd::PrintBitImage, cmd::RasterBitImage, cmd::VariableBitImage,
+    cmd::StoreGraphics, cmd::PrintGraphics, cmd::DefineDownloadGraphics, cmd::PrintDownloadGraphics,
+    cmd::DeleteDownloadGraphics, cmd::DefineNvGraphics, cmd::DeleteNvGraphics, cmd::PrintNvGraphicsByKey,
+    cmd::PrintSpeed,
 };
 
 // The second service: receipt only, so no station selection in front of a bitmap.

@@ -7,6 +7,7 @@
 #include "platform/opos/OposConstants.h"
 #include "platform/ui/MessageBox.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "posshared/COposRegistry.h"
 #include "printerkit/parts/PortExclusive.h"
 
@@ -18,26 +19,6 @@ namespace printerkit {
 using namespace plat::opos;
 
 namespace {
-
-// Command ids of the command builder.
-namespace cmd {
-constexpr LONG Justification = 24;
-constexpr LONG LeftMargin = 25;
-constexpr LONG SelectPrinter = 49;
-constexpr LONG SlipRemovalLength = 73;
-constexpr LONG SlipReverseRemoval = 74;
-constexpr LONG UserSettingRequest = 79;
-constexpr LONG PaperWidthSet = 81;
-constexpr LONG PanelButtons = 106;
-constexpr LONG ClearOnErrorJ = 107;
-constexpr LONG ClearOnErrorH = 108;
-constexpr LONG RandomTag = 111;
-constexpr LONG CustomValue7Request = 115;
-constexpr LONG CustomValueRequest = 116;
-constexpr LONG PaperTypeSet = 117;
-constexpr LONG PrinterInfoRequest = 118;
-constexpr LONG SlipSetting = 129;
-}   // namespace cmd
 
 // The PrepareReply kind that awaits no reply.
 constexpr LONG kCancelReply = 0;
@@ -212,7 +193,7 @@ LONG DeviceSetup::SendSetupSequence(const SetupSequenceForm& form, LONG* ext)
             b.Append(Command(cmd::SlipRemovalLength, 0, length));
     }
     b.Append(InitDeviceCustom());
-    if (form.slipSetting) b.Append(Command(cmd::SlipSetting, 1, Property(stid::EndorseFont, 1)));
+    if (form.slipSetting) b.Append(Command(cmd::GsParenZ, 1, Property(stid::EndorseFont, 1)));
     const LONG r = Send(b, kSetupRecord, ext);
     if (r != OPOS_SUCCESS) return r;
     if (!m_p.statistics || m_p.statistics->InitStatistics() != 0) {
@@ -297,7 +278,7 @@ LONG DeviceSetup::WritePaperWidth(LONG width, LONG* changed, LONG* ext)
     const LONG wanted = std::max<LONG>(Option(setupoption::PaperIndex), 0);
     if (wanted == width) return OPOS_SUCCESS;
     CStringEx b = Command(cmd::SelectPrinter);
-    b.Append(Command(cmd::PaperWidthSet, 0, wanted));
+    b.Append(Command(cmd::MemorySwitchSet, 0, wanted));
     m_p.io->PrepareReply(kExclusiveOn, 0);
     const LONG r = SendRestarting(b, kSettingRecord, ext);
     if (r != OPOS_SUCCESS) {
@@ -322,7 +303,7 @@ LONG DeviceSetup::WritePaperType(LONG currentType, LONG fixedType, SetupRoad roa
         if (wanted == currentType) return OPOS_SUCCESS;
     }
     CStringEx b = Command(cmd::SelectPrinter);
-    b.Append(Command(cmd::PaperTypeSet, 0, wanted));
+    b.Append(Command(cmd::CustomValueSet, 0, wanted));
     m_p.io->PrepareReply(kExclusiveOn, 0);
     LONG r = SendRestarting(b, kSettingRecord, ext);
     if (r == OPOS_SUCCESS)

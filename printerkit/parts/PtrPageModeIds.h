@@ -6,6 +6,7 @@
 
 #include "platform/base/Types.h"
 #include "printerkit/parts/CommandIds.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
@@ -24,7 +25,8 @@ struct PageModeIds {
 };
 
 constexpr PageModeIds kServiceAPageModeIds = {
-    42, 43, 44, 45, 46, 47, 48, 95, 102, 104,
+    cmd::PrintPage, cmd::SelectPageMode, cmd::PageArea, cmd::PageHorizontal, cmd::PageVertical,
+    cmd::PageDirection, cmd::CancelPage, cmd::PrintQuality, cmd::CharacterSet, cmd::GsM,
     pid::LineSpacing, stid::LineSpacing, stid::CapJrnUnderline, stid::CapSlpFullslip,
 };
 

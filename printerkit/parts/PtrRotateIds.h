@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/base/Types.h"
+#include "printerkit/parts/PtrCommandIds.h"
 
 namespace printerkit {
 
@@ -21,7 +22,8 @@ struct RotateIds {
 };
 
 // The first service's builder (posprinter/), the default.
-constexpr RotateIds kServiceARotateIds = {27, 30, 41, 42, 114, false, false};
+constexpr RotateIds kServiceARotateIds = {cmd::PrintFeed, cmd::FeedDots, cmd::RotatedPageBegin,
+                                          cmd::PrintPage, cmd::PrintSpeed, false, false};
 
 // The second service's builder (posprinter2/).
 constexpr RotateIds kServiceBRotateIds = {28, 31, 42, 43, 96, true, true};

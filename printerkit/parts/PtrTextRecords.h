@@ -5,6 +5,7 @@
 
 #include "platform/base/Types.h"
 #include "printerkit/parts/CommandIds.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/station/StationIds.h"
 
 #include <cstddef>
@@ -77,14 +78,6 @@ constexpr LONG TextJob = 0x10000000;   // the caller's marker of a plain text jo
 constexpr LONG PageNoPosition = 0x20000000;
 }   // namespace txf
 
-// Command ids the text parts build.
-namespace cmd {
-constexpr LONG Align = 24, LeftMargin = 25, Position = 26, PrintFeed = 27, LineFeed = 28, CarriageReturn = 29,
-               FeedDots = 30, ReverseFeed = 31, LineSpacing = 32, Bold = 34, Font = 35, Underline = 36,
-               Size = 37, Reverse = 38, Colour = 39, FullColour = 40, Stamp = 91, Cut = 92, CodePage = 102,
-               Tab = 105, RotatedFont = 128, FeedAndCut = 135;
-}   // namespace cmd
-
 // The command ids and the capability ids the text parts ask for, one table per service: the two
 // builders number these commands apart, and the second service reads its capabilities under the
 // receipt's ids. A command a service's printers lack is kNoCommand.
@@ -100,10 +93,10 @@ struct TextIds {
 };
 
 constexpr TextIds kServiceATextIds = {
-    cmd::Align, cmd::LeftMargin, cmd::Position, cmd::PrintFeed, cmd::LineFeed, cmd::CarriageReturn,
-    cmd::FeedDots, cmd::ReverseFeed, cmd::LineSpacing, cmd::Bold, cmd::Font, cmd::Underline, cmd::Size,
-    cmd::Reverse, cmd::Colour, cmd::FullColour, cmd::Stamp, cmd::Cut, cmd::CodePage, cmd::Tab,
-    cmd::RotatedFont, cmd::FeedAndCut,
+    cmd::Justification, cmd::LeftMargin, cmd::PrintPosition, cmd::PrintFeed, cmd::LineFeed,
+    cmd::CarriageReturn, cmd::FeedDots, cmd::ReverseFeedLines, cmd::LineSpacing, cmd::Bold, cmd::Font,
+    cmd::Underline, cmd::CharacterSize, cmd::ReverseVideo, cmd::Colour, cmd::FullColour, cmd::Stamp, cmd::Cut,
+    cmd::CharacterSet, cmd::Tab, cmd::RotatedFont, cmd::FeedAndCut,
     stid::CapJrn2Color, stid::CapJrnBold, stid::CapJrnDhigh, stid::CapJrnDwide, stid::CapJrnItalic,
     stid::CapJrnColor,
     false,

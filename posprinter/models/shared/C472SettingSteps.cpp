@@ -4,6 +4,7 @@
 #include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrCommonProperty.h"
+#include "printerkit/parts/PtrCommandIds.h"
 
 namespace posprinter {
 
@@ -11,9 +12,6 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kCmdSelectPrinter = 49;
-constexpr LONG kCmdPaperSettingRequest = 79;
-constexpr LONG kCmdNotifySettingRequest = 80;
 constexpr LONG kPaperWidthSetting = 0x1;
 // PrepareReply's kind for information replies ('_' ... NUL).
 constexpr LONG kInformationReply = 2;
@@ -24,7 +22,7 @@ constexpr PTR_DATA_INFO kRequestRecord{-1, -2, 1, 0x208, -1, 0, 0x350, 0};
 LONG settingRequest(DeviceSetup& setup, LONG command, CStringEx& reply, LONG* ext,
                     SettingReplyLength length = SettingReplyLength::Exact)
 {
-    CStringEx request = setup.Command(kCmdSelectPrinter);
+    CStringEx request = setup.Command(cmd::SelectPrinter);
     request.Append(setup.Command(command));
     const LONG r = setup.Query(request, kRequestRecord, kInformationReply, Exclusive::No,
                                DeviceSetup::Buffer::Counted, reply, ext);
@@ -46,7 +44,7 @@ LONG C472ReadSettingSwitch(DeviceSetup& setup, LONG* on, LONG* ext)
     *ext = 0;
     if (setup.Property(pid::MemorySwitch) == 0) return OPOS_SUCCESS;
     CStringEx reply;
-    const LONG r = settingRequest(setup, kCmdNotifySettingRequest, reply, ext);
+    const LONG r = settingRequest(setup, cmd::MemorySwitchRequest, reply, ext);
     if (r != OPOS_SUCCESS) return r;
     *on = reply[1] != '0' ? 1 : 0;
     return OPOS_SUCCESS;
@@ -55,7 +53,7 @@ LONG C472ReadSettingSwitch(DeviceSetup& setup, LONG* on, LONG* ext)
 LONG C472QueryPaperSetting(DeviceSetup& setup, CStringEx& reply, LONG* ext, SettingReplyLength length)
 {
     *ext = 0;
-    return settingRequest(setup, kCmdPaperSettingRequest, reply, ext, length);
+    return settingRequest(setup, cmd::UserSettingRequest, reply, ext, length);
 }
 
 LONG C472ReadPaperWidth(DeviceSetup& setup, CPtrBaseProperty* property, CPtrIO* io, LONG* width, LONG* ext)

@@ -14,6 +14,7 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/image/ImgRaster.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "posprinter/models/compact/c472/CPtrC472StReceiptProperty.h"
 #include "printerkit/station/StationIds.h"
 
@@ -255,7 +256,8 @@ int main(int argc, char** argv)
     const LONG bytesPerRow = (result->widthDots + 7) / 8;
     for (const CStringEx& block : result->blocks) {
         const LONG rows = bytesPerRow ? static_cast<LONG>(block.size()) / bytesPerRow : 0;
-        const CStringEx head = rcmd.GetCommand(55, 0, fast ? 0 : 1, result->widthDots, rows);
+        const CStringEx head =
+            rcmd.GetCommand(printerkit::cmd::RasterBitImage, 0, fast ? 0 : 1, result->widthDots, rows);
         if (head.empty()) {
             std::fprintf(
                 stderr,

@@ -8,6 +8,7 @@
 #include "platform/base/Path.h"
 #include "platform/base/Profile.h"
 #include "platform/base/Strings.h"
+#include "posprinter2/output/PtrCommandIds.h"
 #include "printerkit/bitmap/CPtrBaseBmp.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -391,10 +392,10 @@ TEST_F(PreparationTest, TheThaiValueIsReadAndKeptInTheCoresStore)
     PartsControl& c = build();
     reportReady(c);
     const printerkit::CStringEx request =
-        c.m_rcmd->GetCommand(CPtrServicePreparationParts::kCmdCustomValue7Request, 0, 0);
+        c.m_rcmd->GetCommand(cmd::CustomValue7Request, 0, 0);
     ASSERT_FALSE(request.empty());
     const printerkit::CStringEx idRequest =
-        c.m_rcmd->GetCommand(CPtrServicePreparationParts::kCmdPrinterIdRequest, 0, 6);
+        c.m_rcmd->GetCommand(cmd::PrinterIdRequest, 0, 6);
     const std::string asked =
         std::string(request.begin(), request.end()) + std::string(idRequest.begin(), idRequest.end());
     // The value's block reply, then the information reply that ends the exchange.

@@ -3,6 +3,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter2/models/shared/CPtrMobilePreparationParts.h"
 #include "posprinter2/models/shared/MultiFontOutput.h"
+#include "posprinter2/output/PtrCommandIds.h"
 #include "printerkit/compact/CompactCommands.h"
 #include "printerkit/parts/CPtrCommonProperty.h"
 #include "printerkit/parts/DeviceSetup.h"
@@ -31,11 +32,6 @@ constexpr LONG kOptionPaperIndex = 5;
 constexpr LONG kSettingsWithTab = 17, kSettingsPlain = 16;
 // The cutter command types by the option's bits 2, 1 and 0.
 constexpr LONG kCutterByBit2 = 52, kCutterByBit1 = 34, kCutterByBit0 = 33;
-
-namespace cmd {
-constexpr LONG SelectPrinter = 50, PrinterInfo112 = 67, PrinterInfo113 = 68, PaperWidthSetting = 70,
-               CharacterEncoding = 121;
-}   // namespace cmd
 
 // The paper widths the setting writes: 58 mm for an odd digit of value 112, else 80 mm.
 constexpr LONG kNarrowPaperMm = 58, kWidePaperMm = 80;
@@ -109,7 +105,8 @@ LONG CPtrCompactFamilyCtl::ReadMemorySwitch8(LONG* index, LONG* ext)
     if (Standard()) {
         if (!(Property(stid::Paper, kReceipt) & 0x1)) return OPOS_SUCCESS;
         CStringEx reply;
-        if (const LONG r = RequestPrinterInfo(cmd::PrinterInfo112, reply, ext); r != OPOS_SUCCESS) return r;
+        if (const LONG r = RequestPrinterInfo(cmd::MemorySwitch8Request, reply, ext); r != OPOS_SUCCESS)
+            return r;
         *index = reply[1] == '1' ? 1 : 0;
         return OPOS_SUCCESS;
     }
@@ -130,7 +127,8 @@ LONG CPtrCompactFamilyCtl::RequestPrinterInfo(LONG commandId, CStringEx& reply, 
     // The standard builders ask value 112 only while the paper is read at enabling (0x4002A bit
     // 0); the setting still needs the printer's paper, and a request the printer cannot answer
     // would fail every enabling: it is asked whatever the bit says.
-    if (asked.empty() && commandId == cmd::PrinterInfo112) printerkit::compact::UserSettingRequest(asked);
+    if (asked.empty() && commandId == cmd::MemorySwitch8Request)
+        printerkit::compact::UserSettingRequest(asked);
     request.Append(asked);
     // A failed send disarms the reply kind as a time-out does.
     if (const LONG r = setup.Query(request, kRequestRecord, kReplyInfo, printerkit::Exclusive::No,
@@ -157,7 +155,7 @@ LONG CPtrCompactFamilyCtl::ReadMemorySwitch1(LONG* on, LONG* ext)
     *ext = 0;
     if (Property(pid::MemorySwitch) == 0) return OPOS_SUCCESS;
     CStringEx reply;
-    if (const LONG r = RequestPrinterInfo(cmd::PrinterInfo113, reply, ext); r != OPOS_SUCCESS) return r;
+    if (const LONG r = RequestPrinterInfo(cmd::MemorySwitchRequest, reply, ext); r != OPOS_SUCCESS) return r;
     *on = reply[1] != '0' ? 1 : 0;
     return OPOS_SUCCESS;
 }
@@ -167,12 +165,12 @@ LONG CPtrCompactFamilyCtl::EnableMemorySwitch1(LONG* ext)
     *ext = 0;
     if (Property(pid::MemorySwitch) == 0) return OPOS_SUCCESS;
     CStringEx reply;
-    if (const LONG r = RequestPrinterInfo(cmd::PrinterInfo112, reply, ext); r != OPOS_SUCCESS) return r;
+    if (const LONG r = RequestPrinterInfo(cmd::MemorySwitch8Request, reply, ext); r != OPOS_SUCCESS) return r;
     const bool narrow = Standard() ? reply[1] == '1' : (reply[1] & 0x01) != 0;
     const LONG width = narrow ? kNarrowPaperMm : kWidePaperMm;
     printerkit::DeviceSetup setup = ClaimSetup();
     CStringEx b = setup.Command(cmd::SelectPrinter);
-    b.Append(setup.Command(cmd::PaperWidthSetting, kReceipt, width));
+    b.Append(setup.Command(cmd::MemorySwitchSet2, kReceipt, width));
     m_io->PrepareReply(kExclusiveOn, 1);
     // The printer restarts as soon as it takes the setting, often before the send is reported.
     LONG r = setup.SendRestarting(b, kResetWriteRecord, ext);

@@ -3,6 +3,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
 #include "posprinter2/models/shared/MultilingualLeaf.h"
+#include "posprinter2/output/PtrCommandIds.h"
 #include "printerkit/mobile/BatteryExchange.h"
 #include "printerkit/mobile/MobileLayout.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr LONG kReceipt = 0;
 constexpr LONG kOptionPanel = 0, kOptionDefaultRecLineChars = 1034, kOptionDefaultCharacterSet = 1039;
 
-constexpr LONG kCmdSelectPrinter = 50, kCmdPrinterInfo112 = 67, kCmdPanelButtons = 89;
 constexpr LONG kReplyInfo = 2;
 
 constexpr PTR_DATA_INFO kRequestRecord{-1, -2, 1, 520, -1, 0, 848, 0};
@@ -48,8 +48,8 @@ LONG ReadPaperWidthSwitch(DeviceSetup& setup, printerkit::CPtrIO& io, PaperWidth
     *index = -1;
     if (asked == SwitchAsked::BySettings && !(setup.Property(stid::Paper, kReceipt) & 0x1))
         return OPOS_SUCCESS;
-    CStringEx request = setup.Command(kCmdSelectPrinter);
-    request.Append(setup.Command(kCmdPrinterInfo112));
+    CStringEx request = setup.Command(cmd::SelectPrinter);
+    request.Append(setup.Command(cmd::MemorySwitch8Request));
     CStringEx reply;
     const LONG r = setup.Query(request, kRequestRecord, kReplyInfo, printerkit::Exclusive::No,
                                DeviceSetup::Buffer::Counted, reply, ext);
@@ -151,7 +151,8 @@ LONG CPtrMobilePreparationParts::SendInitialSettings(LONG* ext)
     if (!m_form.panelAndLayout) return CPtrServicePreparationParts::SendInitialSettings(ext);
     *ext = 0;
     DeviceSetup setup = SetupB();
-    const CStringEx panel = setup.Option(kOptionPanel) == 1 ? setup.Command(kCmdPanelButtons, kReceipt, 0) : CStringEx();
+    const CStringEx panel =
+        setup.Option(kOptionPanel) == 1 ? setup.Command(cmd::PanelButtons, kReceipt, 0) : CStringEx();
     const CStringEx b = steps::InitialSettings(setup, panel);
     if (const LONG r = setup.Send(b, kInitialRecord, ext); r != OPOS_SUCCESS) return r;
     if (const printerkit::PaperLayoutRef layout = PaperLayout()) {

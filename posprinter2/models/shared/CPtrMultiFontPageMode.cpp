@@ -3,6 +3,7 @@
 #include "posprinter2/models/shared/MultiFontLayout.h"
 #include "posprinter2/models/shared/MultiFontOutput.h"
 #include "posprinter2/models/shared/Utf8Width.h"
+#include "posprinter2/output/PtrCommandIds.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/text/CPtrText.h"
@@ -99,7 +100,7 @@ void CPtrMultiFontPageMode::LayoutText(printerkit::ByteSpan run, PtrTextAttribut
         m_lineExtent += (label && P(stid::PageAreaIndex) != 0 ? 2 : 1) * P(stid::PageModeHorizontalPosition);
 
     printerkit::CPtrText* text = Text();
-    const size_t start = ScanStart(run, Command(kCmdFont, P(stid::FontIndex)));
+    const size_t start = ScanStart(run, Command(cmd::Font, P(stid::FontIndex)));
     const LONG hscale = std::max<LONG>(attr.Width, 1), vscale = std::max<LONG>(attr.Height, 1);
     PTR_DATA_INFO info{m_station, -2, 1, printerkit::txf::TextJob, 0, 0, 0, 0};
     CStringEx unused;

@@ -2,6 +2,7 @@
 
 #include "posprinter2/models/shared/MultiFontLayout.h"
 #include "posprinter2/models/shared/Utf8Width.h"
+#include "posprinter2/output/PtrCommandIds.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/text/CPtrText.h"
@@ -42,7 +43,7 @@ void CPtrMultiFontRotate::LayoutText(ByteSpan run, PtrTextAttributes& attr)
     cells.fullHeight = P(stid::FontDualCellHeight);
 
     // The bytes before the scan start go into the block with the text behind them, unmeasured.
-    const size_t start = ScanStart(run, Command(kCmdFont, P(stid::FontIndex)));
+    const size_t start = ScanStart(run, Command(cmd::Font, P(stid::FontIndex)));
     size_t copyFrom = 0, pending = 0;
     const auto copyPending = [&](size_t end) {
         Append(m_block, CStringEx(run.data() + copyFrom, static_cast<int>(end - copyFrom)));

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "posprinter2/output/CPtrCommonRcmd.h"
+#include "posprinter2/output/PtrCommandIds.h"
 #include "printerkit/mobile/MobileCommands.h"
 
 #include <mutex>
@@ -24,9 +25,6 @@ enum class PocketFontSelect {
 // The builders' id of the paper cut by percentage (MakeCutCommand); the text part's cut escape
 // builds it too.
 inline constexpr LONG kCompactCutCommand = 109;
-// The multi-font builders' ids of the font priorities and the character encoding; the multi-font
-// controls and page-mode parts send them.
-inline constexpr LONG kFontPriorityCommand = 120, kCharacterEncodingCommand = 121;
 // Whether a compact builder answers the paper cut (109) itself.
 enum class PocketCut { None, ByCutterFlags };
 
@@ -115,8 +113,8 @@ protected:
     bool BuildOwnCommand(CStringEx& out, LONG id, LONG p1, LONG p2) override
     {
         switch (id) {
-        case kFontPriorityCommand: MakeFontPriority(out, p1, p2); return true;
-        case kCharacterEncodingCommand: MakeCharacterEncoding(out, p1); return true;
+        case cmd::FontPriority: MakeFontPriority(out, p1, p2); return true;
+        case cmd::CharacterEncoding: MakeCharacterEncoding(out, p1); return true;
         default: return Body::BuildOwnCommand(out, id, p1, p2);
         }
     }

@@ -12,8 +12,6 @@ namespace posprinter2::multifont {
 
 using printerkit::ByteSpan;
 
-constexpr LONG kCmdFont = 36;
-
 // The widths and heights of the current font's two cells: the single-byte cell measures the
 // half-width characters, the double-byte cell the full-width ones.
 struct CellMetrics {

@@ -1,6 +1,7 @@
 #include "posprinter2/models/shared/MultiFontOutput.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posprinter2/output/PtrCommandIds.h"
 #include "printerkit/devcore/CPtrBaseProperty.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrOptions.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr std::string_view kStrikeThroughEscapes[] = {"\x1B|stC", "\x1B|1stC", "\x1B|0stC", "\x1B|!stC"};
 
-constexpr LONG kCmdFontPriority = 120, kCmdFont = 36;
 constexpr LONG kReceipt = 0, kDevice = -1;
 
 struct FontPriority {
@@ -62,9 +62,9 @@ CStringEx BuildFontPriorityCommands(printerkit::CPtrBaseProperty* store, printer
     const auto* row = std::find_if(std::begin(kFontPriorities), std::end(kFontPriorities),
                                    [&](const FontPriority& r) { return r.characterSet == characterSet; });
     const FontPriority& p = row != std::end(kFontPriorities) ? *row : kOtherCharacterSets;
-    CStringEx out = rcmd->GetCommand(kCmdFontPriority, kReceipt, p.first, p.second);
+    CStringEx out = rcmd->GetCommand(cmd::FontPriority, kReceipt, p.first, p.second);
     const CStringEx font =
-        rcmd->GetCommand(kCmdFont, kReceipt, store->GetPropertyNumber(stid::FontIndex, kReceipt, 1));
+        rcmd->GetCommand(cmd::Font, kReceipt, store->GetPropertyNumber(stid::FontIndex, kReceipt, 1));
     out.insert(out.end(), font.begin(), font.end());
     return out;
 }

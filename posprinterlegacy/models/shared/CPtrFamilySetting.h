@@ -12,7 +12,7 @@ namespace posprinterlegacy {
 
 // How a family's setting sequences differ from the common ones.
 struct SettingDifferences {
-    printerkit::CommandIds ids = printerkit::kLegacyCommandIds;
+    printerkit::CommandIds ids = kLegacyCommandIds;
     // A command (id, with its id as the argument) in front of every set that sends anything, full
     // or changed, the line start included; 0 for none.
     LONG leadingCommand = 0;

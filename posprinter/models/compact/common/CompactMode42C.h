@@ -6,6 +6,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/shared/CPtrCompactCtl.h"
 #include "printerkit/compact/CompactCommands.h"
+#include "printerkit/parts/PtrCommandIds.h"
 
 namespace posprinter {
 
@@ -26,10 +27,9 @@ public:
     // GS P 203 203: motion units of 1/203 inch both ways.
     virtual LONG SetMotionUnits(LONG* ext)
     {
-        constexpr LONG kCmdSelectPrinter = 49;
         *ext = 0;
         DeviceSetup setup = this->Setup();
-        CStringEx b = setup.Command(kCmdSelectPrinter);
+        CStringEx b = setup.Command(cmd::SelectPrinter);
         printerkit::compact::AppendMotionUnits(b, 203);
         return setup.Send(b, kCompactMotionUnitsRecord, ext);
     }

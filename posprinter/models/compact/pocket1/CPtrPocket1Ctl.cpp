@@ -5,6 +5,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/compact/pocket1/CPtrPocket1Parts.h"
 #include "printerkit/parts/PortExclusive.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
@@ -16,10 +17,6 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kCmdSelectPrinter = 49;
-constexpr LONG kCmdPaperSettingRequest = 79;
-constexpr LONG kCmdNotifySettingRequest = 80;
-constexpr LONG kCmdSettingWrite = 82;
 constexpr PTR_DATA_INFO kSettingWriteRecord{-1, -2, 1, 0x208, -1, 0, 0x310, 0};
 constexpr DWORD kRestartWaitMs = 10000, kRestartWaitGroupEMs = 30000;
 
@@ -135,7 +132,7 @@ LONG CPtrPocket1Ctl::CheckMemorySwitch(LONG* on, LONG* ext)
     if (Property(pid::MemorySwitch) == 0) return OPOS_SUCCESS;
     DeviceSetup setup = Setup();
     CStringEx reply;
-    const LONG r = pocket1::Request(setup, kCmdNotifySettingRequest, reply, ext);
+    const LONG r = pocket1::Request(setup, cmd::MemorySwitchRequest, reply, ext);
     if (r != OPOS_SUCCESS) return r;
     *on = reply[1] != '0' ? 1 : 0;
     return OPOS_SUCCESS;
@@ -147,11 +144,11 @@ LONG CPtrPocket1Ctl::WriteMemorySwitch(LONG* ext)
     if (Property(pid::MemorySwitch) == 0 || !m_io) return OPOS_SUCCESS;
     DeviceSetup setup = Setup();
     CStringEx reply;
-    LONG r = pocket1::Request(setup, kCmdPaperSettingRequest, reply, ext);
+    LONG r = pocket1::Request(setup, cmd::UserSettingRequest, reply, ext);
     if (r != OPOS_SUCCESS) return r;
     const LONG kind = (reply[1] & 0x01) ? CPtrPocket1Rcmd::kRecord58mm : CPtrPocket1Rcmd::kRecord80mm;
-    CStringEx b = setup.Command(kCmdSelectPrinter);
-    b.Append(setup.Command(kCmdSettingWrite, 0, kind));
+    CStringEx b = setup.Command(cmd::SelectPrinter);
+    b.Append(setup.Command(cmd::MemorySwitchSet2, 0, kind));
     m_io->PrepareReply(kExclusiveOn, 0);
     r = setup.SendRestarting(b, kSettingWriteRecord, ext);
     if (r == OPOS_SUCCESS) {

@@ -7,6 +7,7 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrCommonProperty.h"
 #include "printerkit/parts/LineAdjustRows.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/RegistryOptions.h"
 #include "printerkit/compact/CompactCommands.h"
@@ -20,8 +21,6 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kCmdSelectPrinter = 49;
-constexpr LONG kCmdPaperSettingRequest = 79;
 // PrepareReply's kind for information replies ('_' ... NUL).
 constexpr LONG kInformationReply = 2;
 constexpr size_t kShortestSettingReply = 3;
@@ -61,7 +60,7 @@ void trimRight(std::string& s)
 LONG pocket1::Request(DeviceSetup& setup, LONG command, CStringEx& reply, LONG* ext)
 {
     *ext = 0;
-    CStringEx request = setup.Command(kCmdSelectPrinter);
+    CStringEx request = setup.Command(cmd::SelectPrinter);
     request.Append(setup.Command(command));
     const LONG r = setup.Query(request, kRequestRecord, kInformationReply, Exclusive::No,
                                DeviceSetup::Buffer::Counted, reply, ext);
@@ -78,7 +77,7 @@ LONG pocket1::ReadPaperWidth(DeviceSetup& setup, CPtrBaseProperty* property, CPt
 {
     *width = -1;
     CStringEx reply;
-    const LONG r = Request(setup, kCmdPaperSettingRequest, reply, ext);
+    const LONG r = Request(setup, cmd::UserSettingRequest, reply, ext);
     if (r != OPOS_SUCCESS) return r;
     *width = reply[1] == '1' ? 1 : 0;
     auto* store = dynamic_cast<CPtrCommonProperty*>(property);

@@ -8,6 +8,7 @@
 #include "posprinter/models/impact/common/CPtrN613Parts.h"
 #include "posprinter/models/impact/common/CPtrN613Property.h"
 #include "posshared/COposRegistry.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
@@ -25,7 +26,6 @@ using Model = ImpactSettingSteps::Model;
 // The family's set-up bytes and the completion of an interrupted send.
 constexpr PTR_DATA_INFO kSetupRecord{-2, -2, 1, 0x208, -1, 0, 800, 0};
 constexpr PTR_DATA_INFO kFlushRecord{-1, -2, 1, 0x208, -1, 0, 16, 0};
-constexpr LONG kCmdSelect = 49, kCmdAlign = 24, kCmdLeftMargin = 25, kCmdPanel = 106, kCmdRecover = 96;
 
 std::string cutTrailingBlanks(std::string s)
 {
@@ -239,14 +239,14 @@ LONG SendN613SetupSequence(const printerkit::DeviceSetupParts& parts, LONG* ext)
     *ext = 0;
     if (!parts.io) return OPOS_E_ILLEGAL;
     DeviceSetup setup(parts);
-    CStringEx b = setup.Command(kCmdSelect);
-    b.Append(setup.Command(kCmdAlign, 0, -1));
+    CStringEx b = setup.Command(cmd::SelectPrinter);
+    b.Append(setup.Command(cmd::Justification, 0, -1));
     // The margin goes back to 0 whatever the receipt's layout bits say: they tell whether an
     // application may set one (the N613 tables allow none), not whether the printer takes GS L.
-    CStringEx margin = setup.Command(kCmdLeftMargin, 0, 0);
+    CStringEx margin = setup.Command(cmd::LeftMargin, 0, 0);
     if (margin.empty()) margin = CStringEx("\x1D\x4C\x00\x00", 4);
     b.Append(margin);
-    if (setup.Option(n613id::OptionPanel) == 1) b.Append(setup.Command(kCmdPanel, 0, 0));
+    if (setup.Option(n613id::OptionPanel) == 1) b.Append(setup.Command(cmd::PanelButtons, 0, 0));
     {
         posshared::COposRegistry reg;
         std::vector<BYTE> custom;
@@ -303,7 +303,7 @@ LONG CPtrN613BCtl::FlushPrinterBuffer(LONG* ext)
     if (n == 0) return OPOS_SUCCESS;
     CStringEx b;
     b.resize(static_cast<size_t>(n > 0 ? n : 0), 0);
-    b.Append(Setup().Command(kCmdRecover));
+    b.Append(Setup().Command(cmd::Recover));
     const LONG r = m_io->OutputCommand(b, kFlushRecord, ext);
     if (r == OPOS_SUCCESS) m_io->SetDummySize(0);
     return r;

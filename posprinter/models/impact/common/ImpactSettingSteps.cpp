@@ -2,8 +2,10 @@
 
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
+#include "posprinter/models/impact/common/CPtrN613Parts.h"
 #include "posprinter/models/impact/common/ImpactIds.h"
 #include "printerkit/parts/PortExclusive.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
@@ -19,11 +21,10 @@ using printerkit::SetupRoad;
 
 namespace {
 
-constexpr LONG kSelectPrinter = 49, kPaperWidthRequest = 79, kPowerOnRequest = 80, kPaperWidthSet = 81;
-constexpr LONG kPrinterIdRequest = 98, kIdFont = 7;
-constexpr LONG kSwitch8Request = 119, kSwitch8Set = 120, kUserSettingBegin = 121, kUserSettingEnd = 122;
-constexpr LONG kRecordRequest = 123, kRecordStore = 124;
-constexpr LONG kRecordArea = 0x80, kRecordKey1 = 0x23, kRecordKey2 = 0x34;
+// The family builder's own ids and its user-memory record.
+using Rcmd = CPtrN613Rcmd;
+
+constexpr LONG kIdFont = 7;
 constexpr BYTE kPowerOnBits = 0x42;
 
 constexpr LONG kOptionPaperIndex = 5;
@@ -55,8 +56,8 @@ LONG ImpactSettingSteps::CheckMemorySwitch(LONG* enabled, LONG* ext)
     *enabled = 0;
     *ext = 0;
     if (m_setup.Property(pid::MemorySwitch) == 0) return OPOS_SUCCESS;
-    CStringEx request = m_setup.Command(kSelectPrinter, 0, 0);
-    request.Append(m_setup.Command(kPowerOnRequest));
+    CStringEx request = m_setup.Command(cmd::SelectPrinter, 0, 0);
+    request.Append(m_setup.Command(cmd::MemorySwitchRequest));
     CStringEx reply;
     const LONG r = m_setup.Query(request, record(-1, 848), kKindText, Exclusive::No, DeviceSetup::Buffer::Counted,
                                  reply, ext);
@@ -76,9 +77,10 @@ LONG ImpactSettingSteps::WriteMemorySwitch(LONG* report, LONG* ext)
     *ext = 0;
     if (m_setup.Property(pid::MemorySwitch) == 0 || !m_parts.io) return OPOS_SUCCESS;
     printerkit::CPtrIO& io = *m_parts.io;
-    CStringEx request = m_setup.Command(kSelectPrinter, 0, 0);
-    request.Append(m_setup.Command(kUserSettingBegin));
-    request.Append(m_setup.Command(kRecordRequest, 0, kRecordArea, kRecordKey1, kRecordKey2));
+    CStringEx request = m_setup.Command(cmd::SelectPrinter, 0, 0);
+    request.Append(m_setup.Command(Rcmd::kUserSettingBegin));
+    request.Append(
+        m_setup.Command(Rcmd::kNvUserMemoryRequest, 0, Rcmd::kRecordArea, Rcmd::kRecordKey1, Rcmd::kRecordKey2));
     io.PrepareReply(kExclusiveOn, 0);
     CStringEx reply;
     LONG r = m_setup.Query(request, record(-2, 848), kKindText, Exclusive::No, DeviceSetup::Buffer::Counted, reply,
@@ -93,9 +95,10 @@ LONG ImpactSettingSteps::WriteMemorySwitch(LONG* report, LONG* ext)
         return r;
     }
     const LONG value = static_cast<BYTE>(reply[1] | kPowerOnBits);
-    CStringEx store =
-        m_parts.rcmd ? m_parts.rcmd->GetCommand(kRecordStore, 0, kRecordArea, kRecordKey1, kRecordKey2, value) : CStringEx();
-    store.Append(m_setup.Command(kUserSettingEnd));
+    CStringEx store = m_parts.rcmd ? m_parts.rcmd->GetCommand(Rcmd::kNvUserMemoryStore, 0, Rcmd::kRecordArea,
+                                                              Rcmd::kRecordKey1, Rcmd::kRecordKey2, value)
+                                   : CStringEx();
+    store.Append(m_setup.Command(Rcmd::kUserSettingEnd));
     r = m_setup.SendRestarting(store, record(-2, 784), ext);
     if (r == OPOS_SUCCESS) r = WaitForPrinterReady(report, ext);
     io.PrepareReply(kExclusiveOff, 0);
@@ -107,8 +110,8 @@ LONG ImpactSettingSteps::ReadPaperWidth(LONG* index, LONG* ext)
     *index = -1;
     *ext = 0;
     if (!(m_setup.Property(stid::Paper, 0) & 0x1)) return OPOS_SUCCESS;
-    CStringEx request = m_setup.Command(kSelectPrinter, 0, 0);
-    request.Append(m_setup.Command(kPaperWidthRequest));
+    CStringEx request = m_setup.Command(cmd::SelectPrinter, 0, 0);
+    request.Append(m_setup.Command(cmd::UserSettingRequest));
     CStringEx reply;
     const LONG r = m_setup.Query(request, record(-1, 80), printerkit::CPtrIO::KindHeader, Exclusive::No,
                                  DeviceSetup::Buffer::Header, reply, ext);
@@ -135,8 +138,8 @@ LONG ImpactSettingSteps::WritePaperWidth(LONG index, LONG* report, LONG* ext)
     const LONG wanted = std::max<LONG>(m_setup.Option(kOptionPaperIndex), 0);
     // An index the printer did not answer is not rewritten: it would differ at every claim.
     if (index < 0 || index > 2 || wanted == index) return OPOS_SUCCESS;
-    CStringEx b = m_setup.Command(kSelectPrinter, 0, 0);
-    b.Append(m_setup.Command(kPaperWidthSet, 0, wanted));
+    CStringEx b = m_setup.Command(cmd::SelectPrinter, 0, 0);
+    b.Append(m_setup.Command(cmd::MemorySwitchSet, 0, wanted));
     if (b.size() <= 3) return OPOS_SUCCESS;
     m_parts.io->PrepareReply(kExclusiveOn, 0);
     LONG r = m_setup.SendRestarting(b, record(-1, 16), ext);
@@ -152,8 +155,8 @@ LONG ImpactSettingSteps::ApplyGbModeSetting(LONG* report, LONG* ext)
     *report = 0;
     *ext = 0;
     if (m_setup.Property(pid::CapCharacterSet) != 11 || !m_parts.io) return OPOS_SUCCESS;
-    CStringEx request = m_setup.Command(kSelectPrinter, 0, 0);
-    request.Append(m_parts.rcmd ? m_parts.rcmd->GetCommand(kPrinterIdRequest, 0, kIdFont) : CStringEx());
+    CStringEx request = m_setup.Command(cmd::SelectPrinter, 0, 0);
+    request.Append(m_parts.rcmd ? m_parts.rcmd->GetCommand(cmd::PrinterIdRequest, 0, kIdFont) : CStringEx());
     CStringEx reply;
     LONG r = m_setup.Query(request, record(-1, 848), kKindText, Exclusive::No, DeviceSetup::Buffer::Counted, reply,
                            ext);
@@ -167,7 +170,7 @@ LONG ImpactSettingSteps::ApplyGbModeSetting(LONG* report, LONG* ext)
         position = '1';
     else
         return OPOS_SUCCESS;
-    CStringEx b = m_setup.Command(kSelectPrinter, 0, 0);
+    CStringEx b = m_setup.Command(cmd::SelectPrinter, 0, 0);
     b.insert(b.end(), {0x1D, 0x28, 0x45, 0x03, 0x00, 0x01, 0x49, 0x4E});
     b.insert(b.end(), {0x1D, 0x28, 0x45, 0x0A, 0x00, 0x03, 0x02, '2', '2', '2', '2', '2', position, '2', '2'});
     b.insert(b.end(), {0x1D, 0x28, 0x45, 0x04, 0x00, 0x02, 0x4F, 0x55, 0x54});
@@ -182,8 +185,8 @@ LONG ImpactSettingSteps::ReadMultiByteSetting(LONG* direction, LONG* ext)
 {
     *direction = -1;
     *ext = 0;
-    CStringEx request = m_setup.Command(kSelectPrinter, 0, 0);
-    request.Append(m_setup.Command(kSwitch8Request));
+    CStringEx request = m_setup.Command(cmd::SelectPrinter, 0, 0);
+    request.Append(m_setup.Command(Rcmd::kMemorySwitch8Request));
     CStringEx reply;
     const LONG r = m_setup.Query(request, record(-2, 80), printerkit::CPtrIO::KindHeader, Exclusive::No,
                                  DeviceSetup::Buffer::Header, reply, ext);
@@ -207,8 +210,8 @@ LONG ImpactSettingSteps::WriteMultiByteSetting(LONG direction, LONG* report, LON
     const LONG wanted = m_setup.Option(kOptionMultiCharPrintSetting) == 1 ? 1 : 0;
     if (wanted == direction || !m_parts.io) return OPOS_SUCCESS;
     m_setup.SetProperty(impactid::PaperKind, wanted, 0);
-    CStringEx b = m_setup.Command(kSelectPrinter, 0, 0);
-    b.Append(m_setup.Command(kSwitch8Set, 0, wanted));
+    CStringEx b = m_setup.Command(cmd::SelectPrinter, 0, 0);
+    b.Append(m_setup.Command(Rcmd::kMemorySwitch8Set, 0, wanted));
     m_parts.io->PrepareReply(kExclusiveOn, 0);
     LONG r = m_setup.SendRestarting(b, record(-2, 80), ext);
     if (r == OPOS_SUCCESS) r = WaitForPrinterReady(report, ext);

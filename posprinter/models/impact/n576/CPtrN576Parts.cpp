@@ -4,6 +4,7 @@
 #include "posprinter/models/impact/n576/CPtrN576Setting.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/bitmap/CPtrBmpLine.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/station/StationIds.h"
 
 #include <new>
@@ -85,8 +86,6 @@ LONG CPtrN576BBarcode::PrepareData(LONG station, LONG symbology, CStringEx& data
 
 namespace {
 
-constexpr LONG kPrintQuality = 95;
-
 // The family's one-dimensional builder as the escape drives it.
 class N576EscapeBarcode : public CPtrEscapeBarcode {
 public:
@@ -143,11 +142,11 @@ LONG CPtrN576Text::PrintEscapeBarcode(CStringEx& out, PTR_DATA_INFO& info, ByteS
 {
     CPtrCommonRcmd* rcmd = RcmdHolder() ? *RcmdHolder() : nullptr;
     const bool bracket = rcmd && P(stid::LetterQuality, info.Station) == 0;
-    if (bracket) out.Append(rcmd->GetCommand(kPrintQuality, info.Station, 1));
+    if (bracket) out.Append(rcmd->GetCommand(cmd::PrintQuality, info.Station, 1));
     const LONG rc = CPtrN613Text::PrintEscapeBarcode(out, info, attached);
     // Letter quality goes off again on every path, so the text after a failed barcode is not
     // printed in it.
-    if (bracket) out.Append(rcmd->GetCommand(kPrintQuality, info.Station, 0));
+    if (bracket) out.Append(rcmd->GetCommand(cmd::PrintQuality, info.Station, 0));
     return rc;
 }
 

@@ -1,6 +1,7 @@
 #include "posprinter/models/impact/n576/N576Identity.h"
 
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinter {
@@ -10,7 +11,7 @@ namespace {
 using namespace plat::opos;
 
 constexpr LONG kInfoModel = 1, kInfoItem8 = 8, kInfoMaker = 10, kInfoFont = 13;
-constexpr LONG kCmdSelect = 49, kCmdPrinterId = 98, kIdFont = 7, kKindText = 2;
+constexpr LONG kIdFont = 7, kKindText = 2;
 constexpr PTR_DATA_INFO kFontTypeRecord{-1, -2, 1, 520, -1, 0, 848, 0};
 
 std::string cutTrailing(std::string s)
@@ -65,8 +66,8 @@ LONG ReadN576FontType(const printerkit::DeviceSetupParts& parts, LONG* ext)
     DeviceSetup setup(parts);
     if (setup.Property(pid::CapCharacterSet) != 11) return OPOS_SUCCESS;
     *ext = 0;
-    CStringEx request = setup.Command(kCmdSelect, 0, 0);
-    request.Append(setup.Command(kCmdPrinterId, 0, kIdFont));
+    CStringEx request = setup.Command(cmd::SelectPrinter, 0, 0);
+    request.Append(setup.Command(cmd::PrinterIdRequest, 0, kIdFont));
     CStringEx reply;
     const LONG r = setup.Query(request, kFontTypeRecord, kKindText, Exclusive::No, DeviceSetup::Buffer::Counted,
                                reply, ext);

@@ -7,6 +7,7 @@
 #include "posprinter/models/impact/n613ii/CPtrN613IIParts.h"
 #include "posprinter/models/impact/n613ii/CPtrN613II_IO.h"
 #include "posprinter/models/impact/n613ii/N613IIIdentity.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 #include <new>
@@ -18,8 +19,8 @@ namespace {
 using namespace plat::opos;
 using Model = ImpactSettingSteps::Model;
 
-// The real-time status request (DLE EOT) and the offline item of the state (index 0, the receipt).
-constexpr LONG kRealTimeStatusRequest = 100, kOfflineItem = 9;
+// The offline item of the state (index 0, the receipt).
+constexpr LONG kOfflineItem = 9;
 
 template <class P> CPtrBaseProperty* make(CSoProperty* base) { return new (std::nothrow) P(base); }
 
@@ -117,7 +118,7 @@ LONG CPtrN613IIBCtl::GetOfflineStatus(LONG* data, BSTR*, LONG* ext)
     const LONG error = m_state->CheckError(&errorExt);
     if (error == OPOS_SUCCESS) {
         // The offline item is known only when the printer answers its real-time requests offline.
-        const CStringEx request = m_rcmd->GetCommand(kRealTimeStatusRequest, 0, 0);
+        const CStringEx request = m_rcmd->GetCommand(cmd::RealtimeStatus, 0, 0);
         *data = m_state->IsOfflineExecutionCommand(CoreBytes(request.begin(), request.end())) != 1 ? 5
                 : m_state->IsState(kOfflineItem, 0) == 1                                           ? 1
                                                                                                    : 0;

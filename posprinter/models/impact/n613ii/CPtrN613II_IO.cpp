@@ -5,6 +5,7 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrBaseSetting.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 #include <algorithm>
@@ -16,7 +17,6 @@ namespace PtrOption = printerkit::PtrOption;
 
 namespace {
 
-constexpr LONG kCmdClearBuffers = 109;
 constexpr LONG kItemSlipTopOnly = 14, kItemSlipTop = 15, kItemBufferClearAwaited = 40;
 
 }   // namespace
@@ -136,7 +136,7 @@ void CPtrN613II_IO::ClearAfterError()
     port->Remove(3, -1);
     SetEvent(m_cancel.get());
     // Sent at once, without the I/O lock that the waiting sender holds.
-    const CStringEx clear = Command(kCmdClearBuffers);
+    const CStringEx clear = Command(cmd::ClearBuffers);
     if (!clear.empty()) port->Output(clear.data(), static_cast<LONG>(clear.size()), -1, CSoPort::ModeImmediate);
     GetSetting()->InvalidateAll();
 }

@@ -14,6 +14,7 @@
 #include "posprinter/models/inkjet/g9444/CPtrG9444Rotate.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Text.h"
 #include "posshared/COposRegistry.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/text/CPtrRotate.h"
@@ -29,9 +30,6 @@ using namespace plat::opos;
 
 constexpr PTR_DATA_INFO kSetupRecord{-2, -2, 1, 0x208, -1, 0, 800, 0};
 constexpr PTR_DATA_INFO kSettingRecord{-1, -2, 1, 0x208, -1, 0, 848, 0};
-constexpr LONG kCmdSelect = 49, kCmdAlign = 24, kCmdLeftMargin = 25, kCmdPanel = 106, kCmdClearJ = 107,
-               kCmdClearH = 108, kCmdHAt = 112, kCmdReverseRemoval = 74, kCmdRemovalLength = 73,
-               kCmdPaperWidthRequest = 79;
 constexpr LONG kReplyCustom = 6;
 constexpr LONG kOptionRecFontSizeType = 29, kOptionSlpFontSizeType = 30;
 
@@ -117,22 +115,23 @@ LONG SendG9444SetupSequence(const printerkit::DeviceSetupParts& parts, bool clai
     *ext = 0;
     if (!parts.io) return OPOS_E_ILLEGAL;
     DeviceSetup setup(parts);
-    CStringEx b = setup.Command(kCmdSelect);
-    b.Append(setup.Command(kCmdAlign, 0, -1));   // -1: left
-    b.Append(setup.Command(kCmdLeftMargin, 0, 0));
+    CStringEx b = setup.Command(cmd::SelectPrinter);
+    b.Append(setup.Command(cmd::Justification, 0, -1));   // -1: left
+    b.Append(setup.Command(cmd::LeftMargin, 0, 0));
     const LONG clear =
         setup.Property(pid::ClearBufferOnError) == 1 && setup.Option(setupoption::SendSync) != 1 ? 1 : 0;
-    b.Append(setup.Command(kCmdClearJ, 0, 0, clear));
-    b.Append(setup.Command(kCmdClearJ, 0, 1, clear));
-    b.Append(setup.Command(kCmdClearH, 0, clear));
-    b.Append(setup.Command(kCmdHAt, 0, 1));
-    if (setup.Option(setupoption::Panel) == 1) b.Append(setup.Command(kCmdPanel, 0, 0));
+    b.Append(setup.Command(cmd::ClearOnErrorJ, 0, 0, clear));
+    b.Append(setup.Command(cmd::ClearOnErrorJ, 0, 1, clear));
+    b.Append(setup.Command(cmd::ClearOnErrorH, 0, clear));
+    b.Append(setup.Command(cmd::GsParenHAt, 0, 1));
+    if (setup.Option(setupoption::Panel) == 1) b.Append(setup.Command(cmd::PanelButtons, 0, 0));
     if (setup.Property(pid::CapSlpPresent, 1) != 0) {
         if (setup.Property(stid::FunctionFlags, 1) & 0x10000)
-            b.Append(setup.Command(kCmdReverseRemoval, 0, setup.Option(setupoption::ReverseRemove) == 1 ? 1 : 0));
+            b.Append(setup.Command(cmd::SlipReverseRemoval, 0,
+                                   setup.Option(setupoption::ReverseRemove) == 1 ? 1 : 0));
         const LONG length = setup.Option(setupoption::RemoveLen);
         if (setup.Property(stid::Else, 1) > 0 && length <= 255)
-            b.Append(setup.Command(kCmdRemovalLength, 0, length));
+            b.Append(setup.Command(cmd::SlipRemovalLength, 0, length));
     }
     {
         posshared::COposRegistry reg;
@@ -159,7 +158,7 @@ LONG ReadG9444FontSizeSetting(const printerkit::DeviceSetupParts& parts, bool bo
 {
     *ext = 0;
     DeviceSetup setup(parts);
-    CStringEx request = setup.Command(kCmdSelect);
+    CStringEx request = setup.Command(cmd::SelectPrinter);
     request.Append(setup.Command(CPtrG9444Rcmd::kMemorySwitch8Request));
     CStringEx reply;
     const LONG r = setup.Query(request, kSettingRecord, kReplyCustom, Exclusive::No, DeviceSetup::Buffer::Header,
@@ -181,8 +180,8 @@ LONG ReadG9444PaperWidth(const printerkit::DeviceSetupParts& parts, LONG* value,
     *ext = 0;
     DeviceSetup setup(parts);
     if ((setup.Property(stid::Paper, 0) & 0x1) == 0) return OPOS_SUCCESS;
-    CStringEx request = setup.Command(kCmdSelect);
-    request.Append(setup.Command(kCmdPaperWidthRequest));
+    CStringEx request = setup.Command(cmd::SelectPrinter);
+    request.Append(setup.Command(cmd::UserSettingRequest));
     CStringEx reply;
     const LONG r = setup.Query(request, kSettingRecord, kReplyCustom, Exclusive::No, DeviceSetup::Buffer::Header,
                                reply, ext);

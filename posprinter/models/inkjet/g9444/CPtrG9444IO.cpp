@@ -6,6 +6,7 @@
 #include "posprinter/models/inkjet/g9444/G9444Ids.h"
 #include "printerkit/parts/CPtrAsync.h"
 #include "printerkit/parts/CPtrBaseSetting.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/station/StationIds.h"
 
 namespace posprinter {
@@ -16,7 +17,6 @@ namespace PtrOption = printerkit::PtrOption;
 namespace {
 
 constexpr LONG kSlip = 1;
-constexpr LONG kCmdSelect = 49, kCmdPrintSlip = 71;
 constexpr LONG kNoSideChange = 0x08 | 0x20;
 constexpr LONG kReplySlipMove = 100;
 constexpr LONG kItemSlipMoving = 11;
@@ -78,8 +78,8 @@ void CPtrG9444IO::ChangeSlipSide(const PTR_DATA_INFO& info)
 {
     if (info.Station != kSlip || Property(stid::SlipSideToFeed, kSlip) == 0 || (info.Control & kNoSideChange))
         return;
-    CStringEx side = Command(kCmdSelect);
-    side.Append(Command(kCmdPrintSlip));
+    CStringEx side = Command(cmd::SelectPrinter);
+    side.Append(Command(cmd::GsParenG));
     PrepareReply(kReplySlipMove, 1);
     LONG ext = 0;
     if (OutputWithOptions(side, kSideRecord, &ext) != OPOS_SUCCESS) {

@@ -5,6 +5,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/PortExclusive.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/parts/PtrStatisticsIds.h"
 #include "posprinter/devcore/CoreA.h"
 #include "posprinter/models/mobile/common/MobileLayout.h"
@@ -51,8 +52,6 @@ namespace {
 
 using namespace plat::opos;
 
-constexpr LONG kCmdInitialise = 0, kCmdAsbEnable = 3, kCmdGsParenB = 4, kCmdSelectPrinter = 49,
-               kCmdMemorySwitchWrite = 82, kCmdRecoverClearing = 96;
 constexpr LONG kCutFormPartial = 34;
 constexpr LONG kOptionFont = 1001;
 constexpr LONG kInfoTypeCutter = 3, kInfoModelName = 9, kInfoFont = 13, kCapKanji = 11;
@@ -68,7 +67,6 @@ constexpr PTR_DATA_INFO kMotionUnitsRecord{0, -2, 1, 0x208, -1, 0, 0x321, 0};
 constexpr LONG kStateClaimedEnabled = 6, kBuzzerFirst = 48, kBuzzerLast = 58;
 constexpr PTR_DATA_INFO kBuzzerRecord{-2, -2, 1, 0x08, -1, 0, 0x350, 0};
 
-constexpr LONG kCmdMarkFeed = 86;
 constexpr LONG kTakeUp = 1, kCutter = 2, kCurrentTop = 4, kNextTop = 8;
 constexpr LONG kStateItemLabelWaiting = 42, kMarkStatusReply = 6, kLayoutReply = 6;
 constexpr PTR_DATA_INFO kMarkFeedRecord{0, -2, 1, f17id::MarkFeedBit | 0x6, -1, 0, 0x321, 0};
@@ -144,11 +142,11 @@ LONG CPtrF17Ctl::InitializeDevice(LONG* ext)
     if (!m_io || !m_rcmd) return OPOS_E_ILLEGAL;
     DeviceSetup setup = Setup();
     CStringEx b(char(0), static_cast<int>(kLeadingZeros));
-    b.Append(setup.Command(kCmdSelectPrinter));
-    b.Append(setup.Command(kCmdRecoverClearing));
-    if (m_state && m_state->IsState(kStateItemReady, 0) == 1) b.Append(setup.Command(kCmdInitialise));
-    if (Property(pid::StatusRequests) & 0x1000) b.Append(setup.Command(kCmdGsParenB));
-    b.Append(setup.Command(kCmdAsbEnable));
+    b.Append(setup.Command(cmd::SelectPrinter));
+    b.Append(setup.Command(cmd::Recover));
+    if (m_state && m_state->IsState(kStateItemReady, 0) == 1) b.Append(setup.Command(cmd::Initialise));
+    if (Property(pid::StatusRequests) & 0x1000) b.Append(setup.Command(cmd::GsParenB));
+    b.Append(setup.Command(cmd::AsbEnable));
     LONG r = setup.Send(b, kInitialRecord, ext);
     if (r != OPOS_SUCCESS) return r;
     if ((Property(pid::StatusRequests) & 0x1) && m_state) {
@@ -193,8 +191,8 @@ LONG CPtrF17Ctl::WriteMemorySwitch(LONG* ext)
     *ext = 0;
     if (Property(pid::MemorySwitch) == 0 || !m_io) return OPOS_SUCCESS;
     DeviceSetup setup = Setup();
-    CStringEx b = setup.Command(kCmdSelectPrinter);
-    b.Append(setup.Command(kCmdMemorySwitchWrite));
+    CStringEx b = setup.Command(cmd::SelectPrinter);
+    b.Append(setup.Command(cmd::MemorySwitchSet2));
     m_io->PrepareReply(kExclusiveOn, 1);
     // The printer restarts as soon as it takes the write, often before the send is reported: its
     // going away then counts as sent, and the wait below sees it go and come back.
@@ -386,7 +384,7 @@ LONG CPtrF17Ctl::GetPaperLayout(BSTR* text, LONG* ext)
     *ext = 0;
     if (const LONG r = CheckLayoutState(); r != OPOS_SUCCESS) return r;
     if (!m_io || !m_rcmd) return OPOS_E_ILLEGAL;
-    CStringEx request = m_rcmd->GetCommand(kCmdSelectPrinter, 0, 0);
+    CStringEx request = m_rcmd->GetCommand(cmd::SelectPrinter, 0, 0);
     request.Append(m_rcmd->GetCommand(LayoutRequestId(), 0, 0));
     CStringEx reply;
     if (const LONG r = AskPrinter(request, kLayoutReply, kLayoutRequestRecord, kReplyWaitMs, &reply, ext);
@@ -427,7 +425,7 @@ LONG CPtrF17Ctl::SetupDevice(LONG* ext)
 
 LONG CPtrF17Ctl::CheckMarkStatus(LONG type, LONG* ext)
 {
-    CStringEx request = m_rcmd->GetCommand(kCmdSelectPrinter, 0, 0);
+    CStringEx request = m_rcmd->GetCommand(cmd::SelectPrinter, 0, 0);
     request.Append(m_rcmd->GetCommand(MarkStatusRequestId(), 0, 0));
     CStringEx reply;
     if (const LONG r = AskPrinter(request, kMarkStatusReply, kMarkStatusRecord, kReplyWaitMs, &reply, ext);
@@ -448,7 +446,7 @@ LONG CPtrF17Ctl::MarkFeed(LONG type, LONG* ext)
     const bool peelMode = Property(f17id::PeelMode) == 1;
     if (peelMode && type == kTakeUp && m_rotate[0] && m_rotate[0]->IsSideways())
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
-    const CStringEx bytes = m_rcmd->GetCommand(kCmdMarkFeed, 0, type);
+    const CStringEx bytes = m_rcmd->GetCommand(cmd::MarkFeed, 0, type);
     if (m_transaction[0] && m_transaction[0]->IsInTransaction()) {
         if (m_peelPending) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
         m_transaction[0]->AddData(bytes, kMarkFeedRecord);
@@ -535,7 +533,7 @@ LONG CPtrF17Mode42CCtl::SendMotionUnits(LONG* ext)
 {
     *ext = 0;
     DeviceSetup setup = Setup();
-    CStringEx b = setup.Command(kCmdSelectPrinter);
+    CStringEx b = setup.Command(cmd::SelectPrinter);
     printerkit::compact::AppendMotionUnits(b, 203);
     return setup.Send(b, kMotionUnitsRecord, ext);
 }

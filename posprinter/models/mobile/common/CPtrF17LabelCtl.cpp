@@ -12,6 +12,7 @@
 #include "printerkit/parts/CPtrAsync.h"
 #include "printerkit/factories/CPtrBitmapCreator.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/text/CPtrRotate.h"
 #include "printerkit/parts/CPtrTransaction.h"
@@ -27,7 +28,7 @@ namespace {
 
 using namespace plat::opos;
 
-constexpr LONG kCmdMarkFeed = 86, kTakeUp = 1;
+constexpr LONG kTakeUp = 1;
 constexpr LONG kMaxX = 431, kMaxY = 1199;
 constexpr LONG kTransactionClosed = 12;
 constexpr LONG kRotateRight = 257, kRotateLeft = 258;
@@ -61,26 +62,25 @@ void CPtrF17LabelPageMode::AddRectangleCommand(const CStringEx& bytes) { AddRule
 
 void CPtrF17LabelPageMode::BuildAreaCommands()
 {
-    constexpr LONG kPrintArea = 44, kDirection = 47, kStartDirection = 2;
+    constexpr LONG kStartDirection = 2;
     m_firstLinePlaced = false;
     const Area a = PrintArea();
     if (a.Width == 0 || a.Height == 0) return;
     // The area and the print direction, with no blank after them.
-    m_page = Command(kPrintArea, a.X, a.Y, a.Width, a.Height);
-    Append(m_page, Command(kDirection, kStartDirection));
+    m_page = Command(cmd::PageArea, a.X, a.Y, a.Width, a.Height);
+    Append(m_page, Command(cmd::PageDirection, kStartDirection));
     m_pageBottom = a.Y + a.Height;
 }
 
 void CPtrF17LabelPageMode::PrintPageData(LONG feed)
 {
-    constexpr LONG kFeedDots = 30;
     if (!m_firstLinePlaced) {
         m_firstLinePlaced = true;
         // The page's first line below the pending top feed, which stays pending for the next page.
         CPtrBaseProperty* store = m_propertyHolder ? *m_propertyHolder : nullptr;
         if (store && store->GetPropertyNumber(f17id::TopFeedPending, -1, 1) != 0)
             Append(m_page,
-                   Command(kFeedDots, std::max<LONG>(m_lineVScale, 1) * P(stid::BaseLine), FeedAxis()));
+                   Command(cmd::FeedDots, std::max<LONG>(m_lineVScale, 1) * P(stid::BaseLine), FeedAxis()));
     }
     CPtrPageMode::PrintPageData(feed);
 }
@@ -136,7 +136,7 @@ LONG CPtrF17LabelCtl::FeedToPeelPosition(LONG* ext)
     if (receiptPaper(Property(stid::PaperLayoutCode, 0)))
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (!m_io || !m_rcmd) return OPOS_E_ILLEGAL;
-    const CStringEx bytes = m_rcmd->GetCommand(kCmdMarkFeed, 0, kTakeUp);
+    const CStringEx bytes = m_rcmd->GetCommand(cmd::MarkFeed, 0, kTakeUp);
     if (Property(PIDX_State) != OPOS_S_IDLE) return fail(ext, OPOS_E_BUSY, 0);
     return m_io->OutputCommand(bytes, kPeelFeedRecord, ext);
 }

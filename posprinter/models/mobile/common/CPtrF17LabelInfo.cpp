@@ -2,8 +2,10 @@
 
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/mobile/common/CPtrF17Ctl.h"
+#include "posprinter/models/mobile/common/CPtrF17LabelRcmd.h"
 #include "posprinter/models/mobile/common/CPtrF17Property.h"
 #include "posprinter/models/mobile/common/F17Ids.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
@@ -17,7 +19,7 @@ using namespace plat::opos;
 namespace {
 
 constexpr LONG kInfoModelId = 1;
-constexpr LONG kCmdPrinterId = 98, kPeelerRequest = 10, kCmdLayoutRequest = 10001;
+constexpr LONG kPeelerRequest = 10;
 constexpr PTR_DATA_INFO kRequestRecord{-2, -2, 1, 0x208, -1, 0, 0x350, 0};
 constexpr size_t kFirstField = 5;   // the sixth byte
 
@@ -51,7 +53,7 @@ LONG CPtrF17LabelInfo::ReadPeelerPresence(LONG* ext)
     CStringEx reply;
     // The '=' answer ends a wait for a '{' reply and is kept in the third buffer.
     const Query q{CPtrIO::KindBrace, 1, kRequestRecord, ReplyBuffer::Third};
-    LONG rc = RunQuery(q, rcmd->GetCommand(kCmdPrinterId, 0, kPeelerRequest), reply, ext);
+    LONG rc = RunQuery(q, rcmd->GetCommand(cmd::PrinterIdRequest, 0, kPeelerRequest), reply, ext);
     if (rc != OPOS_SUCCESS) {
         m_io->PrepareReply(0, 1);
         return rc;
@@ -93,7 +95,7 @@ LONG CPtrF17LabelInfo::ReadPaperLayout(LONG* ext)
     if (!property || !rcmd) return OPOS_SUCCESS;
     CStringEx reply;
     const Query q{CPtrIO::KindHeader, 1, kRequestRecord, ReplyBuffer::Second};
-    LONG rc = RunQuery(q, rcmd->GetCommand(kCmdLayoutRequest, 0, 0), reply, ext);
+    LONG rc = RunQuery(q, rcmd->GetCommand(CPtrF17LabelRcmd::kLayoutRequest, 0, 0), reply, ext);
     m_io->PrepareReply(0, 1);
     if (rc != OPOS_SUCCESS) return rc;
     if (reply.empty() || (reply[0] != '7' && (reply.size() < 2 || reply[1] != 'K'))) return OPOS_E_ILLEGAL;

@@ -1,12 +1,9 @@
 #include "posprinter/models/mobile/common/CPtrF17Rotate.h"
 #include "posprinter/models/mobile/common/F17Ids.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/station/StationIds.h"
 
 namespace posprinter {
-
-namespace {
-constexpr LONG kFeedDots = 30;
-}   // namespace
 
 CPtrF17Rotate::CPtrF17Rotate(LONG station, CPtrBaseProperty** propertyHolder, CPtrCommonRcmd** rcmdHolder,
                              CPtrText** textHolder)
@@ -31,7 +28,7 @@ void CPtrF17Rotate::OnLineStart(LONG vscale)
     CPtrBaseProperty* store = m_propertyHolder ? *m_propertyHolder : nullptr;
     if (!store || store->GetPropertyNumber(f17id::TopFeedPending, -1, 1) == 0) return;
     store->SetPropertyNumber(f17id::TopFeedPending, 0, -1, 1);
-    Append(m_block, Command(kFeedDots, vscale * P(stid::BaseLine), 0));
+    Append(m_block, Command(cmd::FeedDots, vscale * P(stid::BaseLine), 0));
 }
 
 }   // namespace posprinter

@@ -2,6 +2,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrIO.h"
+#include "printerkit/parts/PtrCommandIds.h"
 
 #include <algorithm>
 
@@ -11,7 +12,6 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kCmdSelectPrinter = 49, kCmdCustomValue3Request = 79;
 constexpr PTR_DATA_INFO kUserSettingRecord{-1, -2, 1, 0x208, -1, 0, 0x50, 0};
 // Reply bytes are counted from 1: the setting sits at byte 5.
 constexpr size_t kSettingByte = 5;
@@ -23,8 +23,8 @@ LONG ReadF25IIUserSetting(DeviceSetup& setup, LONG* value, LONG* ext)
     *value = -1;
     *ext = 0;
     if (!(setup.Property(stid::Paper, 0) & 0x1)) return OPOS_SUCCESS;
-    CStringEx request = setup.Command(kCmdSelectPrinter);
-    request.Append(setup.Command(kCmdCustomValue3Request, 0, -1));
+    CStringEx request = setup.Command(cmd::SelectPrinter);
+    request.Append(setup.Command(cmd::UserSettingRequest, 0, -1));
     CStringEx reply;
     const LONG r = setup.Query(request, kUserSettingRecord, CPtrIO::KindHeader, Exclusive::No,
                                DeviceSetup::Buffer::Header, reply, ext);

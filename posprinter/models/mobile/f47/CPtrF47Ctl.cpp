@@ -11,6 +11,7 @@
 #include "posprinter/models/mobile/f47/CPtrF47Rcmd.h"
 #include "posprinter/models/mobile/f47/F47Ids.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
@@ -25,7 +26,6 @@ namespace {
 using namespace plat::opos;
 
 constexpr LONG kPrintWidth = 384;
-constexpr LONG kCmdMarkFeed = 86;
 constexpr LONG kOptionDefaultRecFontIndex = 1038;
 constexpr PTR_DATA_INFO kMarkFeedRecord{0, -2, 1, f17id::MarkFeedBit | 0x6, -1, 0, 0x321, 0};
 
@@ -122,7 +122,7 @@ LONG CPtrF47Ctl::MarkFeed(LONG type, LONG* ext)
     if ((Property(stid::CapRecMarkFeed, 0) & type) == 0)
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (!m_io || !m_rcmd) return OPOS_E_ILLEGAL;
-    const CStringEx bytes = m_rcmd->GetCommand(kCmdMarkFeed, 0, type);
+    const CStringEx bytes = m_rcmd->GetCommand(cmd::MarkFeed, 0, type);
     if (m_transaction[0] && m_transaction[0]->IsInTransaction()) {
         m_transaction[0]->AddData(bytes, kMarkFeedRecord);
         return OPOS_SUCCESS;

@@ -3,6 +3,7 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/PortExclusive.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/parts/PtrStatisticsIds.h"
 #include "posprinter/models/slip/common/SlipIds.h"
 #include "posprinter/models/slip/common/CPtrY8kInstanceFactory.h"
@@ -36,9 +37,6 @@ namespace {
 using namespace plat::opos;
 
 constexpr LONG kSlip = 1;
-constexpr LONG kCmdSelectPrinter = 49, kCmdMemorySwitchWrite = 82, kCmdPaperIndexSet = 81,
-               kCmdPaperTypeRequest = 116, kCmdPaperTypeSet = 117, kCmdReleasePaper = 69, kCmdSideSecond = 70,
-               kCmdSideTurn = 71;
 constexpr LONG kOptionEndorsement = 27, kOptionMultilingualFont = 1001;
 constexpr LONG kSingleSideAttribute = 273, kBothSidesBit = 0x20;
 constexpr LONG kInfoMakerCheck = 8, kInfoModel = 1, kInfoBothSides = 6, kInfoFirmware = 7, kInfoMaker = 10,
@@ -55,7 +53,7 @@ constexpr PTR_DATA_INFO kQueryRecord{-1, -2, 1, 0x208, -1, 0, 0x350, 0};
 constexpr PTR_DATA_INFO kTurnOverRecord{1, -2, 1, 6, -1, 0, 272, 0};
 constexpr PTR_DATA_INFO kReleasePaperRecord{-1, -2, 1, 6, -1, 0, 801, 0};
 constexpr PTR_DATA_INFO kFeedOutRecord{kSlip, -2, 1, 6, -1, 0, 273, 0};
-constexpr LONG kCmdSlipFormFeed = 68, kReplySlipOut = 101;
+constexpr LONG kReplySlipOut = 101;
 
 LONG fail(LONG* ext, LONG rc, LONG extended)
 {
@@ -193,8 +191,8 @@ LONG CPtrY8kCtl::WriteMemorySwitch(LONG* ext)
     *ext = 0;
     if (Property(pid::MemorySwitch) == 0 || !m_io) return OPOS_SUCCESS;
     DeviceSetup setup = Setup();
-    CStringEx b = setup.Command(kCmdSelectPrinter);
-    b.Append(setup.Command(kCmdMemorySwitchWrite));
+    CStringEx b = setup.Command(cmd::SelectPrinter);
+    b.Append(setup.Command(cmd::MemorySwitchSet2));
     m_io->PrepareReply(kExclusiveOn, 0);
     LONG r = setup.SendRestarting(b, kSwitchWriteRecord, ext);
     if (r == OPOS_SUCCESS) r = WaitForPrinterReady(kRestartWaitMs, ext);
@@ -213,8 +211,8 @@ LONG CPtrY8kCtl::WritePaperWidth(LONG width, LONG* ext)
     const LONG wanted = std::max<LONG>(OptionValue(setupoption::PaperIndex), 0);
     if (wanted == width) return OPOS_SUCCESS;
     DeviceSetup setup = Setup();
-    CStringEx b = setup.Command(kCmdSelectPrinter);
-    b.Append(setup.Command(kCmdPaperIndexSet, 0, wanted));
+    CStringEx b = setup.Command(cmd::SelectPrinter);
+    b.Append(setup.Command(cmd::MemorySwitchSet, 0, wanted));
     m_io->PrepareReply(kExclusiveOn, 0);
     LONG r = setup.SendRestarting(b, kSwitchWriteRecord, ext);
     if (r == OPOS_SUCCESS) r = WaitForPrinterReady(kRestartWaitMs, ext);
@@ -315,9 +313,9 @@ LONG CPtrY8kCtl::ChangePrintSide(LONG side, LONG* ext)
     LONG r = FlushSlipData(ext);
     if (r == OPOS_SUCCESS) r = SelectSlipFace(side, ext);
     if (r != OPOS_SUCCESS) return r;
-    CStringEx bytes = m_rcmd->GetCommand(kCmdSelectPrinter, kSlip);
-    if (side == 2) bytes.Append(m_rcmd->GetCommand(kCmdSideSecond, kSlip, 2));
-    bytes.Append(m_rcmd->GetCommand(kCmdSideTurn, kSlip));
+    CStringEx bytes = m_rcmd->GetCommand(cmd::SelectPrinter, kSlip);
+    if (side == 2) bytes.Append(m_rcmd->GetCommand(cmd::SlipSide, kSlip, 2));
+    bytes.Append(m_rcmd->GetCommand(cmd::GsParenG, kSlip));
     SetProperty(stid::SlipSideToFeed, 0, kSlip);
     // The turn-over is sent in reply mode 100; the port part keeps it until the turn-over ended,
     // or only for the send where the family says so.
@@ -354,7 +352,7 @@ LONG CPtrY8kCtl::FeedOutSlip(LONG* ext)
     // Sent for the slip's own station: sent for none, the feed-out takes the settings record in
     // force, which after a receipt line since the insertion is the receipt's, and the form stays.
     m_io->PrepareReply(kReplySlipOut, 1);
-    const LONG r = m_io->OutputCommand(m_rcmd->GetCommand(kCmdSlipFormFeed, 0), kFeedOutRecord, ext);
+    const LONG r = m_io->OutputCommand(m_rcmd->GetCommand(cmd::FormFeed, 0), kFeedOutRecord, ext);
     m_io->PrepareReply(0, 1);
     if (r == OPOS_SUCCESS)
         if (auto* io = dynamic_cast<CPtrY8kIO*>(m_io)) io->SetOwnForm(false);
@@ -585,8 +583,8 @@ LONG CPtrY8k2Ctl::CheckCustomValue116(LONG* answer, LONG* ext)
     *ext = 0;
     if (!(Property(stid::Paper, 0) & 0x200)) return OPOS_SUCCESS;
     DeviceSetup setup = Setup();
-    CStringEx request = setup.Command(kCmdSelectPrinter);
-    request.Append(setup.Command(kCmdPaperTypeRequest, 0, -1));
+    CStringEx request = setup.Command(cmd::SelectPrinter);
+    request.Append(setup.Command(cmd::CustomValueRequest, 0, -1));
     CStringEx reply;
     const LONG r = setup.Query(request, kQueryRecord, CPtrIO::KindHeader, Exclusive::No, DeviceSetup::Buffer::Header,
                                reply, ext);
@@ -608,8 +606,8 @@ LONG CPtrY8k2Ctl::WritePaperType(LONG currentType, LONG* ext)
         if (wanted == currentType) return OPOS_SUCCESS;
     }
     DeviceSetup setup = Setup();
-    CStringEx b = setup.Command(kCmdSelectPrinter);
-    b.Append(setup.Command(kCmdPaperTypeSet, 0, wanted));
+    CStringEx b = setup.Command(cmd::SelectPrinter);
+    b.Append(setup.Command(cmd::CustomValueSet, 0, wanted));
     m_io->PrepareReply(kExclusiveOn, 0);
     LONG r = setup.SendRestarting(b, kSwitchWriteRecord, ext);
     if (r == OPOS_SUCCESS) r = WaitForPrinterReady(kRestartWaitMs, ext);
@@ -720,8 +718,8 @@ LONG CPtrY8k2Ctl::PrepareInsertion(LONG* ext)
 {
     *ext = 0;
     if (Property(stid::CapSlpFullslip, kSlip) != 0) return OPOS_SUCCESS;
-    CStringEx bytes = m_rcmd->GetCommand(kCmdSelectPrinter, kSlip);
-    bytes.Append(m_rcmd->GetCommand(kCmdReleasePaper, kSlip));
+    CStringEx bytes = m_rcmd->GetCommand(cmd::SelectPrinter, kSlip);
+    bytes.Append(m_rcmd->GetCommand(cmd::ReleaseSlip, kSlip));
     return m_io->OutputCommand(bytes, kReleasePaperRecord, ext);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/PortExclusive.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/parts/PtrStatisticsIds.h"
 #include "posprinter/models/slip/common/SlipPreparation.h"
 #include "posprinter/models/slip/common/CPtrY8k2Info.h"
@@ -19,7 +20,6 @@ using plat::opos::OPOS_SUCCESS;
 
 namespace {
 
-constexpr LONG kCmdSelectPrinter = 49, kCmdPaperIndexSet = 81, kCmdPaperTypeRequest = 116, kCmdPaperTypeSet = 117;
 constexpr LONG kExtendedIdentity = 10003;
 constexpr LONG kOptionDefaultCharacterSet = 1039;
 constexpr PTR_DATA_INFO kQueryRecord{-1, -2, 1, 0x208, -1, 0, 0x350, 0};
@@ -142,8 +142,8 @@ LONG CPtrY8kDevicePreparationParts::SetPaperIndex(LONG current, LONG* changed, L
     if (!m_options || m_options->GetOption(setupoption::PaperIndex, &wanted) != 0 || wanted < 0) wanted = 0;
     if (wanted == current) return OPOS_SUCCESS;
     DeviceSetup setup = Setup();
-    CStringEx b = setup.Command(kCmdSelectPrinter);
-    b.Append(setup.Command(kCmdPaperIndexSet, 0, wanted));
+    CStringEx b = setup.Command(cmd::SelectPrinter);
+    b.Append(setup.Command(cmd::MemorySwitchSet, 0, wanted));
     m_io->PrepareReply(kExclusiveOn, 1);
     LONG r = setup.SendRestarting(b, kSwitchRecord, ext);
     if (r == OPOS_SUCCESS) r = setup.WaitForPrinterReady(kRestartWaitMs, SetupRoad::Enable, nullptr, ext);
@@ -189,8 +189,8 @@ LONG CPtrY8k2DevicePreparationParts::CheckCustomValue(LONG* flag, LONG* ext)
     *flag = -1;
     if (!m_property || !(m_property->GetPropertyNumber(stid::Paper, 0, 1) & 0x200)) return OPOS_SUCCESS;
     DeviceSetup setup = Setup();
-    CStringEx request = setup.Command(kCmdSelectPrinter);
-    request.Append(setup.Command(kCmdPaperTypeRequest, 0, -1));
+    CStringEx request = setup.Command(cmd::SelectPrinter);
+    request.Append(setup.Command(cmd::CustomValueRequest, 0, -1));
     CStringEx reply;
     const LONG r = setup.Query(request, kQueryRecord, CPtrIO::KindHeader, Exclusive::No, DeviceSetup::Buffer::Header,
                                reply, ext);
@@ -213,8 +213,8 @@ LONG CPtrY8k2DevicePreparationParts::SetPaperType(LONG current, LONG* changed, L
         if (wanted == current) return OPOS_SUCCESS;
     }
     DeviceSetup setup = Setup();
-    CStringEx b = setup.Command(kCmdSelectPrinter);
-    b.Append(setup.Command(kCmdPaperTypeSet, 0, wanted));
+    CStringEx b = setup.Command(cmd::SelectPrinter);
+    b.Append(setup.Command(cmd::CustomValueSet, 0, wanted));
     m_io->PrepareReply(kExclusiveOn, 1);
     LONG r = setup.SendRestarting(b, kSwitchRecord, ext);
     if (r == OPOS_SUCCESS) r = setup.WaitForPrinterReady(kRestartWaitMs, SetupRoad::Enable, nullptr, ext);

@@ -5,6 +5,7 @@
 #include "printerkit/devcore/DevicePort.h"
 #include "printerkit/parts/CPtrAsync.h"
 #include "printerkit/parts/CPtrBaseSetting.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
@@ -18,7 +19,6 @@ namespace PtrOption = printerkit::PtrOption;
 namespace {
 
 constexpr LONG kSlip = 1;
-constexpr LONG kCmdSelect = 49, kCmdPrintSlip = 71;
 constexpr LONG kNoFormEject = 0x08 | 0x20;
 constexpr LONG kModeFormEject = 100, kModeWatch101 = 101;
 constexpr LONG kItemPowerOff = 4, kItemPowerBack = 5, kItemSlipMoving = 11;
@@ -309,8 +309,8 @@ LONG CPtrY8kIO::ClearSlipPath(const PTR_DATA_INFO& given, LONG* ext)
     }
     if (info.Control & kNoFormEject) return OPOS_SUCCESS;
     if (HasEJStateHold()) return OPOS_E_BUSY;
-    CStringEx eject = Command(kCmdSelect);
-    eject.Append(Command(kCmdPrintSlip));
+    CStringEx eject = Command(cmd::SelectPrinter);
+    eject.Append(Command(cmd::GsParenG));
     PrepareReply(kModeFormEject, 1);
     LONG r = OutputWithOptions(eject, kEjectRecord, ext);
     if (r == OPOS_SUCCESS) r = WaitOutputEnd(static_cast<LONG>(eject.size()), ext, kEjectRecord);

@@ -3,6 +3,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/slip/common/SlipIds.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/text/CPtrText.h"
@@ -14,8 +15,6 @@ using namespace plat::opos;
 namespace {
 
 constexpr LONG kSlip = 1;
-constexpr LONG kCmdEmphasis = 34, kCmdFrame = 41, kCmdPrintPage = 42, kCmdSelectPageMode = 43,
-               kCmdDirection = 47;
 constexpr LONG kStartDirection = 2;
 constexpr BYTE kBlank = 0x20;
 
@@ -36,7 +35,7 @@ CStringEx SlipEmphasisCommand(CPtrBaseProperty** propertyHolder, CPtrCommonRcmd*
     CPtrBaseProperty* store = storeOf(propertyHolder);
     CPtrCommonRcmd* rcmd = rcmdHolder ? *rcmdHolder : nullptr;
     if (!store || !rcmd) return {};
-    return rcmd->GetCommand(kCmdEmphasis, kSlip, store->GetPropertyNumber(stid::FontIndex, kSlip, 1),
+    return rcmd->GetCommand(cmd::Bold, kSlip, store->GetPropertyNumber(stid::FontIndex, kSlip, 1),
                             store->GetPropertyNumber(slipid::SlipEmphasis, kSlip, 1), 0, 1, 1);
 }
 
@@ -136,13 +135,13 @@ LONG CPtrY8kRotate::Flush(CStringEx& out)
     if (m_longest == 0) return OPOS_SUCCESS;
     if (m_station == kSlip && SlipPrintSide(m_propertyHolder) != m_side) return OPOS_E_ILLEGAL;
     out = HasForm(m_form, SlipRotateForm::HalvesDoubleSizeFrame) && FsLVariant()
-        ? Command(kCmdFrame, m_rotation, (m_longest + 1) / 2, 1)
-        : Command(kCmdFrame, m_rotation, m_longest);
+        ? Command(cmd::RotatedPageBegin, m_rotation, (m_longest + 1) / 2, 1)
+        : Command(cmd::RotatedPageBegin, m_rotation, m_longest);
     Append(out, m_prefix);
     Append(out, m_block);
     if (HasForm(m_form, SlipRotateForm::RestoresEmphasis))
         Append(out, SlipEmphasisCommand(m_propertyHolder, m_rcmdHolder));
-    Append(out, Command(kCmdPrintPage));
+    Append(out, Command(cmd::PrintPage));
     return OPOS_SUCCESS;
 }
 
@@ -157,17 +156,17 @@ LONG CPtrY8k2PageMode::PrintPage(CStringEx& out)
     if (P(stid::PrintAreaWidth) != 0 && P(stid::PrintAreaHeight) != 0) {
         tail = BuildPrintAreaCommand();
         if (!tail.empty()) {
-            Append(tail, Command(kCmdDirection, kStartDirection));
+            Append(tail, Command(cmd::PageDirection, kStartDirection));
             tail.push_back(kBlank);
         }
     } else if (m_page.empty()) {
         return OPOS_SUCCESS;
     }
-    out = Command(kCmdSelectPageMode, P(stid::PageAreaIndex));
+    out = Command(cmd::SelectPageMode, P(stid::PageAreaIndex));
     Append(out, m_page);
     Append(out, SlipEmphasisCommand(PropertyHolder(), RcmdHolder()));
     Append(out, tail);
-    Append(out, Command(kCmdPrintPage));
+    Append(out, Command(cmd::PrintPage));
     return OPOS_SUCCESS;
 }
 

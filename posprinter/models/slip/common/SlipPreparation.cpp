@@ -3,6 +3,7 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/devcore/DevicePort.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/station/StationIds.h"
 
 #include <algorithm>
@@ -16,11 +17,10 @@ using plat::opos::OPOS_SUCCESS;
 
 namespace {
 
-constexpr LONG kCmdSelectPrinter = 49, kCmdUserSettingRequest = 79;
 constexpr PTR_DATA_INFO kUserSettingRecord{-1, -2, 1, 0x208, -1, 0, 0x350, 0};
 // Customize value 3 sits at the reply's fifth byte, after "7'3" and the 0x1F separator.
 constexpr size_t kCustomValue3Byte = 4;
-constexpr LONG kInfoBackHead = 6000, kCmdExtendedStatusEnable = 10004, kCmdSettingStation = 112;
+constexpr LONG kInfoBackHead = 6000, kCmdExtendedStatusEnable = 10004;
 // The printer ID 33 text begins at the reply's third byte.
 constexpr size_t kPrinterId33Text = 2;
 
@@ -33,8 +33,8 @@ LONG ReadSlipUserSetting(const DeviceSetupParts& parts, LONG* value, LONG* ext)
     const DeviceSetup setup(parts);
     if (!(setup.Property(stid::Paper, 0) & 0x01)) return OPOS_SUCCESS;
     if (!parts.io) return OPOS_E_ILLEGAL;
-    CStringEx request = setup.Command(kCmdSelectPrinter);
-    request.Append(setup.Command(kCmdUserSettingRequest, 0, -1));
+    CStringEx request = setup.Command(cmd::SelectPrinter);
+    request.Append(setup.Command(cmd::UserSettingRequest, 0, -1));
     CStringEx reply;
     DeviceSetup asking = setup;
     const LONG r = asking.Query(request, kUserSettingRecord, CPtrIO::KindHeader, Exclusive::Yes,
@@ -74,7 +74,7 @@ LONG SendSlipSetupSequence(const DeviceSetup& setup, CPtrBaseInfo* info, CPtrCom
         if (r != OPOS_SUCCESS) return r;
         if (backHead != 0) sequence.afterMargin = rcmd->GetCommand(kCmdExtendedStatusEnable, 0);
     }
-    if (form.settingStation) sequence.afterClearing = rcmd->GetCommand(kCmdSettingStation, 0, 1);
+    if (form.settingStation) sequence.afterClearing = rcmd->GetCommand(cmd::GsParenHAt, 0, 1);
     sequence.slipSetting = form.slipSetting;
     DeviceSetup sending = setup;
     return sending.SendSetupSequence(sequence, ext);

@@ -3,10 +3,12 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/parts/PtrStatisticsIds.h"
 #include "posprinter/models/slip/common/SlipPreparation.h"
 #include "posprinter/models/slip/y3k/CPtrY3kDevicePreparationParts.h"
 #include "posprinter/models/slip/y3k/CPtrY3kInstanceFactory.h"
+#include "posprinter/models/slip/y3k/CPtrY3kRcmd.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
@@ -21,7 +23,6 @@ namespace {
 using namespace plat::opos;
 
 constexpr LONG kSlip = 1;
-constexpr LONG kCmdSlipSide = 70, kCmdStamp = 130;
 constexpr LONG kFrontFace = 1, kBackFace = 2;
 constexpr LONG kSlipMoving = 11, kStampRunning = 24;
 constexpr LONG kOptionEndorsement = 27, kOptionMultilingualFont = 1001;
@@ -141,14 +142,14 @@ LONG CPtrY3kCtl::StampSlip(LONG* ext)
         }
         return r;
     };
-    CStringEx stamp = m_rcmd->GetCommand(kCmdSlipSide, kSlip, kFrontFace);
-    stamp.Append(m_rcmd->GetCommand(kCmdStamp, 0));
+    CStringEx stamp = m_rcmd->GetCommand(cmd::SlipSide, kSlip, kFrontFace);
+    stamp.Append(m_rcmd->GetCommand(CPtrY3kRcmd::kStamp, 0));
     if (const LONG r = send(stamp); r != OPOS_SUCCESS) return r;
     // The form's movement to the stamp; its result does not decide.
     LONG ignored = 0;
     WaitForSlipOut(&ignored);
     if (CPtrBaseSetting* setting = m_io->GetSetting()) setting->InvalidateAll();
-    if (const LONG r = send(m_rcmd->GetCommand(kCmdSlipSide, kSlip, kBackFace)); r != OPOS_SUCCESS) return r;
+    if (const LONG r = send(m_rcmd->GetCommand(cmd::SlipSide, kSlip, kBackFace)); r != OPOS_SUCCESS) return r;
     const LONG r = WaitForStampEnd(ext);
     m_io->PrepareReply(kReplyPlain, 1);
     // The next slip output selects the form again.

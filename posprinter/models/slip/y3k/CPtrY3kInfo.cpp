@@ -2,6 +2,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
+#include "printerkit/parts/PtrCommandIds.h"
 
 namespace posprinter {
 
@@ -9,7 +10,7 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kPrinterIdRequest = 98, kPrinterId33Index = 10;
+constexpr LONG kPrinterId33Index = 10;
 
 }   // namespace
 
@@ -18,7 +19,7 @@ CPtrY3kInfo::~CPtrY3kInfo() = default;
 CStringEx CPtrY3kInfo::PrinterId33Request()
 {
     CPtrCommonRcmd* rcmd = RcmdHolder() ? *RcmdHolder() : nullptr;
-    return rcmd ? rcmd->GetCommand(kPrinterIdRequest, 0, kPrinterId33Index) : CStringEx();
+    return rcmd ? rcmd->GetCommand(cmd::PrinterIdRequest, 0, kPrinterId33Index) : CStringEx();
 }
 
 LONG CPtrY3kInfo::GetInfoNumber(LONG type, LONG* value)

@@ -1,4 +1,6 @@
 #include "posprinter/models/slip/y3k/CPtrY3kRcmd.h"
+
+#include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
@@ -64,8 +66,8 @@ void CPtrY3kRcmd::MakeFeedLinesOnStation(CStringEx& out, LONG)
         set(out, {0x1B, 0x63, 0x30, static_cast<BYTE>(P(stid::CapSlpFullslip, kSlip) != 0 ? 4 : 8)});
     else if (P(stid::LfMin, kSlip) == 0)
         set(out, {0x1B, 0x64, 0x00});
-    add(out, GetCommand(kSlipSide, kSlip, 2));
-    add(out, GetCommand(kSlipPrint, kReceipt));
+    add(out, GetCommand(cmd::SlipSide, kSlip, 2));
+    add(out, GetCommand(cmd::GsParenG, kReceipt));
 }
 
 void CPtrY3kRcmd::MakeSlipSide(CStringEx& out, LONG side, LONG)

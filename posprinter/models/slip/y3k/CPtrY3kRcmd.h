@@ -37,7 +37,7 @@ public:
     void MakeSlipSide(CStringEx& out, LONG side, LONG p2) override;
     void MakeAbsoluteVertical(CStringEx& out, LONG s, LONG p1) override;
 
-    static constexpr LONG kStamp = 130, kSlipSide = 70, kSlipPrint = 71;
+    static constexpr LONG kStamp = 130;
 
 private:
     std::recursive_mutex m_familyLock;

@@ -9,6 +9,7 @@
 #include "posprinter/models/slip/y8k5/CPtrY8k5InstanceFactory.h"
 #include "printerkit/barcode/CPtrBarcode2D.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
@@ -25,7 +26,6 @@ namespace {
 using namespace plat::opos;
 
 constexpr LONG kSlip = 1;
-constexpr LONG kCmdSelectPrinter = 49, kCmdSideSecond = 70, kCmdFormQuery = 77;
 constexpr LONG kOptionEndorsement = 27, kOptionMultilingualFont = 1001;
 constexpr LONG kInfoBothSides = 6, kInfoFont = 13;
 constexpr LONG kReplyForm = 6, kSideOneShown = 22;
@@ -272,9 +272,9 @@ LONG CPtrY8k5Ctl::SelectSlipFace(LONG face, LONG* ext)
 {
     *ext = 0;
     if (face != 1 && face != 2) return fail(ext, OPOS_E_ILLEGAL, 0);
-    CStringEx bytes = m_rcmd->GetCommand(kCmdSelectPrinter, kSlip);
-    if (face == 1) bytes.Append(m_rcmd->GetCommand(kCmdSideSecond, kSlip, 1));
-    bytes.Append(m_rcmd->GetCommand(kCmdFormQuery, kSlip));
+    CStringEx bytes = m_rcmd->GetCommand(cmd::SelectPrinter, kSlip);
+    if (face == 1) bytes.Append(m_rcmd->GetCommand(cmd::SlipSide, kSlip, 1));
+    bytes.Append(m_rcmd->GetCommand(cmd::GsRP, kSlip));
     const LONG station = SlipFaceQueryStation();
     m_io->PrepareReply(kReplyForm, 1);
     if (const LONG r = m_io->OutputCommand(bytes, formRecord(station, 0x350), ext); r != OPOS_SUCCESS) {
@@ -307,7 +307,7 @@ LONG CPtrY8k5Ctl::SelectSlipFace(LONG face, LONG* ext)
     if (rc == OPOS_SUCCESS) return OPOS_SUCCESS;
     if (face == 1) {
         // The printer is left on the back face the form is on.
-        const CStringEx back = m_rcmd->GetCommand(kCmdSideSecond, kSlip, 2);
+        const CStringEx back = m_rcmd->GetCommand(cmd::SlipSide, kSlip, 2);
         if (const LONG sent = m_io->OutputCommand(back, formRecord(station, 0x321), ext); sent != OPOS_SUCCESS)
             return sent;
     }

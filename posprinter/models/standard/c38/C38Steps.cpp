@@ -5,6 +5,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/shared/IdentitySteps.h"
 #include "printerkit/parts/CPtrIO.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 #include <cstdint>
@@ -18,11 +19,6 @@ const C38Generation kC382Generation{true, true, false, true, true, true};
 
 namespace {
 
-constexpr LONG kSelectPrinter = 49;
-constexpr LONG kSettingRequest = 79;
-constexpr LONG kNotifyRequest = 80;
-constexpr LONG kRandomTag = 111;
-constexpr LONG kCustomValue7Request = 115;
 constexpr LONG kInfoFirmware = 9, kInfoFont = 13;
 constexpr LONG kCapKanji = 11;
 // PrepareReply's kind for information replies ('_' ... NUL), kept in the first reply buffer.
@@ -51,8 +47,8 @@ LONG C38ReadPowerNotify(DeviceSetup& setup, LONG* on, LONG* ext)
     *on = 0;
     *ext = 0;
     if (setup.Property(pid::MemorySwitch) == 0) return OPOS_SUCCESS;
-    CStringEx request = setup.Command(kSelectPrinter);
-    request.Append(setup.Command(kNotifyRequest));
+    CStringEx request = setup.Command(cmd::SelectPrinter);
+    request.Append(setup.Command(cmd::MemorySwitchRequest));
     CStringEx reply;
     const LONG r = setup.Query(request, kC38RequestRecord, kInformationReply, Exclusive::No,
                                DeviceSetup::Buffer::Counted, reply, ext);
@@ -65,8 +61,8 @@ LONG C38QuerySetting(DeviceSetup& setup, CPtrIO& io, CStringEx& reply, LONG* ext
 {
     *ext = 0;
     reply.clear();
-    CStringEx request = setup.Command(kSelectPrinter);
-    request.Append(setup.Command(kSettingRequest));
+    CStringEx request = setup.Command(cmd::SelectPrinter);
+    request.Append(setup.Command(cmd::UserSettingRequest));
     // The setting reply arrives in the third of the reply buffers, which Query does not hand out.
     io.PrepareReply(CPtrIO::KindBrace, 1);
     const LONG r = io.OutputCommand(request, kC38RequestRecord, ext);
@@ -93,9 +89,9 @@ LONG C38ReadMultilingualSetting(DeviceSetup& setup, CPtrBaseProperty& property, 
     *ext = 0;
     std::uint16_t tag = 0;
     if (!plat::crypto::randomBytes(&tag, sizeof tag)) tag = static_cast<std::uint16_t>(plat::clock().nowMs());
-    CStringEx request = setup.Command(kSelectPrinter);
-    request.Append(setup.Command(kCustomValue7Request, 0, -1));
-    request.Append(setup.Command(kRandomTag, 0, 0, tag));
+    CStringEx request = setup.Command(cmd::SelectPrinter);
+    request.Append(setup.Command(cmd::CustomValue7Request, 0, -1));
+    request.Append(setup.Command(cmd::RandomTag, 0, 0, tag));
     CStringEx reply;
     const LONG r = setup.Query(request, kC38RequestRecord, CPtrIO::KindHeader, Exclusive::No,
                                DeviceSetup::Buffer::Header, reply, ext);

@@ -8,6 +8,7 @@
 #include "printerkit/parts/CPtrBaseSetting.h"
 #include "printerkit/parts/CPtrIO.h"
 #include "printerkit/parts/PortExclusive.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 #include <new>
@@ -57,8 +58,6 @@ const CompactPartClasses kC382Mlt{&property<CPtrC382MltProperty>,  &parts<CPtrC3
 
 namespace {
 
-constexpr LONG kSelectPrinter = 49;
-constexpr LONG kMemorySwitchWrite = 82;
 
 }   // namespace
 
@@ -102,8 +101,8 @@ LONG CPtrC38Ctl::WriteMemorySwitch(LONG* ext)
     CStringEx reply;
     LONG r = C38QuerySetting(setup, *m_io, reply, ext);
     if (r != OPOS_SUCCESS) return r;
-    CStringEx b = setup.Command(kSelectPrinter);
-    b.Append(setup.Command(kMemorySwitchWrite, 0, C38NarrowPaper(reply) ? 58 : 80));
+    CStringEx b = setup.Command(cmd::SelectPrinter);
+    b.Append(setup.Command(cmd::MemorySwitchSet2, 0, C38NarrowPaper(reply) ? 58 : 80));
     m_io->PrepareReply(kExclusiveOn, 0);
     r = setup.SendRestarting(b, kC38SwitchWriteRecord, ext);
     if (r == OPOS_SUCCESS) {

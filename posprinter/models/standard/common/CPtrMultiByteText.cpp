@@ -1,6 +1,7 @@
 #include "posprinter/models/standard/common/CPtrMultiByteText.h"
 
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 

@@ -9,6 +9,7 @@
 #include "posprinter/models/wide/c13/CPtrC13Parts.h"
 #include "posprinter/models/wide/c13/CPtrC13Property.h"
 #include "posprinter/models/wide/common/WideIds.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
@@ -27,9 +28,9 @@ constexpr LONG kOptionMultilingualFont = 1001;
 
 constexpr LONG kInfoRomVersion = 7, kInfoFirmware = 9, kInfoFont = 13;
 
-// The buzzer: its capability, the select command, the block reply kind, the output record, the
-// state items (4 offline, 8 reset, 5 back and ready), the port's pending output and the waits.
-constexpr LONG kCmdSelectPrinter = 49, kReplyBlock = 6;
+// The buzzer: its capability, the block reply kind, the output record, the state items (4 offline,
+// 8 reset, 5 back and ready), the port's pending output and the waits.
+constexpr LONG kReplyBlock = 6;
 constexpr PTR_DATA_INFO kBuzzerRecord{-1, -2, 1, 0x208, -1, 0, 0x310, 0};
 constexpr LONG kItemOffline = 4, kItemReset = 8, kItemReady = 5, kPortPending = 2;
 constexpr DWORD kBuzzerPollMs = 100, kSettlePollMs = 50;
@@ -407,7 +408,7 @@ LONG CPtrWideCtl::SoundBuzzer(LONG* data, BSTR* text, LONG* ext)
     const std::uint64_t sounding = static_cast<std::uint64_t>(std::max<LONG>(m_property->GetSoundPatternLength(pattern), 0)) *
         static_cast<std::uint64_t>(std::max<LONG>(count, 1));
     if (Property(pid::AsyncMode)) return fail(OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
-    CStringEx bytes = m_rcmd->GetCommand(kCmdSelectPrinter, 0);
+    CStringEx bytes = m_rcmd->GetCommand(cmd::SelectPrinter, 0);
     bytes.Append(buzzer);
     m_io->PrepareReply(kReplyBlock, 1);
     if (const LONG rc = m_io->OutputCommand(bytes, kBuzzerRecord, ext); rc != 0) {

@@ -3,6 +3,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/wide/common/WideIds.h"
 #include "printerkit/parts/PortExclusive.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/station/StationIds.h"
 
 #include <string>
@@ -13,11 +14,6 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kCmdSelectPrinter = 49;
-constexpr LONG kCmdPaperWidthRequest = 79;
-constexpr LONG kCmdPaperWidthSet = 81;
-constexpr LONG kCmdPaperTypeRequest = 116;
-constexpr LONG kCmdPaperTypeSet = 117;
 constexpr LONG kCmdMemorySwitch8Request = 10006;
 constexpr LONG kWidthSwitch = 0x1, kPaperTypeSetting = 0x200;
 
@@ -34,7 +30,7 @@ constexpr size_t kWidthModeByte = 5;
 
 LONG request(DeviceSetup& setup, LONG command, size_t needed, CStringEx& reply, LONG* ext)
 {
-    CStringEx bytes = setup.Command(kCmdSelectPrinter);
+    CStringEx bytes = setup.Command(cmd::SelectPrinter);
     bytes.Append(setup.Command(command));
     const LONG r = setup.Query(bytes, kRequestRecord, CPtrIO::KindHeader, Exclusive::No, DeviceSetup::Buffer::Header,
                                reply, ext);
@@ -48,7 +44,7 @@ LONG request(DeviceSetup& setup, LONG command, size_t needed, CStringEx& reply, 
 
 LONG write(DeviceSetup& setup, CPtrIO& io, LONG command, LONG value, SetupRoad road, LONG* changed, LONG* ext)
 {
-    CStringEx bytes = setup.Command(kCmdSelectPrinter);
+    CStringEx bytes = setup.Command(cmd::SelectPrinter);
     bytes.Append(setup.Command(command, 0, value));
     io.PrepareReply(kExclusiveOn, 1);
     LONG r = setup.SendRestarting(bytes, kSettingRecord, ext);
@@ -68,7 +64,7 @@ LONG WideReadPaperWidth(DeviceSetup& setup, WideWidthRule rule, LONG* index, LON
     *ext = 0;
     if (!(setup.Property(stid::Paper, 0) & kWidthSwitch)) return OPOS_SUCCESS;
     CStringEx reply;
-    const LONG r = request(setup, kCmdPaperWidthRequest, kPaperWidthByte, reply, ext);
+    const LONG r = request(setup, cmd::UserSettingRequest, kPaperWidthByte, reply, ext);
     if (r != OPOS_SUCCESS) return r;
     const BYTE value = reply[kPaperWidthByte];
     if (rule == WideWidthRule::TwoPapers) {
@@ -92,7 +88,7 @@ LONG WideWritePaperWidth(DeviceSetup& setup, CPtrIO& io, LONG index, SetupRoad r
     LONG wanted = setup.Option(setupoption::PaperIndex);
     if (wanted == -1) wanted = 0;
     if (wanted == index) return OPOS_SUCCESS;
-    return write(setup, io, kCmdPaperWidthSet, wanted, road, changed, ext);
+    return write(setup, io, cmd::MemorySwitchSet, wanted, road, changed, ext);
 }
 
 LONG WideReadPaperType(DeviceSetup& setup, LONG* type, LONG* ext)
@@ -101,8 +97,8 @@ LONG WideReadPaperType(DeviceSetup& setup, LONG* type, LONG* ext)
     *ext = 0;
     if (!(setup.Property(stid::Paper, 0) & kPaperTypeSetting)) return OPOS_SUCCESS;
     CStringEx reply;
-    CStringEx bytes = setup.Command(kCmdSelectPrinter);
-    bytes.Append(setup.Command(kCmdPaperTypeRequest));
+    CStringEx bytes = setup.Command(cmd::SelectPrinter);
+    bytes.Append(setup.Command(cmd::CustomValueRequest));
     const LONG r = setup.Query(bytes, kRequestRecord, CPtrIO::KindHeader, Exclusive::No, DeviceSetup::Buffer::Header,
                                reply, ext);
     if (r != OPOS_SUCCESS) return r;
@@ -125,7 +121,7 @@ LONG WideWritePaperType(DeviceSetup& setup, CPtrIO& io, LONG* type, SetupRoad ro
         if (wanted == *type) return OPOS_SUCCESS;
     }
     *type = wanted;
-    return write(setup, io, kCmdPaperTypeSet, wanted, road, changed, ext);
+    return write(setup, io, cmd::CustomValueSet, wanted, road, changed, ext);
 }
 
 LONG WideReadBarcodeWidthMode(DeviceSetup& setup, LONG* ext)

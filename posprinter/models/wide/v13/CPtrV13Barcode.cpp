@@ -1,6 +1,7 @@
 #include "posprinter/models/wide/v13/CPtrV13Barcode.h"
 
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/station/StationIds.h"
 
 namespace posprinter {
@@ -9,7 +10,6 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kCmdSymbology = 5;
 constexpr LONG kOptionCompact = 1053;
 
 bool withoutWidth(LONG s) { return s == 120 || s == 131 || s == 132 || s == 506 || s == 507; }
@@ -67,7 +67,7 @@ LONG CPtrV13Barcode::BuildSymbolCommand(CStringEx& out, LONG& width, LONG maximu
         *ext = notPrintable(s) ? OPOS_EX_NOT_SUPPORTED : kBadSymbology;
         return OPOS_E_ILLEGAL;
     }
-    const CStringEx header = Cmd(kCmdSymbology, m_station, s, static_cast<LONG>(m_data.size()));
+    const CStringEx header = Cmd(cmd::BarcodeType, m_station, s, static_cast<LONG>(m_data.size()));
     if (header.empty()) {
         *ext = OPOS_EX_NOT_SUPPORTED;
         return OPOS_E_ILLEGAL;

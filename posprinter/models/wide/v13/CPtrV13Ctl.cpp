@@ -19,6 +19,7 @@
 #include "posshared/COposRegistry.h"
 #include "printerkit/barcode/CPtrBarcode2D.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/text/CPtrPageMode.h"
 #include "printerkit/text/CPtrRotate.h"
@@ -47,8 +48,6 @@ constexpr LONG kOptionPaperType = 6, kOptionLayoutType = 31, kOptionPeeler = 26,
                kOptionColumnMode = 38;
 constexpr LONG kOptionFont = 1001;
 constexpr LONG kWidthSettingV13 = 0x4, kWidthSettingLinerFree = 0x1;
-constexpr LONG kCmdRequest = 49, kCmdMarkFeed = 86, kCmdCounterMode = 87, kCmdCounterModeB = 88,
-               kCmdCounterPrint = 89, kCmdCounterSet = 90, kCmdCut = 92;
 constexpr LONG kTakeUp = 1, kCutter = 2, kCurrentTop = 4, kNextTop = 8, kAtOnce = 4096;
 constexpr LONG kPaperControl = 6, kLabelFeedControl = v13id::LabelFeedBit | 6;
 constexpr LONG kCounterControl = 0x10000000, kCutControl = 4;
@@ -389,7 +388,7 @@ LONG CPtrV13Ctl::SendReceipt(const CStringEx& bytes, LONG control, LONG* ext)
 
 LONG CPtrV13Ctl::CheckMarkPosition(LONG type, LONG* ext)
 {
-    CStringEx request = m_rcmd->GetCommand(kCmdRequest, 0, 0);
+    CStringEx request = m_rcmd->GetCommand(cmd::SelectPrinter, 0, 0);
     request.Append(m_rcmd->GetCommand(CPtrV13FamilyRcmd::kMarkFeedStatusRequest, 0, 0));
     CStringEx reply;
     if (const LONG r = AskPrinter(request, kMarkPositionReply, PTR_DATA_INFO{-1, -2, 1, 8, -1, 0, 0x350, 0},
@@ -415,7 +414,7 @@ LONG CPtrV13Ctl::MarkFeed(LONG type, LONG* ext)
     const bool labelPaper = Property(v13id::TypeInformation) == 1;
     if (labelPaper && type == kTakeUp && m_rotate[0] && m_rotate[0]->IsSideways())
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
-    const CStringEx bytes = m_rcmd->GetCommand(kCmdMarkFeed, 0, type);
+    const CStringEx bytes = m_rcmd->GetCommand(cmd::MarkFeed, 0, type);
     if (m_transaction[0] && m_transaction[0]->IsInTransaction()) {
         if (labelFeedPending == 1) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
         m_transaction[0]->AddData(bytes, record(0, kLabelFeedControl));
@@ -439,7 +438,7 @@ LONG CPtrV13Ctl::CutPaper(LONG percentage, LONG* ext)
     if (Property(stid::CapRecPapercut, 0) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (m_pageMode[0] && m_pageMode[0]->IsPageMode()) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
     if (percentage == 0) return OPOS_SUCCESS;
-    const CStringEx bytes = m_rcmd->GetCommand(kCmdCut, 0, percentage);
+    const CStringEx bytes = m_rcmd->GetCommand(cmd::Cut, 0, percentage);
     if (m_transaction[0] && m_transaction[0]->IsInTransaction()) {
         if (labelFeedPending == 1) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
         m_transaction[0]->AddData(bytes, record(0, kPaperControl));
@@ -477,12 +476,12 @@ LONG CPtrV13Ctl::HandleLabelDirectIO(LONG command, LONG* number, BSTR* text, LON
     }
     CStringEx bytes;
     switch (command) {
-    case 200: bytes = m_rcmd->GetCommand(kCmdMarkFeed, 0, kTakeUp); break;
+    case 200: bytes = m_rcmd->GetCommand(cmd::MarkFeed, 0, kTakeUp); break;
     case 201: {
         if (n < 0 || n > 2) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
         LONG value = 0;
         if (input.size() != 1 || !decimalField(input, 5, &value)) return fail(ext, OPOS_E_ILLEGAL, badArgument(3));
-        bytes = m_rcmd->GetCommand(kCmdCounterMode, 0, value, n);
+        bytes = m_rcmd->GetCommand(cmd::CounterPrintMode, 0, value, n);
         break;
     }
     case 202: {
@@ -499,13 +498,13 @@ LONG CPtrV13Ctl::HandleLabelDirectIO(LONG command, LONG* number, BSTR* text, LON
         if (fields.size() != 5) return fail(ext, OPOS_E_ILLEGAL, badArgument(3));
         for (size_t i = 0; i < 5; ++i)
             if (!decimalField(fields[i], kMax[i], &v[i])) return fail(ext, OPOS_E_ILLEGAL, badArgument(3));
-        bytes = m_rcmd->GetCommand(kCmdCounterModeB, 0, v[0], v[1], v[2], v[3], v[4]);
+        bytes = m_rcmd->GetCommand(cmd::CounterModeB, 0, v[0], v[1], v[2], v[3], v[4]);
         break;
     }
-    case 203: bytes = m_rcmd->GetCommand(kCmdCounterPrint, 0, 0); break;
+    case 203: bytes = m_rcmd->GetCommand(cmd::CounterPrint, 0, 0); break;
     default:
         if (n < 0 || n > 65535) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
-        bytes = m_rcmd->GetCommand(kCmdCounterSet, 0, n);
+        bytes = m_rcmd->GetCommand(cmd::CounterSet, 0, n);
         break;
     }
     return SendReceipt(bytes, kCounterControl, ext);

@@ -4,6 +4,7 @@
 #include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/PortExclusive.h"
+#include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/parts/PtrStatisticsIds.h"
 #include "posprinter/models/wide/v13/CPtrV13Property.h"
 #include "posprinter/models/shared/IdentitySteps.h"
@@ -22,8 +23,6 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kSelectPrinter = 49;
-constexpr LONG kWidthRequest = 79, kWidthSet = 81, kTypeRequest = 116, kTypeSet = 117;
 constexpr LONG kSettingReply = 6;
 constexpr LONG kIdle = 2;
 constexpr LONG kReceipt = 0;
@@ -36,7 +35,7 @@ const PTR_DATA_INFO kWriteRecord{-1, -2, 1, 0x208, -1, 0, 0x310, 0};
 
 LONG query(DeviceSetup& setup, LONG id, LONG argument, CStringEx& reply, LONG* ext)
 {
-    CStringEx request = setup.Command(kSelectPrinter);
+    CStringEx request = setup.Command(cmd::SelectPrinter);
     request.Append(setup.Command(id, kReceipt, argument));
     return setup.Query(request, kReadRecord, kSettingReply, Exclusive::No, DeviceSetup::Buffer::Header, reply, ext);
 }
@@ -44,7 +43,7 @@ LONG query(DeviceSetup& setup, LONG id, LONG argument, CStringEx& reply, LONG* e
 // A setting that restarts the printer, awaited on the road's terms with the port held.
 LONG write(V13Setup& s, SetupRoad road, LONG id, LONG value, LONG* changed, LONG* ext)
 {
-    CStringEx bytes = s.setup.Command(kSelectPrinter);
+    CStringEx bytes = s.setup.Command(cmd::SelectPrinter);
     bytes.Append(s.setup.Command(id, kReceipt, value));
     if (s.io) s.io->PrepareReply(kExclusiveOn, 1);
     LONG r = s.setup.SendRestarting(bytes, kWriteRecord, ext);
@@ -159,7 +158,7 @@ LONG V13ReadPaperWidthSetting(V13Setup& s, bool linerFree, LONG* value, LONG* ex
     *value = 0;
     if (!(setup.Property(stid::Paper, kReceipt) & (linerFree ? 0x1 : 0x4))) return OPOS_SUCCESS;
     CStringEx reply;
-    const LONG r = query(setup, kWidthRequest, -1, reply, ext);
+    const LONG r = query(setup, cmd::UserSettingRequest, -1, reply, ext);
     if (r != OPOS_SUCCESS) return r;
     *value = V13PaperWidthFromReply(reply);
     return OPOS_SUCCESS;
@@ -174,7 +173,7 @@ LONG V13WritePaperWidthSetting(V13Setup& s, SetupRoad road, LONG current, LONG* 
     LONG target = setup.Option(kOptionPaperWidth);
     if (target == -1) target = setup.Property(v13id::PaperWidthDefaultMm, kReceipt);
     if (target == current) return OPOS_SUCCESS;
-    return write(s, road, kWidthSet, target, changed, ext);
+    return write(s, road, cmd::MemorySwitchSet, target, changed, ext);
 }
 
 LONG V13ReadPaperTypeSetting(V13Setup& s, LONG* value, LONG* ext)
@@ -184,7 +183,7 @@ LONG V13ReadPaperTypeSetting(V13Setup& s, LONG* value, LONG* ext)
     *value = -1;
     if (!(setup.Property(stid::Paper, kReceipt) & 0x200)) return OPOS_SUCCESS;
     CStringEx reply;
-    const LONG r = query(setup, kTypeRequest, -1, reply, ext);
+    const LONG r = query(setup, cmd::CustomValueRequest, -1, reply, ext);
     if (r != OPOS_SUCCESS) return r;
     *value = V13PaperTypeFromReply(reply);
     return OPOS_SUCCESS;
@@ -202,7 +201,7 @@ LONG V13WriteTwoColorPaperSetting(V13Setup& s, SetupRoad road, LONG current, LON
         wanted = option == 1 ? 1 : 0;
         if (wanted == current) return OPOS_SUCCESS;
     }
-    return write(s, road, kTypeSet, wanted, changed, ext);
+    return write(s, road, cmd::CustomValueSet, wanted, changed, ext);
 }
 
 LONG V13ReadPaperLayout(V13Setup& s, LONG* ext)
@@ -300,19 +299,21 @@ LONG V13SendInitialSettings(V13Setup& s, LONG* ext)
 {
     DeviceSetup& setup = s.setup;
     *ext = 0;
-    CStringEx b = setup.Command(kSelectPrinter);
-    b.Append(setup.Command(24, kReceipt, -1));
-    b.Append(setup.Command(25, kReceipt, 0));
+    CStringEx b = setup.Command(cmd::SelectPrinter);
+    b.Append(setup.Command(cmd::Justification, kReceipt, -1));
+    b.Append(setup.Command(cmd::LeftMargin, kReceipt, 0));
     const LONG clear = setup.Property(pid::ClearBufferOnError) == 1 && setup.Option(setupoption::SendSync) != 1;
-    b.Append(setup.Command(107, kReceipt, 0, clear ? 1 : 0));
-    b.Append(setup.Command(107, kReceipt, 1, clear ? 1 : 0));
-    b.Append(setup.Command(108, kReceipt, 2));
-    if (setup.Option(setupoption::Panel) == 1) b.Append(setup.Command(106, kReceipt, 0));
+    b.Append(setup.Command(cmd::ClearOnErrorJ, kReceipt, 0, clear ? 1 : 0));
+    b.Append(setup.Command(cmd::ClearOnErrorJ, kReceipt, 1, clear ? 1 : 0));
+    b.Append(setup.Command(cmd::ClearOnErrorH, kReceipt, 2));
+    if (setup.Option(setupoption::Panel) == 1) b.Append(setup.Command(cmd::PanelButtons, kReceipt, 0));
     if (setup.Property(pid::CapSlpPresent) != 0) {
         if (setup.Property(stid::FunctionFlags, 1) & 0x10000)
-            b.Append(setup.Command(74, kReceipt, setup.Option(setupoption::ReverseRemove) == 1 ? 1 : 0));
+            b.Append(setup.Command(cmd::SlipReverseRemoval, kReceipt,
+                                   setup.Option(setupoption::ReverseRemove) == 1 ? 1 : 0));
         const LONG length = setup.Option(setupoption::RemoveLen);
-        if (setup.Property(stid::Else, 1) > 0 && length <= 255) b.Append(setup.Command(73, kReceipt, length));
+        if (setup.Property(stid::Else, 1) > 0 && length <= 255)
+            b.Append(setup.Command(cmd::SlipRemovalLength, kReceipt, length));
     }
     {
         posshared::COposRegistry reg;

@@ -7,6 +7,7 @@
 #include "posprinter2/models/mobile/common/MobileIds.h"
 #include "posprinter2/models/shared/CPtrMobilePreparationParts.h"
 #include "posprinter2/models/shared/MultilingualLeaf.h"
+#include "posprinter2/output/PtrCommandIds.h"
 #include "printerkit/mobile/BatteryExchange.h"
 #include "printerkit/compact/CompactCommands.h"
 #include "printerkit/mobile/MobileLayout.h"
@@ -37,11 +38,8 @@ constexpr LONG kOptionPaperIndex = 5;
 // 0x4002A with and without the paper tab: the printer's switches and settings asked at enabling.
 constexpr LONG kSettingsWithTab = 17, kSettingsPlain = 16;
 
-// Command ids of the family's builder.
-namespace cmd {
-constexpr LONG Initialize = 0, AsbEnable = 3, GsParenB = 4, SelectPrinter = 50, Switch8Write = 70, MarkFeed = 74, Recover = 80, AsbEnableAll = 112, MultiFont = 121,
-               LayoutRequest = 10011, MarkPosition = 10012;
-}   // namespace cmd
+// The family builder's own command ids.
+constexpr LONG kCmdLayoutRequest = 10011, kCmdMarkPosition = 10012;
 
 // Reply exchanges of the port part.
 constexpr LONG kReplyNone = 0, kReplyHeader = 6;
@@ -102,8 +100,8 @@ LONG CPtrMobileCtl::InitializeDevice(LONG* ext)
     b.resize(kInitialZeros, 0);
     b.Append(m_rcmd->GetCommand(cmd::SelectPrinter, kReceipt));
     b.Append(m_rcmd->GetCommand(cmd::Recover, kReceipt));
-    if (m_state->IsState(6, 0) == 1) b.Append(m_rcmd->GetCommand(cmd::Initialize, kReceipt));
-    if (m_form.multiFontCommand) b.Append(m_rcmd->GetCommand(cmd::MultiFont, kReceipt, 1));
+    if (m_state->IsState(6, 0) == 1) b.Append(m_rcmd->GetCommand(cmd::Initialise, kReceipt));
+    if (m_form.multiFontCommand) b.Append(m_rcmd->GetCommand(cmd::CharacterEncoding, kReceipt, 1));
     if (m_form.motionUnits) printerkit::compact::AppendMotionUnits(b, kMotionUnits);
     if (status & kStatusGsParenB) b.Append(m_rcmd->GetCommand(cmd::GsParenB, kReceipt));
     b.Append(m_rcmd->GetCommand(m_state->IsOfflineExecution() == 1 ? cmd::AsbEnableAll : cmd::AsbEnable, kReceipt));
@@ -133,7 +131,7 @@ LONG CPtrMobileCtl::EnableMemorySwitch1(LONG* ext)
     if (Property(pid::MemorySwitch) == 0) return OPOS_SUCCESS;
     if (!m_io || !m_rcmd) return OPOS_E_ILLEGAL;
     CStringEx b = m_rcmd->GetCommand(cmd::SelectPrinter, kReceipt);
-    b.Append(m_rcmd->GetCommand(cmd::Switch8Write, kReceipt));
+    b.Append(m_rcmd->GetCommand(cmd::MemorySwitchSet2, kReceipt));
     m_io->PrepareReply(kExclusiveOn, 0);
     // The printer restarts as soon as it takes the write, often before the send is reported.
     LONG r = ClaimSetup().SendRestarting(b, kResetWriteRecord, ext);
@@ -235,7 +233,7 @@ LONG CPtrMobileCtl::MarkFeed(LONG type, LONG* ext)
     }
     if (type == 8) {
         CStringEx request = m_rcmd->GetCommand(cmd::SelectPrinter, kReceipt);
-        request.Append(m_rcmd->GetCommand(cmd::MarkPosition, kReceipt));
+        request.Append(m_rcmd->GetCommand(kCmdMarkPosition, kReceipt));
         if (Property(PIDX_State) != OPOS_S_IDLE) return fail(ext, OPOS_E_BUSY, 0);
         LONG rc = 0;
         switch (SendAndAwait(request, kMarkCheckRecord, kReplyHeader, kReplyWaitMs, &rc, ext)) {
@@ -338,7 +336,7 @@ LONG CPtrMobileCtl::GetPaperLayout(BSTR* text, LONG* ext)
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
     if (!m_io || !m_rcmd) return OPOS_E_ILLEGAL;
     CStringEx request = m_rcmd->GetCommand(cmd::SelectPrinter, kReceipt);
-    request.Append(m_rcmd->GetCommand(cmd::LayoutRequest, kReceipt, 0));
+    request.Append(m_rcmd->GetCommand(kCmdLayoutRequest, kReceipt, 0));
     if (Property(PIDX_State) != OPOS_S_IDLE) return fail(ext, OPOS_E_BUSY, 0);
     LONG rc = 0;
     switch (SendAndAwait(request, kDirectRequestRecord, kReplyHeader, kReplyWaitMs, &rc, ext)) {

@@ -5,6 +5,7 @@
 #include "posprinter2/models/mobile/v362/CPtrV362InstanceFactory.h"
 #include "posprinter2/models/mobile/v362/CPtrV362StateRealtime.h"
 #include "posprinter2/models/mobile/v362/V362Steps.h"
+#include "posprinter2/output/PtrCommandIds.h"
 #include "printerkit/parts/DeviceSetup.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
@@ -26,12 +27,6 @@ constexpr LONG kStatusBack = 0x1, kStatusBackOffline = 0x100, kStatusGsParenB = 
 // Receipt, journal and slip of the station check: this family prints on the receipt alone.
 constexpr LONG kReceiptOnly = 2;
 constexpr LONG kRotationNormal = 1;
-
-namespace cmd {
-constexpr LONG Initialize = 0, PaperSensorsStop = 1, PaperSensorsEnd = 2, AsbEnable = 3, GsParenB = 4,
-               SelectPrinter = 50, SwitchNoticeRequest = 68, MarkFeed = 74, Recover = 80, AsbEnableAll = 112,
-               CharacterEncoding = 121;
-}   // namespace cmd
 
 // The identity reply buffer of the port part.
 constexpr LONG kReplyIdentity = 2;
@@ -82,7 +77,7 @@ LONG CPtrV362Ctl::InitializeDevice(LONG* ext)
     b.resize(kInitialZeros, 0);
     b.Append(m_rcmd->GetCommand(cmd::SelectPrinter, kReceipt));
     b.Append(m_rcmd->GetCommand(cmd::Recover, kReceipt));
-    if (m_state->IsState(6, 0) == 1) b.Append(m_rcmd->GetCommand(cmd::Initialize, kReceipt));
+    if (m_state->IsState(6, 0) == 1) b.Append(m_rcmd->GetCommand(cmd::Initialise, kReceipt));
     // The family's text is UTF-8.
     b.Append(m_rcmd->GetCommand(cmd::CharacterEncoding, kReceipt, 1));
     if (status & kStatusGsParenB) b.Append(m_rcmd->GetCommand(cmd::GsParenB, kReceipt));
@@ -114,7 +109,7 @@ LONG CPtrV362Ctl::ReadMemorySwitch1(LONG* on, LONG* ext)
     if (!m_io || !m_rcmd) return OPOS_E_ILLEGAL;
     printerkit::DeviceSetup setup = ClaimSetup();
     CStringEx request = setup.Command(cmd::SelectPrinter);
-    request.Append(setup.Command(cmd::SwitchNoticeRequest));
+    request.Append(setup.Command(cmd::MemorySwitchRequest));
     // The expectation is disarmed after a failed send as after a time-out.
     CStringEx reply;
     if (const LONG r = setup.Query(request, kRequestRecord, kReplyIdentity, printerkit::Exclusive::No,

@@ -2,6 +2,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "posprinter2/output/CPtrServicePreparationParts.h"
+#include "posprinter2/output/PtrCommandIds.h"
 
 #include <algorithm>
 
@@ -16,7 +17,7 @@ namespace {
 
 constexpr LONG kReceipt = 0, kMarkFeedToCutter = 2;
 constexpr LONG kOptionPanel = 0;
-constexpr LONG kCmdSelectPrinter = 50, kCmdPanelButtons = 89, kCmdPaperLayoutRequest = 10001;
+constexpr LONG kCmdPaperLayoutRequest = 10001;
 constexpr LONG kResponseMode = 2;
 // The header replies ('8', '[', '9', 'K') counted by the port part.
 constexpr LONG kReplyHeader = 6;
@@ -35,7 +36,7 @@ LONG ReadPaperWidthIndex(DeviceSetup& setup, printerkit::CPtrIO& io, mobile::Swi
 CStringEx InitialSettings(const DeviceSetup& setup)
 {
     CStringEx panel;
-    if (setup.Option(kOptionPanel) == 1) panel = setup.Command(kCmdPanelButtons, kReceipt, 0);
+    if (setup.Option(kOptionPanel) == 1) panel = setup.Command(cmd::PanelButtons, kReceipt, 0);
     return steps::InitialSettings(setup, panel, kResponseMode);
 }
 
@@ -48,7 +49,7 @@ BYTE PaperLayoutKind(const CStringEx& reply)
 
 void ReadPaperLayout(DeviceSetup& setup)
 {
-    CStringEx request = setup.Command(kCmdSelectPrinter);
+    CStringEx request = setup.Command(cmd::SelectPrinter);
     request.Append(setup.Command(kCmdPaperLayoutRequest, kReceipt, 0));
     CStringEx reply;
     LONG ext = 0;

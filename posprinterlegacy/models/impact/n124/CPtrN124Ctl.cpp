@@ -4,6 +4,7 @@
 #include "posprinterlegacy/models/impact/common/CPtrN124PageMode.h"
 #include "posprinterlegacy/models/impact/n124/CPtrN124Property.h"
 #include "posprinterlegacy/models/impact/n124/CPtrN124Rcmd.h"
+#include "posprinterlegacy/output/PtrCommandIds.h"
 #include "posprinterlegacy/service/FamilySelection.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
@@ -21,7 +22,6 @@ namespace {
 
 enum : LONG {
     kItemFullyInPlace = 21,
-    kEject = 70,
 };
 constexpr LONG kIndexSlip = 1;
 
@@ -85,7 +85,7 @@ LONG CPtrN748Ctl::BeforeSlipInsertion(LONG* ext)
     record.Control = 6;
     record.OutputId = -1;
     record.Options = 0x321;
-    return m_io->OutputCommand(m_rcmd->GetCommand(kEject, kIndexSlip, 0), record, ext);
+    return m_io->OutputCommand(m_rcmd->GetCommand(cmd::ReleaseSlip, kIndexSlip, 0), record, ext);
 }
 
 LONG CPtrN748Ctl::BeginRemoval(LONG timeout, LONG* ext)

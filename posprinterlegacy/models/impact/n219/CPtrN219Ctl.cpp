@@ -7,6 +7,7 @@
 #include "posprinterlegacy/models/impact/n219/N219Ids.h"
 #include "posprinterlegacy/output/CPtrCommonInfo.h"
 #include "posprinterlegacy/output/CPtrSetupSteps.h"
+#include "posprinterlegacy/output/PtrCommandIds.h"
 #include "posprinterlegacy/service/FamilySelection.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -24,7 +25,7 @@ using printerkit::kIndexSlip;
 
 namespace {
 constexpr LONG kOptionPaperLayout = 33;
-constexpr LONG kInfoCapabilities = 14, kCmdReleasePaper = 70, kInsertionOptions = 801;
+constexpr LONG kInfoCapabilities = 14, kInsertionOptions = 801;
 constexpr LONG kRestartRetryMs = 30000;
 }   // namespace
 
@@ -134,7 +135,7 @@ LONG CPtrN219Ctl::BeforeSlipInsertion(LONG* ext)
     record.SecondStation = -2;
     record.Control = 6;
     record.Options = kInsertionOptions;
-    return m_io->OutputCommand(m_rcmd->GetCommand(kCmdReleasePaper, kIndexSlip, 0), record, ext);
+    return m_io->OutputCommand(m_rcmd->GetCommand(cmd::ReleaseSlip, kIndexSlip, 0), record, ext);
 }
 
 }   // namespace posprinterlegacy

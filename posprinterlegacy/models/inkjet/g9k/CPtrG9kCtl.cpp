@@ -166,9 +166,9 @@ printerkit::CPtrAsync* CPtrG9kCtl::CreateAsync(bool processIds)
 {
     if (processIds)
         return new CPtrG9kAsyncProcessID(&m_propertyHolder, &m_ioHolder, m_events.get(), m_options.get(), &m_state,
-                                         nullptr, printerkit::kLegacyCommandIds);
+                                         nullptr, kLegacyCommandIds);
     return new CPtrG9kAsync(&m_propertyHolder, &m_ioHolder, m_events.get(), nullptr, &m_state,
-                            printerkit::kLegacyCommandIds);
+                            kLegacyCommandIds);
 }
 
 printerkit::CPtrBaseRotate* CPtrG9kCtl::CreateRotate(LONG stationIndex)

@@ -7,8 +7,10 @@
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kIO.h"
+#include "posprinterlegacy/models/inkjet/g9k/CPtrG9kRcmd.h"
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kRotate.h"
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kTransaction.h"
+#include "posprinterlegacy/output/PtrCommandIds.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
@@ -27,11 +29,6 @@ namespace {
 
 constexpr LONG kItemEmpty = 11, kItemWaiting = 14, kItemFeeding = 15, kItemInsertable = 16, kItemEntrance = 17,
                kItemTopSensor = 21, kItemPathFlag = 22, kItemFrontReported = 24;
-
-namespace cmd {
-constexpr LONG SelectPrinter = 50, SlipSide = 71, PrintStart = 72, Eject = 77, Clamp = 79, StatusRequest = 10001,
-               SlipPath = 10002, SlipWait = 10003;
-}   // namespace cmd
 
 // Reply expectations.
 constexpr LONG kReplyNone = 0, kReplyBlock = 6, kReplySideChange = CPtrG9kIO::kReplySideChange;
@@ -121,8 +118,8 @@ LONG CPtrG9kCtl::StartSlipInsertion(LONG* ext)
 {
     *ext = 0;
     if (!m_io || !m_rcmd) return notAvailable(ext);
-    CStringEx bytes = m_rcmd->GetCommand(cmd::SlipPath, kIndexSlip);
-    bytes.Append(m_rcmd->GetCommand(cmd::SlipWait, kIndexSlip));
+    CStringEx bytes = m_rcmd->GetCommand(CPtrG9kRcmd::CmdInsertionMode, kIndexSlip);
+    bytes.Append(m_rcmd->GetCommand(CPtrG9kRcmd::CmdReceiptSwitch, kIndexSlip));
     if (m_state && m_state->IsRecovering() == 1) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
     if (const LONG rc = CheckOutputReady(kIndexSlip, ext); rc != OPOS_SUCCESS) return rc;
     return m_io->OutputCommand(bytes, kInsertionRecord, ext);
@@ -185,7 +182,8 @@ LONG CPtrG9kCtl::SelectSlipStation(LONG* ext)
 {
     *ext = 0;
     if (!m_io || !m_rcmd) return notAvailable(ext);
-    if (const LONG rc = m_io->OutputCommand(m_rcmd->GetCommand(cmd::Clamp, kIndexSlip), kInsertionRecord, ext);
+    if (const LONG rc =
+            m_io->OutputCommand(m_rcmd->GetCommand(CPtrG9kRcmd::CmdSlipFeed, kIndexSlip), kInsertionRecord, ext);
         rc != OPOS_SUCCESS)
         return rc;
     const std::uint64_t clamped = plat::clock().nowMs();
@@ -193,7 +191,7 @@ LONG CPtrG9kCtl::SelectSlipStation(LONG* ext)
         if (WaitOrReleased(kPollMs, true)) break;
     if (const LONG rc = CheckSlipForSideChange(1, ext); rc != OPOS_SUCCESS) return rc;
     CStringEx bytes = m_rcmd->GetCommand(cmd::SelectPrinter, kIndexSlip);
-    bytes.Append(m_rcmd->GetCommand(cmd::PrintStart, 0));
+    bytes.Append(m_rcmd->GetCommand(cmd::GsParenG, 0));
     if (SlipItem(kItemPathFlag) == 0) return EjectSlip(ext);
     return m_io->OutputCommand(bytes, kInsertionRecord, ext);
 }
@@ -248,7 +246,8 @@ LONG CPtrG9kCtl::EjectSlip(LONG* ext)
 {
     *ext = 0;
     if (!m_io || !m_rcmd) return notAvailable(ext);
-    if (const LONG rc = m_io->OutputCommand(m_rcmd->GetCommand(cmd::Eject, kIndexSlip, 0), kEjectRecord, ext);
+    if (const LONG rc =
+            m_io->OutputCommand(m_rcmd->GetCommand(CPtrG9kRcmd::CmdEject, kIndexSlip, 0), kEjectRecord, ext);
         rc != OPOS_SUCCESS)
         return rc;
     m_io->GetSetting()->InvalidateAll();
@@ -299,8 +298,8 @@ LONG CPtrG9kCtl::ChangePrintSide(LONG side, LONG* ext)
     if (const LONG rc = FlushSlipBuffers(ext); rc != OPOS_SUCCESS) return rc;
     if (const LONG rc = CheckSlipForSideChange(side, ext); rc != OPOS_SUCCESS) return rc;
     CStringEx bytes = m_rcmd->GetCommand(cmd::SelectPrinter, kIndexSlip);
-    if (side == 2) bytes.Append(m_rcmd->GetCommand(cmd::SlipSide, kIndexSlip, 2));
-    bytes.Append(m_rcmd->GetCommand(cmd::PrintStart, 0));
+    if (side == 2) bytes.Append(m_rcmd->GetCommand(CPtrG9kRcmd::CmdSideSelect, kIndexSlip, 2));
+    bytes.Append(m_rcmd->GetCommand(cmd::GsParenG, 0));
     SetNumber(stid::SlipSideToFeed, 0, kIndexSlip);
     m_io->PrepareReply(kReplySideChange, 1);
     LONG rc = m_io->OutputCommand(bytes, kSideChangeRecord, ext);
@@ -331,13 +330,13 @@ LONG CPtrG9kCtl::CheckSlipForSideChange(LONG side, LONG* ext)
     if (side != 1 && side != 2) return fail(ext, OPOS_E_ILLEGAL, 0);
     const LONG before = SlipItem(kItemFrontReported) == 1 ? 1 : 2;
     CStringEx turn = m_rcmd->GetCommand(cmd::SelectPrinter, kIndexSlip);
-    turn.Append(m_rcmd->GetCommand(cmd::SlipSide, kIndexSlip, side));
+    turn.Append(m_rcmd->GetCommand(CPtrG9kRcmd::CmdSideSelect, kIndexSlip, side));
     m_io->PrepareReply(kReplySideChange, 1);
     LONG rc = m_io->OutputCommand(turn, kTurnRecord, ext);
     m_io->PrepareReply(kReplyNone, 1);
     if (rc != OPOS_SUCCESS) return rc;
     CStringEx request = m_rcmd->GetCommand(cmd::SelectPrinter, kIndexSlip);
-    request.Append(m_rcmd->GetCommand(cmd::StatusRequest, kIndexSlip));
+    request.Append(m_rcmd->GetCommand(CPtrG9kRcmd::CmdSlipStatus, kIndexSlip));
     m_io->PrepareReply(kReplyBlock, 1);
     if (rc = m_io->OutputCommand(request, kSideRequestRecord, ext); rc != OPOS_SUCCESS) {
         m_io->PrepareReply(kReplyNone, 1);
@@ -355,7 +354,8 @@ LONG CPtrG9kCtl::CheckSlipForSideChange(LONG side, LONG* ext)
     if (before != side) {
         m_io->PrepareReply(kReplySideChange, 1);
         LONG sendExt = 0;
-        const LONG back = m_io->OutputCommand(m_rcmd->GetCommand(cmd::SlipSide, kIndexSlip, before), kTurnRecord, &sendExt);
+        const LONG back = m_io->OutputCommand(m_rcmd->GetCommand(CPtrG9kRcmd::CmdSideSelect, kIndexSlip, before),
+                                              kTurnRecord, &sendExt);
         m_io->PrepareReply(kReplyNone, 1);
         if (back != OPOS_SUCCESS) return back;
     }

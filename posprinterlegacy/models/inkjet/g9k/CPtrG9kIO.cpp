@@ -1,5 +1,6 @@
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kIO.h"
 
+#include "posprinterlegacy/models/inkjet/g9k/CPtrG9kRcmd.h"
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kSetting.h"
 #include "posprinterlegacy/models/inkjet/g9k/G9kIds.h"
 #include "posprinterlegacy/output/StateNames.h"
@@ -37,7 +38,7 @@ CPtrG9kIO::CPtrG9kIO(printerkit::CPtrBaseProperty** propertyHolder, printerkit::
                      printerkit::COposEvent* events, printerkit::IEJPtrStoreAccessPtr** storeHolder)
     : CPtrIO(propertyHolder, stateHolder, rcmdHolder, options, events, storeHolder)
 {
-    m_ids.feedLines = kCmdLineEnd;
+    m_ids.feedLines = CPtrG9kRcmd::CmdLineStart;   // the family's line end (1D 54 01)
 }
 
 CPtrG9kIO::~CPtrG9kIO() = default;

@@ -45,8 +45,6 @@ public:
     ~CPtrG9kIO() override;
 
     static constexpr LONG kNotifyNewPosition = 1, kNotifyNoted = 2, kNotifyMoved = 3;
-    // The family's line end (1D 54 01).
-    static constexpr LONG kCmdLineEnd = 111;
 
     void NotifyEvent(LONG code, const BYTE* data, LONG length) override;
     void PrepareReply(LONG kind, LONG count) override;

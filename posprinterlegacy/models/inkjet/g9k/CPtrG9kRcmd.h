@@ -24,6 +24,8 @@ public:
         CmdPageLayout = 10005,       // GS ( P 0x30: width code, line width, page length, offset
         CmdFontSizeRead = 10006,     // GS ( E 4 8: the font size types of memory switch 8
         CmdSideSelect = 71,          // GS ( G 0x30
+        CmdEject = 77,               // the slip eject, as 69
+        CmdSlipFeed = 79,            // GS ( G 0x52
         CmdPaperLayoutRead = 80,
         CmdPaperLayoutWrite = 82,
         CmdFont = 36,

@@ -1,7 +1,9 @@
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kSteps.h"
 
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kProperty.h"
+#include "posprinterlegacy/models/inkjet/g9k/CPtrG9kRcmd.h"
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kTables.h"
+#include "posprinterlegacy/output/PtrCommandIds.h"
 
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
@@ -24,8 +26,6 @@ using Buffer = printerkit::DeviceSetup::Buffer;
 
 namespace {
 
-constexpr LONG kCmdSelectPrinter = 50, kCmdUserSetting = 80, kCmdPaperLayout = 82, kCmdResetSetting = 83;
-constexpr LONG kCmdFontSizeTypes = 10006;
 using printerkit::kExclusiveOn, printerkit::kExclusiveOff;
 constexpr LONG kUnsupportedStatistic = 0x111;
 constexpr LONG kInfoCapabilities = 14, kCapabilityBothSides = 0x02, kTextsAsked = 2;
@@ -57,8 +57,8 @@ LONG CPtrG9kSteps::SetFontSizeType(LONG stationIndex, LONG type)
 LONG CPtrG9kSteps::ReadFontSizeTypes(FontRule rule, LONG* ext)
 {
     *ext = 0;
-    CStringEx request = m_setup.Command(kCmdSelectPrinter);
-    request.Append(m_setup.Command(kCmdFontSizeTypes));
+    CStringEx request = m_setup.Command(cmd::SelectPrinter);
+    request.Append(m_setup.Command(CPtrG9kRcmd::CmdFontSizeRead));
     CStringEx reply;
     if (const LONG r = m_setup.Query(request, CPtrSetupSteps::kQueryRecord, printerkit::CPtrIO::KindHeader,
                                      printerkit::Exclusive::No, Buffer::Header, reply, ext);
@@ -79,8 +79,8 @@ LONG CPtrG9kSteps::ReadPaperLayout(LONG* index, LONG* ext)
     *index = -1;
     *ext = 0;
     if (!(m_setup.Property(stid::Paper, 0) & 0x01)) return OPOS_SUCCESS;
-    CStringEx request = m_setup.Command(kCmdSelectPrinter);
-    request.Append(m_setup.Command(kCmdUserSetting, 0, -1));
+    CStringEx request = m_setup.Command(cmd::SelectPrinter);
+    request.Append(m_setup.Command(CPtrG9kRcmd::CmdPaperLayoutRead, 0, -1));
     CStringEx reply;
     if (const LONG r = m_setup.Query(request, CPtrSetupSteps::kQueryRecord, printerkit::CPtrIO::KindHeader,
                                      printerkit::Exclusive::No, Buffer::Header, reply, ext);
@@ -111,8 +111,8 @@ LONG CPtrG9kSteps::ApplyPaperLayout(LONG current, LONG* changed, LONG* ext)
         return OPOS_SUCCESS;
     const LONG wanted = std::max<LONG>(m_setup.Option(setupoption::PaperIndex), 0);
     if (wanted == current || !m_parts.io) return OPOS_SUCCESS;
-    CStringEx bytes = m_setup.Command(kCmdSelectPrinter);
-    bytes.Append(m_setup.Command(kCmdPaperLayout, 0, wanted));
+    CStringEx bytes = m_setup.Command(cmd::SelectPrinter);
+    bytes.Append(m_setup.Command(CPtrG9kRcmd::CmdPaperLayoutWrite, 0, wanted));
     LONG restarted = 0;
     if (const LONG r = SendRestartingExclusive(bytes, &restarted, ext); r != OPOS_SUCCESS) return r;
     *changed = 1;
@@ -125,8 +125,8 @@ LONG CPtrG9kSteps::ResetPrinterAndWait(LONG* flag, LONG* ext)
     *flag = 0;
     *ext = 0;
     if (m_setup.Property(pid::MemorySwitch) == 0 || !m_parts.io) return OPOS_SUCCESS;
-    CStringEx bytes = m_setup.Command(kCmdSelectPrinter);
-    bytes.Append(m_setup.Command(kCmdResetSetting, 0, 1));
+    CStringEx bytes = m_setup.Command(cmd::SelectPrinter);
+    bytes.Append(m_setup.Command(cmd::MemorySwitchSet, 0, 1));
     return SendRestartingExclusive(bytes, flag, ext);
 }
 

@@ -7,6 +7,7 @@
 #include "posprinterlegacy/models/slip/y4k2/CPtrY4k2Parts.h"
 #include "posprinterlegacy/models/slip/y4k2/CPtrY4k2Property.h"
 #include "posprinterlegacy/output/CPtrSetupSteps.h"
+#include "posprinterlegacy/output/PtrCommandIds.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
@@ -30,7 +31,6 @@ constexpr LONG kInfoFirmware = 7;
 constexpr LONG kFirmwareWithoutWarning = 68;
 constexpr LONG kOptionLedControl = 10, kOptionMultilingualFont = 1001;
 constexpr LONG kItemSlipEmpty = 11, kItemWaiting = 14, kItemAtEntrance = 17;
-constexpr LONG kCmdSelectPrinter = 50, kCmdLampControl = 76;
 constexpr LONG kLampAfterEmpty = 2;
 constexpr printerkit::PTR_DATA_INFO kLampRecord{-1, -2, 1, 6, -1, 0, 0x321, 0};
 
@@ -119,7 +119,7 @@ LONG CPtrHybridCtl::QueryMemorySwitch(LONG* flag, LONG* ext)
     *ext = 0;
     if (Number(pid::MemorySwitch) == 0 || !m_io || !m_rcmd) return OPOS_SUCCESS;
     CPtrSetupSteps steps(SetupParts());
-    CStringEx request = steps.Setup().Command(kCmdSelectPrinter);
+    CStringEx request = steps.Setup().Command(cmd::SelectPrinter);
     request.Append(steps.Setup().Command(CPtrHybridRcmd::CmdResetSettingQuery, 0, -1));
     CStringEx reply;
     const LONG rc = steps.Setup().Query(request, CPtrSetupSteps::kQueryRecord, 2, printerkit::Exclusive::No,
@@ -236,7 +236,7 @@ LONG CPtrN367Ctl::SetSlipLedAfterEmpty(LONG* ext)
     LONG led = 0;
     m_options->GetOption(kOptionLedControl, &led);
     if (led != 1) return OPOS_SUCCESS;
-    return m_io->OutputCommand(m_rcmd->GetCommand(kCmdLampControl, kIndexSlip, kLampAfterEmpty), kLampRecord, ext);
+    return m_io->OutputCommand(m_rcmd->GetCommand(cmd::GsS, kIndexSlip, kLampAfterEmpty), kLampRecord, ext);
 }
 
 LONG CPtrN367Ctl::EndInsertion(LONG* ext)

@@ -14,6 +14,7 @@
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kTransaction.h"
 #include "posprinterlegacy/output/CPtrCommonProperty.h"
 #include "posprinterlegacy/output/CPtrCommonRcmd.h"
+#include "posprinterlegacy/output/CPtrSetting.h"
 #include "posprinterlegacy/tests/ControlTesting.h"
 #include "printerkit/parts/CPtrOptions.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -359,7 +360,7 @@ TEST_F(InkjetParts, AJobDueWhileHeldFailsAndARetrySendsIt)
 {
     Open<CPtrG9kIO>();
     printerkit::CPtrIO* ioHolder = io.get();
-    CPtrG9kAsync worker(&holder, &ioHolder, &events, nullptr, nullptr, printerkit::kLegacyCommandIds);
+    CPtrG9kAsync worker(&holder, &ioHolder, &events, nullptr, nullptr, kLegacyCommandIds);
     io->SetAsync(&worker);
     worker.Start();
     worker.SetHold(1);
@@ -393,7 +394,7 @@ TEST_F(InkjetParts, NoJobIsTakenWhileTheStateRecovers)
     CPtrG9kState state(&holder, nullptr, nullptr);
     printerkit::CPtrBaseState* stateHolder = &state;
     state.EnableRecovering();
-    CPtrG9kAsync worker(&holder, &ioHolder, &events, nullptr, &stateHolder, printerkit::kLegacyCommandIds);
+    CPtrG9kAsync worker(&holder, &ioHolder, &events, nullptr, &stateHolder, kLegacyCommandIds);
     io->SetAsync(&worker);
     worker.Start();
     printerkit::PTR_DATA_INFO record;
@@ -426,7 +427,7 @@ TEST_F(InkjetParts, AProcessIdJobWaitsForTheOnesInFlight)
     Open<CPtrG9kIO>();
     printerkit::CPtrIO* ioHolder = io.get();
     CPtrG9kAsyncProcessID worker(&holder, &ioHolder, &events, options.get(), nullptr, nullptr,
-                                 printerkit::kLegacyCommandIds);
+                                 kLegacyCommandIds);
     io->SetAsync(&worker);
     worker.Start();
     const std::string request("\x1D\x28\x48\x06\x00\x30\x30", 7);
