@@ -23,7 +23,6 @@ namespace {
 
 using namespace plat::opos;
 
-constexpr LONG kCapRecPresent = 8527, kCapRecPageMode = 8560, kPageModeStation = 8049;
 constexpr LONG kAreaWidth = 576, kAreaHeight = 400, kAscent = 21, kCellHeight = 24, kSpacing = 30;
 
 std::string hex(const std::string& s)
@@ -57,9 +56,9 @@ protected:
         auto& c = static_cast<PagingControl&>(*control);
         LONG init = 0;
         EXPECT_EQ(c.InitClass(u"POSPrinter\\B46", &init), OPOS_SUCCESS);
-        value(kCapRecPresent, 1);
-        value(kCapRecPageMode, 1);
-        c.GetProperty()->SetPropertyNumber(kPageModeStation, PTR_S_RECEIPT, -1, 1);
+        value(PIDXPtr_CapRecPresent, 1);
+        value(PIDXPtr_CapRecPageMode, 1);
+        c.GetProperty()->SetPropertyNumber(PIDXPtr_PageModeStation, PTR_S_RECEIPT, -1, 1);
         c.GetProperty()->SetPropertyNumber(pid::CompletionRequest, 0, -1, 1);   // sent counts as printed
         value(stid::PageMax, 1000);   // the page length: FF prints the page
         value(stid::PageAreaX, kAreaWidth);
@@ -194,7 +193,7 @@ TEST_F(ControlPageModeTest, PageModePrintResults)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         PagingControl& c = makePaging();
-        value(kCapRecPageMode, r.capability);
+        value(PIDXPtr_CapRecPageMode, r.capability);
         ASSERT_NE(c.m_rotate, nullptr);
         c.m_rotate->SetRotation(r.rotation);
         c.SetFamilyOutputMode(r.familyMode);
