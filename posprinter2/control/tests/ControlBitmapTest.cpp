@@ -6,6 +6,7 @@
 #include "posprinter2/control/tests/ControlFixture.h"
 
 #include "posprinter2/output/CPtrCommonRcmd.h"
+#include "posprinter2/output/PtrCommandIds.h"
 #include "printerkit/barcode/BarcodeImageLibrary.h"
 #include "printerkit/image/tests/BmpBuilder.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -451,18 +452,19 @@ TEST_F(ControlBitmapTest, NvGraphicByKey)
         std::vector<std::pair<LONG, LONG>> before, after;   // (command id, argument)
     };
     const Row rows[] = {
-        /* 0 */ {"centred", "-2", {{25, -2}, {26, 0}}, {{25, -1}}},
-        /* 1 */ {"left", "0", {{25, -1}, {26, 0}}, {}},
-        /* 2 */ {"at 120", "120", {{25, -1}, {26, 120}}, {{26, 0}}},
+        /* 0 */ {"centred", "-2", {{cmd::Justification, -2}, {cmd::LeftMargin, 0}},
+                 {{cmd::Justification, -1}}},
+        /* 1 */ {"left", "0", {{cmd::Justification, -1}, {cmd::LeftMargin, 0}}, {}},
+        /* 2 */ {"at 120", "120", {{cmd::Justification, -1}, {cmd::LeftMargin, 120}}, {{cmd::LeftMargin, 0}}},
     };
     const CStringEx graphic =
-        cmd(c, 63, key, c.GetProperty()->GetPropertyNumber(PIDXPtr_RecLetterQuality, 0, 1));
+        cmd(c, cmd::PrintNvGraphics, key, c.GetProperty()->GetPropertyNumber(PIDXPtr_RecLetterQuality, 0, 1));
     ASSERT_FALSE(graphic.empty());
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         fake->clearWrites();
         ASSERT_EQ(c.PrintNVGraphicByKey(key, r.text, &ext), OPOS_SUCCESS) << ext;
-        std::string expected = bytes(cmd(c, 50));
+        std::string expected = bytes(cmd(c, cmd::SelectPrinter));
         for (const auto& [id, v] : r.before) expected += bytes(cmd(c, id, v));
         expected += bytes(graphic);
         for (const auto& [id, v] : r.after) expected += bytes(cmd(c, id, v));

@@ -5,6 +5,7 @@
 
 #include "platform/base/Strings.h"
 #include "platform/base/Trace.h"
+#include "posprinter2/output/PtrCommandIds.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
@@ -132,10 +133,12 @@ protected:
         CPtrBaseProperty* p = control->GetProperty();
         printerkit::CPtrCommonRcmd* r = control->PageModePart() ? *control->PageModePart()->RcmdHolder() : nullptr;
         if (!r) return {};
-        CStringEx s = r->GetCommand(87, 0, p->GetPropertyNumber(stid::HalfLineHeight, 0, 1));
-        const CStringEx q = r->GetCommand(79, 0, p->GetPropertyNumber(8015, 0, 1));
-        const CStringEx cs = r->GetCommand(85, 0, p->GetPropertyNumber(8002, -1, 1));
-        const CStringEx f = r->GetCommand(36, 0, p->GetPropertyNumber(stid::FontIndex, 0, 1));
+        CStringEx s = r->GetCommand(cmd::GsM, 0, p->GetPropertyNumber(stid::HalfLineHeight, 0, 1));
+        const CStringEx q =
+            r->GetCommand(cmd::PrintQuality, 0, p->GetPropertyNumber(PIDXPtr_RecLetterQuality, 0, 1));
+        const CStringEx cs =
+            r->GetCommand(cmd::CharacterSet, 0, p->GetPropertyNumber(PIDXPtr_CharacterSet, -1, 1));
+        const CStringEx f = r->GetCommand(cmd::Font, 0, p->GetPropertyNumber(stid::FontIndex, 0, 1));
         for (const CStringEx* part : {&q, &cs, &f}) s.insert(s.end(), part->begin(), part->end());
         return std::string(s.begin(), s.end());
     }
