@@ -24,9 +24,6 @@ namespace PtrRotation = printerkit::PtrRotation;
 namespace {
 
 constexpr LONG kReceipt = 0;
-constexpr LONG kRotateSpecial = 8036;
-constexpr LONG kCapRecBarCode = 8516;
-constexpr LONG kPageModeDescriptor = 8046, kPageModeDirection = 8048;
 // Set before a build: 1 when a turned barcode brings its own page frame, 0 inside a RotatePrint block.
 constexpr LONG kGraphicControl = 6, kOptionsNormal = 801;
 constexpr LONG kBarcodeKind = 1;
@@ -34,8 +31,8 @@ constexpr LONG kBarcodeKind = 1;
 // The two-dimensional symbols print no text.
 bool symbolWithoutText(LONG symbology)
 {
-    return (symbology >= 201 && symbology <= 203) || symbology == 206 ||
-        (symbology >= 501 && symbology <= 505);
+    return (symbology >= PTR_BCS_PDF417 && symbology <= PTR_BCS_DATAMATRIX) || symbology == PTR_BCS_AZTEC ||
+        (symbology >= PTR_BCS_MAXICODE_MODE3 && symbology <= PTR_BCS_QRCODE_MODEL2);
 }
 
 }   // namespace
@@ -51,7 +48,7 @@ LONG CPtrCommonCtl::PrintBarCode(LONG station, const std::string& data, LONG sym
     symbology = printerkit::RenumberSymbology(symbology);
     if (m_pageMode && m_pageMode->IsPageMode())
         return PrintPageModeBarCode(kReceipt, data, symbology, height, width, alignment, textPosition, ext);
-    if (Property(kCapRecBarCode, kReceipt) == 0) {
+    if (Property(PIDXPtr_CapRecBarCode, kReceipt) == 0) {
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
@@ -60,7 +57,7 @@ LONG CPtrCommonCtl::PrintBarCode(LONG station, const std::string& data, LONG sym
         rotation = m_rotate->GetRotation();
         SetProperty(stid::BarcodeOutsideRotation, 0, kReceipt);
     } else {
-        rotation = Property(kRotateSpecial);
+        rotation = Property(PIDXPtr_RotateSpecial);
         SetProperty(stid::BarcodeOutsideRotation, 1, kReceipt);
     }
     if (const char16_t* token = printerkit::RotationListToken(rotation); token) {
@@ -121,8 +118,8 @@ bool CPtrCommonCtl::barcodeRotationListHas(const char16_t* token) const
 LONG CPtrCommonCtl::CheckPageModeBarcode(LONG stationIndex, LONG* ext)
 {
     if (!m_pageMode || !m_pageMode->IsPageMode()) return 0;
-    const LONG descriptor = Property(kPageModeDescriptor, stationIndex);
-    const LONG direction = Property(kPageModeDirection, stationIndex);
+    const LONG descriptor = Property(PIDXPtr_PageModeDescriptor, stationIndex);
+    const LONG direction = Property(PIDXPtr_PageModePrintDirection, stationIndex);
     if (!(descriptor & 0x02) || (direction != 1 && !(descriptor & 0x08))) {
         *ext = OPOS_EX_NOT_SUPPORTED;
         return OPOS_E_ILLEGAL;
@@ -147,7 +144,7 @@ LONG CPtrCommonCtl::PrintPageModeBarCode(LONG stationIndex, const std::string& d
     request.width = width;
     request.alignment = alignment;
     request.textPosition = textPosition;
-    request.rotation = Property(kPageModeDirection, stationIndex);
+    request.rotation = Property(PIDXPtr_PageModePrintDirection, stationIndex);
     request.pageMode = 1;
     BuiltBarcode built;
     if (const LONG rc = MakeBarcodeCommands({&m_property, &m_rcmd, m_options}, stationIndex, request, built, ext);

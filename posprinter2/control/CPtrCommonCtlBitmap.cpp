@@ -6,6 +6,7 @@
 #include "posprinter2/control/CPtrCommonCtl.h"
 #include "posprinter2/control/ControlRecords.h"
 #include "posprinter2/graphics/NVGraphicByKey.h"
+#include "posprinter2/output/PtrCommandIds.h"
 
 #include "platform/base/Path.h"
 #include "platform/base/Strings.h"
@@ -17,6 +18,7 @@
 #include "printerkit/factories/BitmapRegistration.h"
 #include "printerkit/factories/MemoryBitmapChecks.h"
 #include "printerkit/parts/DeviceSetup.h"
+#include "printerkit/parts/PortExclusive.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/PtrTextRecords.h"
 #include "printerkit/station/StationIds.h"
@@ -33,6 +35,7 @@ using namespace plat::opos;
 using printerkit::CPtrBaseBmp;
 using printerkit::CPtrBaseBmpNV;
 using printerkit::CStringEx;
+using printerkit::kExclusiveOn, printerkit::kExclusiveOff;
 using printerkit::PTR_DATA_INFO;
 using printerkit::PTR_STATS_INFO;
 namespace PtrRotation = printerkit::PtrRotation;
@@ -40,17 +43,10 @@ namespace PtrRotation = printerkit::PtrRotation;
 namespace {
 
 constexpr LONG kReceipt = 0;
-constexpr LONG kCapRecBitmap = 8517;
-constexpr LONG kRecLetterQuality = 8015;
-constexpr LONG kBinaryConversion = 11;
-constexpr LONG kPageModeDescriptor = 8046, kPageModeDirection = 8048;
 constexpr LONG kOptionBmpNvram = 13;
-constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 constexpr LONG kGraphicControl = 6;
 constexpr LONG kOptionsNormal = 801, kOptionsKeyed = 800;
 constexpr LONG kBitmapKind = 0;
-// Command ids of this service's builder.
-constexpr LONG kCmdSelectPrinter = 50, kCmdDeleteDownloadGraphics = 61;
 // The DirectIO event SetBitmap queues (its data: where the registered bitmap lives).
 constexpr LONG kEventDirectIO = 2, kBitmapEvent = 110;
 
@@ -140,7 +136,7 @@ LONG CPtrCommonCtl::SetLogo(LONG location, const std::string& data, LONG* ext)
 void CPtrCommonCtl::RestoreAfterImagePrint(LONG stationIndex, LONG letterQuality, const std::string& joinedFile)
 {
     if (m_familyOutputMode == 0 || !HasKeptBarcodeImage()) return;
-    if (m_property) m_property->SetPropertyNumber(kRecLetterQuality, letterQuality, stationIndex, 0);
+    if (m_property) m_property->SetPropertyNumber(PIDXPtr_RecLetterQuality, letterQuality, stationIndex, 0);
     if (!joinedFile.empty()) plat::removeFile(joinedFile);
 }
 
@@ -160,7 +156,7 @@ LONG CPtrCommonCtl::SetBitmap(LONG number, LONG station, const std::string& file
         *ext = OPOS_EX_NOT_SUPPORTED;
         return OPOS_E_ILLEGAL;
     }
-    if (Property(kCapRecBitmap, kReceipt) == 0) {
+    if (Property(PIDXPtr_CapRecBitmap, kReceipt) == 0) {
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
@@ -196,9 +192,9 @@ LONG CPtrCommonCtl::SetBitmap(LONG number, LONG station, const std::string& file
         }
     } restore{this, joining, 0, &joined, &fileName};
     if (joining) {
-        savedQuality = Property(kRecLetterQuality, kReceipt);
+        savedQuality = Property(PIDXPtr_RecLetterQuality, kReceipt);
         restore.quality = savedQuality;
-        if (m_property) m_property->SetPropertyNumber(kRecLetterQuality, 1, kReceipt, 0);
+        if (m_property) m_property->SetPropertyNumber(PIDXPtr_RecLetterQuality, 1, kReceipt, 0);
         LONG joinedAlignment = alignment;
         if (const LONG rc = UniteBitmapFile(kReceipt, fileName, width, alignment, &joined, &joinedAlignment, ext);
             rc != 0) {
@@ -296,8 +292,8 @@ LONG CPtrCommonCtl::DeleteDownloadGraphic(LONG stationIndex, LONG* ext)
 {
     *ext = 0;
     if (!m_io || !m_rcmd) return OPOS_E_FAILURE;
-    CStringEx bytes = m_rcmd->GetCommand(kCmdSelectPrinter, stationIndex);
-    bytes.Append(m_rcmd->GetCommand(kCmdDeleteDownloadGraphics, stationIndex, 1));
+    CStringEx bytes = m_rcmd->GetCommand(cmd::SelectPrinter, stationIndex);
+    bytes.Append(m_rcmd->GetCommand(cmd::DeleteDownloadGraphics, stationIndex, 1));
     m_io->PrepareReply(kExclusiveOn, 0);
     const LONG rc = m_io->OutputCommand(bytes, records::output(-2, PtrRotation::Normal, kGraphicControl, kOptionsNormal),
                                         ext);
@@ -338,7 +334,7 @@ LONG CPtrCommonCtl::PrintBitmap(LONG station, const std::string& fileName, LONG 
         return rc;
     }
     if (m_pageMode && m_pageMode->IsPageMode()) return PrintBitmapToPage(kReceipt, fileName, width, alignment, ext);
-    if (Property(kCapRecBitmap, kReceipt) == 0) {
+    if (Property(PIDXPtr_CapRecBitmap, kReceipt) == 0) {
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
@@ -372,8 +368,8 @@ LONG CPtrCommonCtl::CheckMemoryBitmap(LONG station, LONG type, LONG* ext)
         if (*ext == OPOS_EX_BAD_ARGUMENT) *ext = badArgument(1);
         return rc;
     }
-    return printerkit::CheckMemoryBitmapData(type, Property(kCapRecBitmap, kReceipt),
-                                             Property(kBinaryConversion), ext);
+    return printerkit::CheckMemoryBitmapData(type, Property(PIDXPtr_CapRecBitmap, kReceipt),
+                                             Property(PIDX_BinaryConversion), ext);
 }
 
 LONG CPtrCommonCtl::PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width,
@@ -433,7 +429,7 @@ LONG CPtrCommonCtl::PrintBitmapObject(CPtrBaseBmp& bitmap, LONG rotation, LONG* 
 
 LONG CPtrCommonCtl::CheckPageBitmap(LONG stationIndex, bool fromFile, LONG* ext)
 {
-    if (!(Property(kPageModeDescriptor, stationIndex) & 0x01)) {
+    if (!(Property(PIDXPtr_PageModeDescriptor, stationIndex) & 0x01)) {
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
@@ -441,7 +437,8 @@ LONG CPtrCommonCtl::CheckPageBitmap(LONG stationIndex, bool fromFile, LONG* ext)
         *ext = OPOS_EX_WRONG_MODE;
         return OPOS_E_ILLEGAL;
     }
-    if (const LONG rc = CheckBitmapRotation(directionRotation(Property(kPageModeDirection, stationIndex)), ext);
+    if (const LONG rc = CheckBitmapRotation(
+            directionRotation(Property(PIDXPtr_PageModePrintDirection, stationIndex)), ext);
         rc != 0)
         return rc;
     return m_bitmapCreator ? 0 : OPOS_E_FAILURE;
@@ -488,7 +485,9 @@ LONG CPtrCommonCtl::AddBitmapToPage(CPtrBaseBmp& bitmap, LONG alignment, LONG* e
         return OPOS_E_EXTENDED;
     };
     CStringEx rows;
-    if (const LONG rc = bitmap.MakePrintData(rows, alignment, Property(kPageModeDirection, kReceipt), 1); rc != 0)
+    if (const LONG rc =
+            bitmap.MakePrintData(rows, alignment, Property(PIDXPtr_PageModePrintDirection, kReceipt), 1);
+        rc != 0)
         return rc == OPOS_EPTR_TOOBIG ? tooBig() : rc;
     const LONG w = bitmap.GetPrintWidth(), h = bitmap.GetPrintHeight();
     if (const LONG rc = m_pageMode->AddBitmap(rows, w, h, alignment); rc != 0)

@@ -5,6 +5,7 @@
 #include "posprinter2/control/CPtrCommonCtl.h"
 #include "posprinter2/control/ControlRecords.h"
 #include "posprinter2/graphics/NVGraphicByKey.h"
+#include "posprinter2/output/PtrCommandIds.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
@@ -33,20 +34,9 @@ namespace {
 
 constexpr LONG kReceipt = 0;
 constexpr LONG kNoStation = -2;
-constexpr LONG kBinaryConversion = 11;
-constexpr LONG kAsyncMode = 8001;
-constexpr LONG kCapRecBitmap = 8517, kCapRecBarCode = 8516;
-constexpr LONG kPageModeStation = 8049;
 constexpr LONG kNvBitImages = 0x200;
 constexpr LONG kOptionBmpDownload = 11, kOptionBmpRaster = 12, kOptionCode128Type = 23;
 constexpr LONG kDoNotPersist = 0;
-
-// Command ids of this service's builder.
-namespace cmd {
-constexpr LONG SelectPrinter = 50, PrintNvBitImage = 56, ReadCounter = 77, ResetCounter = 78,
-               CompletionRequest = 83, RealtimeStatus = 84, InternationalSet = 86, PanelButtons = 89,
-               DrawerKick = 95, Buzzer = 107;
-}   // namespace cmd
 
 // The output records the commands send with (control value and port options).
 constexpr LONG kCommandControl = 8, kRawControl = 0x10000000, kNvImageControl = 6, kBuzzerControl = 520;
@@ -165,7 +155,7 @@ LONG CPtrCommonCtl::DirectIO(LONG command, LONG* data, BSTR* text, LONG* ext)
 
 LONG CPtrCommonCtl::ConvertDirectIOText(BSTR text, CStringEx& out) const
 {
-    return CPtrMisc::ConvertBstrToData(Property(kBinaryConversion), text, out);
+    return CPtrMisc::ConvertBstrToData(Property(PIDX_BinaryConversion), text, out);
 }
 
 LONG CPtrCommonCtl::CheckReadyToSend(LONG station, LONG* ext)
@@ -240,7 +230,8 @@ LONG CPtrCommonCtl::SendPrinterDataDirect(BSTR text, LONG* ext)
 
 LONG CPtrCommonCtl::SelectBitmapMethod(LONG method, LONG* ext)
 {
-    if (Property(kCapRecBitmap, kReceipt) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if (Property(PIDXPtr_CapRecBitmap, kReceipt) == 0)
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (method < 0 || method > 2) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     const LONG bits = Property(stid::Bitmap, kReceipt);
     if (((method & 0x1) && !(bits & 0x08)) || ((method & 0x2) && !(bits & 0x02))) return NotSupported(ext);
@@ -274,7 +265,8 @@ LONG CPtrCommonCtl::PrintNVGraphic(LONG number, BSTR text, LONG* ext)
 
 LONG CPtrCommonCtl::SelectCode128Type(LONG type, LONG* ext)
 {
-    if (Property(kCapRecBarCode, kReceipt) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if (Property(PIDXPtr_CapRecBarCode, kReceipt) == 0)
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (type < 0 || type > 2) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     if (m_options) m_options->SetOption(kOptionCode128Type, type, kDoNotPersist);
     return OPOS_SUCCESS;
@@ -287,7 +279,7 @@ LONG CPtrCommonCtl::ResetMaintenanceCounter(LONG counter, LONG* ext)
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
     if (counter < 10 || counter > 70) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     if (Property(pid::MaintenanceCounters) == 0) return NotSupported(ext);
-    return SendSelected(m_rcmd->GetCommand(cmd::ResetCounter, kReceipt, counter),
+    return SendSelected(m_rcmd->GetCommand(cmd::MaintenanceCounterReset, kReceipt, counter),
                         record(kNoStation, kCommandControl, kOptionsSend), kNoStation, ext);
 }
 
@@ -297,8 +289,8 @@ LONG CPtrCommonCtl::ReadMaintenanceCounter(LONG counter, BSTR* text, LONG* ext)
     if (counter < 10 || counter > 198) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     if (Property(pid::MaintenanceCounters) == 0) return NotSupported(ext);
     if (const LONG rc = CheckReadyToSend(kNoStation, ext); rc != 0) return rc;
-    const CStringEx bytes =
-        m_rcmd->GetCommand(cmd::SelectPrinter, kReceipt) + m_rcmd->GetCommand(cmd::ReadCounter, kReceipt, counter);
+    const CStringEx bytes = m_rcmd->GetCommand(cmd::SelectPrinter, kReceipt) +
+        m_rcmd->GetCommand(cmd::MaintenanceCounterRequest, kReceipt, counter);
     LONG rc = 0;
     switch (SendAndAwait(bytes, record(kNoStation, kCommandControl, kOptionsAsk), kReplyCounter, kReplyWaitMs, &rc,
                          ext)) {
@@ -337,8 +329,8 @@ LONG CPtrCommonCtl::WaitPrintComplete(LONG timeoutMs, LONG* ext)
     if (timeoutMs <= 0) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     if (Property(pid::CompletionRequest) == 0) return NotSupported(ext);
     if (const LONG rc = CheckReadyToSend(kNoStation, ext); rc != 0) return rc;
-    const CStringEx bytes =
-        m_rcmd->GetCommand(cmd::SelectPrinter, kReceipt) + m_rcmd->GetCommand(cmd::CompletionRequest, kReceipt, -1);
+    const CStringEx bytes = m_rcmd->GetCommand(cmd::SelectPrinter, kReceipt) +
+        m_rcmd->GetCommand(cmd::ProcessIdResponse, kReceipt, -1);
     LONG rc = 0;
     switch (SendAndAwait(bytes, record(kNoStation, kCommandControl, kOptionsLastAnswer), kReplyCompletion,
                          static_cast<DWORD>(std::max(timeoutMs, kShortestCompletionWaitMs)), &rc, ext)) {
@@ -361,7 +353,8 @@ LONG CPtrCommonCtl::EnablePanelButtons(LONG enable, LONG* ext)
 LONG CPtrCommonCtl::SetPageModeVariant(LONG variant, LONG* ext)
 {
     if (variant != 0 && variant != 1) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
-    if (Property(kPageModeStation) != PTR_S_RECEIPT) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    if (Property(PIDXPtr_PageModeStation) != PTR_S_RECEIPT)
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
     if (Property(stid::PageAreaSelectable, kReceipt) == 0) return NotSupported(ext);
     if (m_pageMode && m_pageMode->IsPageMode()) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
     SetProperty(stid::PageAreaIndex, variant, kReceipt);
@@ -468,7 +461,7 @@ LONG CPtrCommonCtl::SoundBuzzer(LONG pattern, BSTR text, LONG* ext)
     DWORD waitMs = 0;
     if (const LONG rc = BuildBuzzerCommand(buzzer, &waitMs, pattern, text, ext); rc != 0) return rc;
     // The wait for the sounding's end needs the port to itself.
-    if (Property(kAsyncMode) != 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    if (Property(PIDXPtr_AsyncMode) != 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
     m_io->PrepareReply(kReplyBuzzer, 1);
     if (const LONG rc = m_io->OutputCommand(m_rcmd->GetCommand(cmd::SelectPrinter, kReceipt) + buzzer,
                                             record(-1, kBuzzerControl, kOptionsLastAnswer), ext);

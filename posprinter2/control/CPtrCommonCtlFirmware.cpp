@@ -26,8 +26,6 @@ namespace {
 
 constexpr LONG kEventStatusUpdate = 16;
 constexpr LONG kAllCategories = -1;
-// The port-part reply kinds that turn the printer's unsolicited bytes as DirectIO events off.
-constexpr LONG kDirectIOOff = 102;
 constexpr DWORD kRecoveryStopMs = 50;
 
 LONG fail(LONG* ext, LONG rc, LONG extended)
@@ -129,7 +127,8 @@ LONG CPtrCommonCtl::ReleaseForFirmware(LONG* ext)
     if (m_state && (m_state->IsRecovering() || !m_state->IsInitialized())) plat::sleepMs(kRecoveryStopMs);
     // The recovery worker uses the port part, which is given up below: it ends on the stop event.
     JoinRecoveryWorker();
-    return printerkit::ReleasePrinterForFirmware(m_events, m_io, m_state, m_claimed, kDirectIOOff);
+    return printerkit::ReleasePrinterForFirmware(m_events, m_io, m_state, m_claimed,
+                                                 printerkit::kDirectIOEventsOff);
 }
 
 LONG CPtrCommonCtl::MakeFirmwareObject(CPtrUpdateProgress* progress, CFirmwareObject** object)

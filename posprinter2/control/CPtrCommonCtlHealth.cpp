@@ -3,11 +3,14 @@
 // NV images the image restoring uses.
 #include "posprinter2/control/CPtrCommonCtl.h"
 #include "printerkit/parts/DeviceSetup.h"
+#include "posprinter2/output/PtrCommandIds.h"
 #include "posprinter2/setup/SetupDialogs.h"
 
 #include "platform/base/Strings.h"
 #include "platform/base/Thread.h"
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/FirmwareUpdate.h"
+#include "printerkit/parts/PortExclusive.h"
 
 #include <algorithm>
 #include <string>
@@ -16,6 +19,7 @@ namespace posprinter2 {
 
 using namespace plat::opos;
 using printerkit::CStringEx;
+using printerkit::kExclusiveOn, printerkit::kExclusiveOff;
 using printerkit::PTR_DATA_INFO;
 
 namespace {
@@ -31,8 +35,6 @@ constexpr const char* kKitName = "TALVO OPOS RXK";
 // ESC|fP: feed and cut.
 constexpr char kFeedAndCut[] = "\x1B|fP";
 
-constexpr LONG kCmdSelectPrinter = 50, kCmdDeleteNvGraphics = 65;
-constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8, kDirectIOEventsOn = 103;
 // Port property 10: while it is not 0 the port part refuses every output.
 constexpr LONG kPortOutputBlocked = 10;
 constexpr LONG kHighestNvKey = 8836, kAllNvKeys = -1;
@@ -197,7 +199,7 @@ LONG CPtrCommonCtl::ResumeDevice(LONG* ext)
     if (const LONG r = VerifyDevice(&otherModel, ext); r != OPOS_SUCCESS) return r;
     if (const LONG r = SetupDevice(ext); r != OPOS_SUCCESS) return r;
     if (const LONG r = SendRegisteredBitmaps(kReceipt, ext); r != OPOS_SUCCESS) return r;
-    m_io->PrepareReply(kDirectIOEventsOn, 0);
+    m_io->PrepareReply(printerkit::kDirectIOEventsOn, 0);
     return OPOS_SUCCESS;
 }
 
@@ -208,8 +210,8 @@ LONG CPtrCommonCtl::DeleteNVImageDirect(LONG stationIndex, LONG key, LONG* ext)
     *ext = 0;
     if (key != kAllNvKeys && (key < 0 || key > kHighestNvKey)) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     if (!m_io || !m_rcmd) return OPOS_E_ILLEGAL;
-    CStringEx b = m_rcmd->GetCommand(kCmdSelectPrinter, stationIndex);
-    b.Append(m_rcmd->GetCommand(kCmdDeleteNvGraphics, stationIndex, key));
+    CStringEx b = m_rcmd->GetCommand(cmd::SelectPrinter, stationIndex);
+    b.Append(m_rcmd->GetCommand(cmd::DeleteNvGraphics, stationIndex, key));
     m_io->PrepareReply(kExclusiveOn, 0);
     const LONG r = m_io->OutputCommand(b, kDeleteNvRecord, ext);
     m_io->PrepareReply(kExclusiveOff, 0);

@@ -7,6 +7,7 @@
 #include "posprinter2/control/StatisticsIds.h"
 #include "posprinter2/output/CPtrCommonStateRealtime.h"
 #include "posprinter2/output/CPtrServicePreparationParts.h"
+#include "posprinter2/output/PtrCommandIds.h"
 #include "printerkit/assembly/PartAssembly.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Profile.h"
@@ -16,6 +17,7 @@
 #include "posshared/COposRegistry.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/ErrorTexts.h"
+#include "printerkit/parts/PortExclusive.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
@@ -29,6 +31,7 @@ namespace posprinter2 {
 using namespace plat::opos;
 using printerkit::CPtrMisc;
 using printerkit::CStringEx;
+using printerkit::kExclusiveOn, printerkit::kExclusiveOff;
 
 namespace {
 
@@ -38,14 +41,8 @@ constexpr LONG kInternalVersion = 2000000;
 
 constexpr LONG kOptionPaperIndex = 5, kOptionThai1Pass = 1052;
 
-constexpr LONG kErrorStation = 8004, kErrorLevel = 8035, kErrorString = 1008005;
-constexpr LONG kErrorLevelRecoverable = 2, kErrorLevelFatal = 3;
-constexpr LONG kFlagWhenIdle = 8005;
-constexpr LONG kRecLetterQuality = 8015, kJrnLetterQuality = 8007, kSlpLetterQuality = 8025;
-
 constexpr LONG kEventError = 4, kEventStatusUpdate = 16;
-constexpr LONG kStatusIdle = 1001;
-constexpr LONG kTransactionNormal = 12, kRotationNormal = 1, kLeavePageMode = 3;
+constexpr LONG kTransactionNormal = 12, kLeavePageMode = 3;
 constexpr LONG kRemoveAllOutput = 1;
 
 // Port properties of the port part.
@@ -53,9 +50,8 @@ constexpr LONG kPortPower = 2, kPortKind = 3, kPortResume = 4, kPortClaimState =
 constexpr LONG kPortUnusable = 2, kPortSharedUsb = 3;
 
 // Reply exchanges of the port part.
-constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8, kReplyNone = 0, kReplyHeader = 6;
+constexpr LONG kReplyNone = 0, kReplyHeader = 6;
 
-constexpr LONG kCmdSelectPrinter = 50, kCmdMemorySwitch1 = 68, kCmdEnableSwitch1 = 70;
 constexpr printerkit::PTR_DATA_INFO kQueryRecord{-1, -2, 1, 0x208, -1, 0, 0x350, 0};
 constexpr printerkit::PTR_DATA_INFO kWriteRecord{-1, -2, 1, 0x208, -1, 0, 0x310, 0};
 constexpr DWORD kReplyWaitMs = 5000;
@@ -210,7 +206,7 @@ LONG CPtrCommonCtl::ClearOutput(LONG* ext)
     }
     if (m_transaction) m_transaction->SetControl(kTransactionNormal);
     if (m_journalTransaction) m_journalTransaction->SetControl(kTransactionNormal);
-    if (m_rotate) m_rotate->SetRotation(kRotationNormal);
+    if (m_rotate) m_rotate->SetRotation(printerkit::PtrRotation::Normal);
     if (m_pageMode) m_pageMode->PageModePrint(kLeavePageMode);
     if (m_events) m_events->RemoveAll(kEventError);
     if (m_async) m_async->ClearJobs();
@@ -252,10 +248,11 @@ LONG CPtrCommonCtl::IsJournalBusy() { return isSet(m_journalBusy.get()) ? 1 : 0;
 void CPtrCommonCtl::PrepareErrorEvent(LONG resultCode, LONG extended, LONG locus)
 {
     const bool fatal = extended == OPOS_EX_UNRECOVERABLE || resultCode == OPOS_E_NOHARDWARE;
-    SetProperty(kErrorStation, locus);
-    SetProperty(kErrorLevel, fatal ? kErrorLevelFatal : kErrorLevelRecoverable);
+    SetProperty(PIDXPtr_ErrorStation, locus);
+    SetProperty(PIDXPtr_ErrorLevel, fatal ? PTR_EL_FATAL : PTR_EL_RECOVERABLE);
     if (m_property)
-        m_property->SetPropertyString(kErrorString, printerkit::ErrorEventText(resultCode, extended), kDevice, 1);
+        m_property->SetPropertyString(PIDXPtr_ErrorString, printerkit::ErrorEventText(resultCode, extended),
+                                      kDevice, 1);
 }
 
 void CPtrCommonCtl::SetErrorResponse(LONG response)
@@ -450,7 +447,7 @@ void CPtrCommonCtl::SetDeviceEnabled(LONG value)
         if (!turningOn || failed) return;
     }
     if (m_state) m_state->FireStatusUpdateAll();
-    if (Property(kFlagWhenIdle) == 1) QueueOposEvent(kEventStatusUpdate, kStatusIdle, 0, 0, u"");
+    if (Property(PIDXPtr_FlagWhenIdle) == 1) QueueOposEvent(kEventStatusUpdate, PTR_SUE_IDLE, 0, 0, u"");
 }
 
 void CPtrCommonCtl::UpdatePowerState()
@@ -468,10 +465,10 @@ void CPtrCommonCtl::UpdatePowerState()
 void CPtrCommonCtl::SetLetterQuality(LONG id, LONG value)
 {
     if (!m_property) return;
-    if (id == kRecLetterQuality) {
+    if (id == PIDXPtr_RecLetterQuality) {
         if (m_rotate && m_rotate->IsSideways()) Refuse(OPOS_E_ILLEGAL, OPOS_EX_SIDEWAYS);
         m_property->SetPropertyNumber(id, value, kReceipt, 0);
-    } else if (id == kJrnLetterQuality || id == kSlpLetterQuality) {
+    } else if (id == PIDXPtr_JrnLetterQuality || id == PIDXPtr_SlpLetterQuality) {
         m_property->SetPropertyNumber(id, value, kDevice, 0);
     }
 }
@@ -521,7 +518,7 @@ LONG CPtrCommonCtl::ReadMemorySwitch(LONG commandId, CStringEx& reply, LONG* ext
 {
     *ext = 0;
     if (!m_io || !m_rcmd) return OPOS_E_ILLEGAL;
-    CStringEx request = m_rcmd->GetCommand(kCmdSelectPrinter, kReceipt);
+    CStringEx request = m_rcmd->GetCommand(cmd::SelectPrinter, kReceipt);
     request.Append(m_rcmd->GetCommand(commandId, kReceipt));
     m_io->PrepareReply(kExclusiveOn, 0);
     m_io->PrepareReply(kReplyHeader, 1);
@@ -548,7 +545,7 @@ LONG CPtrCommonCtl::ReadMemorySwitch1(LONG* bit, LONG* ext)
     *ext = 0;
     if (Property(pid::MemorySwitch) == 0) return OPOS_SUCCESS;
     CStringEx reply;
-    const LONG r = ReadMemorySwitch(kCmdMemorySwitch1, reply, ext);
+    const LONG r = ReadMemorySwitch(cmd::MemorySwitchRequest, reply, ext);
     if (r != OPOS_SUCCESS) return r;
     if (reply.size() <= 9) return OPOS_E_ILLEGAL;
     *bit = reply[9] == '0' ? 0 : 1;
@@ -566,8 +563,8 @@ LONG CPtrCommonCtl::EnableMemorySwitch1(LONG* ext)
     *ext = 0;
     if (Property(pid::MemorySwitch) == 0) return OPOS_SUCCESS;
     if (!m_io || !m_rcmd) return OPOS_E_ILLEGAL;
-    CStringEx bytes = m_rcmd->GetCommand(kCmdSelectPrinter, kReceipt);
-    bytes.Append(m_rcmd->GetCommand(kCmdEnableSwitch1, kReceipt));
+    CStringEx bytes = m_rcmd->GetCommand(cmd::SelectPrinter, kReceipt);
+    bytes.Append(m_rcmd->GetCommand(cmd::MemorySwitchSet2, kReceipt));
     m_io->PrepareReply(kExclusiveOn, 0);
     // The printer may go before the send is reported: it went because the setting restarts it.
     LONG r = ClaimSetup().SendRestarting(bytes, kWriteRecord, ext);

@@ -15,10 +15,8 @@ using printerkit::PTR_STATS_INFO;
 
 namespace {
 
-constexpr LONG kPageModeStation = 8049, kCapRecPageMode = 8560;
 constexpr LONG kReceipt = 0;
 constexpr LONG kEnter = 1, kPrintAndStay = 2, kPrintAndLeave = 3, kCancel = 4;
-constexpr LONG kNormalRotation = 1;
 
 LONG refuse(LONG* ext, LONG rc, LONG extended)
 {
@@ -31,9 +29,11 @@ LONG refuse(LONG* ext, LONG rc, LONG extended)
 LONG CPtrCommonCtl::PageModePrint(LONG control, LONG* ext)
 {
     *ext = 0;
-    if (Property(kPageModeStation) != PTR_S_RECEIPT) return refuse(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
-    if (Property(kCapRecPageMode, kReceipt) == 0) return refuse(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
-    if (m_familyOutputMode != 0 || (m_rotate && m_rotate->GetRotation() != kNormalRotation))
+    if (Property(PIDXPtr_PageModeStation) != PTR_S_RECEIPT)
+        return refuse(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+    if (Property(PIDXPtr_CapRecPageMode, kReceipt) == 0)
+        return refuse(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if (m_familyOutputMode != 0 || (m_rotate && m_rotate->GetRotation() != printerkit::PtrRotation::Normal))
         return refuse(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
     if (!m_pageMode) return OPOS_E_ILLEGAL;
     switch (control) {
@@ -65,7 +65,7 @@ LONG CPtrCommonCtl::PrintPageMode(LONG stationIndex, LONG* ext)
 LONG CPtrCommonCtl::ClearPrintArea(LONG* ext)
 {
     *ext = 0;
-    if (m_familyOutputMode != 0 || Property(kPageModeStation) != PTR_S_RECEIPT)
+    if (m_familyOutputMode != 0 || Property(PIDXPtr_PageModeStation) != PTR_S_RECEIPT)
         return refuse(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
     if (m_pageMode) m_pageMode->ClearPrintArea();
     return OPOS_SUCCESS;

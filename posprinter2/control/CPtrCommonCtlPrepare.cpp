@@ -4,12 +4,14 @@
 // buffer operations the output and the recovery use. What the enable road does alike are the
 // steps of output/CPtrServicePreparationParts.h, called here with this road's differences.
 #include "posprinter2/control/CPtrCommonCtl.h"
+#include "posprinter2/output/PtrCommandIds.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posshared/COposRegistry.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/PortExclusive.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 namespace pid = printerkit::pid;
@@ -18,6 +20,7 @@ namespace posprinter2 {
 
 using namespace plat::opos;
 using printerkit::CStringEx;
+using printerkit::kExclusiveOn, printerkit::kExclusiveOff;
 using printerkit::PTR_DATA_INFO;
 
 namespace {
@@ -26,15 +29,8 @@ constexpr LONG kDevice = -1, kReceipt = 0;
 
 constexpr LONG kStatusBack = 0x1, kStatusGsParenB = 0x1000;
 
-// Command ids of this service's builder.
-constexpr LONG kCmdInitialize = 0, kCmdPaperSensorsStop = 1, kCmdPaperSensorsEnd = 2, kCmdAsbEnable = 3,
-               kCmdGsParenB = 4, kCmdSelectPrinter = 50, kCmdRecover = 80, kCmdPrinterIdRequest = 82,
-               kCmdRealtimeStatus = 84, kCmdClearBuffers = 92, kCmdCustomValue12Request = 111,
-               kCmdAsbEnableAll = 112;
-
 // Reply exchanges of the port part.
-constexpr LONG kReplyNone = 0, kReplyIdentity = 2, kReplyRealtime = 4, kReplyHeader = 6, kExclusiveOn = 7,
-               kExclusiveOff = 8;
+constexpr LONG kReplyNone = 0, kReplyIdentity = 2, kReplyRealtime = 4, kReplyHeader = 6;
 
 // Port properties: 2 the port's state (0 usable), 7 the buffer clear sent at once.
 constexpr LONG kPortState = 2, kPortImmediate = 7;
@@ -94,8 +90,8 @@ LONG CPtrCommonCtl::SynchronizePrinter()
     if (!m_io || !m_rcmd) return 0;
     LONG portState = 2000;
     if (m_io->GetPortProperty(kPortState, &portState) != OPOS_SUCCESS || portState != 0) return 0;
-    CStringEx probe = m_rcmd->GetCommand(kCmdSelectPrinter, kReceipt);
-    probe.Append(m_rcmd->GetCommand(kCmdRealtimeStatus, kReceipt, 0));
+    CStringEx probe = m_rcmd->GetCommand(cmd::SelectPrinter, kReceipt);
+    probe.Append(m_rcmd->GetCommand(cmd::RealtimeStatus, kReceipt, 0));
     m_io->PrepareReply(kReplyRealtime, 1);
     LONG ext = 0;
     bool answered = m_io->OutputCommand(probe, kClaimCommandRecord, &ext) == OPOS_SUCCESS &&
@@ -108,8 +104,8 @@ LONG CPtrCommonCtl::SynchronizePrinter()
     // One block made once and sent as often as needed: the zeros, then ESC = 1 and DLE DC4 8.
     CStringEx block;
     block.resize(kZeroBlock, 0);
-    block.Append(m_rcmd->GetCommand(kCmdSelectPrinter, kReceipt));
-    block.Append(m_rcmd->GetCommand(kCmdClearBuffers, kReceipt, 0));
+    block.Append(m_rcmd->GetCommand(cmd::SelectPrinter, kReceipt));
+    block.Append(m_rcmd->GetCommand(cmd::ClearBuffers, kReceipt, 0));
     const long long limit = m_displayImageLimit;
     const auto cleared = [&] {
         m_io->GetReplies(counted, header, realtime);
@@ -133,15 +129,16 @@ LONG CPtrCommonCtl::InitializeDevice(LONG* ext)
     const LONG status = Property(pid::StatusRequests);
     CStringEx b;
     b.resize(kInitialZeros, 0);
-    b.Append(m_rcmd->GetCommand(kCmdSelectPrinter, kReceipt));
-    b.Append(m_rcmd->GetCommand(kCmdRecover, kReceipt));
-    if (m_state->IsState(6, 0) == 1) b.Append(m_rcmd->GetCommand(kCmdInitialize, kReceipt));
+    b.Append(m_rcmd->GetCommand(cmd::SelectPrinter, kReceipt));
+    b.Append(m_rcmd->GetCommand(cmd::Recover, kReceipt));
+    if (m_state->IsState(6, 0) == 1) b.Append(m_rcmd->GetCommand(cmd::Initialise, kReceipt));
     b.Append(InitialisationAddition());
-    if (status & kStatusGsParenB) b.Append(m_rcmd->GetCommand(kCmdGsParenB, kReceipt));
+    if (status & kStatusGsParenB) b.Append(m_rcmd->GetCommand(cmd::GsParenB, kReceipt));
     // GS a 255 and FS ( e as 0x10002 asks; the builder leaves out what the printer does not take.
-    b.Append(m_rcmd->GetCommand(m_state->IsOfflineExecution() ? kCmdAsbEnableAll : kCmdAsbEnable, kReceipt));
-    b.Append(m_rcmd->GetCommand(kCmdPaperSensorsStop, kReceipt));
-    b.Append(m_rcmd->GetCommand(kCmdPaperSensorsEnd, kReceipt));
+    b.Append(
+        m_rcmd->GetCommand(m_state->IsOfflineExecution() ? cmd::AsbEnableAll : cmd::AsbEnable, kReceipt));
+    b.Append(m_rcmd->GetCommand(cmd::PaperSensorsStop, kReceipt));
+    b.Append(m_rcmd->GetCommand(cmd::PaperSensorsEnd, kReceipt));
     if (const LONG r = m_io->OutputCommand(b, kClaimCommandRecord, ext); r != OPOS_SUCCESS) return r;
     if ((status & kStatusBack) && WaitForSingleObject(m_state->GetActiveHandle(), kReplyWaitMs) != WAIT_OBJECT_0) {
         *ext = OPOS_EX_NO_REPLY;
@@ -163,8 +160,8 @@ LONG CPtrCommonCtl::PrepareOfflineExecution(LONG* ext)
         reg.QueryDword("OfflineExecutionDevice", &offline) != posshared::kRegOk || offline == 0)
         return OPOS_SUCCESS;
     if (!m_io || !m_rcmd || !m_state) return OPOS_E_ILLEGAL;
-    CStringEx request = m_rcmd->GetCommand(kCmdSelectPrinter, kReceipt);
-    request.Append(m_rcmd->GetCommand(kCmdCustomValue12Request, kReceipt, 0));
+    CStringEx request = m_rcmd->GetCommand(cmd::SelectPrinter, kReceipt);
+    request.Append(m_rcmd->GetCommand(cmd::CustomValue12Request, kReceipt, 0));
     // The port is held from the request to the reply, so no other object sharing it sends between.
     m_io->PrepareReply(kExclusiveOn, 0);
     m_io->PrepareReply(kReplyHeader, 1);
@@ -199,8 +196,8 @@ LONG CPtrCommonCtl::ReadSerialNumber(std::string* serial)
 {
     serial->clear();
     if (!m_io || !m_rcmd) return 0;
-    CStringEx request = m_rcmd->GetCommand(kCmdSelectPrinter, kReceipt);
-    request.Append(m_rcmd->GetCommand(kCmdPrinterIdRequest, kReceipt, 6));
+    CStringEx request = m_rcmd->GetCommand(cmd::SelectPrinter, kReceipt);
+    request.Append(m_rcmd->GetCommand(cmd::PrinterIdRequest, kReceipt, 6));
     m_io->PrepareReply(kReplyIdentity, 1);
     LONG ext = 0;
     if (m_io->OutputCommand(request, kClaimRequestRecord, &ext) != OPOS_SUCCESS ||
@@ -314,7 +311,7 @@ LONG CPtrCommonCtl::FlushPrinterInput(LONG* ext)
     if (owed <= 0) return OPOS_SUCCESS;
     CStringEx b;
     b.resize(static_cast<size_t>(owed), 0);
-    b.Append(m_rcmd->GetCommand(kCmdClearBuffers, kReceipt, 0));
+    b.Append(m_rcmd->GetCommand(cmd::ClearBuffers, kReceipt, 0));
     if (const LONG r = m_io->OutputCommand(b, kFlushRecord, ext); r != OPOS_SUCCESS) return r;
     m_io->SetDummySize(0);
     return OPOS_SUCCESS;
@@ -337,9 +334,9 @@ LONG CPtrCommonCtl::ClearPrinterBuffer(LONG* ext)
         giveBack();
         return OPOS_SUCCESS;
     }
-    CStringEx b = m_rcmd->GetCommand(kCmdSelectPrinter, kReceipt);
-    b.Append(Property(pid::ClearBufferOnError) == 1 ? m_rcmd->GetCommand(kCmdClearBuffers, kReceipt, 0)
-                                                    : m_rcmd->GetCommand(kCmdRecover, kReceipt));
+    CStringEx b = m_rcmd->GetCommand(cmd::SelectPrinter, kReceipt);
+    b.Append(Property(pid::ClearBufferOnError) == 1 ? m_rcmd->GetCommand(cmd::ClearBuffers, kReceipt, 0)
+                                                    : m_rcmd->GetCommand(cmd::Recover, kReceipt));
     if (m_state->IsRecovering() == 1 || m_state->IsInitialized() == 0) {
         giveBack();
         *ext = OPOS_EX_NOT_READY;

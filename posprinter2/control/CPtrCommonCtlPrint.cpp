@@ -3,6 +3,7 @@
 // This service's printers have the receipt alone: the journal and the slip are absent stations.
 #include "posprinter2/control/CPtrCommonCtl.h"
 #include "posprinter2/control/ControlRecords.h"
+#include "posprinter2/output/PtrCommandIds.h"
 
 #include "platform/opos/OposConstants.h"
 #include "posprinter2/control/StatisticsIds.h"
@@ -19,16 +20,11 @@ using printerkit::CPtrMisc;
 using printerkit::CStringEx;
 using printerkit::PTR_DATA_INFO;
 using printerkit::PTR_STATS_INFO;
+namespace PtrRotation = printerkit::PtrRotation;
 
 namespace {
 
-constexpr LONG kBinaryConversion = 11;
-constexpr LONG kAsyncMode = 8001;
-constexpr LONG kCapRecPapercut = 8526, kCapRecPresent = 8527;
-constexpr LONG kCharacterSetList = 1008001;
-constexpr LONG kCmdCut = 76;
 constexpr LONG kReceipt = 0;
-constexpr LONG kRotate180 = 259;
 constexpr LONG kTextJob = 0x10000000, kCutJob = 6;
 constexpr LONG kOptionsNormal = 801, kOptionsImmediate = 4641;
 // The statistics the print counters go to, in the counters' order.
@@ -52,7 +48,7 @@ LONG CPtrCommonCtl::CheckStation(LONG station, LONG allowedMask, LONG* ext)
 {
     *ext = 0;
     if (station == PTR_S_RECEIPT && (allowedMask & PTR_S_RECEIPT)) {
-        if (Property(kCapRecPresent, kReceipt)) return OPOS_SUCCESS;
+        if (Property(PIDXPtr_CapRecPresent, kReceipt)) return OPOS_SUCCESS;
         *ext = OPOS_EX_NO_STATION;
         return OPOS_E_ILLEGAL;
     }
@@ -67,7 +63,7 @@ LONG CPtrCommonCtl::CheckStation(LONG station, LONG allowedMask, LONG* ext)
 
 LONG CPtrCommonCtl::ConvertPrintData(const std::string& data, CStringEx& out, LONG* ext)
 {
-    const LONG rc = CPtrMisc::ConvertFromText(Property(kBinaryConversion), data.data(),
+    const LONG rc = CPtrMisc::ConvertFromText(Property(PIDX_BinaryConversion), data.data(),
                                               static_cast<LONG>(data.size()), out);
     if (rc != 0) *ext = badArgument(2);
     return rc;
@@ -88,7 +84,9 @@ void CPtrCommonCtl::ResendSettingsWhenAsked()
 
 LONG CPtrCommonCtl::TextRotation(LONG stationIndex) const
 {
-    return stationIndex == kReceipt && m_rotate && m_rotate->GetRotation() == kRotate180 ? kRotate180 : 1;
+    return stationIndex == kReceipt && m_rotate && m_rotate->GetRotation() == PtrRotation::Rotate180
+        ? PtrRotation::Rotate180
+        : PtrRotation::Normal;
 }
 
 CPtrCommonCtl::TextJob CPtrCommonCtl::ComposeTextJob(LONG stationIndex, const CStringEx& data, LONG rotation,
@@ -153,7 +151,7 @@ LONG CPtrCommonCtl::PrintNormal(LONG station, const std::string& data, LONG* ext
         AddToTransaction(i, bytes);
         return 0;
     }
-    return Property(kAsyncMode) ? PrintAsync(i, bytes, ext) : PrintSync(i, bytes, ext);
+    return Property(PIDXPtr_AsyncMode) ? PrintAsync(i, bytes, ext) : PrintSync(i, bytes, ext);
 }
 
 LONG CPtrCommonCtl::PrintSync(LONG stationIndex, const CStringEx& data, LONG* ext)
@@ -279,7 +277,8 @@ LONG CPtrCommonCtl::SelectCodePageCharacterSet(LONG characterSet, LONG* ext)
         *ext = badArgument(2);
         return OPOS_E_ILLEGAL;
     }
-    const std::u16string list = m_property ? m_property->GetPropertyString(kCharacterSetList, -1, 1) : u"";
+    const std::u16string list =
+        m_property ? m_property->GetPropertyString(PIDXPtr_CharacterSetList, -1, 1) : u"";
     if (list.find(needed) == std::u16string::npos) {
         *ext = OPOS_EX_NOT_SUPPORTED;
         return OPOS_E_ILLEGAL;
@@ -297,11 +296,11 @@ LONG CPtrCommonCtl::CutPaper(LONG percentage, LONG* ext)
         *ext = badArgument(1);
         return OPOS_E_ILLEGAL;
     }
-    if (Property(kCapRecPresent, kReceipt) == 0) {
+    if (Property(PIDXPtr_CapRecPresent, kReceipt) == 0) {
         *ext = OPOS_EX_NO_STATION;
         return OPOS_E_ILLEGAL;
     }
-    if (Property(kCapRecPapercut, kReceipt) == 0) {
+    if (Property(PIDXPtr_CapRecPapercut, kReceipt) == 0) {
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
@@ -318,13 +317,13 @@ LONG CPtrCommonCtl::CutPaper(LONG percentage, LONG* ext)
         m_rotate->SetRotation(1);
         m_rotate->SetRotation(rotation);
     }
-    const CStringEx cut = m_rcmd->GetCommand(kCmdCut, kReceipt, percentage);
+    const CStringEx cut = m_rcmd->GetCommand(cmd::Cut, kReceipt, percentage);
     const PTR_DATA_INFO info = records::output(kReceipt, 1, kCutJob, kOptionsNormal);
     if (m_transaction && m_transaction->IsInTransaction()) {
         m_transaction->AddData(cut, info);
         return OPOS_SUCCESS;
     }
-    if (Property(kAsyncMode)) {
+    if (Property(PIDXPtr_AsyncMode)) {
         if (!m_async) return OPOS_E_ILLEGAL;
         m_async->AddJob(cut, info);
         return OPOS_SUCCESS;

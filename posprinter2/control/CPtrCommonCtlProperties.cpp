@@ -24,17 +24,12 @@ namespace {
 
 constexpr LONG kDevice = -1, kCommon = -2, kReceipt = 0;
 
-constexpr LONG kCharacterSet = 8002, kCoverOpen = 8003, kRecEmpty = 8014, kRecNearEnd = 8021;
-constexpr LONG kFlagWhenIdle = 8005, kCartridgeNotify = 8037, kRecCartridgeState = 8040;
-constexpr LONG kRecCurrentCartridge = 8041, kRotateSpecial = 8036;
-constexpr LONG kPageModePrintArea = 1008012;
 constexpr LONG kUnknownCartridge = 0x10000000;
 constexpr LONG kPowerUnknown = 2000;
 
 constexpr LONG kOptionRecLineChars = 1034, kOptionRecLineSpacing = 1035, kOptionCharacterSet = 1039;
-constexpr LONG kRecLineChars = 8016, kRecLineSpacing = 8018;
 
-constexpr LONG kEventStatusUpdate = 16, kStatusIdle = 1001;
+constexpr LONG kEventStatusUpdate = 16;
 
 bool in(LONG id, LONG low, LONG high) { return id >= low && id <= high; }
 
@@ -63,10 +58,10 @@ LONG CPtrCommonCtl::GetPropertyNumber(LONG id)
             return p.GetPropertyNumber(PIDX_PowerState, kDevice, 0);
         return kPowerUnknown;
     }
-    if (id == kCharacterSet) return enabled ? stored(kCommon) : 0;
-    if (id == kCoverOpen || id == kRecEmpty || id == kRecNearEnd) {
+    if (id == PIDXPtr_CharacterSet) return enabled ? stored(kCommon) : 0;
+    if (id == PIDXPtr_CoverOpen || id == PIDXPtr_RecEmpty || id == PIDXPtr_RecNearEnd) {
         if (!enabled || !m_state) return 0;
-        const LONG item = id == kCoverOpen ? 10 : id == kRecEmpty ? 11 : 12;
+        const LONG item = id == PIDXPtr_CoverOpen ? 10 : id == PIDXPtr_RecEmpty ? 11 : 12;
         return m_state->IsState(item, 0) == 1 ? 1 : 0;
     }
     if (in(id, 8006, 8012) || in(id, 8024, 8034) || oneOf(id, {8039, 8042, 8044})) return 0;
@@ -75,8 +70,9 @@ LONG CPtrCommonCtl::GetPropertyNumber(LONG id)
         return stored(kReceipt);
     }
     if (id == 8038 || id == 8043) return kUnknownCartridge;
-    if (id == kRecCartridgeState) {
-        if (!enabled || p.GetPropertyNumber(kCartridgeNotify, kDevice, 0) == 0 || !m_state) return kUnknownCartridge;
+    if (id == PIDXPtr_RecCartridgeState) {
+        if (!enabled || p.GetPropertyNumber(PIDXPtr_CartridgeNotify, kDevice, 0) == 0 || !m_state)
+            return kUnknownCartridge;
         const auto set = [&](LONG item) { return m_state->IsState(item, 0) == 1; };
         if (set(28)) return 0;
         if (set(29)) return 1;
@@ -85,7 +81,7 @@ LONG CPtrCommonCtl::GetPropertyNumber(LONG id)
         if (set(27)) return 4;
         return kUnknownCartridge;
     }
-    if (id == kRecCurrentCartridge) return enabled ? stored(kReceipt) : 0;
+    if (id == PIDXPtr_RecCurrentCartridge) return enabled ? stored(kReceipt) : 0;
     if (in(id, 8505, 8514) || in(id, 8532, 8547) || oneOf(id, {8550, 8551, 8561, 8563}) || in(id, 8555, 8557))
         return 0;
     if (in(id, 8515, 8531) || in(id, 8552, 8554) || id == 8560 || id == 8562) return stored(kReceipt);
@@ -122,27 +118,27 @@ void CPtrCommonCtl::SetPropertyNumber(LONG id, LONG value)
         // The service object applies it.
     } else if (oneOf(id, {11, 8001, 8013, 8045})) {
         store();
-    } else if (id == PIDX_PowerNotify || id == kCartridgeNotify) {
+    } else if (id == PIDX_PowerNotify || id == PIDXPtr_CartridgeNotify) {
         if (p.GetPropertyNumber(PIDX_DeviceEnabled, kReceipt, 0) == 0)
             store();
         else
             Refuse(OPOS_E_ILLEGAL);
-    } else if (id == kCharacterSet) {
+    } else if (id == PIDXPtr_CharacterSet) {
         if (refusedBy(needsEnabled)) return;
         store();
         if (Property(pid::ThaiOnePass) == 1 && m_io)
             if (printerkit::CPtrBaseSetting* setting = m_io->GetSetting()) setting->InvalidateAll();
-    } else if (id == kFlagWhenIdle) {
+    } else if (id == PIDXPtr_FlagWhenIdle) {
         store();
         if (value != 0 && Property(PIDX_State) == OPOS_S_IDLE)
-            QueueOposEvent(kEventStatusUpdate, kStatusIdle, 0, 0, u"");
+            QueueOposEvent(kEventStatusUpdate, PTR_SUE_IDLE, 0, 0, u"");
     } else if (oneOf(id, {8007, 8015, 8025})) {
         if (!refusedBy(needsEnabled)) SetLetterQuality(id, value);
     } else if (in(id, 8008, 8010) || oneOf(id, {8026, 8027, 8029, 8039, 8044})) {
         refusedBy(needsEnabled);
-    } else if (in(id, 8016, 8018) || id == kRecCurrentCartridge) {
+    } else if (in(id, 8016, 8018) || id == PIDXPtr_RecCurrentCartridge) {
         if (!refusedBy(needsEnabled)) store();
-    } else if (id == kRotateSpecial) {
+    } else if (id == PIDXPtr_RotateSpecial) {
         if (p.GetPropertyNumber(stid::CapPresent, kReceipt, 0) == 1 && p.GetPropertyNumber(stid::CapBarCode, kReceipt, 0) == 1)
             store();
         else
@@ -156,7 +152,7 @@ void CPtrCommonCtl::SetPropertyNumber(LONG id, LONG value)
 
 void CPtrCommonCtl::SetPropertyString(LONG id, const std::u16string& value)
 {
-    if (id == kPageModePrintArea && m_property) {
+    if (id == PIDXPtr_PageModePrintArea && m_property) {
         m_property->SetPropertyString(id, value, kCommon, 0);
         return;
     }
@@ -190,17 +186,17 @@ void applyOption(printerkit::CPtrOptions* options, CPtrBaseProperty* property, L
 
 void CPtrCommonCtl::ApplyDefaultRecLineChars()
 {
-    applyOption(m_options, m_property, kOptionRecLineChars, kRecLineChars, kReceipt);
+    applyOption(m_options, m_property, kOptionRecLineChars, PIDXPtr_RecLineChars, kReceipt);
 }
 
 void CPtrCommonCtl::ApplyDefaultRecLineSpacing()
 {
-    applyOption(m_options, m_property, kOptionRecLineSpacing, kRecLineSpacing, kReceipt);
+    applyOption(m_options, m_property, kOptionRecLineSpacing, PIDXPtr_RecLineSpacing, kReceipt);
 }
 
 void CPtrCommonCtl::ApplyDefaultCharacterSet()
 {
-    applyOption(m_options, m_property, kOptionCharacterSet, kCharacterSet, kReceipt);
+    applyOption(m_options, m_property, kOptionCharacterSet, PIDXPtr_CharacterSet, kReceipt);
 }
 
 // ---- statistics

@@ -19,8 +19,6 @@ namespace PtrRotation = printerkit::PtrRotation;
 
 namespace {
 
-constexpr LONG kAsyncMode = 8001;
-constexpr LONG kCapRecLeft90 = 8524, kCapRecRight90 = 8528, kCapRecRotate180 = 8529, kCapTransaction = 8549;
 constexpr LONG kReceipt = 0;
 constexpr LONG kTransactionOpen = 11, kTransactionClosed = 12;
 constexpr LONG kBlockControl = 262, kOptionsNormal = 801;
@@ -54,7 +52,7 @@ LONG CPtrCommonCtl::GetOutputMode(LONG stationIndex)
         if (m_rotate && m_rotate->IsSideways() && m_rotate->IsBitmapRotation()) return 3;
         if (m_transaction && m_transaction->IsInTransaction()) return 4;
     }
-    return Property(kAsyncMode) ? 1 : 0;
+    return Property(PIDXPtr_AsyncMode) ? 1 : 0;
 }
 
 LONG CPtrCommonCtl::SendCollected(LONG stationIndex, const CStringEx& out, const PTR_DATA_INFO& info,
@@ -62,7 +60,7 @@ LONG CPtrCommonCtl::SendCollected(LONG stationIndex, const CStringEx& out, const
                                   const PTR_STATS_INFO& journalStats, LONG* ext)
 {
     const bool copy = JournalCopySwitch() == 1;
-    if (Property(kAsyncMode)) {
+    if (Property(PIDXPtr_AsyncMode)) {
         if (!m_async) return OPOS_E_ILLEGAL;
         if (copy)
             m_async->AddJobWithJournal(out, info, journal, journalInfo, journalStats);
@@ -160,7 +158,7 @@ LONG CPtrCommonCtl::TransactionPrint(LONG station, LONG control, LONG* ext)
         *ext = badArgument(2);
         return OPOS_E_ILLEGAL;
     }
-    if (Property(kCapTransaction) == 0) {
+    if (Property(PIDXPtr_CapTransaction) == 0) {
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
@@ -197,9 +195,9 @@ LONG CPtrCommonCtl::RotatePrint(LONG station, LONG rotation, LONG* ext)
             return OPOS_E_ILLEGAL;
         }
         break;
-    case PtrRotation::Right90: capability = kCapRecRight90; break;
-    case PtrRotation::Left90: capability = kCapRecLeft90; break;
-    case PtrRotation::Rotate180: capability = kCapRecRotate180; break;
+    case PtrRotation::Right90: capability = PIDXPtr_CapRecRight90; break;
+    case PtrRotation::Left90: capability = PIDXPtr_CapRecLeft90; break;
+    case PtrRotation::Rotate180: capability = PIDXPtr_CapRecRotate180; break;
     default: *ext = badArgument(2); return OPOS_E_ILLEGAL;
     }
     if (capability != 0 && Property(capability, i) == 0) return noCapability();

@@ -27,7 +27,6 @@ constexpr LONG kNvGraphics = 0x10, kGraphicsCommands = 0x20;   // bits of the st
 constexpr LONG kNvImagesWritten = printerkit::kServiceBSetupImageIds.nvImagesWritten;
 constexpr PTR_DATA_INFO kNvDefinitionRecord{-2, -2, 1, 14, -1, 0, 801, 0};
 constexpr LONG kLastNvKey = 8836, kAllNvKeys = -1;
-constexpr LONG kMapMode = 8013;
 constexpr const char* kKitKey = "\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0";
 
 LONG fail(LONG* ext, LONG rc, LONG extended)
@@ -116,8 +115,8 @@ LONG CPtrCommonCtl::UniteBitmapFile(LONG stationIndex, const std::string& fileNa
     if (path.empty()) return OPOS_E_FAILURE;
     *joined = path;
     // The joined picture stands where its canvas begins on the paper.
-    *joinedAlignment =
-        printerkit::CPtrMisc::DotsToUnits(origin, Property(kMapMode), Property(stid::DpiX, stationIndex));
+    *joinedAlignment = printerkit::CPtrMisc::DotsToUnits(origin, Property(PIDXPtr_MapMode),
+                                                         Property(stid::DpiX, stationIndex));
     return OPOS_SUCCESS;
 }
 

@@ -20,9 +20,6 @@ namespace {
 using namespace plat::opos;
 using printerkit::CStringEx;
 
-constexpr LONG kCapRecBarCode = 8516, kCapRecPresent = 8527, kCapTransaction = 8549, kCapRecLeft90 = 8524, kCapRecRight90 = 8528;
-constexpr LONG kRotateSpecial = 8036, kPageModeDescriptor = 8046, kPageModePrintDirection = 8048, kPageModeStation = 8049;
-constexpr LONG kBarcodeRotations = 1008007;
 constexpr const printerkit::BarcodeCommandIds& kIds = printerkit::kServiceBBarcodeIds;
 
 class ControlBarcodeTest : public ControlFixture {
@@ -45,8 +42,10 @@ protected:
         factory.pinned[{8020, 0}] = 512;
         RecordedControl& c = make();
         CPtrBaseProperty* p = c.GetProperty();
-        for (LONG id : {kCapRecPresent, kCapRecBarCode, kCapRecLeft90, kCapRecRight90}) p->SetPropertyNumber(id, 1, 0, 1);
-        p->SetPropertyNumber(kCapTransaction, 1, -1, 1);
+        for (LONG id :
+             {PIDXPtr_CapRecPresent, PIDXPtr_CapRecBarCode, PIDXPtr_CapRecLeft90, PIDXPtr_CapRecRight90})
+            p->SetPropertyNumber(id, 1, 0, 1);
+        p->SetPropertyNumber(PIDXPtr_CapTransaction, 1, -1, 1);
         p->SetPropertyNumber(pid::CompletionRequest, 0, -1, 1);   // sent counts as printed
         p->SetPropertyNumber(8013, 1, -1, 1);      // dots
         const std::pair<LONG, LONG> receipt[] = {{0x40000, 180},  {0x40001, 180}, {0x40002, 180},
@@ -126,15 +125,15 @@ TEST_F(ControlBarcodeTest, Refusals)
         EXPECT_EQ(ext, r.ext);
     }
     // RotateSpecial 257 needs "R90" in the barcode rotations when the barcode is built.
-    c.GetProperty()->SetPropertyString(kBarcodeRotations, u"R90", 0, 1);
-    c.GetProperty()->SetPropertyNumber(kRotateSpecial, 257, -1, 1);
-    ASSERT_EQ(c.GetProperty()->GetPropertyNumber(kRotateSpecial, -1, 1), 257);
-    c.GetProperty()->SetPropertyString(kBarcodeRotations, u"L90", 0, 1);
+    c.GetProperty()->SetPropertyString(PIDXPtr_RecBarCodeRotationList, u"R90", 0, 1);
+    c.GetProperty()->SetPropertyNumber(PIDXPtr_RotateSpecial, 257, -1, 1);
+    ASSERT_EQ(c.GetProperty()->GetPropertyNumber(PIDXPtr_RotateSpecial, -1, 1), 257);
+    c.GetProperty()->SetPropertyString(PIDXPtr_RecBarCodeRotationList, u"L90", 0, 1);
     LONG ext = -1;
     EXPECT_EQ(c.PrintBarCode(PTR_S_RECEIPT, "4901234567894", 104, 80, 300, -1, -11, &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_NO_CAPABILITY);
     EXPECT_TRUE(fake->writes().empty());
-    c.GetProperty()->SetPropertyString(kBarcodeRotations, u"L90,R90", 0, 1);
+    c.GetProperty()->SetPropertyString(PIDXPtr_RecBarCodeRotationList, u"L90,R90", 0, 1);
     EXPECT_EQ(c.PrintBarCode(PTR_S_RECEIPT, "4901234567894", 104, 80, 300, -1, -11, &ext), OPOS_SUCCESS)
         << ext;
     EXPECT_NE(
@@ -157,7 +156,7 @@ TEST_F(ControlBarcodeTest, TransactionTurnedBlockAndPage)
     EXPECT_NE(allWrites().find(symbol), std::string::npos);
 
     // Turned with the barcode flag: collected with the block, no frame of its own.
-    c.GetProperty()->SetPropertyString(kBarcodeRotations, u"L90,R90", 0, 1);
+    c.GetProperty()->SetPropertyString(PIDXPtr_RecBarCodeRotationList, u"L90,R90", 0, 1);
     fake->clearWrites();
     ASSERT_EQ(c.RotatePrint(PTR_S_RECEIPT, 258 | 0x1000, &ext), OPOS_SUCCESS) << ext;
     ASSERT_EQ(c.PrintBarCode(PTR_S_RECEIPT, "4901234567894", 104, 80, 300, -1, -11, &ext), OPOS_SUCCESS)
@@ -176,10 +175,10 @@ TEST_F(ControlBarcodeTest, TransactionTurnedBlockAndPage)
     c.GetProperty()->SetPropertyNumber(stid::PrintAreaWidth, 512, 0, 1);
     c.GetProperty()->SetPropertyNumber(stid::PrintAreaHeight, 800, 0, 1);
     fake->clearWrites();
-    c.GetProperty()->SetPropertyNumber(kPageModeStation, PTR_S_RECEIPT, -1, 1);
-    c.GetProperty()->SetPropertyNumber(kPageModePrintDirection, 1, 0, 1);
-    ASSERT_EQ(c.GetProperty()->GetPropertyNumber(kPageModePrintDirection, 0, 1), 1);
-    c.GetProperty()->SetPropertyNumber(kPageModeDescriptor, 0x0F, 0, 1);
+    c.GetProperty()->SetPropertyNumber(PIDXPtr_PageModeStation, PTR_S_RECEIPT, -1, 1);
+    c.GetProperty()->SetPropertyNumber(PIDXPtr_PageModePrintDirection, 1, 0, 1);
+    ASSERT_EQ(c.GetProperty()->GetPropertyNumber(PIDXPtr_PageModePrintDirection, 0, 1), 1);
+    c.GetProperty()->SetPropertyNumber(PIDXPtr_PageModeDescriptor, 0x0F, 0, 1);
     c.PageModePart()->PageModePrint(1);
     ASSERT_TRUE(c.PageModePart()->IsPageMode());
     ASSERT_EQ(c.PrintBarCode(PTR_S_RECEIPT, "4901234567894", 104, 80, 300, -1, -11, &ext), OPOS_SUCCESS)

@@ -6,6 +6,7 @@
 #include "posprinter2/control/tests/ControlFixture.h"
 
 #include "posprinter2/output/CPtrCommonRcmd.h"
+#include "posprinter2/output/PtrCommandIds.h"
 #include "printerkit/barcode/BarcodeImageLibrary.h"
 #include "printerkit/image/tests/BmpBuilder.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -23,10 +24,6 @@ namespace {
 using namespace plat::opos;
 using printerkit::CStringEx;
 
-constexpr LONG kCapRecPresent = 8527, kCapRecBitmap = 8517, kCapRecBarCode = 8516, kCapRecLeft90 = 8524;
-constexpr LONG kCapTransaction = 8549, kBinaryConversion = 11, kRecLetterQuality = 8015;
-constexpr LONG kPageModeDescriptor = 8046, kPageModePrintDirection = 8048, kPageModeStation = 8049;
-constexpr LONG kBitmapRotations = 1008009, kBarcodeRotations = 1008007;
 constexpr LONG kDirectIOEvent = 2, kBitmapEvent = 110;
 
 // A one-bit picture: a frame with a diagonal.
@@ -75,9 +72,10 @@ protected:
         factory.pinned[{stid::LineWidthMax, 0}] = 512;   // the widest line in dots
         RecordedControl& c = made ? adopt(made) : make();
         CPtrBaseProperty* p = c.GetProperty();
-        for (LONG id : {kCapRecPresent, kCapRecBitmap, kCapRecBarCode, kCapRecLeft90})
+        for (LONG id :
+             {PIDXPtr_CapRecPresent, PIDXPtr_CapRecBitmap, PIDXPtr_CapRecBarCode, PIDXPtr_CapRecLeft90})
             p->SetPropertyNumber(id, 1, 0, 1);
-        p->SetPropertyNumber(kCapTransaction, 1, -1, 1);
+        p->SetPropertyNumber(PIDXPtr_CapTransaction, 1, -1, 1);
         p->SetPropertyNumber(pid::CompletionRequest, 0, -1, 1);   // sent counts as printed
         const std::pair<LONG, LONG> receipt[] = {{0x40000, 180},       {0x40001, 180},    {0x40002, 180},
                                                  {0x40003, 180},       {0x4000C, 0x3FF7}, {0x4000D, 1200},
@@ -131,9 +129,9 @@ protected:
         CPtrBaseProperty* p = c.GetProperty();
         for (LONG id : {0x4002E, 0x4002F, 0x8000C}) p->SetPropertyNumber(id, 512, 0, 1);
         p->SetPropertyNumber(stid::PrintAreaHeight, 120, 0, 1);
-        p->SetPropertyNumber(kPageModeStation, PTR_S_RECEIPT, -1, 1);
-        p->SetPropertyNumber(kPageModeDescriptor, 0x0F, 0, 1);
-        p->SetPropertyNumber(kPageModePrintDirection, direction, 0, 1);
+        p->SetPropertyNumber(PIDXPtr_PageModeStation, PTR_S_RECEIPT, -1, 1);
+        p->SetPropertyNumber(PIDXPtr_PageModeDescriptor, 0x0F, 0, 1);
+        p->SetPropertyNumber(PIDXPtr_PageModePrintDirection, direction, 0, 1);
         c.PageModePart()->PageModePrint(1);
         ASSERT_TRUE(c.PageModePart()->IsPageMode());
     }
@@ -238,7 +236,7 @@ public:
     LONG UniteBitmapFile(LONG, const std::string& fileName, LONG, LONG alignment, std::string* joined,
                          LONG* joinedAlignment, LONG* ext) override
     {
-        qualityWhileJoining = GetProperty()->GetPropertyNumber(kRecLetterQuality, 0, 1);
+        qualityWhileJoining = GetProperty()->GetPropertyNumber(PIDXPtr_RecLetterQuality, 0, 1);
         *joined = fileName + ".joined.bmp";
         *joinedAlignment = alignment;
         if (failJoin) {
@@ -273,14 +271,14 @@ TEST_F(ControlBitmapTest, SetBitmapGivesBackWhatTheJoiningTook)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        c.GetProperty()->SetPropertyNumber(kRecLetterQuality, 0, 0, 0);
+        c.GetProperty()->SetPropertyNumber(PIDXPtr_RecLetterQuality, 0, 0, 0);
         joining->failJoin = r.failJoin;
         joining->joinedContent = std::string(r.content) == "picture" ? image : r.content;
         LONG ext = -1;
         EXPECT_EQ(c.SetBitmap(2, PTR_S_RECEIPT, file, 200, -2, &ext), r.rc);
         EXPECT_EQ(ext, r.ext);
         EXPECT_EQ(joining->qualityWhileJoining, 1);
-        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(kRecLetterQuality, 0, 1), 0);
+        EXPECT_EQ(c.GetProperty()->GetPropertyNumber(PIDXPtr_RecLetterQuality, 0, 1), 0);
         EXPECT_FALSE(plat::fileExists(joined));
         EXPECT_TRUE(plat::fileExists(file)) << "the application's file stays";
     }
@@ -295,7 +293,7 @@ TEST_F(ControlBitmapTest, PrintBitmapAndMemoryBitmap)
     EXPECT_GT(fromFile.size(), 64u * 40 / 8);
 
     // The same picture from memory, by BinaryConversion 1, gives the same bytes.
-    c.GetProperty()->SetPropertyNumber(kBinaryConversion, 1, -1, 1);
+    c.GetProperty()->SetPropertyNumber(PIDX_BinaryConversion, 1, -1, 1);
     fake->clearWrites();
     ASSERT_EQ(c.PrintMemoryBitmap(PTR_S_RECEIPT, memory, 1, -11, -2, &ext), OPOS_SUCCESS) << ext;
     const std::string fromMemory = allWrites();
@@ -332,16 +330,16 @@ TEST_F(ControlBitmapTest, PrintBitmapAndMemoryBitmap)
                  },
                  OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE},
         /* 5 */ {"memory without a conversion", [&](LONG* x) {
-                     c.GetProperty()->SetPropertyNumber(kBinaryConversion, 0, -1, 1);
+                     c.GetProperty()->SetPropertyNumber(PIDX_BinaryConversion, 0, -1, 1);
                      const LONG rc = c.PrintMemoryBitmap(PTR_S_RECEIPT, memory, 1, -11, -2, x);
-                     c.GetProperty()->SetPropertyNumber(kBinaryConversion, 1, -1, 1);
+                     c.GetProperty()->SetPropertyNumber(PIDX_BinaryConversion, 1, -1, 1);
                      return rc;
                  },
                  OPOS_E_ILLEGAL, badArgument(2)},
         /* 6 */ {"no bitmaps", [&](LONG* x) {
-                     c.GetProperty()->SetPropertyNumber(kCapRecBitmap, 0, 0, 1);
+                     c.GetProperty()->SetPropertyNumber(PIDXPtr_CapRecBitmap, 0, 0, 1);
                      const LONG rc = c.PrintBitmap(PTR_S_RECEIPT, file, -11, -2, x);
-                     c.GetProperty()->SetPropertyNumber(kCapRecBitmap, 1, 0, 1);
+                     c.GetProperty()->SetPropertyNumber(PIDXPtr_CapRecBitmap, 1, 0, 1);
                      return rc;
                  },
                  OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY},
@@ -355,9 +353,9 @@ TEST_F(ControlBitmapTest, PrintBitmapAndMemoryBitmap)
     EXPECT_TRUE(fake->writes().empty());
 
     // Turned left with the bitmap flag the rotation list must name "L90" when the picture comes.
-    c.GetProperty()->SetPropertyString(kBitmapRotations, u"L90", 0, 1);
+    c.GetProperty()->SetPropertyString(PIDXPtr_RecBitmapRotationList, u"L90", 0, 1);
     ASSERT_EQ(c.RotatePrint(PTR_S_RECEIPT, 258 | 0x2000, &ext), OPOS_SUCCESS) << ext;
-    c.GetProperty()->SetPropertyString(kBitmapRotations, u"R90", 0, 1);
+    c.GetProperty()->SetPropertyString(PIDXPtr_RecBitmapRotationList, u"R90", 0, 1);
     EXPECT_EQ(c.PrintBitmap(PTR_S_RECEIPT, file, -11, -2, &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
     EXPECT_EQ(c.PrintMemoryBitmap(PTR_S_RECEIPT, memory, 1, -11, -2, &ext), OPOS_E_ILLEGAL);
@@ -396,9 +394,9 @@ TEST_F(ControlBitmapTest, PageFormsRefuseWhatThePageCannotTake)
                  },
                  OPOS_E_EXTENDED, OPOS_EPTR_TOOBIG},
         /* 3 */ {"a memory picture taller than the area", [&](LONG* x) {
-                     c.GetProperty()->SetPropertyNumber(kBinaryConversion, 1, -1, 1);
+                     c.GetProperty()->SetPropertyNumber(PIDX_BinaryConversion, 1, -1, 1);
                      const LONG r = c.PrintMemoryBitmap(PTR_S_RECEIPT, nibbles(picture(64, 400)), 1, -11, -1, x);
-                     c.GetProperty()->SetPropertyNumber(kBinaryConversion, 0, -1, 1);
+                     c.GetProperty()->SetPropertyNumber(PIDX_BinaryConversion, 0, -1, 1);
                      return r;
                  },
                  OPOS_E_EXTENDED, OPOS_EPTR_TOOBIG},
@@ -411,21 +409,21 @@ TEST_F(ControlBitmapTest, PageFormsRefuseWhatThePageCannotTake)
         EXPECT_EQ(bytes(page), before) << "the page unchanged";
     }
     // Printed upright (direction 1) a picture needs no entry in the rotation list.
-    c.GetProperty()->SetPropertyString(kBitmapRotations, u"", 0, 1);
+    c.GetProperty()->SetPropertyString(PIDXPtr_RecBitmapRotationList, u"", 0, 1);
     EXPECT_EQ(c.PrintBitmap(PTR_S_RECEIPT, file, -11, -1, &ext), OPOS_SUCCESS) << ext;
     ASSERT_EQ(c.PageModePart()->PrintPage(page), OPOS_SUCCESS);
     EXPECT_NE(bytes(page), before) << "the picture is on the page";
     // Printed left (direction 2) a barcode needs "L90", a picture too; without the descriptor's
     // barcode bit no barcode goes into a page.
     c.PageModePart()->PageModePrint(4);
-    c.GetProperty()->SetPropertyString(kBarcodeRotations, u"R90", 0, 1);
-    c.GetProperty()->SetPropertyString(kBitmapRotations, u"R90", 0, 1);
+    c.GetProperty()->SetPropertyString(PIDXPtr_RecBarCodeRotationList, u"R90", 0, 1);
+    c.GetProperty()->SetPropertyString(PIDXPtr_RecBitmapRotationList, u"R90", 0, 1);
     enterPage(c, 2);
     EXPECT_EQ(c.PrintBarCode(PTR_S_RECEIPT, "4901234567894", 104, 50, 300, -1, -11, &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_NO_CAPABILITY);
     EXPECT_EQ(c.PrintBitmap(PTR_S_RECEIPT, file, -11, -1, &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
-    c.GetProperty()->SetPropertyNumber(kPageModeDescriptor, 0x01, 0, 1);
+    c.GetProperty()->SetPropertyNumber(PIDXPtr_PageModeDescriptor, 0x01, 0, 1);
     EXPECT_EQ(c.PrintBarCode(PTR_S_RECEIPT, "4901234567894", 104, 50, 300, -1, -11, &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_NOT_SUPPORTED);
     c.PageModePart()->PageModePrint(4);
@@ -454,17 +452,19 @@ TEST_F(ControlBitmapTest, NvGraphicByKey)
         std::vector<std::pair<LONG, LONG>> before, after;   // (command id, argument)
     };
     const Row rows[] = {
-        /* 0 */ {"centred", "-2", {{25, -2}, {26, 0}}, {{25, -1}}},
-        /* 1 */ {"left", "0", {{25, -1}, {26, 0}}, {}},
-        /* 2 */ {"at 120", "120", {{25, -1}, {26, 120}}, {{26, 0}}},
+        /* 0 */ {"centred", "-2", {{cmd::Justification, -2}, {cmd::LeftMargin, 0}},
+                 {{cmd::Justification, -1}}},
+        /* 1 */ {"left", "0", {{cmd::Justification, -1}, {cmd::LeftMargin, 0}}, {}},
+        /* 2 */ {"at 120", "120", {{cmd::Justification, -1}, {cmd::LeftMargin, 120}}, {{cmd::LeftMargin, 0}}},
     };
-    const CStringEx graphic = cmd(c, 63, key, c.GetProperty()->GetPropertyNumber(kRecLetterQuality, 0, 1));
+    const CStringEx graphic =
+        cmd(c, cmd::PrintNvGraphics, key, c.GetProperty()->GetPropertyNumber(PIDXPtr_RecLetterQuality, 0, 1));
     ASSERT_FALSE(graphic.empty());
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         fake->clearWrites();
         ASSERT_EQ(c.PrintNVGraphicByKey(key, r.text, &ext), OPOS_SUCCESS) << ext;
-        std::string expected = bytes(cmd(c, 50));
+        std::string expected = bytes(cmd(c, cmd::SelectPrinter));
         for (const auto& [id, v] : r.before) expected += bytes(cmd(c, id, v));
         expected += bytes(graphic);
         for (const auto& [id, v] : r.after) expected += bytes(cmd(c, id, v));

@@ -21,8 +21,6 @@ namespace {
 using namespace plat::opos;
 
 constexpr char16_t kNetworkPort[] = u"NET:127.0.0.1:9100";
-constexpr LONG kCapRecBitmap = 8517, kCapRecBarCode = 8516, kAsyncMode = 8001, kBinaryConversion = 11;
-constexpr LONG kPageModeStation = 8049, kPageModeDescriptor = 8046;
 constexpr LONG kOptionBmpDownload = 11, kOptionBmpRaster = 12, kOptionCode128Type = 23;
 
 const std::string kSelect("\x1B\x3D\x01", 3);
@@ -53,9 +51,9 @@ protected:
         factory.pinned[{pid::Buzzer, -1}] = 1;
         RecordedControl& c = make();
         CPtrBaseProperty* p = c.GetProperty();
-        p->SetPropertyNumber(kPageModeStation, PTR_S_RECEIPT, -1, 1);
+        p->SetPropertyNumber(PIDXPtr_PageModeStation, PTR_S_RECEIPT, -1, 1);
         p->SetPropertyNumber(pid::CompletionRequest, 0, -1, 1);   // sent counts as printed
-        for (LONG id : {kCapRecBitmap, kCapRecBarCode}) p->SetPropertyNumber(id, 1, 0, 1);
+        for (LONG id : {PIDXPtr_CapRecBitmap, PIDXPtr_CapRecBarCode}) p->SetPropertyNumber(id, 1, 0, 1);
         const std::pair<LONG, LONG> receipt[] = {
             {stid::Bitmap, 0x20A}, {0x4002D, 0x3}, {stid::PageAreaSelectable, 1}, {0x40000, 180},
             {0x40002, 180}};
@@ -155,12 +153,12 @@ TEST_F(ControlDirectIOTest, CommandsOnAnEnabledReceipt)
                  "bit 0 the download option"},
         /* 8 */ {110, 2, u"", set(stid::Bitmap, 0x208, 0), OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, "", {},
                  "raster pictures not offered"},
-        /* 9 */ {110, 0, u"", set(kCapRecBitmap, 0, 0), OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY, "", {},
+        /* 9 */ {110, 0, u"", set(PIDXPtr_CapRecBitmap, 0, 0), OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY, "", {},
                  "no bitmaps on the receipt"},
         /*10 */ {800, 2, u"", {}, OPOS_SUCCESS, 0, "",
                  [this](RecordedControl& c) { EXPECT_EQ(option(c, kOptionCode128Type), 2); }, "Code 128 type 2"},
         /*11 */ {800, 3, u"", {}, OPOS_E_ILLEGAL, badArgument(2), "", {}, "types 0 to 2"},
-        /*12 */ {800, 0, u"", set(kCapRecBarCode, 0, 0), OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY, "", {},
+        /*12 */ {800, 0, u"", set(PIDXPtr_CapRecBarCode, 0, 0), OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY, "", {},
                  "no barcodes on the receipt"},
         /*13 */ {1400, 1, u"", {}, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, "", {}, "no Thai settings"},
         /*14 */ {1400, 1, u"",
@@ -181,8 +179,8 @@ TEST_F(ControlDirectIOTest, CommandsOnAnEnabledReceipt)
                      CPtrBaseProperty* p = c.GetProperty();
                      for (LONG id : {0x4002E, 0x4002F, 0x8000C}) p->SetPropertyNumber(id, 512, 0, 1);
                      p->SetPropertyNumber(stid::PrintAreaHeight, 120, 0, 1);
-                     p->SetPropertyNumber(kPageModeStation, PTR_S_RECEIPT, -1, 1);
-                     p->SetPropertyNumber(kPageModeDescriptor, 0x0F, 0, 1);
+                     p->SetPropertyNumber(PIDXPtr_PageModeStation, PTR_S_RECEIPT, -1, 1);
+                     p->SetPropertyNumber(PIDXPtr_PageModeDescriptor, 0x0F, 0, 1);
                      c.PageModePart()->PageModePrint(1);
                  },
                  OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, "", {}, "in page mode"},
@@ -195,7 +193,7 @@ TEST_F(ControlDirectIOTest, CommandsOnAnEnabledReceipt)
         /*26 */ {130, 20, u"", set(pid::MaintenanceCounters, 0), OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, "", {}, "no counters"},
         /*27 */ {160, 0, u"", {}, OPOS_SUCCESS, 0, kSelect + std::string("\x1B\x63\x35\x01", 4), {},
                  "0 disables the buttons"},
-        /*28 */ {1500, 1, u"3,500", set(kAsyncMode, 1), OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, "", {},
+        /*28 */ {1500, 1, u"3,500", set(PIDXPtr_AsyncMode, 1), OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, "", {},
                  "the wait needs synchronous output"},
         /*29 */ {1500, 1, u"3, 500", {}, OPOS_E_ILLEGAL, badArgument(3), "", {}, "a blank"},
         /*30 */ {1500, 1, u"3", {}, OPOS_E_ILLEGAL, badArgument(3), "", {}, "no interval"},
@@ -204,7 +202,7 @@ TEST_F(ControlDirectIOTest, CommandsOnAnEnabledReceipt)
         /*33 */ {1500, 1, u"3,500", [this](RecordedControl&) { factory.pinned[{pid::Buzzer, -1}] = 0; }, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED, "", {}, "no buzzer"},
         /*34 */ {100, 0, u"", {}, OPOS_SUCCESS, 0, "", {}, "nothing to send"},
         /*35 */ {100, 0, u"AB\x1B" u"d", {}, OPOS_SUCCESS, 0, "AB\x1B" "d", {}, "the bytes as they are"},
-        /*36 */ {100, 0, u"123", set(kBinaryConversion, 1), OPOS_E_ILLEGAL, badArgument(3), "", {},
+        /*36 */ {100, 0, u"123", set(PIDX_BinaryConversion, 1), OPOS_E_ILLEGAL, badArgument(3), "", {},
                  "an odd nibble text"},
         /*37 */ {150, 0, u"", set(pid::CompletionRequest, 1), OPOS_E_ILLEGAL, badArgument(2), "", {},
                  "a wait above 0"},

@@ -5,6 +5,7 @@
 
 #include "platform/base/Strings.h"
 #include "platform/base/Trace.h"
+#include "posprinter2/output/PtrCommandIds.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
@@ -23,7 +24,6 @@ namespace {
 
 using namespace plat::opos;
 
-constexpr LONG kCapRecPresent = 8527, kCapRecPageMode = 8560, kPageModeStation = 8049;
 constexpr LONG kAreaWidth = 576, kAreaHeight = 400, kAscent = 21, kCellHeight = 24, kSpacing = 30;
 
 std::string hex(const std::string& s)
@@ -57,9 +57,9 @@ protected:
         auto& c = static_cast<PagingControl&>(*control);
         LONG init = 0;
         EXPECT_EQ(c.InitClass(u"POSPrinter\\B46", &init), OPOS_SUCCESS);
-        value(kCapRecPresent, 1);
-        value(kCapRecPageMode, 1);
-        c.GetProperty()->SetPropertyNumber(kPageModeStation, PTR_S_RECEIPT, -1, 1);
+        value(PIDXPtr_CapRecPresent, 1);
+        value(PIDXPtr_CapRecPageMode, 1);
+        c.GetProperty()->SetPropertyNumber(PIDXPtr_PageModeStation, PTR_S_RECEIPT, -1, 1);
         c.GetProperty()->SetPropertyNumber(pid::CompletionRequest, 0, -1, 1);   // sent counts as printed
         value(stid::PageMax, 1000);   // the page length: FF prints the page
         value(stid::PageAreaX, kAreaWidth);
@@ -133,10 +133,12 @@ protected:
         CPtrBaseProperty* p = control->GetProperty();
         printerkit::CPtrCommonRcmd* r = control->PageModePart() ? *control->PageModePart()->RcmdHolder() : nullptr;
         if (!r) return {};
-        CStringEx s = r->GetCommand(87, 0, p->GetPropertyNumber(stid::HalfLineHeight, 0, 1));
-        const CStringEx q = r->GetCommand(79, 0, p->GetPropertyNumber(8015, 0, 1));
-        const CStringEx cs = r->GetCommand(85, 0, p->GetPropertyNumber(8002, -1, 1));
-        const CStringEx f = r->GetCommand(36, 0, p->GetPropertyNumber(stid::FontIndex, 0, 1));
+        CStringEx s = r->GetCommand(cmd::GsM, 0, p->GetPropertyNumber(stid::HalfLineHeight, 0, 1));
+        const CStringEx q =
+            r->GetCommand(cmd::PrintQuality, 0, p->GetPropertyNumber(PIDXPtr_RecLetterQuality, 0, 1));
+        const CStringEx cs =
+            r->GetCommand(cmd::CharacterSet, 0, p->GetPropertyNumber(PIDXPtr_CharacterSet, -1, 1));
+        const CStringEx f = r->GetCommand(cmd::Font, 0, p->GetPropertyNumber(stid::FontIndex, 0, 1));
         for (const CStringEx* part : {&q, &cs, &f}) s.insert(s.end(), part->begin(), part->end());
         return std::string(s.begin(), s.end());
     }
@@ -194,7 +196,7 @@ TEST_F(ControlPageModeTest, PageModePrintResults)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         PagingControl& c = makePaging();
-        value(kCapRecPageMode, r.capability);
+        value(PIDXPtr_CapRecPageMode, r.capability);
         ASSERT_NE(c.m_rotate, nullptr);
         c.m_rotate->SetRotation(r.rotation);
         c.SetFamilyOutputMode(r.familyMode);

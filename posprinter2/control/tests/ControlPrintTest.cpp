@@ -22,7 +22,6 @@ namespace {
 
 using namespace plat::opos;
 
-constexpr LONG kCapRecPapercut = 8526, kCapRecPresent = 8527, kAsyncMode = 8001;
 
 // The statistics the control counts into, by id.
 class CountingStatistics : public CPtrStatistics {
@@ -115,8 +114,8 @@ protected:
         control = std::make_unique<JournalControl>(&base, &events, &counting);
         LONG ext = 0;
         EXPECT_EQ(control->InitClass(u"POSPrinter\\B46", &ext), OPOS_SUCCESS);
-        control->GetProperty()->SetPropertyNumber(kCapRecPresent, 1, 0, 1);
-        control->GetProperty()->SetPropertyNumber(kCapRecPapercut, 1, 0, 1);
+        control->GetProperty()->SetPropertyNumber(PIDXPtr_CapRecPresent, 1, 0, 1);
+        control->GetProperty()->SetPropertyNumber(PIDXPtr_CapRecPapercut, 1, 0, 1);
         control->GetProperty()->SetPropertyNumber(stid::Cutter, 0x1, 0, 1);   // cuts with ESC i / ESC m
         // Sent output counts as printed when the port reports it sent (no process-id replies).
         control->GetProperty()->SetPropertyNumber(pid::CompletionRequest, 0, -1, 1);
@@ -183,11 +182,11 @@ TEST_F(ControlPrintTest, StationsAndArgumentsByMethod)
         EXPECT_EQ(ext, row.ext);
     }
     // The receipt's own capabilities and the family's output mode.
-    c.GetProperty()->SetPropertyNumber(kCapRecPapercut, 0, 0, 1);
+    c.GetProperty()->SetPropertyNumber(PIDXPtr_CapRecPapercut, 0, 0, 1);
     LONG ext = 0;
     EXPECT_EQ(c.CutPaper(100, &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_NO_CAPABILITY);
-    c.GetProperty()->SetPropertyNumber(kCapRecPapercut, 1, 0, 1);
+    c.GetProperty()->SetPropertyNumber(PIDXPtr_CapRecPapercut, 1, 0, 1);
     c.SetFamilyOutputMode(1);
     EXPECT_EQ(c.CutPaper(100, &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
@@ -201,7 +200,7 @@ TEST_F(ControlPrintTest, StationsAndArgumentsByMethod)
     EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
     EXPECT_EQ(c.PrintNormal(PTR_S_RECEIPT, "page text\n", &ext), OPOS_SUCCESS);
     c.PageModePart()->PageModePrint(4);   // cancelled
-    c.GetProperty()->SetPropertyNumber(kCapRecPresent, 0, 0, 1);
+    c.GetProperty()->SetPropertyNumber(PIDXPtr_CapRecPresent, 0, 0, 1);
     EXPECT_EQ(c.PrintNormal(PTR_S_RECEIPT, "a", &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_NO_STATION);
     EXPECT_EQ(c.CutPaper(100, &ext), OPOS_E_ILLEGAL);
@@ -293,20 +292,20 @@ TEST_F(ControlPrintTest, TheQueueTheTransactionAndTheImmediateWay)
     RecordedControl& c = makePrinting();
     LONG ext = -1;
     // The queue takes the job even while the printer is not there.
-    c.GetProperty()->SetPropertyNumber(kAsyncMode, 1, -1, 1);
+    c.GetProperty()->SetPropertyNumber(PIDXPtr_AsyncMode, 1, -1, 1);
     EXPECT_EQ(c.PrintNormal(PTR_S_RECEIPT, "queued\n", &ext), OPOS_SUCCESS);
     EXPECT_EQ(ext, 0);
-    c.GetProperty()->SetPropertyNumber(kAsyncMode, 0, -1, 1);
+    c.GetProperty()->SetPropertyNumber(PIDXPtr_AsyncMode, 0, -1, 1);
 
     enable(c);
     fake->clearWrites();
     // A collecting transaction keeps text and cut, whatever AsyncMode says.
     auto* transaction = static_cast<printerkit::CPtrTransaction*>(c.TransactionPart());
     transaction->SetControl(11);
-    c.GetProperty()->SetPropertyNumber(kAsyncMode, 1, -1, 1);
+    c.GetProperty()->SetPropertyNumber(PIDXPtr_AsyncMode, 1, -1, 1);
     EXPECT_EQ(c.PrintNormal(PTR_S_RECEIPT, "kept\n", &ext), OPOS_SUCCESS);
     EXPECT_EQ(c.CutPaper(50, &ext), OPOS_SUCCESS);
-    c.GetProperty()->SetPropertyNumber(kAsyncMode, 0, -1, 1);
+    c.GetProperty()->SetPropertyNumber(PIDXPtr_AsyncMode, 0, -1, 1);
     printerkit::CStringEx collected;
     transaction->GetData(collected);
     const std::string kept(collected.begin(), collected.end());
@@ -333,7 +332,7 @@ TEST_F(ControlPrintTest, AQueuedJobLeavesItsJournalCopyOnceSent)
     auto& c = static_cast<JournalControl&>(makePrinting());
     enable(c);
     c.SetJournalCapture(true);
-    c.GetProperty()->SetPropertyNumber(kAsyncMode, 1, -1, 1);
+    c.GetProperty()->SetPropertyNumber(PIDXPtr_AsyncMode, 1, -1, 1);
     LONG ext = 0;
     ASSERT_EQ(c.PrintNormal(PTR_S_RECEIPT, "queued copy\n", &ext), OPOS_SUCCESS);
     ASSERT_TRUE(plat::testing::eventually([&] { return events.has(::COposEvent::OutputComplete, 1); }, 30000));
@@ -341,7 +340,7 @@ TEST_F(ControlPrintTest, AQueuedJobLeavesItsJournalCopyOnceSent)
     ASSERT_TRUE((*c.m_journalStore)->Pop(record));
     EXPECT_NE(record.GetCommand().find("queued copy\n"), std::string::npos);
     EXPECT_EQ(record.GetStatistics(12), 11);
-    c.GetProperty()->SetPropertyNumber(kAsyncMode, 0, -1, 1);
+    c.GetProperty()->SetPropertyNumber(PIDXPtr_AsyncMode, 0, -1, 1);
     c.SetJournalCapture(false);
     c.Release(&ext);
 }

@@ -22,8 +22,6 @@ namespace {
 using namespace plat::opos;
 using printerkit::CStringEx;
 
-constexpr LONG kCapRecPapercut = 8526, kCapRecPresent = 8527, kCapTransaction = 8549, kAsyncMode = 8001;
-constexpr LONG kCapRecLeft90 = 8524, kCapRecRight90 = 8528;
 
 // A rotation part whose page cannot be made while asked to fail.
 class FailingRotate : public CPtrRotate {
@@ -97,9 +95,10 @@ protected:
         control = std::move(made);
         LONG ext = 0;
         EXPECT_EQ(c.InitClass(u"POSPrinter\\B46", &ext), OPOS_SUCCESS);
-        for (LONG id : {kCapRecPresent, kCapRecPapercut, kCapRecLeft90, kCapRecRight90})
+        for (LONG id :
+             {PIDXPtr_CapRecPresent, PIDXPtr_CapRecPapercut, PIDXPtr_CapRecLeft90, PIDXPtr_CapRecRight90})
             c.GetProperty()->SetPropertyNumber(id, 1, 0, 1);
-        c.GetProperty()->SetPropertyNumber(kCapTransaction, 1, -1, 1);
+        c.GetProperty()->SetPropertyNumber(PIDXPtr_CapTransaction, 1, -1, 1);
         c.GetProperty()->SetPropertyNumber(stid::Cutter, 0x1, 0, 1);            // cuts with ESC i / ESC m
         c.GetProperty()->SetPropertyNumber(pid::CompletionRequest, 0, -1, 1);   // sent counts as printed
         // The receipt's geometry as the device preparation reads it: 180 dots and motion units
@@ -176,10 +175,10 @@ TEST_F(ControlRotateTest, ChecksOfTheCollectingMethods)
         EXPECT_EQ(ext, row.ext);
     }
     LONG ext = 0;
-    c.GetProperty()->SetPropertyNumber(kCapTransaction, 0, -1, 1);
+    c.GetProperty()->SetPropertyNumber(PIDXPtr_CapTransaction, 0, -1, 1);
     EXPECT_EQ(c.TransactionPrint(PTR_S_RECEIPT, 11, &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_NO_CAPABILITY);
-    c.GetProperty()->SetPropertyNumber(kCapTransaction, 1, -1, 1);
+    c.GetProperty()->SetPropertyNumber(PIDXPtr_CapTransaction, 1, -1, 1);
     c.SetFamilyOutputMode(1);
     EXPECT_EQ(c.TransactionPrint(PTR_S_RECEIPT, 11, &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_WRONG_MODE);
@@ -200,7 +199,7 @@ TEST_F(ControlRotateTest, TheOutputModeByRoute)
     OutputModeControl& c = makePrinting();
     LONG ext = 0;
     EXPECT_EQ(c.GetOutputMode(0), 0);
-    c.GetProperty()->SetPropertyNumber(kAsyncMode, 1, -1, 1);
+    c.GetProperty()->SetPropertyNumber(PIDXPtr_AsyncMode, 1, -1, 1);
     EXPECT_EQ(c.GetOutputMode(0), 1);
     ASSERT_EQ(c.TransactionPrint(PTR_S_RECEIPT, 11, &ext), OPOS_SUCCESS);
     EXPECT_EQ(c.GetOutputMode(0), 4);
@@ -505,7 +504,7 @@ TEST_F(ControlRotateTest, ADeliveredBlockByTheQueueAndWithItsJournalCopy)
         SCOPED_TRACE(async ? "the queue" : "the port");
         fake->clearWrites();
         events.RemoveAll(0);
-        c.GetProperty()->SetPropertyNumber(kAsyncMode, async, -1, 1);
+        c.GetProperty()->SetPropertyNumber(PIDXPtr_AsyncMode, async, -1, 1);
         LONG ext = 0;
         ASSERT_EQ(c.RotatePrint(PTR_S_RECEIPT, 258, &ext), OPOS_SUCCESS);
         ASSERT_EQ(c.PrintNormal(PTR_S_RECEIPT, "TURNED\n", &ext), OPOS_SUCCESS) << ext;
@@ -523,7 +522,7 @@ TEST_F(ControlRotateTest, ADeliveredBlockByTheQueueAndWithItsJournalCopy)
         EXPECT_NE(std::string(copy.begin(), copy.end()).find(page), std::string::npos) << "the same page";
         EXPECT_FALSE((*c.m_journalStore)->Pop(record)) << "one copy";
     }
-    c.GetProperty()->SetPropertyNumber(kAsyncMode, 0, -1, 1);
+    c.GetProperty()->SetPropertyNumber(PIDXPtr_AsyncMode, 0, -1, 1);
     c.SetJournalCapture(false);
     LONG ext = 0;
     c.Release(&ext);

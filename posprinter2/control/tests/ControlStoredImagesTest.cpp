@@ -26,7 +26,6 @@ namespace {
 using namespace plat::opos;
 using printerkit::CStringEx;
 
-constexpr LONG kCapRecBitmap = 8517, kCapRecPresent = 8527, kBinaryConversion = 11;
 
 const std::string kSelect("\x1B\x3D\x01", 3);
 const std::string kNul(1, '\0');
@@ -38,8 +37,8 @@ protected:
     {
         RecordedControl& c = make();
         CPtrBaseProperty* p = c.GetProperty();
-        p->SetPropertyNumber(kCapRecBitmap, 1, 0, 1);
-        p->SetPropertyNumber(kCapRecPresent, 1, 0, 1);
+        p->SetPropertyNumber(PIDXPtr_CapRecBitmap, 1, 0, 1);
+        p->SetPropertyNumber(PIDXPtr_CapRecPresent, 1, 0, 1);
         p->SetPropertyNumber(stid::Bitmap, 0x23A, 0, 1);
         p->SetPropertyNumber(pid::NvGraphics, 1, -1, 1);
         p->SetPropertyNumber(pid::CompletionRequest, 0, -1, 1);   // sent counts as printed
@@ -181,9 +180,9 @@ TEST_F(ControlStoredImagesTest, CheckMemoryBitmap)
         /* 1 */ {PTR_S_RECEIPT, 2, {}, OPOS_E_EXTENDED, OPOS_EPTR_BADFORMAT, "a type other than BMP"},
         /* 2 */ {PTR_S_JOURNAL, 1, {}, OPOS_E_ILLEGAL, 100002, "no journal here"},
         /* 3 */ {7, 1, {}, OPOS_E_ILLEGAL, badArgument(1), "no such station"},
-        /* 4 */ {PTR_S_RECEIPT, 1, [](RecordedControl& c) { c.GetProperty()->SetPropertyNumber(kCapRecBitmap, 0, 0, 1); },
+        /* 4 */ {PTR_S_RECEIPT, 1, [](RecordedControl& c) { c.GetProperty()->SetPropertyNumber(PIDXPtr_CapRecBitmap, 0, 0, 1); },
                  OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY, "no bitmaps on the receipt"},
-        /* 5 */ {PTR_S_RECEIPT, 1, [](RecordedControl& c) { c.GetProperty()->SetPropertyNumber(kBinaryConversion, 0, -1, 1); },
+        /* 5 */ {PTR_S_RECEIPT, 1, [](RecordedControl& c) { c.GetProperty()->SetPropertyNumber(PIDX_BinaryConversion, 0, -1, 1); },
                  OPOS_E_ILLEGAL, badArgument(2), "the picture's bytes need a conversion"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
@@ -191,7 +190,7 @@ TEST_F(ControlStoredImagesTest, CheckMemoryBitmap)
         SCOPED_TRACE("row " + std::to_string(i) + ": " + row.why);
         factory = RecordingFactory{};
         RecordedControl& c = makeKeeping();
-        c.GetProperty()->SetPropertyNumber(kBinaryConversion, 1, -1, 1);
+        c.GetProperty()->SetPropertyNumber(PIDX_BinaryConversion, 1, -1, 1);
         if (row.setup) row.setup(c);
         LONG ext = -1;
         EXPECT_EQ(c.CheckMemoryBitmap(row.station, row.type, &ext), row.rc);
