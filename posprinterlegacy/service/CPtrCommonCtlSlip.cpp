@@ -28,8 +28,8 @@ constexpr LONG kOptionLedControl = 10;
 // Slip items of the printer state.
 constexpr LONG kItemSlipEmpty = 11, kItemNoFormAtSide = 22;
 
-// The slip eject and the slip selection: the ids the slip families' builders build them by (the
-// common builder's 77 and 79 are the slip status request and the slip feed).
+// The slip's eject and selection: ids a slip family's builder builds its own way (the inkjet
+// family's eject and slip feed); the common builder's 77 and 79 are other commands.
 namespace sc {
 constexpr LONG Eject = 77, SelectSlip = 79;
 }   // namespace sc
