@@ -18,20 +18,8 @@ using posshared::CStringEx;
 
 class CPtrCommonRcmd : public printerkit::CPtrCommonRcmd {
 public:
-    // The ids the control asks for by these names (PtrCommandIds.h names every id).
-    enum : LONG {
-        CmdInitialise = cmd::Initialise,
-        CmdFeedLines = cmd::PrintFeed,
-        CmdLineFeed = cmd::LineFeed,
-        CmdSelectPeripheral = cmd::SelectPrinter,
-        CmdSelectStation = cmd::SelectPrintStation,
-        CmdCut = cmd::Cut,
-        CmdPrinterIdRequest = cmd::PrinterIdRequest,
-        CmdProcessIdRequest = cmd::ProcessIdResponse,
-        CmdRealtimeStatus = cmd::RealtimeStatus,
-        CmdClearBuffers = cmd::ClearBuffers,
-        kLastId = 115,
-    };
+    // The highest id this builder builds (PtrCommandIds.h names every id).
+    enum : LONG { kLastId = 115 };
 
     explicit CPtrCommonRcmd(printerkit::CPtrBaseProperty** propertyHolder);
     ~CPtrCommonRcmd() override;

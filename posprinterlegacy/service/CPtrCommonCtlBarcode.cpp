@@ -17,10 +17,8 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kCapBarcode = 8516;            // CapRecBarCode / CapSlpBarCode of the station
-constexpr LONG kRotateSpecial = 8036;
-constexpr LONG kBarcodeRotations = 1008007;   // RecBarCodeRotationList / SlpBarCodeRotationList
-constexpr LONG kPageModeDescriptor = 8046, kPageModePrintDirection = 8048;
+// The station properties are read by their receipt names at the station's index (CapRecBarCode: the
+// station prints barcodes; RecBarCodeRotationList: its rotations).
 constexpr LONG kDescribesBarcodes = 0x02, kTurnsOnPage = 0x08;
 constexpr LONG kWide = -2;
 constexpr LONG kBarcodeJob = 6, kBarcodePortMode = 801;
@@ -67,7 +65,8 @@ bool CPtrCommonCtl::BarcodeRotationListed(LONG stationIndex, LONG rotation)
 {
     const char16_t* token = rotationToken(rotation);
     return !token ||
-        m_ptrProperty->GetPropertyString(kBarcodeRotations, stationIndex, 1).find(token) != std::u16string::npos;
+        m_ptrProperty->GetPropertyString(PIDXPtr_RecBarCodeRotationList, stationIndex, 1).find(token) !=
+        std::u16string::npos;
 }
 
 LONG CPtrCommonCtl::PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width,
@@ -82,10 +81,12 @@ LONG CPtrCommonCtl::PrintBarCode(LONG station, const std::string& data, LONG sym
     if (!m_ptrProperty) return notAvailable(ext);
     if (GetStationRoute(index) == 2)
         return PrintPageModeBarCode(index, data, symbology, height, width, alignment, textPosition, ext);
-    if (m_ptrProperty->GetPropertyNumber(kCapBarcode, index, 1) == 0) return illegal(ext, OPOS_EX_NO_CAPABILITY);
+    if (m_ptrProperty->GetPropertyNumber(PIDXPtr_CapRecBarCode, index, 1) == 0)
+        return illegal(ext, OPOS_EX_NO_CAPABILITY);
     printerkit::CPtrBaseRotate* rotate = Rotate(index);
     const bool turnedWithText = rotate && rotate->IsBarcodeRotation() == 1;
-    const LONG rotation = turnedWithText ? rotate->GetRotation() : m_ptrProperty->GetPropertyNumber(kRotateSpecial, kWide, 1);
+    const LONG rotation = turnedWithText ? rotate->GetRotation()
+                                         : m_ptrProperty->GetPropertyNumber(PIDXPtr_RotateSpecial, kWide, 1);
     m_ptrProperty->SetPropertyNumber(stid::BarcodeOutsideRotation, turnedWithText ? 0 : 1, index, 1);
     if (!BarcodeRotationListed(index, rotation)) return illegal(ext, OPOS_EX_NO_CAPABILITY);
     CStringEx bytes;
@@ -116,8 +117,8 @@ LONG CPtrCommonCtl::PrintBarCode(LONG station, const std::string& data, LONG sym
 
 LONG CPtrCommonCtl::CheckPageModeBarCode(LONG stationIndex, LONG* ext)
 {
-    const LONG descriptor = m_ptrProperty->GetPropertyNumber(kPageModeDescriptor, stationIndex, 1);
-    const LONG direction = m_ptrProperty->GetPropertyNumber(kPageModePrintDirection, stationIndex, 1);
+    const LONG descriptor = m_ptrProperty->GetPropertyNumber(PIDXPtr_PageModeDescriptor, stationIndex, 1);
+    const LONG direction = m_ptrProperty->GetPropertyNumber(PIDXPtr_PageModePrintDirection, stationIndex, 1);
     if (!(descriptor & kDescribesBarcodes) || (direction != 1 && !(descriptor & kTurnsOnPage)))
         return illegal(ext, OPOS_EX_NOT_SUPPORTED);
     if (!BarcodeRotationListed(stationIndex, directionRotation(direction))) return illegal(ext, OPOS_EX_NO_CAPABILITY);
@@ -131,7 +132,7 @@ LONG CPtrCommonCtl::PrintPageModeBarCode(LONG stationIndex, const std::string& d
     printerkit::CPtrBasePageMode* page = PageMode(stationIndex);
     if (!page || !m_ptrProperty) return notAvailable(ext);
     if (const LONG rc = CheckPageModeBarCode(stationIndex, ext); rc != OPOS_SUCCESS) return rc;
-    const LONG direction = m_ptrProperty->GetPropertyNumber(kPageModePrintDirection, stationIndex, 1);
+    const LONG direction = m_ptrProperty->GetPropertyNumber(PIDXPtr_PageModePrintDirection, stationIndex, 1);
     CStringEx bytes;
     if (ConvertData(data, bytes, 2, ext) != OPOS_SUCCESS) return illegal(ext, badArgument(2));
     std::unique_ptr<printerkit::CPtrBaseBarcode> builder = MakeBarcodeBuilder(symbology, stationIndex);

@@ -7,6 +7,8 @@
 // are defined again after a reset, and the download area and NV keys are deleted here too.
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 
+#include "posprinterlegacy/output/PtrCommandIds.h"
+
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/graphics/CPtrBitmapCreator.h"
@@ -14,6 +16,7 @@
 #include "posprinterlegacy/graphics/CPtrNVInfo.h"
 #include "printerkit/bitmap/CPtrBmp.h"
 #include "printerkit/factories/CPtrRegisteredBmpList.h"
+#include "printerkit/parts/PortExclusive.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
@@ -30,16 +33,14 @@ using printerkit::OutputRecord;
 
 namespace {
 
-constexpr LONG kCapBitmap = 8517;            // CapRecBitmap / CapSlpBitmap of the station
-constexpr LONG kBinaryConversion = 11, kNoConversion = 0;
+// The station properties are read by their receipt names at the station's index (CapRecBitmap: the
+// station prints bitmaps; RecBitmapRotationList: its rotations).
+constexpr LONG kNoConversion = 0;
 constexpr LONG kTypeBmp = 1;   // PrintMemoryBitmap's one picture type
-constexpr LONG kBitmapRotations = 1008009;   // RecBitmapRotationList / SlpBitmapRotationList
 constexpr LONG kHasDownloadArea = 0x08, kHasNv = 0x10, kGraphicsMemory = 0x20, kFixedDownload = 0x40;
 constexpr LONG kKindDownload = 0x08, kKindNv = 0x10, kKindGraphics = 0x20, kKindPrintModes = 0x07;
 constexpr LONG kOptionBmpNvram = 13;
-constexpr LONG kCmdDeleteDownloadGraphics = 63;
-constexpr LONG kNvNumbers = 9;          // NV images go under the numbers 1 to 9, at most 9 of them
-constexpr LONG kReplyExclusive = 7, kReplyShared = 8;   // the port part's reply expectation
+constexpr LONG kNvNumbers = 9;   // NV images go under the numbers 1 to 9, at most 9 of them
 constexpr LONG kBitmapEvent = 110;                      // the DirectIO event after SetBitmap
 constexpr LONG kKeptInService = 1, kKeptInDownload = 2, kKeptInNv = 3;
 
@@ -99,7 +100,9 @@ void CPtrCommonCtl::ExitBitmapParts()
 LONG CPtrCommonCtl::CheckBitmapRotation(LONG stationIndex, LONG rotation, LONG* ext)
 {
     const char16_t* token = rotationToken(rotation);
-    if (!token || m_ptrProperty->GetPropertyString(kBitmapRotations, stationIndex, 1).find(token) != std::u16string::npos)
+    if (!token ||
+        m_ptrProperty->GetPropertyString(PIDXPtr_RecBitmapRotationList, stationIndex, 1).find(token) !=
+            std::u16string::npos)
         return OPOS_SUCCESS;
     *ext = OPOS_EX_WRONG_MODE;
     return OPOS_E_ILLEGAL;
@@ -138,7 +141,7 @@ LONG CPtrCommonCtl::PrintBitmap(LONG station, const std::string& fileName, LONG 
     }
     if (printerkit::CPtrBasePageMode* page = PageMode(index); page && page->IsPageMode() == 1)
         return PrintPageModeBitmap(index, fileName, width, alignment, ext);
-    if (m_ptrProperty->GetPropertyNumber(kCapBitmap, index, 1) == 0) {
+    if (m_ptrProperty->GetPropertyNumber(PIDXPtr_CapRecBitmap, index, 1) == 0) {
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
@@ -166,11 +169,11 @@ LONG CPtrCommonCtl::PrintMemoryBitmap(LONG station, const std::string& data, LON
         *ext = OPOS_EPTR_BADFORMAT;
         return OPOS_E_EXTENDED;
     }
-    if (m_ptrProperty->GetPropertyNumber(kCapBitmap, index, 1) == 0) {
+    if (m_ptrProperty->GetPropertyNumber(PIDXPtr_CapRecBitmap, index, 1) == 0) {
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
-    if (m_ptrProperty->GetPropertyNumber(kBinaryConversion, -1, 1) == kNoConversion) {
+    if (m_ptrProperty->GetPropertyNumber(PIDX_BinaryConversion, -1, 1) == kNoConversion) {
         *ext = badArgument(2);
         return OPOS_E_ILLEGAL;
     }
@@ -200,9 +203,9 @@ LONG CPtrCommonCtl::SendDefinition(LONG stationIndex, const CStringEx& bytes, co
     if (!m_io) return notAvailable(ext);
     // No queued job may come between the definition's bytes.
     if (m_async) m_async->Hold(TRUE);
-    m_io->PrepareReply(kReplyExclusive, 0);
+    m_io->PrepareReply(printerkit::kExclusiveOn, 0);
     const LONG rc = m_io->OutputCommand(bytes, record, ext);
-    m_io->PrepareReply(kReplyShared, 0);
+    m_io->PrepareReply(printerkit::kExclusiveOff, 0);
     if (m_async) m_async->Hold(FALSE);
     return rc;
 }
@@ -269,7 +272,7 @@ LONG CPtrCommonCtl::SetBitmap(LONG number, LONG station, const std::string& file
         if (*ext == badArgument(0)) *ext = badArgument(2);
         return OPOS_E_ILLEGAL;
     }
-    if (m_ptrProperty->GetPropertyNumber(kCapBitmap, index, 1) == 0) {
+    if (m_ptrProperty->GetPropertyNumber(PIDXPtr_CapRecBitmap, index, 1) == 0) {
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
@@ -367,10 +370,11 @@ LONG CPtrCommonCtl::DeleteDownloadedBitmap(LONG stationIndex, LONG* ext)
 {
     *ext = 0;
     if (!m_io) return notAvailable(ext);
-    const CStringEx bytes = m_rcmd->GetCommand(kCmdDeleteDownloadGraphics, stationIndex, stationIndex == 1 ? 2 : 1);
-    m_io->PrepareReply(kReplyExclusive, 0);
+    const CStringEx bytes =
+        m_rcmd->GetCommand(cmd::DeleteDownloadGraphics, stationIndex, stationIndex == 1 ? 2 : 1);
+    m_io->PrepareReply(printerkit::kExclusiveOn, 0);
     const LONG rc = m_io->OutputCommand(bytes, OutputRecord(-2, kDefinitionJob, kDefinitionPortMode), ext);
-    m_io->PrepareReply(kReplyShared, 0);
+    m_io->PrepareReply(printerkit::kExclusiveOff, 0);
     return rc;
 }
 

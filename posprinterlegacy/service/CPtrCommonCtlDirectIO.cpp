@@ -3,6 +3,8 @@
 // selection in front of their bytes; those that wait for an answer bound the wait.
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 
+#include "posprinterlegacy/output/PtrCommandIds.h"
+
 #include "posprinterlegacy/graphics/CPtrNVInfo.h"
 #include "platform/base/Strings.h"
 #include "platform/com/Bstr.h"
@@ -33,8 +35,6 @@ constexpr LONG kWide = -2;
 constexpr LONG kEnabled = posshared::kMustBeClaimed | posshared::kMustBeEnabled;
 
 // Store values the commands look at.
-constexpr LONG kCapRecBitmap = 8525, kCapSlpBitmap = 8537, kCapRecBarCode = 8524, kCapSlpBarCode = 8533;
-constexpr LONG kCapSlpFullslip = 8540, kPageModeStation = 8049, kLetterQuality = 8015;
 constexpr LONG kDownloadedImages = 0x8, kRasterForm = 0x2, kNvGraphics = 0x10,
                kNvBitImages = 0x200, kNvGraphicsByKey = 0x400;
 // Printer-state items of the slip that must be clear before its full-slip mode changes.
@@ -42,13 +42,6 @@ constexpr LONG kItemSlipPrinting = 36, kItemSlipLoaded = 37;
 
 // Options the commands set for this control only.
 constexpr LONG kOptionBmpDownload = 11, kOptionBmpRaster = 12, kOptionCode128Type = 23;
-
-// Command ids of the DirectIO commands.
-namespace dc {
-constexpr LONG Justification = 25, LeftMargin = 26, SelectPrinter = 50, SettingStation = 52, PrintNvBitImage = 58,
-               PrintNvGraphics = 65, ReadCounter = 94, ResetCounter = 95, Completion = 100, InternationalSet = 104,
-               PanelButtons = 107, DrawerKick = 114;
-}   // namespace dc
 
 // Reply kinds the commands wait for.
 constexpr LONG kReplyNone = 0, kReplyCounter = 2, kReplyCompletion = 5;
@@ -176,7 +169,7 @@ LONG CPtrCommonCtl::SendCommand(const CStringEx& bytes, const printerkit::PTR_DA
 {
     if (const LONG rc = CommandChecks(record.Station, ext); rc != OPOS_SUCCESS) return rc;
     if (resendSettings) ResendSettingsWhenChanged();
-    CStringEx out = m_rcmd->GetCommand(dc::SelectPrinter, kIndexReceipt, 0);
+    CStringEx out = m_rcmd->GetCommand(cmd::SelectPrinter, kIndexReceipt, 0);
     out.Append(bytes);
     return m_io->OutputCommand(out, record, ext);
 }
@@ -185,7 +178,7 @@ LONG CPtrCommonCtl::AskPrinter(const CStringEx& bytes, const printerkit::PTR_DAT
                                DWORD ms, CStringEx* reply, LONG* ext)
 {
     if (const LONG rc = CommandChecks(record.Station, ext); rc != OPOS_SUCCESS) return rc;
-    CStringEx out = m_rcmd->GetCommand(dc::SelectPrinter, kIndexReceipt, 0);
+    CStringEx out = m_rcmd->GetCommand(cmd::SelectPrinter, kIndexReceipt, 0);
     out.Append(bytes);
     m_io->PrepareReply(replyKind, 1);
     if (const LONG rc = m_io->OutputCommand(out, record, ext); rc != OPOS_SUCCESS) {
@@ -255,8 +248,8 @@ LONG CPtrCommonCtl::SetBitmapModeCommand(LONG mode, LONG* ext)
         return (m_ptrProperty->GetPropertyNumber(id, kIndexReceipt, 1) & bits) != 0 ||
             (m_ptrProperty->GetPropertyNumber(id, kIndexSlip, 1) & bits) != 0;
     };
-    if (m_ptrProperty->GetPropertyNumber(kCapRecBitmap, kIndexReceipt, 1) == 0 &&
-        m_ptrProperty->GetPropertyNumber(kCapSlpBitmap, kIndexSlip, 1) == 0)
+    if (m_ptrProperty->GetPropertyNumber(PIDXPtr_CapRecBitmap, kIndexReceipt, 1) == 0 &&
+        m_ptrProperty->GetPropertyNumber(PIDXPtr_CapSlpBitmap, kIndexSlip, 1) == 0)
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (mode < 0 || mode > 2) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     if (((mode & 0x1) && !atEither(stid::Bitmap, kDownloadedImages)) ||
@@ -278,7 +271,7 @@ LONG CPtrCommonCtl::PrintNvBitImageCommand(LONG number, BSTR* text, LONG* ext)
     if (!(m_ptrProperty->GetPropertyNumber(stid::Bitmap, s, 1) & kNvBitImages))
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED);
     if (number < 1 || number > 255) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
-    return PrintNvImage(s, dc::PrintNvBitImage, number, text, ext);
+    return PrintNvImage(s, cmd::PrintNvBitImage, number, text, ext);
 }
 
 LONG CPtrCommonCtl::PrintNvGraphicsCommand(LONG key, BSTR* text, LONG* ext)
@@ -291,26 +284,26 @@ LONG CPtrCommonCtl::PrintNvGraphicsCommand(LONG key, BSTR* text, LONG* ext)
     const LONG high = (key >> 16) & 0xFF, low = key & 0xFF;
     if (high < 32 || high > 126 || low < 32 || low > 126) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     if (const LONG rc = CheckState(kEnabled); rc != OPOS_SUCCESS) return rc;
-    return PrintNvImage(s, dc::PrintNvGraphics, key, text, ext);
+    return PrintNvImage(s, cmd::PrintNvGraphics, key, text, ext);
 }
 
 LONG CPtrCommonCtl::PrintNvImage(LONG s, LONG printCommand, LONG image, BSTR* text, LONG* ext)
 {
-    const LONG quality = m_ptrProperty->GetPropertyNumber(kLetterQuality, s, 1);
+    const LONG quality = m_ptrProperty->GetPropertyNumber(PIDXPtr_RecLetterQuality, s, 1);
     CStringEx converted;
     const LONG conversion = m_ptrProperty->GetPropertyNumber(PIDX_BinaryConversion, kWide, 1);
     if (printerkit::CPtrMisc::ConvertBstrToData(conversion, text ? *text : nullptr, converted) != 0)
         return fail(ext, OPOS_E_ILLEGAL, badArgument(3));
     const LONG n = leadingNumber(converted);
     const bool aligned = n >= kRight && n <= kLeft;
-    CStringEx bytes = m_rcmd->GetCommand(dc::SettingStation, s, s, -2);
-    bytes.Append(m_rcmd->GetCommand(dc::Justification, s, aligned ? n : kLeft));
-    bytes.Append(m_rcmd->GetCommand(dc::LeftMargin, s, aligned ? 0 : n));
+    CStringEx bytes = m_rcmd->GetCommand(cmd::SelectSettingStation, s, s, -2);
+    bytes.Append(m_rcmd->GetCommand(cmd::Justification, s, aligned ? n : kLeft));
+    bytes.Append(m_rcmd->GetCommand(cmd::LeftMargin, s, aligned ? 0 : n));
     bytes.Append(m_rcmd->GetCommand(printCommand, s, image, quality));
     if (n == kRight || n == kCentre)
-        bytes.Append(m_rcmd->GetCommand(dc::Justification, s, kLeft));
+        bytes.Append(m_rcmd->GetCommand(cmd::Justification, s, kLeft));
     else if (n != kLeft && n != 0)
-        bytes.Append(m_rcmd->GetCommand(dc::LeftMargin, s, 0));
+        bytes.Append(m_rcmd->GetCommand(cmd::LeftMargin, s, 0));
     const printerkit::PTR_DATA_INFO record = OutputRecord(s, 6, 800);
     if (const LONG rc = SendCommand(bytes, record, ext, true); rc != OPOS_SUCCESS) return rc;
     if (s == kIndexReceipt && IsJournalCaptured() == 1) m_io->StoreJournal(bytes, record, printerkit::PTR_STATS_INFO{});
@@ -349,7 +342,7 @@ LONG CPtrCommonCtl::SetFullSlipCommand(LONG mode, LONG* ext)
         (rotate && rotate->IsSideways() != 0) || (transaction && transaction->IsInTransaction() != 0) ||
         (page && page->IsPageMode() != 0))
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
-    m_ptrProperty->SetPropertyNumber(kCapSlpFullslip, mode == 0 ? 1 : 0, kIndexSlip, 1);
+    m_ptrProperty->SetPropertyNumber(PIDXPtr_CapSlpFullslip, mode == 0 ? 1 : 0, kIndexSlip, 1);
     return OPOS_SUCCESS;
 }
 
@@ -368,12 +361,12 @@ LONG CPtrCommonCtl::SetPageModeFullSlipCommand(LONG mode, LONG* ext)
     *ext = 0;
     if (!m_ptrProperty) return notAvailable(ext);
     if (mode != 0 && mode != 1) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
-    const LONG station = m_ptrProperty->GetPropertyNumber(kPageModeStation, kWide, 1);
+    const LONG station = m_ptrProperty->GetPropertyNumber(PIDXPtr_PageModeStation, kWide, 1);
     LONG s = 0;
     if (station == PTR_S_RECEIPT)
         s = kIndexReceipt;
     else if (station == PTR_S_SLIP) {
-        if (m_ptrProperty->GetPropertyNumber(kCapSlpFullslip, kIndexSlip, 1) == 0)
+        if (m_ptrProperty->GetPropertyNumber(PIDXPtr_CapSlpFullslip, kIndexSlip, 1) == 0)
             return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED);
         s = kIndexSlip;
     } else
@@ -392,8 +385,8 @@ LONG CPtrCommonCtl::SetCode128TypeCommand(LONG type, LONG* ext)
 {
     *ext = 0;
     if (!m_ptrProperty || !m_options) return notAvailable(ext);
-    if (m_ptrProperty->GetPropertyNumber(kCapRecBarCode, kIndexReceipt, 1) == 0 &&
-        m_ptrProperty->GetPropertyNumber(kCapSlpBarCode, kIndexSlip, 1) == 0)
+    if (m_ptrProperty->GetPropertyNumber(PIDXPtr_CapRecBarCode, kIndexReceipt, 1) == 0 &&
+        m_ptrProperty->GetPropertyNumber(PIDXPtr_CapSlpBarCode, kIndexSlip, 1) == 0)
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (type < 0 || type > 2) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     m_options->SetOption(kOptionCode128Type, type, 0);
@@ -409,7 +402,7 @@ LONG CPtrCommonCtl::ResetMaintenanceCounterCommand(LONG counter, LONG* ext)
     if (!m_ptrProperty || !m_rcmd) return notAvailable(ext);
     if (counter < 10 || counter > 70) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     if (m_ptrProperty->GetPropertyNumber(pid::MaintenanceCounters, -1, 1) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED);
-    return SendCommand(m_rcmd->GetCommand(dc::ResetCounter, kIndexReceipt, counter),
+    return SendCommand(m_rcmd->GetCommand(cmd::MaintenanceCounterReset, kIndexReceipt, counter),
                        OutputRecord(kWide, 8, 800), ext);
 }
 
@@ -421,7 +414,7 @@ LONG CPtrCommonCtl::ReadMaintenanceCounterCommand(LONG counter, BSTR* text, LONG
     if (counter < 10 || counter > 198) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     if (m_ptrProperty->GetPropertyNumber(pid::MaintenanceCounters, -1, 1) == 0) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED);
     CStringEx reply;
-    const LONG rc = AskPrinter(m_rcmd->GetCommand(dc::ReadCounter, kIndexReceipt, counter),
+    const LONG rc = AskPrinter(m_rcmd->GetCommand(cmd::MaintenanceCounterRequest, kIndexReceipt, counter),
                                OutputRecord(kWide, 8, 848), kReplyCounter, kReplyWaitMs, &reply, ext);
     if (rc == OPOS_E_TIMEOUT) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_OUTPUT_INCOMPLETE);
     if (rc != OPOS_SUCCESS) return rc;
@@ -441,7 +434,7 @@ LONG CPtrCommonCtl::SetInternationalCharacterSetCommand(LONG set, LONG* ext)
     *ext = 0;
     if (const LONG rc = CheckState(kEnabled); rc != OPOS_SUCCESS) return rc;
     if (!m_ptrProperty || !m_rcmd) return notAvailable(ext);
-    const CStringEx bytes = m_rcmd->GetCommand(dc::InternationalSet, kIndexReceipt, set);
+    const CStringEx bytes = m_rcmd->GetCommand(cmd::InternationalSet, kIndexReceipt, set);
     if (bytes.empty() || m_ptrProperty->IsInternationalSetAvailable(set) == 0)
         return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     if (const LONG rc = SendCommand(bytes, OutputRecord(kWide, 8, 800), ext); rc != OPOS_SUCCESS) return rc;
@@ -458,8 +451,8 @@ LONG CPtrCommonCtl::WaitPrintCompletionCommand(LONG milliseconds, LONG* ext)
     if (m_ptrProperty->GetPropertyNumber(pid::CompletionRequest, -1, 1) == 0)
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_SUPPORTED);
     const DWORD wait = static_cast<DWORD>(std::max(milliseconds, kShortestCompletionWaitMs));
-    return AskPrinter(m_rcmd->GetCommand(dc::Completion, kIndexReceipt, 0), OutputRecord(kWide, 8, 784),
-                      kReplyCompletion, wait, nullptr, ext);
+    return AskPrinter(m_rcmd->GetCommand(cmd::ProcessIdResponse, kIndexReceipt, 0),
+                      OutputRecord(kWide, 8, 784), kReplyCompletion, wait, nullptr, ext);
 }
 
 LONG CPtrCommonCtl::SetPanelButtonsCommand(LONG buttons, LONG* ext)
@@ -467,7 +460,7 @@ LONG CPtrCommonCtl::SetPanelButtonsCommand(LONG buttons, LONG* ext)
     *ext = 0;
     if (const LONG rc = CheckState(kEnabled); rc != OPOS_SUCCESS) return rc;
     if (!m_rcmd) return notAvailable(ext);
-    return SendCommand(m_rcmd->GetCommand(dc::PanelButtons, kIndexReceipt, buttons),
+    return SendCommand(m_rcmd->GetCommand(cmd::PanelButtons, kIndexReceipt, buttons),
                        OutputRecord(kWide, 8, 800), ext);
 }
 
@@ -494,8 +487,8 @@ LONG CPtrCommonCtl::KickDrawerCommand(LONG pulse, LONG* ext)
     pulse = std::min(pulse, kLongestPulseMs);
     if (const LONG rc = CommandChecks(kWide, ext); rc != OPOS_SUCCESS) return rc;
     if (m_io->SetPortProperty(printerkit::CSoPort::PropDrawerPulse, pulse) != 0) return OPOS_SUCCESS;
-    CStringEx out = m_rcmd->GetCommand(dc::SelectPrinter, kIndexReceipt, 0);
-    out.Append(m_rcmd->GetCommand(dc::DrawerKick, kIndexReceipt, 1, pulse, pulse));
+    CStringEx out = m_rcmd->GetCommand(cmd::SelectPrinter, kIndexReceipt, 0);
+    out.Append(m_rcmd->GetCommand(cmd::DrawerKick, kIndexReceipt, 1, pulse, pulse));
     return m_io->OutputCommand(out, OutputRecord(kWide, 8, 800), ext);
 }
 

@@ -15,7 +15,6 @@ struct ErrorText {
     const char16_t* text;
 };
 constexpr LONG kAny = -0x7FFFFFFF;
-constexpr LONG kErrorStation = 8004;
 
 // The error texts by result and extended code, first match; a result code without a row, and
 // 111 with an extended code of no row, have none.
@@ -71,12 +70,12 @@ void CPtrCommonCtl::PrepareErrorEvent(LONG resultCode, LONG extended, LONG stati
     const LONG level = extended == 100003 || resultCode == OPOS_E_NOHARDWARE ? 3 : 2;
     const std::u16string text = ErrorTextFor(resultCode, extended);
     if (m_property) {
-        m_property->SetPropertyNumber(kErrorStation, station);
+        m_property->SetPropertyNumber(PIDXPtr_ErrorStation, station);
         m_property->SetPropertyNumber(printerkit::pid::ErrorLevel, level);
         m_property->SetPropertyString(printerkit::pid::ErrorString, text);
     }
     if (m_ptrProperty) {
-        m_ptrProperty->SetPropertyNumber(kErrorStation, station, -1, 1);
+        m_ptrProperty->SetPropertyNumber(PIDXPtr_ErrorStation, station, -1, 1);
         m_ptrProperty->SetPropertyNumber(printerkit::pid::ErrorLevel, level, -1, 1);
         m_ptrProperty->SetPropertyString(printerkit::pid::ErrorString, text, -1, 1);
     }

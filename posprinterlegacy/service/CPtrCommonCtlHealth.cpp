@@ -25,8 +25,7 @@ using printerkit::kIndexSlip;
 namespace {
 
 constexpr LONG kWide = -2;
-constexpr LONG kCapSlpFullslip = 8540, kValidationForm = 128;
-constexpr LONG kServiceObjectVersion = 8, kDeviceName = 1000003;
+constexpr LONG kValidationForm = 128;
 // Printer-state items: of the device, offline and off-offline; of the slip, empty, waiting at the
 // top, inserted only to the top sensor.
 constexpr LONG kItemOffline = 7, kItemOffOffline = 8;
@@ -145,17 +144,18 @@ LONG CPtrCommonCtl::PrintHealthCheck(LONG stationIndex, LONG kind, LONG* ext)
     std::string text = kind == kHealthExternal ? "External HCheck !!" : kind == kHealthInteractive ? "Interactive HCheck !!" : "";
     // The name the service object answers for DeviceName, else the store's.
     std::u16string deviceName;
-    if (m_property) deviceName = m_property->GetPropertyString(kDeviceName);
-    if (deviceName.empty())
-        deviceName = m_ptrProperty->GetPropertyString(kDeviceName, kWide, 1);
+    if (m_property) deviceName = m_property->GetPropertyString(PIDX_DeviceName);
+    if (deviceName.empty()) deviceName = m_ptrProperty->GetPropertyString(PIDX_DeviceName, kWide, 1);
     if (deviceName.empty()) deviceName = plat::decode(CP_ACP, m_deviceName);
     const std::string name = plat::encode(CP_ACP, deviceName);
     text += "\nTALVO OPOS RXK\n";
-    text += "ServiceObjectVersion = " + std::to_string(m_ptrProperty->GetPropertyNumber(kServiceObjectVersion, kWide, 1));
+    text += "ServiceObjectVersion = " +
+        std::to_string(m_ptrProperty->GetPropertyNumber(PIDX_ServiceObjectVersion, kWide, 1));
     text += "\nDeviceName = " + name;
     text += "\x1b|2lF";
     // A validation slip ends its print with the name once more.
-    if (stationIndex == kIndexSlip && m_ptrProperty->GetPropertyNumber(kCapSlpFullslip, kIndexSlip, 1) == 0 &&
+    if (stationIndex == kIndexSlip &&
+        m_ptrProperty->GetPropertyNumber(PIDXPtr_CapSlpFullslip, kIndexSlip, 1) == 0 &&
         m_ptrProperty->GetPropertyNumber(stid::Paper, kIndexSlip, 1) == kValidationForm)
         text += "DeviceName = " + name + "\n";
     printerkit::PTR_DATA_INFO record = printerkit::OutputRecord(stationIndex, 6, 801);

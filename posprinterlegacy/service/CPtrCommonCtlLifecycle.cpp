@@ -1,6 +1,8 @@
 // The common control's life: open, close, claim, release, enable, initialisation, the recovery worker.
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 
+#include "posprinterlegacy/output/PtrCommandIds.h"
+
 #include "posprinterlegacy/output/CPtrPreparedImages.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Thread.h"
@@ -29,13 +31,11 @@ enum : LONG {
     kPowerOffOffline = 2004,
 };
 
-// The initialisation: its padding, the builder's ids it sends, the device flags it reads (0x10002:
+// The initialisation: its padding, the device flags it reads (0x10002:
 // 0x1 the printer answers status, 0x1000 GS ( B wanted), the wait for the first status.
 constexpr size_t kInitPadding = 64;
-constexpr LONG kCmdPrinterStatus = 97, kCmdGsParenB = 4, kCmdAutomaticStatus = 3, kCmdStopSensors = 1,
-               kCmdEndSensors = 2;
 constexpr LONG kAnswersStatus = 0x1, kWantsGsParenB = 0x1000;
-constexpr LONG kItemPowerOn = 6, kExNoStatus = 10007;
+constexpr LONG kItemPowerOn = 6;
 constexpr DWORD kFirstStatusMs = 5000, kInitSettleMs = 50;
 
 // The recovery worker's pass interval and the settling pause after it starts.
@@ -257,7 +257,7 @@ LONG CPtrCommonCtl::SendPaddingAndRecover(LONG* ext)
     if (owed <= 0) return OPOS_SUCCESS;
     CStringEx bytes;
     bytes.resize(static_cast<size_t>(owed), 0);
-    bytes.Append(m_rcmd->GetCommand(CPtrCommonRcmd::CmdClearBuffers, printerkit::kIndexReceipt, 0));
+    bytes.Append(m_rcmd->GetCommand(cmd::ClearBuffers, printerkit::kIndexReceipt, 0));
     printerkit::PTR_DATA_INFO record;
     record.Station = -1;
     record.Control = printerkit::PtrControl::Internal | printerkit::PtrControl::EndsLine;
@@ -293,14 +293,14 @@ LONG CPtrCommonCtl::InitializeDevice(LONG* ext)
     const auto add = [&](LONG id, LONG p1 = -1) {
         bytes.Append(m_rcmd->GetCommand(id, printerkit::kIndexReceipt, p1));
     };
-    add(CPtrCommonRcmd::CmdSelectPeripheral);
-    add(kCmdPrinterStatus);
-    if (IsStateItem(kItemPowerOn, -1) == 1) add(CPtrCommonRcmd::CmdInitialise);
+    add(cmd::SelectPrinter);
+    add(cmd::Recover);
+    if (IsStateItem(kItemPowerOn, -1) == 1) add(cmd::Initialise);
     const LONG flags = m_ptrProperty->GetPropertyNumber(printerkit::pid::StatusRequests, -1, 1);
-    if (flags & kWantsGsParenB) add(kCmdGsParenB);
-    add(kCmdAutomaticStatus);
-    add(kCmdStopSensors);
-    add(kCmdEndSensors);
+    if (flags & kWantsGsParenB) add(cmd::GsParenB);
+    add(cmd::AsbEnable);
+    add(cmd::PaperSensorsStop);
+    add(cmd::PaperSensorsEnd);
     AppendInitialization(bytes);
     printerkit::PTR_DATA_INFO record;
     record.Station = -1;
@@ -310,7 +310,7 @@ LONG CPtrCommonCtl::InitializeDevice(LONG* ext)
     if (rc != OPOS_SUCCESS) return rc;
     const bool answered = (flags & kAnswersStatus) && m_state;
     if (answered && WaitForSingleObject(m_state->GetActiveHandle(), kFirstStatusMs) != WAIT_OBJECT_0) {
-        *ext = kExNoStatus;
+        *ext = OPOS_EX_NO_REPLY;
         return OPOS_E_ILLEGAL;
     }
     const std::uint32_t memorySends = m_memorySends;

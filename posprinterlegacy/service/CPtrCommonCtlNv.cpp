@@ -5,8 +5,10 @@
 #include "posprinterlegacy/graphics/CPtrNVInfo.h"
 #include "posprinterlegacy/output/CPtrPreparedImages.h"
 #include "posprinterlegacy/output/CPtrSetupSteps.h"
+#include "posprinterlegacy/output/PtrCommandIds.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/PortExclusive.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/parts/PtrStatisticsIds.h"
@@ -25,12 +27,8 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kCmdSelectPrinter = 50, kCmdDeleteNv = 67, kCmdNvFree = 84, kCmdDownloadFree = 85,
-               kCmdNvKeyList = 86;
-constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
-constexpr LONG kExWrongList = 10003;
-constexpr printerkit::SetupImageIds kImageIds = {kCmdSelectPrinter, kCmdNvKeyList, kCmdDeleteNv,
-                                                 statid::NVRAMWriteCount};
+constexpr printerkit::SetupImageIds kImageIds = {cmd::SelectPrinter, cmd::NvGraphicsKeyListRequest,
+                                                 cmd::DeleteNvGraphics, statid::NVRAMWriteCount};
 // The capacity queries, the NV delete, SetBitmap's definition and the re-sent NV images.
 constexpr printerkit::PTR_DATA_INFO kCapacityRecord{-1, -2, 1, 8, -1, 0, 848, 0};
 constexpr printerkit::PTR_DATA_INFO kDeleteRecord{-1, -2, 1, 520, -1, 0, 848, 0};
@@ -44,7 +42,7 @@ bool hasBits(LONG value, LONG bits) { return (value & bits) == bits; }
 LONG askFreeMemory(printerkit::DeviceSetup& s, LONG command, LONG stationIndex, LONG argument, LONG* value,
                    LONG* ext)
 {
-    CStringEx request = s.Command(kCmdSelectPrinter);
+    CStringEx request = s.Command(cmd::SelectPrinter);
     request.Append(s.Command(command, stationIndex, argument));
     CStringEx reply;
     const LONG r = s.Query(request, kCapacityRecord, printerkit::CPtrIO::KindHeader, printerkit::Exclusive::Yes,
@@ -68,7 +66,7 @@ LONG CPtrCommonCtl::QueryNvGraphicsFree(LONG stationIndex, LONG* value, LONG* ex
     if (!m_ptrProperty || m_ptrProperty->GetPropertyNumber(pid::NvGraphics, -1, 1) == 0) return OPOS_SUCCESS;
     if (!m_io || !m_rcmd) return notAvailable(ext);
     CPtrSetupSteps steps(SetupParts());
-    return askFreeMemory(steps.Setup(), kCmdNvFree, stationIndex, -1, value, ext);
+    return askFreeMemory(steps.Setup(), cmd::NvGraphicsFreeRequest, stationIndex, -1, value, ext);
 }
 
 LONG CPtrCommonCtl::QueryDownloadGraphicsFree(LONG, LONG* value, LONG* ext)
@@ -77,7 +75,8 @@ LONG CPtrCommonCtl::QueryDownloadGraphicsFree(LONG, LONG* value, LONG* ext)
     *ext = 0;
     if (!m_io || !m_rcmd) return notAvailable(ext);
     CPtrSetupSteps steps(SetupParts());
-    return askFreeMemory(steps.Setup(), kCmdDownloadFree, printerkit::kIndexReceipt, -1, value, ext);
+    return askFreeMemory(steps.Setup(), cmd::DownloadGraphicsFreeRequest, printerkit::kIndexReceipt, -1,
+                         value, ext);
 }
 
 LONG CPtrCommonCtl::ReadNvGraphicsKeyList(LONG stationIndex, CStringEx& keys, LONG* ext)
@@ -124,7 +123,7 @@ LONG CPtrCommonCtl::DownloadNvBitmaps(LONG* ext)
     for (LONG i = 0, n = m_nvInfo ? m_nvInfo->GetImageCount() : 0; i < n; ++i) {
         CStringEx definition;
         if (const LONG r = m_nvInfo->GetImage(i)->GetStoredData(definition); r != OPOS_SUCCESS) return r;
-        CStringEx b = m_rcmd->GetCommand(kCmdSelectPrinter, printerkit::kIndexReceipt, -1);
+        CStringEx b = m_rcmd->GetCommand(cmd::SelectPrinter, printerkit::kIndexReceipt, -1);
         b.Append(definition);
         ++m_memorySends;
         if (const LONG r = m_io->OutputCommand(b, kResendRecord, ext); r != OPOS_SUCCESS) return r;
@@ -141,15 +140,15 @@ LONG CPtrCommonCtl::DeleteNvBitmap(LONG stationIndex, LONG key, LONG* ext)
         return OPOS_E_ILLEGAL;
     }
     if (!m_io || !m_rcmd) return notAvailable(ext);
-    CStringEx b = m_rcmd->GetCommand(kCmdSelectPrinter, printerkit::kIndexReceipt, -1);
-    b.Append(m_rcmd->GetCommand(kCmdDeleteNv, stationIndex, key));
+    CStringEx b = m_rcmd->GetCommand(cmd::SelectPrinter, printerkit::kIndexReceipt, -1);
+    b.Append(m_rcmd->GetCommand(cmd::DeleteNvGraphics, stationIndex, key));
     if (m_state && m_state->IsRecovering() == 1) {
         *ext = OPOS_EX_NOT_READY;
         return OPOS_E_ILLEGAL;
     }
-    m_io->PrepareReply(kExclusiveOn, 1);
+    m_io->PrepareReply(printerkit::kExclusiveOn, 1);
     const LONG r = m_io->OutputCommand(b, kDeleteRecord, ext);
-    m_io->PrepareReply(kExclusiveOff, 1);
+    m_io->PrepareReply(printerkit::kExclusiveOff, 1);
     if (r != OPOS_SUCCESS) return r;
     CountStatistic(statid::NVRAMWriteCount, 1);
     return OPOS_SUCCESS;
@@ -164,7 +163,7 @@ LONG CPtrCommonCtl::StoreNvBitmap(LONG stationIndex, CPtrBmpNV* bitmap, LONG* ex
     if (const LONG r = ReadNvGraphicsKeyList(stationIndex, keys, ext); r != OPOS_SUCCESS) return r;
     const LONG match = m_nvInfo->MatchKeyCodes(keys);
     if (match < 0) {
-        *ext = kExWrongList;
+        *ext = OPOS_EX_WRONG_PRINTER;
         return OPOS_E_ILLEGAL;
     }
     // The printer holds one image the list does not know: that key goes, the others stay.
@@ -180,9 +179,9 @@ LONG CPtrCommonCtl::StoreNvBitmap(LONG stationIndex, CPtrBmpNV* bitmap, LONG* ex
     }
     if (const LONG r = CheckReady(stationIndex, ext); r != OPOS_SUCCESS) return r;
     if (m_async) m_async->Hold(TRUE);
-    m_io->PrepareReply(kExclusiveOn, 1);
+    m_io->PrepareReply(printerkit::kExclusiveOn, 1);
     const LONG r = m_io->OutputCommand(definition, kDefineRecord, ext);
-    m_io->PrepareReply(kExclusiveOff, 1);
+    m_io->PrepareReply(printerkit::kExclusiveOff, 1);
     if (m_async) m_async->Hold(FALSE);
     if (r != OPOS_SUCCESS) return r;
     m_nvInfo->AddImage(bitmap);

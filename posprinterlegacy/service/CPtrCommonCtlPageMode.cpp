@@ -20,9 +20,7 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kPageModeDescriptor = 8046, kPageModePrintDirection = 8048;
 constexpr LONG kDescribesBitmaps = 0x01;
-constexpr LONG kBitmapRotations = 1008009;   // RecBitmapRotationList / SlpBitmapRotationList
 constexpr LONG kMethodRaster = 0x02;
 
 // The rotation token the bitmap rotation list must hold for a page direction (none for 1).
@@ -78,15 +76,17 @@ LONG CPtrCommonCtl::PlaceBitmapOnPage(LONG stationIndex, LONG alignment, bool di
     *ext = 0;
     printerkit::CPtrBasePageMode* page = PageMode(stationIndex);
     if (!page || !m_ptrProperty) return notAvailable(ext);
-    if ((m_ptrProperty->GetPropertyNumber(kPageModeDescriptor, stationIndex, 1) & kDescribesBitmaps) == 0) {
+    if ((m_ptrProperty->GetPropertyNumber(PIDXPtr_PageModeDescriptor, stationIndex, 1) & kDescribesBitmaps) ==
+        0) {
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
-    const LONG direction = m_ptrProperty->GetPropertyNumber(kPageModePrintDirection, stationIndex, 1);
+    const LONG direction = m_ptrProperty->GetPropertyNumber(PIDXPtr_PageModePrintDirection, stationIndex, 1);
     const auto directionListed = [&] {
         const char16_t* token = directionToken(direction);
         return !token ||
-            m_ptrProperty->GetPropertyString(kBitmapRotations, stationIndex, 1).find(token) != std::u16string::npos;
+            m_ptrProperty->GetPropertyString(PIDXPtr_RecBitmapRotationList, stationIndex, 1).find(token) !=
+            std::u16string::npos;
     };
     if (directionFirst && !directionListed()) {
         *ext = OPOS_EX_WRONG_MODE;

@@ -4,6 +4,8 @@
 // station's width check.
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 
+#include "posprinterlegacy/output/PtrCommandIds.h"
+
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrAsyncProcessID.h"
 #include "printerkit/parts/CPtrMisc.h"
@@ -20,18 +22,11 @@ using namespace plat::opos;
 namespace {
 
 constexpr LONG kWide = -2;   // the printer-wide value
-constexpr LONG kBinaryConversion = 11, kAsyncMode = 8001, kLineWidth = 8011;
-constexpr LONG kCapConcurrentJrnRec = 8501, kCapConcurrentJrnSlp = 8502, kCapConcurrentRecSlp = 8503;
-constexpr LONG kCapSlpFullslip = 8540, kCapRecMarkFeed = 8554;
-constexpr LONG kExStationAbsent = 100002;
-constexpr LONG kCapRecPapercut = 8526;
 // A collected output's port options: the station's settings, the print's end, the state's checks.
 constexpr LONG kPrintOptions = printerkit::PtrOption::Settings | printerkit::PtrOption::WaitPrint |
     printerkit::PtrOption::CheckError | printerkit::PtrOption::CheckCondition;
 // The Paper bit of a validation station.
 constexpr LONG kSettingValidation = 0x80;
-// The builder's ids: line feed, mark feed (the page command), two-station printing on and off.
-constexpr LONG kCmdLineFeed = CPtrCommonRcmd::CmdLineFeed, kCmdMarkFeed = 87, kCmdTwoStations = 102;
 // Job flags of a text record: measured only, nothing printed.
 constexpr LONG kJobMeasure = printerkit::txf::OneLine, kJobNothing = printerkit::txf::NothingYet;
 
@@ -41,7 +36,8 @@ void append(CStringEx& to, const CStringEx& bytes) { to.insert(to.end(), bytes.b
 
 LONG CPtrCommonCtl::ConvertData(const std::string& data, CStringEx& out, LONG position, LONG* ext)
 {
-    const LONG conversion = m_ptrProperty ? m_ptrProperty->GetPropertyNumber(kBinaryConversion, kWide, 1) : 0;
+    const LONG conversion =
+        m_ptrProperty ? m_ptrProperty->GetPropertyNumber(PIDX_BinaryConversion, kWide, 1) : 0;
     out.clear();
     if (printerkit::CPtrMisc::ConvertFromText(conversion, data.data(), static_cast<LONG>(data.size()), out) != 0) {
         *ext = badArgument(position);
@@ -52,7 +48,7 @@ LONG CPtrCommonCtl::ConvertData(const std::string& data, CStringEx& out, LONG po
 
 bool CPtrCommonCtl::IsValidationStation(LONG stationIndex)
 {
-    return m_ptrProperty && m_ptrProperty->GetPropertyNumber(kCapSlpFullslip, stationIndex, 1) == 0 &&
+    return m_ptrProperty && m_ptrProperty->GetPropertyNumber(PIDXPtr_CapSlpFullslip, stationIndex, 1) == 0 &&
         (m_ptrProperty->GetPropertyNumber(stid::Paper, stationIndex, 1) & kSettingValidation) != 0;
 }
 
@@ -87,7 +83,7 @@ LONG CPtrCommonCtl::ValidateWidth(LONG stationIndex, CStringEx& bytes, printerki
                                   LONG width, bool checkWidth, LONG* ext)
 {
     if (!IsValidationStation(stationIndex)) return OPOS_SUCCESS;
-    if (checkWidth && width > m_ptrProperty->GetPropertyNumber(kLineWidth, stationIndex, 1)) {
+    if (checkWidth && width > m_ptrProperty->GetPropertyNumber(PIDXPtr_JrnLineWidth, stationIndex, 1)) {
         *ext = badArgument(2);
         return OPOS_E_ILLEGAL;
     }
@@ -98,7 +94,7 @@ LONG CPtrCommonCtl::ValidateWidth(LONG stationIndex, CStringEx& bytes, printerki
 void CPtrCommonCtl::EndValidationLine(LONG stationIndex, LONG width, CStringEx& bytes, printerkit::PTR_DATA_INFO& record)
 {
     if (width == 0 || !m_rcmd || !IsValidationStation(stationIndex)) return;
-    append(bytes, m_rcmd->GetCommand(kCmdLineFeed, stationIndex, -1));
+    append(bytes, m_rcmd->GetCommand(cmd::LineFeed, stationIndex, -1));
     record.Control |= printerkit::PtrControl::EndsLine;
 }
 
@@ -251,18 +247,19 @@ LONG CPtrCommonCtl::MarkFeed(LONG type, LONG* ext)
     *ext = 0;
     if (!m_ptrProperty || !m_rcmd) return notAvailable(ext);
     if (m_ptrProperty->GetPropertyNumber(printerkit::stid::CapPresent, printerkit::kIndexReceipt, 1) == 0) {
-        *ext = kExStationAbsent;
+        *ext = OPOS_EX_NO_STATION;
         return OPOS_E_ILLEGAL;
     }
     if (type != 1 && type != 2 && type != 4 && type != 8) {
         *ext = badArgument(1);
         return OPOS_E_ILLEGAL;
     }
-    if ((m_ptrProperty->GetPropertyNumber(kCapRecMarkFeed, printerkit::kIndexReceipt, 1) & type) == 0) {
+    if ((m_ptrProperty->GetPropertyNumber(PIDXPtr_CapRecMarkFeed, printerkit::kIndexReceipt, 1) & type) ==
+        0) {
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
-    const CStringEx feed = m_rcmd->GetCommand(kCmdMarkFeed, printerkit::kIndexReceipt, type);
+    const CStringEx feed = m_rcmd->GetCommand(cmd::MarkFeed, printerkit::kIndexReceipt, type);
     if (feed.empty()) return notAvailable(ext);
     return Output(feed, printerkit::kIndexReceipt, ext);
 }
@@ -311,9 +308,16 @@ LONG CPtrCommonCtl::PrintTwoNormal(LONG stations, const std::string& data1, cons
     if (stations == 32771 || stations == 32773 || stations == 32774) stations &= 0x7;
     LONG first = 0, second = 0, cap = 0;
     switch (stations) {
-    case 3: first = printerkit::kIndexReceipt, second = printerkit::kIndexJournal, cap = kCapConcurrentJrnRec; break;
-    case 5: first = printerkit::kIndexJournal, second = printerkit::kIndexSlip, cap = kCapConcurrentJrnSlp; break;
-    case 6: first = printerkit::kIndexReceipt, second = printerkit::kIndexSlip, cap = kCapConcurrentRecSlp; break;
+    case 3:
+        first = printerkit::kIndexReceipt, second = printerkit::kIndexJournal,
+        cap = PIDXPtr_CapConcurrentJrnRec;
+        break;
+    case 5:
+        first = printerkit::kIndexJournal, second = printerkit::kIndexSlip, cap = PIDXPtr_CapConcurrentJrnSlp;
+        break;
+    case 6:
+        first = printerkit::kIndexReceipt, second = printerkit::kIndexSlip, cap = PIDXPtr_CapConcurrentRecSlp;
+        break;
     default: *ext = badArgument(1); return OPOS_E_ILLEGAL;
     }
     auto present = [this](LONG index) {
@@ -323,7 +327,7 @@ LONG CPtrCommonCtl::PrintTwoNormal(LONG stations, const std::string& data1, cons
         return m_ptrProperty->GetPropertyNumber(cap, index, 1) != 0;
     };
     if (!present(first) || !present(second)) {
-        *ext = kExStationAbsent;
+        *ext = OPOS_EX_NO_STATION;
         return OPOS_E_ILLEGAL;
     }
     if (m_ptrProperty->GetPropertyNumber(cap, kWide, 1) == 0) {
@@ -352,23 +356,23 @@ LONG CPtrCommonCtl::PrintTwoNormal(LONG stations, const std::string& data1, cons
     // Each station's counts with the line the two-station output feeds; without a second text
     // the first text's counts stand for both.
     printerkit::PTR_STATS_INFO counts1 = BuildCounters(), counts2 = counts1;
-    const LONG lineWidth1 = m_ptrProperty->GetPropertyNumber(kLineWidth, first, 1);
+    const LONG lineWidth1 = m_ptrProperty->GetPropertyNumber(PIDXPtr_JrnLineWidth, first, 1);
     if (width1 > lineWidth1) {
         *ext = badArgument(2);
         return OPOS_E_ILLEGAL;
     }
     CStringEx out;
     if (text2.empty()) {
-        append(out, m_rcmd->GetCommand(kCmdTwoStations, first, 1));
+        append(out, m_rcmd->GetCommand(cmd::ConcurrentPrinting, first, 1));
         append(out, bytes1);
-        if (!(record1.Control & kJobNothing)) append(out, m_rcmd->GetCommand(kCmdLineFeed, first, -1));
-        append(out, m_rcmd->GetCommand(kCmdTwoStations, first, 0));
+        if (!(record1.Control & kJobNothing)) append(out, m_rcmd->GetCommand(cmd::LineFeed, first, -1));
+        append(out, m_rcmd->GetCommand(cmd::ConcurrentPrinting, first, 0));
     } else {
         LONG width2 = 0;
         CStringEx bytes2;
         if (const LONG rc = BuildPrintText(text2, record2, bytes2, &width2, ext); rc != OPOS_SUCCESS) return rc;
         counts2 = BuildCounters();
-        if (width2 > m_ptrProperty->GetPropertyNumber(kLineWidth, second, 1)) {
+        if (width2 > m_ptrProperty->GetPropertyNumber(PIDXPtr_JrnLineWidth, second, 1)) {
             *ext = badArgument(3);
             return OPOS_E_ILLEGAL;
         }
@@ -383,7 +387,7 @@ LONG CPtrCommonCtl::PrintTwoNormal(LONG stations, const std::string& data1, cons
         append(out, bytes1);
         out.insert(out.end(), static_cast<size_t>(spaces > 0 ? spaces : 0), static_cast<BYTE>(' '));
         append(out, bytes2);
-        append(out, m_rcmd->GetCommand(kCmdLineFeed, first, -1));
+        append(out, m_rcmd->GetCommand(cmd::LineFeed, first, -1));
     }
     const auto count = [&] {
         ++counts1.LineFeeds;
@@ -392,7 +396,7 @@ LONG CPtrCommonCtl::PrintTwoNormal(LONG stations, const std::string& data1, cons
         CountPrintedStatistics(second, counts2);
         return OPOS_SUCCESS;
     };
-    if (m_async && m_ptrProperty->GetPropertyNumber(kAsyncMode, kWide, 1) != 0) {
+    if (m_async && m_ptrProperty->GetPropertyNumber(PIDXPtr_AsyncMode, kWide, 1) != 0) {
         AddAsyncJob(out, record1);
         return count();
     }
@@ -422,7 +426,7 @@ LONG CPtrCommonCtl::PrintNormal(LONG station, const std::string& data, LONG* ext
         AddToTransaction(index, converted);
         return OPOS_SUCCESS;
     }
-    if (m_async && m_ptrProperty && m_ptrProperty->GetPropertyNumber(kAsyncMode, kWide, 1) != 0)
+    if (m_async && m_ptrProperty && m_ptrProperty->GetPropertyNumber(PIDXPtr_AsyncMode, kWide, 1) != 0)
         return OutputAsync(index, converted, ext);
     return OutputSync(index, converted, ext);
 }
@@ -442,7 +446,8 @@ LONG CPtrCommonCtl::RouteWithJournal(const CStringEx& bytes, const printerkit::P
         return OPOS_SUCCESS;
     }
     const bool captured = record.Station == printerkit::kIndexReceipt && IsJournalCaptured() == 1;
-    if (captured && m_async && m_ptrProperty && m_ptrProperty->GetPropertyNumber(kAsyncMode, kWide, 1) != 0) {
+    if (captured && m_async && m_ptrProperty &&
+        m_ptrProperty->GetPropertyNumber(PIDXPtr_AsyncMode, kWide, 1) != 0) {
         ResendSettingsWhenChanged();
         m_async->AddJobWithJournal(bytes, AsyncJobRecord(record), journal.copy, journal.record, journal.counts);
         return OPOS_SUCCESS;
@@ -467,10 +472,10 @@ LONG CPtrCommonCtl::CutPaper(LONG percentage, LONG* ext)
     }
     if (!m_rcmd || !m_ptrProperty) return notAvailable(ext);
     if (m_ptrProperty->GetPropertyNumber(printerkit::stid::CapPresent, printerkit::kIndexReceipt, 1) == 0) {
-        *ext = kExStationAbsent;
+        *ext = OPOS_EX_NO_STATION;
         return OPOS_E_ILLEGAL;
     }
-    if (m_ptrProperty->GetPropertyNumber(kCapRecPapercut, printerkit::kIndexReceipt, 1) == 0) {
+    if (m_ptrProperty->GetPropertyNumber(PIDXPtr_CapRecPapercut, printerkit::kIndexReceipt, 1) == 0) {
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
@@ -479,7 +484,7 @@ LONG CPtrCommonCtl::CutPaper(LONG percentage, LONG* ext)
         return OPOS_E_ILLEGAL;
     }
     if (percentage == 0) return OPOS_SUCCESS;
-    const CStringEx cut = m_rcmd->GetCommand(CPtrCommonRcmd::CmdCut, printerkit::kIndexReceipt, percentage);
+    const CStringEx cut = m_rcmd->GetCommand(cmd::Cut, printerkit::kIndexReceipt, percentage);
     if (cut.empty()) return notAvailable(ext);
     return Output(cut, printerkit::kIndexReceipt, ext);
 }
@@ -496,7 +501,7 @@ LONG CPtrCommonCtl::CheckStation(LONG station, LONG mask, LONG* index, LONG* ext
                      : station == PTR_S_RECEIPT ? printerkit::stid::CapPresent
                                                 : printerkit::pid::CapSlpPresent;
     if (!m_ptrProperty || m_ptrProperty->GetPropertyNumber(cap, *index, 1) == 0) {
-        *ext = kExStationAbsent;
+        *ext = OPOS_EX_NO_STATION;
         return OPOS_E_ILLEGAL;
     }
     return OPOS_SUCCESS;
@@ -523,7 +528,7 @@ LONG CPtrCommonCtl::Route(const CStringEx& bytes, const printerkit::PTR_DATA_INF
         transaction->AddData(bytes, record);
         return OPOS_SUCCESS;
     }
-    if (m_async && m_ptrProperty && m_ptrProperty->GetPropertyNumber(kAsyncMode, kWide, 1) != 0) {
+    if (m_async && m_ptrProperty && m_ptrProperty->GetPropertyNumber(PIDXPtr_AsyncMode, kWide, 1) != 0) {
         AddAsyncJob(bytes, record);
         return OPOS_SUCCESS;
     }

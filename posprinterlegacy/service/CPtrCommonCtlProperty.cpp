@@ -26,8 +26,7 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kCapCharacterSet = 8548, kMultilingual = 11, kSlpPrintSide = 8042;
-constexpr LONG kExWrongDevice = 10003;
+constexpr LONG kMultilingual = 11;
 // The identification's numbers and text used here.
 constexpr LONG kInfoModel = 1, kInfoFirmware = 7, kInfoUnsupported = 8, kInfoFont = 13;
 
@@ -54,12 +53,12 @@ LONG CPtrCommonCtl::VerifyDevice(LONG* modelIndex, LONG* ext)
     if (rc != OPOS_SUCCESS) return rc;
     LONG value = 0;
     if (m_info->GetInfoNumber(kInfoUnsupported, &value) == OPOS_SUCCESS && value != 0) {
-        *ext = kExWrongDevice;
+        *ext = OPOS_EX_WRONG_PRINTER;
         return OPOS_E_ILLEGAL;
     }
     if (m_info->GetInfoNumber(kInfoModel, &value) == OPOS_SUCCESS &&
         value != m_ptrProperty->GetPropertyNumber(pid::ModelId, -1, 1)) {
-        *ext = kExWrongDevice;
+        *ext = OPOS_EX_WRONG_PRINTER;
         return OPOS_E_ILLEGAL;
     }
     // Another firmware only warns.
@@ -69,7 +68,7 @@ LONG CPtrCommonCtl::VerifyDevice(LONG* modelIndex, LONG* ext)
         if (value > supported) WarnFirmwareNewer();
         if (value < supported) WarnFirmwareOlder();
     }
-    if (m_ptrProperty->GetPropertyNumber(kCapCharacterSet, -1, 1) == kMultilingual) {
+    if (m_ptrProperty->GetPropertyNumber(PIDXPtr_CapCharacterSet, -1, 1) == kMultilingual) {
         std::string font;
         rc = m_info->GetInfoString(kInfoFont, font);
         if (rc == OPOS_SUCCESS) m_ptrProperty->ReplaceMultiByteCodePage(CodePageOfFont(font));
@@ -83,7 +82,8 @@ LONG CPtrCommonCtl::WarnFirmwareOlder() { return printerkit::ShowFirmwareOlderNo
 
 void CPtrCommonCtl::SetSlipPrintSide(LONG value)
 {
-    if (m_ptrProperty) m_ptrProperty->SetPropertyNumber(kSlpPrintSide, value, printerkit::kIndexSlip, 1);
+    if (m_ptrProperty)
+        m_ptrProperty->SetPropertyNumber(PIDXPtr_SlpPrintSide, value, printerkit::kIndexSlip, 1);
 }
 
 void CPtrCommonCtl::SaveStatistics()
@@ -187,7 +187,6 @@ enum class Answer {
     Cartridge,   // the station's cartridge state by its ink items
 };
 constexpr LONG kWide = -2;   // the printer-wide value
-constexpr LONG kCapSlpEmptySensor = 8539, kCapSlpNearEndSensor = 8543, kCartridgeNotify = 8037;
 constexpr LONG kCartridgeUnknown = 0x10000000;
 
 struct NumberRow {
@@ -221,9 +220,9 @@ constexpr NumberRow kNumberRows[] = {
     {8015, 8020, Need::Enabled, printerkit::stid::CapPresent, printerkit::kIndexReceipt, Answer::Value, 0},
     {8021, 8021, Need::Enabled, 0, printerkit::kIndexReceipt, Answer::Item, 12},
     {8022, 8023, Need::Enabled, printerkit::stid::CapPresent, printerkit::kIndexReceipt, Answer::Value, 0},
-    {8024, 8024, Need::Enabled, kCapSlpEmptySensor, printerkit::kIndexSlip, Answer::Item, 38},
+    {8024, 8024, Need::Enabled, PIDXPtr_CapSlpEmptySensor, printerkit::kIndexSlip, Answer::Item, 38},
     {8025, 8031, Need::Enabled, printerkit::pid::CapSlpPresent, printerkit::kIndexSlip, Answer::Value, 0},
-    {8032, 8032, Need::Enabled, kCapSlpNearEndSensor, printerkit::kIndexSlip, Answer::Item, 12},
+    {8032, 8032, Need::Enabled, PIDXPtr_CapSlpNearEndSensor, printerkit::kIndexSlip, Answer::Item, 12},
     {8033, 8034, Need::Enabled, printerkit::pid::CapSlpPresent, printerkit::kIndexSlip, Answer::Value, 0},
     {8035, 8037, Need::None, 0, kWide, Answer::Value, 0},
     {8038, 8038, Need::None, 0, printerkit::kIndexJournal, Answer::Cartridge, 0},
@@ -321,7 +320,6 @@ constexpr TextRow kTextRows[] = {
     {1008010, 1008010, printerkit::kIndexSlip},
     {1008011, 1008012, kWide},
 };
-constexpr LONG kPageModePrintArea = 1008012;
 
 LONG checkFlags(Need need)
 {
@@ -368,7 +366,7 @@ LONG CPtrCommonCtl::GetPropertyNumber(LONG index)
 LONG CPtrCommonCtl::CartridgeState(LONG station)
 {
     if (CheckState(checkFlags(Need::Enabled)) != OPOS_SUCCESS ||
-        m_ptrProperty->GetPropertyNumber(kCartridgeNotify, -1, 1) == 0)
+        m_ptrProperty->GetPropertyNumber(PIDXPtr_CartridgeNotify, -1, 1) == 0)
         return kCartridgeUnknown;
     static constexpr struct {
         LONG item, state;
@@ -468,7 +466,7 @@ void CPtrCommonCtl::SetPropertyString(LONG index, const std::u16string& value)
         m_property->SetPropertyNumber(PIDX_ResultCodeExtended, 0);
         return;
     }
-    if (index == kPageModePrintArea) {
+    if (index == PIDXPtr_PageModePrintArea) {
         m_ptrProperty->SetPropertyString(index, value, kWide, 0);
         return;
     }

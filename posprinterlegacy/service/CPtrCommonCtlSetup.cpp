@@ -3,8 +3,10 @@
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/output/CPtrSetupSteps.h"
+#include "posprinterlegacy/output/PtrCommandIds.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 #include "printerkit/parts/CPtrMisc.h"
+#include "printerkit/parts/PortExclusive.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 namespace posprinterlegacy {
@@ -15,11 +17,7 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kCmdSelectPrinter = 50, kCmdMemorySwitchRequest = 81, kCmdMemorySwitchSet = 83;
-constexpr LONG kCmdPrinterStatus = 97, kCmdClearBuffers = 110;
 constexpr LONG kItemMechanical = 0, kItemCutter = 1, kPowerCondition = 5;
-constexpr LONG kExNotReady = 10019, kExNoCommands = 10006;
-constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 constexpr DWORD kRecoverLimitMs = 5000, kRecoverPollMs = 20, kRecoverSettleMs = 1000, kPortClaimMs = 1000;
 constexpr DWORD kSwitchRestartMs = 10000, kSwitchRestartMsE = 30000;
 
@@ -56,8 +54,8 @@ LONG CPtrCommonCtl::QueryMemorySwitch(LONG* flag, LONG* ext)
     *ext = 0;
     if (!m_ptrProperty || m_ptrProperty->GetPropertyNumber(pid::MemorySwitch, -1, 1) == 0 || !m_io) return OPOS_SUCCESS;
     CPtrSetupSteps steps(SetupParts());
-    CStringEx request = steps.Setup().Command(kCmdSelectPrinter);
-    request.Append(steps.Setup().Command(kCmdMemorySwitchRequest, 0, -1));
+    CStringEx request = steps.Setup().Command(cmd::SelectPrinter);
+    request.Append(steps.Setup().Command(cmd::MemorySwitchRequest, 0, -1));
     CStringEx reply;
     const LONG r = steps.Setup().Query(request, CPtrSetupSteps::kQueryRecord, printerkit::CPtrIO::KindHeader,
                                        printerkit::Exclusive::Yes, printerkit::DeviceSetup::Buffer::Header, reply,
@@ -77,17 +75,17 @@ LONG CPtrCommonCtl::SetMemorySwitch(LONG* ext)
     *ext = 0;
     if (!m_ptrProperty || m_ptrProperty->GetPropertyNumber(pid::MemorySwitch, -1, 1) == 0 || !m_io) return OPOS_SUCCESS;
     CPtrSetupSteps steps(SetupParts());
-    CStringEx b = steps.Setup().Command(kCmdSelectPrinter);
-    b.Append(steps.Setup().Command(kCmdMemorySwitchSet, 0, -1));
-    m_io->PrepareReply(kExclusiveOn, 1);
+    CStringEx b = steps.Setup().Command(cmd::SelectPrinter);
+    b.Append(steps.Setup().Command(cmd::MemorySwitchSet, 0, -1));
+    m_io->PrepareReply(printerkit::kExclusiveOn, 1);
     const LONG r = steps.Setup().SendRestarting(b, CPtrSetupSteps::kRestartRecord, ext);
     if (r != OPOS_SUCCESS) {
-        m_io->PrepareReply(kExclusiveOff, 1);
+        m_io->PrepareReply(printerkit::kExclusiveOff, 1);
         return r;
     }
     const LONG waited =
         WaitForRestart(steps.Setup().IsGroup(u"Ptrs_E") ? kSwitchRestartMsE : kSwitchRestartMs, ext);
-    m_io->PrepareReply(kExclusiveOff, 1);
+    m_io->PrepareReply(printerkit::kExclusiveOff, 1);
     return waited;
 }
 
@@ -109,7 +107,7 @@ LONG CPtrCommonCtl::RecoverPrinter(LONG* ext)
 {
     *ext = 0;
     if (!m_ptrProperty || !m_io || !m_rcmd || m_ptrProperty->GetPropertyNumber(pid::StatusRequests, -1, 1) == 0) {
-        *ext = kExNoCommands;
+        *ext = OPOS_EX_NOT_SUPPORTED;
         return OPOS_E_ILLEGAL;
     }
     bool claimedHere = false;
@@ -128,10 +126,10 @@ LONG CPtrCommonCtl::RecoverPrinter(LONG* ext)
         return IsStateItem(kItemMechanical, -1) == 1 || IsStateItem(kItemCutter, -1) == 1;
     };
     if (!errors()) return giveBack(OPOS_SUCCESS);
-    CStringEx b = m_rcmd->GetCommand(kCmdSelectPrinter, printerkit::kIndexReceipt, -1);
+    CStringEx b = m_rcmd->GetCommand(cmd::SelectPrinter, printerkit::kIndexReceipt, -1);
     b.Append(m_rcmd->GetCommand(m_ptrProperty->GetPropertyNumber(pid::ClearBufferOnError, -1, 1) == 1
-                                    ? kCmdClearBuffers
-                                    : kCmdPrinterStatus,
+                                    ? cmd::ClearBuffers
+                                    : cmd::Recover,
                                 printerkit::kIndexReceipt, -1));
     LONG station = m_io->GetSetting() ? m_io->GetSetting()->GetSelectedStation() : -1;
     if (station == -2) station = -1;
@@ -139,7 +137,7 @@ LONG CPtrCommonCtl::RecoverPrinter(LONG* ext)
     m_io->GetPortProperty(printerkit::CSoPort::PropImmediateVariant, &immediate);
     const printerkit::PTR_DATA_INFO record{station, -2, 1, 6, -1, 0, immediate == 1 ? 4112 : 16, 0};
     if (!m_state || m_state->IsRecovering() == 1 || m_state->IsInitialized() != 1) {
-        *ext = kExNotReady;
+        *ext = OPOS_EX_NOT_READY;
         return giveBack(OPOS_E_ILLEGAL);
     }
     if (const LONG r = m_io->OutputCommand(b, record, ext); r != OPOS_SUCCESS) return giveBack(r);

@@ -2,6 +2,8 @@
 // checks before the slip's print side changes, and ChangePrintSide itself.
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 
+#include "posprinterlegacy/output/PtrCommandIds.h"
+
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrMisc.h"
@@ -23,13 +25,13 @@ namespace {
 
 constexpr LONG kSlipHasLamp = 1 << 17;   // the slip's FunctionFlags bit: it has a lamp
 constexpr LONG kOptionLedControl = 10;
-constexpr LONG kCapSlpBothSidesPrint = 8555, kSlpPrintSide = 8042;
 // Slip items of the printer state.
 constexpr LONG kItemSlipEmpty = 11, kItemNoFormAtSide = 22;
 
+// The slip's eject and selection: ids a slip family's builder builds its own way (the inkjet
+// family's eject and slip feed); the common builder's 77 and 79 are other commands.
 namespace sc {
-constexpr LONG SelectPrinter = 50, FormFeed = 69, SlipSide = 71, SideChange = 72, LampControl = 76, Eject = 77,
-               SlipSideRequest = 78, SelectSlip = 79;
+constexpr LONG Eject = 77, SelectSlip = 79;
 }   // namespace sc
 
 // Reply kinds.
@@ -56,8 +58,7 @@ LONG CPtrCommonCtl::StartSlipLed(LONG* ext)
     m_options->GetOption(kOptionLedControl, &led);
     if (!(m_ptrProperty->GetPropertyNumber(stid::FunctionFlags, kIndexSlip, 1) & kSlipHasLamp) || led != 1)
         return OPOS_SUCCESS;
-    return m_io->OutputCommand(m_rcmd->GetCommand(sc::LampControl, kIndexSlip, 1), OutputRecord(-2, 6, 801),
-                               ext);
+    return m_io->OutputCommand(m_rcmd->GetCommand(cmd::GsS, kIndexSlip, 1), OutputRecord(-2, 6, 801), ext);
 }
 
 LONG CPtrCommonCtl::StopSlipLed(LONG* ext)
@@ -68,8 +69,7 @@ LONG CPtrCommonCtl::StopSlipLed(LONG* ext)
     m_options->GetOption(kOptionLedControl, &led);
     if (!(m_ptrProperty->GetPropertyNumber(stid::FunctionFlags, kIndexSlip, 1) & kSlipHasLamp) || led != 1)
         return OPOS_SUCCESS;
-    return m_io->OutputCommand(m_rcmd->GetCommand(sc::LampControl, kIndexSlip, 0), OutputRecord(-1, 6, 801),
-                               ext);
+    return m_io->OutputCommand(m_rcmd->GetCommand(cmd::GsS, kIndexSlip, 0), OutputRecord(-1, 6, 801), ext);
 }
 
 // A slip that only reached the top sensor is ejected; a good eject answers 0.
@@ -100,7 +100,7 @@ LONG CPtrCommonCtl::ReleaseSlip(LONG* ext)
 {
     *ext = 0;
     if (!m_io || !m_rcmd) return notAvailable(ext);
-    const CStringEx bytes = m_rcmd->GetCommand(sc::FormFeed, kIndexSlip, 0);
+    const CStringEx bytes = m_rcmd->GetCommand(cmd::FormFeed, kIndexSlip, 0);
     m_io->PrepareReply(kReplyRelease, 1);
     const LONG rc = m_io->OutputCommand(bytes, OutputRecord(-1, 6, 273), ext);
     m_io->PrepareReply(kReplyNone, 1);
@@ -114,9 +114,9 @@ LONG CPtrCommonCtl::CheckSlipForSideChange(LONG side, LONG* ext)
     *ext = 0;
     if (!m_io || !m_rcmd) return notAvailable(ext);
     if (side != 1 && side != 2) return fail(ext, OPOS_E_ILLEGAL, 0);
-    CStringEx bytes = m_rcmd->GetCommand(sc::SelectPrinter, kIndexSlip, 0);
-    if (side == 1) bytes.Append(m_rcmd->GetCommand(sc::SlipSide, kIndexSlip, 1));
-    bytes.Append(m_rcmd->GetCommand(sc::SlipSideRequest, kIndexSlip, -1));
+    CStringEx bytes = m_rcmd->GetCommand(cmd::SelectPrinter, kIndexSlip, 0);
+    if (side == 1) bytes.Append(m_rcmd->GetCommand(cmd::SlipSide, kIndexSlip, 1));
+    bytes.Append(m_rcmd->GetCommand(cmd::GsRP, kIndexSlip, -1));
     m_io->PrepareReply(kReplySideCheck, 1);
     if (const LONG rc = m_io->OutputCommand(bytes, OutputRecord(-1, 8, 848), ext); rc != OPOS_SUCCESS) {
         m_io->PrepareReply(kReplyNone, 1);
@@ -145,7 +145,7 @@ LONG CPtrCommonCtl::CheckSlipForSideChange(LONG side, LONG* ext)
     if (rc != OPOS_SUCCESS && side == 1) {
         // Side 1 was asked for: the printer goes back to the other side.
         LONG sendExt = 0;
-        if (const LONG back = m_io->OutputCommand(m_rcmd->GetCommand(sc::SlipSide, kIndexSlip, 2),
+        if (const LONG back = m_io->OutputCommand(m_rcmd->GetCommand(cmd::SlipSide, kIndexSlip, 2),
                                                   OutputRecord(-1, 8, 801), &sendExt);
             back != OPOS_SUCCESS)
             return fail(ext, back, sendExt);
@@ -193,12 +193,12 @@ LONG CPtrCommonCtl::ChangePrintSide(LONG side, LONG* ext)
     if (!m_ptrProperty || !m_io || !m_rcmd) return notAvailable(ext);
     if (m_ptrProperty->GetPropertyNumber(printerkit::pid::CapSlpPresent, kIndexSlip, 1) == 0)
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_STATION);
-    if (m_ptrProperty->GetPropertyNumber(kCapSlpBothSidesPrint, kIndexSlip, 1) == 0)
+    if (m_ptrProperty->GetPropertyNumber(PIDXPtr_CapSlpBothSidesPrint, kIndexSlip, 1) == 0)
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     printerkit::CPtrBasePageMode* page = PageMode(kIndexSlip);
     if (IsStateItem(kItemSlipEmpty, kIndexSlip) != 0 || (page && page->IsPageMode() != 0))
         return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
-    const LONG current = m_ptrProperty->GetPropertyNumber(kSlpPrintSide, kIndexSlip, 1);
+    const LONG current = m_ptrProperty->GetPropertyNumber(PIDXPtr_SlpPrintSide, kIndexSlip, 1);
     if (side == 3) {
         if (current != 1 && current != 2) return fail(ext, OPOS_E_ILLEGAL, 0);
         side = current == 1 ? 2 : 1;
@@ -210,9 +210,9 @@ LONG CPtrCommonCtl::ChangePrintSide(LONG side, LONG* ext)
     LONG rc = FlushSlipBuffers(ext);
     if (rc == OPOS_SUCCESS) rc = CheckSlipForSideChange(side, ext);
     if (rc == OPOS_SUCCESS) {
-        CStringEx bytes = m_rcmd->GetCommand(sc::SelectPrinter, kIndexSlip, 0);
-        if (side == 2) bytes.Append(m_rcmd->GetCommand(sc::SlipSide, kIndexSlip, 2));
-        bytes.Append(m_rcmd->GetCommand(sc::SideChange, kIndexSlip, 0, 0));
+        CStringEx bytes = m_rcmd->GetCommand(cmd::SelectPrinter, kIndexSlip, 0);
+        if (side == 2) bytes.Append(m_rcmd->GetCommand(cmd::SlipSide, kIndexSlip, 2));
+        bytes.Append(m_rcmd->GetCommand(cmd::GsParenG, kIndexSlip, 0, 0));
         m_io->PrepareReply(kReplyReinsertion, 1);
         rc = m_io->OutputCommand(bytes, OutputRecord(kIndexSlip, 6, 272), ext);
         if (rc == OPOS_SUCCESS) rc = WaitSlipReinserted(ext);

@@ -24,11 +24,7 @@ using namespace plat::opos;
 namespace {
 
 constexpr LONG kWide = -2;   // the printer-wide value
-constexpr LONG kAsyncMode = 8001, kPageModeStation = 8049, kCapRecPageMode = 8560;
-constexpr LONG kCapRecLeft90 = 8524, kCapRecRight90 = 8528, kCapRecRotate180 = 8529;
-constexpr LONG kBarcodeRotations = 1008007, kBitmapRotations = 1008009;
 constexpr LONG kRotateBarcodes = 0x1000, kRotateBitmaps = 0x2000;
-constexpr LONG kExStationAbsent = 100002, kExFormPresent = 205;
 // The StatusRequests bit of a printer that answers the automatic status.
 constexpr LONG kAnswersStatus = 0x1;
 // The slip items of the printer state.
@@ -121,7 +117,7 @@ LONG CPtrCommonCtl::GetStationRoute(LONG stationIndex)
         return 3;
     if (CPtrTransaction* transaction = Transaction(stationIndex); transaction && transaction->IsInTransaction() == 1)
         return 4;
-    if (m_ptrProperty && m_ptrProperty->GetPropertyNumber(kAsyncMode, kWide, 1) == 1) return 1;
+    if (m_ptrProperty && m_ptrProperty->GetPropertyNumber(PIDXPtr_AsyncMode, kWide, 1) == 1) return 1;
     return 0;
 }
 
@@ -160,8 +156,9 @@ LONG CPtrCommonCtl::RotatePrint(LONG station, LONG rotation, LONG* ext)
         if (*ext == badArgument(0)) *ext = badArgument(1);
         return OPOS_E_ILLEGAL;
     }
-    const std::u16string barcodes = m_ptrProperty->GetPropertyString(kBarcodeRotations, index, 1);
-    const std::u16string bitmaps = m_ptrProperty->GetPropertyString(kBitmapRotations, index, 1);
+    const std::u16string barcodes =
+        m_ptrProperty->GetPropertyString(PIDXPtr_RecBarCodeRotationList, index, 1);
+    const std::u16string bitmaps = m_ptrProperty->GetPropertyString(PIDXPtr_RecBitmapRotationList, index, 1);
     const LONG plain = rotation & ~(kRotateBarcodes | kRotateBitmaps);
     if (plain == 1) {
         if (rotation != 1) {
@@ -169,7 +166,9 @@ LONG CPtrCommonCtl::RotatePrint(LONG station, LONG rotation, LONG* ext)
             return OPOS_E_ILLEGAL;
         }
     } else if (const char16_t* token = tokenOf(plain)) {
-        const LONG cap = plain == 257 ? kCapRecRight90 : plain == 258 ? kCapRecLeft90 : kCapRecRotate180;
+        const LONG cap = plain == 257 ? PIDXPtr_CapRecRight90
+            : plain == 258            ? PIDXPtr_CapRecLeft90
+                                      : PIDXPtr_CapRecRotate180;
         if (m_ptrProperty->GetPropertyNumber(cap, index, 1) == 0 ||
             ((rotation & kRotateBarcodes) && barcodes.find(token) == std::u16string::npos) ||
             ((rotation & kRotateBitmaps) && bitmaps.find(token) == std::u16string::npos)) {
@@ -196,7 +195,8 @@ LONG CPtrCommonCtl::ClearPrintArea(LONG* ext)
 {
     *ext = 0;
     if (!m_ptrProperty) return notAvailable(ext);
-    const LONG station = m_ptrProperty ? m_ptrProperty->GetPropertyNumber(kPageModeStation, kWide, 1) : 0;
+    const LONG station =
+        m_ptrProperty ? m_ptrProperty->GetPropertyNumber(PIDXPtr_PageModeStation, kWide, 1) : 0;
     if (station != PTR_S_RECEIPT && station != PTR_S_SLIP) {
         *ext = OPOS_EX_WRONG_MODE;
         return OPOS_E_ILLEGAL;
@@ -212,13 +212,14 @@ LONG CPtrCommonCtl::PageModePrint(LONG control, LONG* ext)
 {
     *ext = 0;
     if (!m_ptrProperty) return notAvailable(ext);
-    const LONG station = m_ptrProperty ? m_ptrProperty->GetPropertyNumber(kPageModeStation, kWide, 1) : 0;
+    const LONG station =
+        m_ptrProperty ? m_ptrProperty->GetPropertyNumber(PIDXPtr_PageModeStation, kWide, 1) : 0;
     if (station != PTR_S_RECEIPT && station != PTR_S_SLIP) {
         *ext = OPOS_EX_WRONG_MODE;
         return OPOS_E_ILLEGAL;
     }
     const LONG index = printerkit::CPtrMisc::StationToIndex(station);
-    if (m_ptrProperty->GetPropertyNumber(kCapRecPageMode, index, 1) == 0) {
+    if (m_ptrProperty->GetPropertyNumber(PIDXPtr_CapRecPageMode, index, 1) == 0) {
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
@@ -291,7 +292,7 @@ LONG CPtrCommonCtl::SlipEntry(LONG timeout, bool checkState, bool* done, LONG* e
     *ext = 0;
     *done = true;
     if (!m_ptrProperty || m_ptrProperty->GetPropertyNumber(printerkit::pid::CapSlpPresent, printerkit::kIndexSlip, 1) == 0) {
-        *ext = kExStationAbsent;
+        *ext = OPOS_EX_NO_STATION;
         return OPOS_E_ILLEGAL;
     }
     if (timeout < -1) {
@@ -406,7 +407,7 @@ LONG CPtrCommonCtl::EndRemoval(LONG* ext)
         *ext = OPOS_EX_WRONG_MODE;
         return OPOS_E_ILLEGAL;
     }
-    *ext = kExFormPresent;
+    *ext = OPOS_EPTR_SLP_FORM;
     return OPOS_E_EXTENDED;
 }
 

@@ -11,7 +11,6 @@ using namespace plat::opos;
 namespace {
 
 constexpr LONG kWide = -2;   // the printer-wide value
-constexpr LONG kCapTransaction = 8549;
 // A collected output's port options: the station's settings, the print's end, the state's checks.
 constexpr LONG kPrintOptions = printerkit::PtrOption::Settings | printerkit::PtrOption::WaitPrint |
     printerkit::PtrOption::CheckError | printerkit::PtrOption::CheckCondition;
@@ -41,7 +40,7 @@ LONG CPtrCommonCtl::TransactionPrint(LONG station, LONG control, LONG* ext)
         *ext = badArgument(2);
         return OPOS_E_ILLEGAL;
     }
-    if (m_ptrProperty->GetPropertyNumber(kCapTransaction, kWide, 1) == 0) {
+    if (m_ptrProperty->GetPropertyNumber(PIDXPtr_CapTransaction, kWide, 1) == 0) {
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }

@@ -11,6 +11,7 @@
 #include "platform/ui/MessageBox.h"
 #include "posprinterlegacy/graphics/CPtrBmpNVGraphics.h"
 #include "posprinterlegacy/graphics/CPtrNVInfo.h"
+#include "posprinterlegacy/output/PtrCommandIds.h"
 #include "posprinterlegacy/devcore/CPtrDevicePreparationParts.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 #include "posprinterlegacy/tests/ControlTesting.h"
@@ -519,7 +520,7 @@ TEST_F(Control, AValidationStationsTextByPrintNormalEndsItsLineInBothBuffers)
     ctl->SetLineWidth(1, 120);
     ctl->characterWidth = 12;   // ten characters fill the line
     const std::string lineFeed = [&] {
-        const CStringEx lf = ctl->Rcmd()->GetCommand(CPtrCommonRcmd::CmdLineFeed, 1, -1);
+        const CStringEx lf = ctl->Rcmd()->GetCommand(cmd::LineFeed, 1, -1);
         return std::string(lf.begin(), lf.end());
     }();
     ASSERT_FALSE(lineFeed.empty());

@@ -169,9 +169,18 @@ protected:
         ASSERT_EQ(ctl->InitClass(u"POSPrinter\\L1", &ext), OPOS_SUCCESS) << ext;
         store = ctl->PtrProperty();
         // A receipt with a cutter and barcodes, a slip printing both sides, no journal; process ids.
-        for (const auto& [id, value, station] : std::vector<std::tuple<LONG, LONG, LONG>>{
-                 {0x10003, 3, -1}, {0x10002, 0x1, -1}, {8527, 1, 0}, {8526, 1, 0}, {8524, 1, 0}, {8544, 1, 1},
-                 {8540, 1, 1},     {8555, 1, 1},       {8042, 1, 1}, {8513, 0, 2}, {8, 1234, -2}})
+        for (const auto& [id, value, station] :
+             std::vector<std::tuple<LONG, LONG, LONG>>{{0x10003, 3, -1},
+                                                       {0x10002, 0x1, -1},
+                                                       {8527, 1, 0},
+                                                       {8526, 1, 0},
+                                                       {PIDXPtr_CapRecBarCode, 1, 0},
+                                                       {8544, 1, 1},
+                                                       {8540, 1, 1},
+                                                       {8555, 1, 1},
+                                                       {8042, 1, 1},
+                                                       {8513, 0, 2},
+                                                       {8, 1234, -2}})
             store->SetPropertyNumber(id, value, station, 1);
         store->SetPropertyString(1000003, u"QV-C943M", -2, 1);
         ASSERT_EQ(ctl->Claim(1000, &ext), OPOS_SUCCESS) << ext;
@@ -277,7 +286,7 @@ TEST_F(HealthDirectIo, DirectIoCommandsByTheirTable)
 // 110, 116 and 180 by the station's methods and the page-mode station.
 TEST_F(HealthDirectIo, BitmapModesNvDeleteAndThePageModeForm)
 {
-    store->SetPropertyNumber(8525, 1, 0, 1);          // CapRecBitmap
+    store->SetPropertyNumber(PIDXPtr_CapRecBitmap, 1, 0, 1);
     store->SetPropertyNumber(stid::Bitmap, 0x8, 0, 1);     // downloaded bit images only
     const std::vector<DirectRow> rows = {
         /* 0 */ {"110 mode 3", 110, 3, u"", OPOS_E_ILLEGAL, badArgument(2), nullptr},
@@ -310,6 +319,42 @@ TEST_F(HealthDirectIo, BitmapModesNvDeleteAndThePageModeForm)
     store->SetPropertyNumber(8540, 0, 1, 1);
     EXPECT_EQ(direct(180, 1, u"", &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_NOT_SUPPORTED);
+}
+
+// 110 asks for a station that prints bitmaps and 800 for one that prints barcodes, the receipt or
+// the slip; a station's other capabilities do not stand in for them.
+TEST_F(HealthDirectIo, BitmapAndCode128CommandsByTheStationsCapability)
+{
+    struct CapabilityRow {
+        const char* name;
+        LONG command, capability, station, rc, ext;
+    };
+    const CapabilityRow rows[] = {
+        /* 0 */ {"110 with a receipt printing bitmaps", 110, PIDXPtr_CapRecBitmap, 0, OPOS_SUCCESS, 0},
+        /* 1 */ {"110 with a slip printing bitmaps", 110, PIDXPtr_CapSlpBitmap, 1, OPOS_SUCCESS, 0},
+        /* 2 */
+        {"110 with a receipt near-end sensor only", 110, PIDXPtr_CapRecNearEndSensor, 0, OPOS_E_ILLEGAL,
+         OPOS_EX_NO_CAPABILITY},
+        /* 3 */
+        {"110 with a slip printing double wide only", 110, PIDXPtr_CapSlpDwide, 1, OPOS_E_ILLEGAL,
+         OPOS_EX_NO_CAPABILITY},
+        /* 4 */ {"800 with a receipt printing barcodes", 800, PIDXPtr_CapRecBarCode, 0, OPOS_SUCCESS, 0},
+        /* 5 */ {"800 with a slip printing barcodes", 800, PIDXPtr_CapSlpBarCode, 1, OPOS_SUCCESS, 0},
+        /* 6 */
+        {"800 with a receipt turning left only", 800, PIDXPtr_CapRecLeft90, 0, OPOS_E_ILLEGAL,
+         OPOS_EX_NO_CAPABILITY},
+    };
+    const LONG cleared[] = {PIDXPtr_CapRecBitmap, PIDXPtr_CapRecBarCode, PIDXPtr_CapRecNearEndSensor,
+                            PIDXPtr_CapRecLeft90, PIDXPtr_CapSlpBitmap,  PIDXPtr_CapSlpBarCode,
+                            PIDXPtr_CapSlpDwide};
+    for (const CapabilityRow& r : rows) {
+        SCOPED_TRACE(r.name);
+        for (const LONG id : cleared) store->SetPropertyNumber(id, 0, id < PIDXPtr_CapSlp2Color ? 0 : 1, 1);
+        store->SetPropertyNumber(r.capability, 1, r.station, 1);
+        LONG ext = -1;
+        EXPECT_EQ(direct(r.command, 0, u"", &ext), r.rc);
+        EXPECT_EQ(ext, r.ext);
+    }
 }
 
 // The result line the dialog shows, as CheckHealth's texts write results.

@@ -1,7 +1,7 @@
 #include "posprinterlegacy/models/impact/n859/CPtrN859Setting.h"
 
 #include "platform/opos/OposConstants.h"
-#include "posprinterlegacy/output/CPtrCommonRcmd.h"
+#include "posprinterlegacy/output/PtrCommandIds.h"
 #include "printerkit/station/StationIds.h"
 
 namespace posprinterlegacy {
@@ -12,8 +12,8 @@ constexpr SettingDifferences n859Differences()
     SettingDifferences d;
     d.ids.printStation = printerkit::kNoCommand;   // it leads every set instead
     d.ids.colour = printerkit::kNoCommand;
-    d.ids.lineStart = CPtrCommonRcmd::CmdFeedLines;
-    d.leadingCommand = CPtrCommonRcmd::CmdSelectStation;
+    d.ids.lineStart = cmd::PrintFeed;
+    d.leadingCommand = cmd::SelectPrintStation;
     return d;
 }
 }   // namespace
