@@ -21,7 +21,6 @@ using namespace plat::opos;
 namespace {
 
 constexpr LONG kSlip = 1;
-constexpr LONG kCapJrnPresent = 8500;
 constexpr LONG kForever = -1;
 
 // Slip state items of the printer state part.
@@ -142,7 +141,7 @@ LONG CPtrCommonCtl::WaitForFormSet(LONG* ext)
             return 0;
         }
         if (!cancelled && SlipItem(slip::Waiting) &&
-            (Property(kCapJrnPresent, 2) != 0 || Property(stid::CapPresent, 0) != 0)) {
+            (Property(pid::CapJrnPresent, 2) != 0 || Property(stid::CapPresent, 0) != 0)) {
             const LONG rc = CancelSlipWait(ext);
             if (rc != OPOS_E_EXTENDED) return rc;
             cancelled = true;
