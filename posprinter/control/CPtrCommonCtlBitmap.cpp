@@ -37,7 +37,6 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kBinaryConversion = 11;
 constexpr LONG kOptionBmpNvram = 13;
 constexpr LONG kBitmapEvent = 110;
 constexpr LONG kGraphicControl = 6, kOptionsNormal = 801;
@@ -469,7 +468,7 @@ LONG CPtrCommonCtl::CheckMemoryBitmapArgs(LONG station, const std::string&, LONG
 {
     if (const LONG rc = CheckStationArgument(station, PTR_S_RECEIPT_SLIP, ext); rc != 0) return rc;
     return printerkit::CheckMemoryBitmapData(
-        type, Property(stid::CapBitmap, CPtrMisc::StationToIndex(station)), Property(kBinaryConversion), ext);
+        type, Property(stid::CapBitmap, CPtrMisc::StationToIndex(station)), Property(PIDX_BinaryConversion), ext);
 }
 
 LONG CPtrCommonCtl::PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width,

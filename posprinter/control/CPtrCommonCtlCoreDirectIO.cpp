@@ -18,6 +18,8 @@
 #include "printerkit/text/CPtrRotate.h"
 #include "printerkit/parts/CPtrTransaction.h"
 #include "posshared/COposRegistry.h"
+#include "printerkit/parts/PtrCommandIds.h"
+#include "printerkit/parts/PortExclusive.h"
 
 #include <string>
 
@@ -34,11 +36,6 @@ constexpr LONG kReceipt = 0, kSlip = 1, kJournal = 2;
 constexpr LONG kOposReceipt = 2, kOposSlip = 4;
 constexpr LONG kOptionBmpDownload = 11, kOptionBmpRaster = 12, kOptionCode128Type = 23;
 constexpr LONG kLastNvKey = 8836;
-// Command ids.
-constexpr LONG kSelectPrinter = 49, kDeleteDownloadGraphics = 62, kDeleteNvGraphics = 66,
-               kRealtimeStatusRequest = 100;
-// PrepareReply's port claims for a command the printer must take whole.
-constexpr LONG kExclusiveOn = 7, kExclusiveOff = 8;
 // Slip state items: waiting for insertion, ejecting; the offline item of a station.
 constexpr LONG kSlipWaitingInsertion = 36, kSlipEjecting = 37, kOfflineItem = 9;
 // Port property 1000: the flag DirectIO 301 sets on a network port.
@@ -278,7 +275,7 @@ LONG CPtrCommonCtl::GetOfflineStatus(LONG* data, BSTR*, LONG* ext)
     if (error == OPOS_SUCCESS) {
         // The stations' offline items are known only when the printer answers its real-time
         // status request while offline.
-        const CStringEx request = m_rcmd->GetCommand(kRealtimeStatusRequest, kDeviceCommands, 0);
+        const CStringEx request = m_rcmd->GetCommand(cmd::RealtimeStatus, kDeviceCommands, 0);
         if (m_state->IsOfflineExecutionCommand(CoreBytes(request.begin(), request.end())) == 1) {
             const bool receipt = m_state->IsState(kOfflineItem, kReceipt) == 1;
             const bool slip = m_state->IsState(kOfflineItem, kSlip) == 1;
@@ -338,8 +335,8 @@ LONG CPtrCommonCtl::DeleteNvGraphicsDirect(LONG i, LONG key, LONG* ext)
 
 LONG CPtrCommonCtl::SendNvDeletion(LONG i, LONG key, const PTR_DATA_INFO& info, LONG* ext)
 {
-    CStringEx bytes = m_rcmd->GetCommand(kSelectPrinter, kDeviceCommands);
-    bytes.Append(m_rcmd->GetCommand(kDeleteNvGraphics, i, key));
+    CStringEx bytes = m_rcmd->GetCommand(cmd::SelectPrinter, kDeviceCommands);
+    bytes.Append(m_rcmd->GetCommand(cmd::DeleteNvGraphics, i, key));
     m_io->PrepareReply(kExclusiveOn, 0);
     const LONG rc = m_io->OutputCommand(bytes, info, ext);
     m_io->PrepareReply(kExclusiveOff, 0);
@@ -349,7 +346,7 @@ LONG CPtrCommonCtl::SendNvDeletion(LONG i, LONG key, const PTR_DATA_INFO& info, 
 
 LONG CPtrCommonCtl::DeleteDownloadImages(LONG i, LONG* ext)
 {
-    const CStringEx bytes = m_rcmd->GetCommand(kDeleteDownloadGraphics, i, i == kReceipt ? 1 : 2);
+    const CStringEx bytes = m_rcmd->GetCommand(cmd::DeleteDownloadGraphics, i, i == kReceipt ? 1 : 2);
     m_io->PrepareReply(kExclusiveOn, 0);
     const LONG rc = m_io->OutputCommand(bytes, OutputRecord(-2, 6, 0x321), ext);
     m_io->PrepareReply(kExclusiveOff, 0);

@@ -2,10 +2,13 @@
 // set, each from its option when the option is set and the station uses no extended fonts.
 #include "posprinter/control/CPtrCommonCtl.h"
 
+#include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrOptions.h"
 #include "printerkit/station/StationIds.h"
 
 namespace posprinter {
+
+using namespace plat::opos;
 
 namespace {
 
@@ -16,13 +19,13 @@ constexpr LONG kFrontSide = 1, kBackSide = 2;
 struct DefaultOption {
     LONG option, property, station;
 };
-constexpr DefaultOption kRecLineChars{1034, 8016, kReceipt};
-constexpr DefaultOption kRecLineSpacing{1035, 8018, kReceipt};
-constexpr DefaultOption kSlpLineChars{1036, 8026, kSlip};
-constexpr DefaultOption kSlpLineSpacing{1037, 8029, kSlip};
-constexpr DefaultOption kSlpBackLineChars{1046, 8026, kSlip};
-constexpr DefaultOption kSlpBackLineSpacing{1047, 8029, kSlip};
-constexpr DefaultOption kCharacterSet{1039, 8002, kReceipt};
+constexpr DefaultOption kRecLineChars{1034, PIDXPtr_RecLineChars, kReceipt};
+constexpr DefaultOption kRecLineSpacing{1035, PIDXPtr_RecLineSpacing, kReceipt};
+constexpr DefaultOption kSlpLineChars{1036, PIDXPtr_SlpLineChars, kSlip};
+constexpr DefaultOption kSlpLineSpacing{1037, PIDXPtr_SlpLineSpacing, kSlip};
+constexpr DefaultOption kSlpBackLineChars{1046, PIDXPtr_SlpLineChars, kSlip};
+constexpr DefaultOption kSlpBackLineSpacing{1047, PIDXPtr_SlpLineSpacing, kSlip};
+constexpr DefaultOption kCharacterSet{1039, PIDXPtr_CharacterSet, kReceipt};
 
 // Applies one default option as an application write, when the option is set.
 void applyDefault(CPtrOptions* options, CPtrBaseProperty* property, const DefaultOption& d)

@@ -11,6 +11,7 @@
 #include "printerkit/parts/CPtrIO.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
+#include "printerkit/parts/PtrCommandIds.h"
 
 #include <algorithm>
 #include <string>
@@ -23,17 +24,9 @@ namespace {
 
 // The station the builder makes device commands for (it builds nothing for "no station").
 constexpr LONG kDeviceCommands = 0;
-constexpr LONG kBinaryConversion = PIDX_BinaryConversion;
 constexpr LONG kNvBitImages = 0x200, kNvGraphicsByKey = 0x400;
 // Alignments of the NV image commands' text: justifications, or a left margin above 0.
 constexpr LONG kLeft = -1, kCentre = -2, kRight = -3;
-
-// Command ids of the DirectIO commands.
-namespace dc {
-constexpr LONG Justification = 24, LeftMargin = 25, Request = 49, SettingStation = 51, PrintNvBitImage = 57,
-               PrintNvGraphics = 64, ReadCounter = 93, ResetCounter = 94, Completion = 99,
-               InternationalSet = 103, PanelButtons = 106, DrawerPulse = 113, Buzzer = 125;
-}   // namespace dc
 
 // Reply kinds the commands wait for.
 constexpr LONG kReplyCounter = 2, kReplyCompletion = 5, kReplyBuzzer = 6;
@@ -121,7 +114,7 @@ LONG CPtrCommonCtl::DirectIO(LONG command, LONG* data, BSTR* text, LONG* ext)
 LONG CPtrCommonCtl::SendWithRequest(const CStringEx& command, const PTR_DATA_INFO& info, LONG station,
                                     LONG* ext)
 {
-    CStringEx bytes = m_rcmd->GetCommand(dc::Request, kDeviceCommands);
+    CStringEx bytes = m_rcmd->GetCommand(cmd::SelectPrinter, kDeviceCommands);
     bytes.Append(command);
     if (const LONG rc = ReadyCheck(station, ext); rc != 0) return rc;
     return m_io->OutputCommand(bytes, info, ext);
@@ -149,7 +142,7 @@ LONG CPtrCommonCtl::AskPrinter(const CStringEx& request, LONG replyKind, const P
 // The string of a command, converted as the application's BinaryConversion says.
 LONG CPtrCommonCtl::ConvertDirectIoText(BSTR* text, CStringEx& out) const
 {
-    return CPtrMisc::ConvertBstrToData(Property(kBinaryConversion), text ? *text : nullptr, out);
+    return CPtrMisc::ConvertBstrToData(Property(PIDX_BinaryConversion), text ? *text : nullptr, out);
 }
 
 // ---- the commands
@@ -178,7 +171,7 @@ LONG CPtrCommonCtl::PrintNvBitImage(LONG* data, BSTR* text, LONG* ext)
     if (!(Property(stid::Bitmap, i) & kNvBitImages)) return NotSupported(ext);
     const LONG number = data ? *data : 0;
     if (number < 1 || number > 255) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
-    return PrintNvImage(i, m_rcmd->GetCommand(dc::PrintNvBitImage, i, number, NvPrintMode(i)), text, ext);
+    return PrintNvImage(i, m_rcmd->GetCommand(cmd::PrintNvBitImage, i, number, NvPrintMode(i)), text, ext);
 }
 
 LONG CPtrCommonCtl::PrintNvGraphicsByKey(LONG* data, BSTR* text, LONG* ext)
@@ -190,7 +183,7 @@ LONG CPtrCommonCtl::PrintNvGraphicsByKey(LONG* data, BSTR* text, LONG* ext)
     const auto printable = [](LONG b) { return b >= 32 && b <= 126; };
     if ((key & ~0xFF00FF) != 0 || !printable((key >> 16) & 0xFF) || !printable(key & 0xFF))
         return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
-    return PrintNvImage(i, m_rcmd->GetCommand(dc::PrintNvGraphics, i, key, NvPrintMode(i)), text, ext);
+    return PrintNvImage(i, m_rcmd->GetCommand(cmd::PrintNvGraphics, i, key, NvPrintMode(i)), text, ext);
 }
 
 LONG CPtrCommonCtl::PrintNvImage(LONG i, const CStringEx& image, BSTR* text, LONG* ext)
@@ -200,15 +193,15 @@ LONG CPtrCommonCtl::PrintNvImage(LONG i, const CStringEx& image, BSTR* text, LON
     const LONG v = alignmentValue(std::string(alignmentText.begin(), alignmentText.end()));
     // Centre and right justify the image alone; a margin is taken back after it.
     const bool justified = v == kCentre || v == kRight;
-    CStringEx bytes = m_rcmd->GetCommand(dc::Request, kDeviceCommands);
-    bytes.Append(m_rcmd->GetCommand(dc::SettingStation, i, -2));
-    bytes.Append(m_rcmd->GetCommand(dc::Justification, i, justified ? v : kLeft));
-    bytes.Append(m_rcmd->GetCommand(dc::LeftMargin, i, v > 0 || v < kRight ? v : 0));
+    CStringEx bytes = m_rcmd->GetCommand(cmd::SelectPrinter, kDeviceCommands);
+    bytes.Append(m_rcmd->GetCommand(cmd::SelectSettingStation, i, -2));
+    bytes.Append(m_rcmd->GetCommand(cmd::Justification, i, justified ? v : kLeft));
+    bytes.Append(m_rcmd->GetCommand(cmd::LeftMargin, i, v > 0 || v < kRight ? v : 0));
     bytes.Append(image);
     if (justified)
-        bytes.Append(m_rcmd->GetCommand(dc::Justification, i, kLeft));
+        bytes.Append(m_rcmd->GetCommand(cmd::Justification, i, kLeft));
     else if (v > 0 || v < kRight)
-        bytes.Append(m_rcmd->GetCommand(dc::LeftMargin, i, 0));
+        bytes.Append(m_rcmd->GetCommand(cmd::LeftMargin, i, 0));
     const PTR_DATA_INFO info = OutputRecord(i, 6, 800);
     if (const LONG rc = ReadyCheck(i, ext); rc != 0) return rc;
     RefreshSharedSettings();
@@ -230,7 +223,7 @@ LONG CPtrCommonCtl::ResetMaintenanceCounter(LONG* data, BSTR*, LONG* ext)
     const LONG counter = data ? *data : 0;
     if (counter < 10 || counter > 70) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     if (Property(pid::MaintenanceCounters) == 0) return NotSupported(ext);
-    return SendWithRequest(m_rcmd->GetCommand(dc::ResetCounter, kDeviceCommands, counter),
+    return SendWithRequest(m_rcmd->GetCommand(cmd::MaintenanceCounterReset, kDeviceCommands, counter),
                            OutputRecord(-2, 8, 800), -2, ext);
 }
 
@@ -241,8 +234,8 @@ LONG CPtrCommonCtl::ReadMaintenanceCounter(LONG* data, BSTR* text, LONG* ext)
     if (counter < 10 || counter > 198) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     if (Property(pid::MaintenanceCounters) == 0) return NotSupported(ext);
     if (const LONG rc = ReadyCheck(-2, ext); rc != 0) return rc;
-    CStringEx bytes = m_rcmd->GetCommand(dc::Request, kDeviceCommands);
-    bytes.Append(m_rcmd->GetCommand(dc::ReadCounter, kDeviceCommands, counter));
+    CStringEx bytes = m_rcmd->GetCommand(cmd::SelectPrinter, kDeviceCommands);
+    bytes.Append(m_rcmd->GetCommand(cmd::MaintenanceCounterRequest, kDeviceCommands, counter));
     m_io->PrepareReply(kReplyCounter, 1);
     if (const LONG rc = m_io->OutputCommand(bytes, OutputRecord(-2, 8, 848), ext); rc != 0) {
         m_io->PrepareReply(0, 1);
@@ -269,7 +262,7 @@ LONG CPtrCommonCtl::SelectInternationalSet(LONG* data, BSTR*, LONG* ext)
     const LONG set = data ? *data : 0;
     if (!m_property || m_property->IsInternationalSetAvailable(set) == 0)
         return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
-    if (const LONG rc = SendWithRequest(m_rcmd->GetCommand(dc::InternationalSet, kDeviceCommands, set),
+    if (const LONG rc = SendWithRequest(m_rcmd->GetCommand(cmd::InternationalSet, kDeviceCommands, set),
                                         OutputRecord(-2, 8, 800), -2, ext);
         rc != 0)
         return rc;
@@ -284,8 +277,8 @@ LONG CPtrCommonCtl::WaitOutputComplete(LONG* data, BSTR*, LONG* ext)
     if (limit <= 0) return fail(ext, OPOS_E_ILLEGAL, badArgument(2));
     if (Property(pid::CompletionRequest) == 0) return NotSupported(ext);
     if (const LONG rc = ReadyCheck(-2, ext); rc != 0) return rc;
-    CStringEx bytes = m_rcmd->GetCommand(dc::Request, kDeviceCommands);
-    bytes.Append(m_rcmd->GetCommand(dc::Completion, kDeviceCommands));
+    CStringEx bytes = m_rcmd->GetCommand(cmd::SelectPrinter, kDeviceCommands);
+    bytes.Append(m_rcmd->GetCommand(cmd::ProcessIdResponse, kDeviceCommands));
     m_io->PrepareReply(kReplyCompletion, 1);
     if (const LONG rc = m_io->OutputCommand(bytes, OutputRecord(-2, 8, 784), ext); rc != 0) {
         m_io->PrepareReply(0, 1);
@@ -301,7 +294,7 @@ LONG CPtrCommonCtl::WaitOutputComplete(LONG* data, BSTR*, LONG* ext)
 LONG CPtrCommonCtl::EnablePanelButtons(LONG* data, BSTR*, LONG* ext)
 {
     if (const LONG rc = CheckState(kMustBeClaimed | kMustBeEnabled); rc != 0) return rc;
-    return SendWithRequest(m_rcmd->GetCommand(dc::PanelButtons, kDeviceCommands, data ? *data : 0),
+    return SendWithRequest(m_rcmd->GetCommand(cmd::PanelButtons, kDeviceCommands, data ? *data : 0),
                            OutputRecord(-2, 8, 800), -2, ext);
 }
 
@@ -318,8 +311,8 @@ LONG CPtrCommonCtl::OpenDrawer(LONG* data, BSTR*, LONG* ext)
     const LONG port = m_io->SetPortProperty(kPortDrawerPulse, pulse);
     if (port == kPortPulsed) return 0;
     if (port != 0) return fail(ext, OPOS_E_FAILURE, 0);
-    CStringEx bytes = m_rcmd->GetCommand(dc::Request, kDeviceCommands);
-    bytes.Append(m_rcmd->GetCommand(dc::DrawerPulse, kDeviceCommands, 1, pulse, pulse));
+    CStringEx bytes = m_rcmd->GetCommand(cmd::SelectPrinter, kDeviceCommands);
+    bytes.Append(m_rcmd->GetCommand(cmd::DrawerKick, kDeviceCommands, 1, pulse, pulse));
     return m_io->OutputCommand(bytes, OutputRecord(-2, 8, 800), ext);
 }
 
@@ -328,7 +321,7 @@ LONG CPtrCommonCtl::BuildBuzzerCommand(LONG pattern, LONG, CStringEx& out, LONG*
     LONG count = 0, interval = 0;
     if (!CPtrMisc::ParseBuzzerText(std::string(out.begin(), out.end()), count, interval))
         return fail(ext, OPOS_E_ILLEGAL, badArgument(3));
-    out = m_rcmd->GetCommand(dc::Buzzer, 0, pattern, count, interval / 100 * 100);
+    out = m_rcmd->GetCommand(cmd::Buzzer, 0, pattern, count, interval / 100 * 100);
     return 0;
 }
 
@@ -350,7 +343,7 @@ LONG CPtrCommonCtl::SoundBuzzer(LONG* data, BSTR* text, LONG* ext)
     const DWORD wait = static_cast<DWORD>(
         std::min<long long>(sounding + std::max<long long>(sounding / 10, 1000), 0x7FFFFFFF));
     if (Property(pid::AsyncMode)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
-    CStringEx bytes = m_rcmd->GetCommand(dc::Request, kDeviceCommands);
+    CStringEx bytes = m_rcmd->GetCommand(cmd::SelectPrinter, kDeviceCommands);
     bytes.Append(buzzer);
     m_io->PrepareReply(kReplyBuzzer, 1);
     if (const LONG rc = m_io->OutputCommand(bytes, OutputRecord(-1, 520, 784), ext); rc != 0) {

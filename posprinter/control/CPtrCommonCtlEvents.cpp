@@ -13,6 +13,7 @@
 #include "printerkit/parts/CPtrTransaction.h"
 #include "printerkit/parts/ErrorTexts.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/parts/PtrCommandIds.h"
 
 namespace posprinter {
 
@@ -27,7 +28,6 @@ constexpr LONG kTransactionNormal = 12;   // leave transaction mode, dropping wh
 constexpr LONG kLeavePageMode = 3;
 constexpr LONG kRemoveAllOutput = 1;
 
-constexpr LONG kCmdSelectPrinter = 49, kCmdRecoverClearing = 96, kCmdClearBuffers = 109;
 constexpr PTR_DATA_INFO kBufferClearRecord{-1, -2, 1, 0x208, -1, 0, 0x50, 0};
 constexpr LONG kStateMechanicalError = 0, kStateCutterError = 1;
 constexpr DWORD kBufferClearWaitMs = 5000, kBufferClearPollMs = 50;
@@ -85,8 +85,8 @@ LONG CPtrCommonCtl::ClearPrinterBuffer(LONG* ext)
     *ext = 0;
     if (Property(pid::StatusRequests) == 0) return NotSupported(ext);
     DeviceSetup setup = Setup();
-    CStringEx b = setup.Command(kCmdSelectPrinter);
-    b.Append(setup.Command(Property(pid::ClearBufferOnError) == 1 ? kCmdClearBuffers : kCmdRecoverClearing));
+    CStringEx b = setup.Command(cmd::SelectPrinter);
+    b.Append(setup.Command(Property(pid::ClearBufferOnError) == 1 ? cmd::ClearBuffers : cmd::Recover));
     const LONG r = setup.Send(b, kBufferClearRecord, ext);
     if (r != OPOS_SUCCESS) return r;
     const std::uint64_t start = plat::clock().nowMs();

@@ -17,6 +17,8 @@
 #include "printerkit/parts/CPtrDevicePreparationParts.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "posshared/COposRegistry.h"
+#include "printerkit/parts/PtrCommandIds.h"
+#include "printerkit/parts/PortExclusive.h"
 
 namespace posprinter {
 
@@ -29,19 +31,6 @@ constexpr LONG kPowerUnknown = 2000, kPowerOnline = 2001, kPowerOff = 2002, kPow
                kPowerOffOffline = 2004;
 constexpr LONG kStatusUpdate = 16;
 constexpr LONG kStateItemReady = 6;
-
-constexpr LONG kCmdSelectPrinter = 49;
-constexpr LONG kCmdInitialise = 0;
-constexpr LONG kCmdRecoverClearing = 96;
-constexpr LONG kCmdGsParenB = 4;
-constexpr LONG kCmdAsbEnable = 3;
-constexpr LONG kCmdAsbEnableExtended = 132;
-constexpr LONG kCmdPaperSensorsStop = 1;
-constexpr LONG kCmdPaperSensorsEnd = 2;
-constexpr LONG kCmdMemorySwitchRequest = 80;
-constexpr LONG kCmdMemorySwitchWrite = 82;
-constexpr LONG kCmdCustomValue12Request = 131;
-constexpr LONG kCmdClearBuffers = 109;
 
 constexpr PTR_DATA_INFO kInitialRecord{-1, -2, 1, 0x208, -1, 0, 0x50, 0};
 constexpr PTR_DATA_INFO kSwitchQueryRecord{-1, -2, 1, 0x208, -1, 0, 0x350, 0};
@@ -324,14 +313,14 @@ LONG CPtrCommonCtl::SendInitialisation(LeadingZeros leadingZeros, ResendImages r
     DeviceSetup setup = Setup();
     CStringEx b;
     if (leadingZeros == LeadingZeros::Yes) b = CStringEx(char(0), static_cast<int>(kLeadingZeros));
-    b.Append(setup.Command(kCmdSelectPrinter));
-    b.Append(setup.Command(kCmdRecoverClearing));
-    if (m_state && m_state->IsState(kStateItemReady, 0) == 1) b.Append(setup.Command(kCmdInitialise));
-    if (Property(pid::StatusRequests) & 0x1000) b.Append(setup.Command(kCmdGsParenB));
+    b.Append(setup.Command(cmd::SelectPrinter));
+    b.Append(setup.Command(cmd::Recover));
+    if (m_state && m_state->IsState(kStateItemReady, 0) == 1) b.Append(setup.Command(cmd::Initialise));
+    if (Property(pid::StatusRequests) & 0x1000) b.Append(setup.Command(cmd::GsParenB));
     const bool offline = m_state && m_state->IsOfflineExecution() == 1;
-    b.Append(setup.Command(offline ? kCmdAsbEnableExtended : kCmdAsbEnable));
-    b.Append(setup.Command(kCmdPaperSensorsStop));
-    b.Append(setup.Command(kCmdPaperSensorsEnd));
+    b.Append(setup.Command(offline ? cmd::AsbEnableAll : cmd::AsbEnable));
+    b.Append(setup.Command(cmd::PaperSensorsStop));
+    b.Append(setup.Command(cmd::PaperSensorsEnd));
     // A status reported before this initialisation says nothing of it.
     const bool reportedBefore = m_state && WaitForSingleObject(m_state->GetActiveHandle(), 0) == WAIT_OBJECT_0;
     LONG r = setup.Send(b, kInitialRecord, ext);
@@ -377,8 +366,8 @@ LONG CPtrCommonCtl::CheckOfflineExecution(LONG* ext)
     *ext = 0;
     if (deviceDword(m_deviceName, "OfflineExecutionDevice") == 0) return OPOS_SUCCESS;
     DeviceSetup setup = Setup();
-    CStringEx request = setup.Command(kCmdSelectPrinter);
-    request.Append(setup.Command(kCmdCustomValue12Request));
+    CStringEx request = setup.Command(cmd::SelectPrinter);
+    request.Append(setup.Command(cmd::CustomValue12Request));
     CStringEx reply;
     const LONG r = setup.Query(request, kInitialRecord, CPtrIO::KindHeader, Exclusive::No,
                                DeviceSetup::Buffer::Header, reply, ext);
@@ -426,8 +415,8 @@ LONG CPtrCommonCtl::CheckMemorySwitch(LONG* ok, LONG* ext)
     *ok = 0;
     if (Property(pid::MemorySwitch) == 0) return OPOS_SUCCESS;
     DeviceSetup setup = Setup();
-    CStringEx request = setup.Command(kCmdSelectPrinter);
-    request.Append(setup.Command(kCmdMemorySwitchRequest));
+    CStringEx request = setup.Command(cmd::SelectPrinter);
+    request.Append(setup.Command(cmd::MemorySwitchRequest));
     CStringEx reply;
     const LONG r = setup.Query(request, kSwitchQueryRecord, CPtrIO::KindHeader, Exclusive::Yes,
                                DeviceSetup::Buffer::Header, reply, ext);
@@ -442,13 +431,13 @@ LONG CPtrCommonCtl::WriteMemorySwitch(LONG* ext)
     *ext = 0;
     if (Property(pid::MemorySwitch) == 0 || !m_io) return OPOS_SUCCESS;
     DeviceSetup setup = Setup();
-    CStringEx b = setup.Command(kCmdSelectPrinter);
-    b.Append(setup.Command(kCmdMemorySwitchWrite));
-    m_io->PrepareReply(7, 0);
+    CStringEx b = setup.Command(cmd::SelectPrinter);
+    b.Append(setup.Command(cmd::MemorySwitchSet2));
+    m_io->PrepareReply(kExclusiveOn, 0);
     LONG r = setup.SendRestarting(b, kSwitchWriteRecord, ext);
     if (r == OPOS_SUCCESS)
         r = WaitForPrinterReady(setup.IsGroup(u"Ptrs_E") ? kSwitchWaitE : kSwitchWait, ext);
-    m_io->PrepareReply(8, 0);
+    m_io->PrepareReply(kExclusiveOff, 0);
     return r;
 }
 
@@ -672,7 +661,7 @@ LONG CPtrCommonCtl::FlushPrinterBuffer(LONG* ext)
     if (n == 0) return OPOS_SUCCESS;
     CStringEx b;
     b.resize(static_cast<size_t>(n > 0 ? n : 0), 0);
-    b.Append(Setup().Command(kCmdClearBuffers));
+    b.Append(Setup().Command(cmd::ClearBuffers));
     const LONG r = m_io->OutputCommand(b, kFlushRecord, ext);
     if (r == OPOS_SUCCESS) m_io->SetDummySize(0);
     return r;

@@ -17,6 +17,7 @@
 #include "printerkit/text/CPtrText.h"
 #include "printerkit/parts/CPtrTransaction.h"
 #include "printerkit/parts/PtrTextRecords.h"
+#include "printerkit/parts/PtrCommandIds.h"
 
 namespace posprinter {
 
@@ -24,14 +25,9 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kBinaryConversion = 11;
-constexpr LONG kLineWidth = 8011;
 constexpr LONG kSettingOneLine = 0x80;   // of stid::Paper
 constexpr LONG kOptionLedControl = 10;
 
-// Command ids the print methods build.
-constexpr LONG kCmdRequest = 49, kCmdFeedLine = 28, kCmdSlipFormFeed = 68, kCmdSideSecond = 70,
-               kCmdSideTurn = 71, kCmdSlipLed = 75, kCmdMarkFeed = 86, kCmdCut = 92, kCmdTwoStations = 101;
 constexpr LONG kReplySide = 100, kReplySlipOut = 101;
 
 // Transaction states of the transaction parts.
@@ -81,7 +77,7 @@ LONG CPtrCommonCtl::CheckStationArgument(LONG station, LONG allowed, LONG* ext)
 
 LONG CPtrCommonCtl::ConvertDataArgument(const std::string& data, LONG position, CStringEx& out, LONG* ext)
 {
-    const LONG rc = convertData(Property(kBinaryConversion), data, out);
+    const LONG rc = convertData(Property(PIDX_BinaryConversion), data, out);
     if (rc != 0) *ext = badArgument(position);
     return rc;
 }
@@ -179,7 +175,7 @@ CPtrCommonCtl::TextJob CPtrCommonCtl::MakeTextJob(LONG i, const CStringEx& data,
 
 void CPtrCommonCtl::AppendLineFeed(LONG i, TextJob& job)
 {
-    const CStringEx lf = m_rcmd->GetCommand(kCmdFeedLine, i);
+    const CStringEx lf = m_rcmd->GetCommand(cmd::LineFeed, i);
     job.out.Append(lf);
     job.info.Control |= kLineFed;
     job.journal.Append(lf);
@@ -195,7 +191,7 @@ LONG CPtrCommonCtl::ApplyLineEnd(LONG i, bool oneLine, TextJob& job, LONG* ext)
 {
     if (!oneLine) return 0;
     const LONG w = m_text->GetColumn();
-    if (Property(kLineWidth, i) < w) {
+    if (Property(PIDXPtr_JrnLineWidth, i) < w) {
         *ext = badArgument(2);
         return OPOS_E_ILLEGAL;
     }
@@ -347,7 +343,7 @@ LONG CPtrCommonCtl::PrintTwoNormal(LONG stations, const std::string& data1, cons
     PTR_DATA_INFO a = record(first, second, PtrRotation::Normal, kTwoStationControl, kOptionsNormal);
     PTR_DATA_INFO b = record(second, first, PtrRotation::Normal, kTwoStationControl, kOptionsNormal);
     const CStringEx out1 = m_text->MakePrintData(bytes1, a);
-    const LONG m = Property(kLineWidth, first);
+    const LONG m = Property(PIDXPtr_JrnLineWidth, first);
     const LONG t = m_text->GetColumn();
     if (m < t) {
         *ext = badArgument(2);
@@ -357,13 +353,13 @@ LONG CPtrCommonCtl::PrintTwoNormal(LONG stations, const std::string& data1, cons
     PTR_STATS_INFO stats2 = stats1;
     CStringEx out;
     if (bytes2.empty()) {
-        out = m_rcmd->GetCommand(kCmdTwoStations, first, 1);
+        out = m_rcmd->GetCommand(cmd::ConcurrentPrinting, first, 1);
         out.Append(out1);
-        out.Append(m_rcmd->GetCommand(kCmdFeedLine, first));
-        out.Append(m_rcmd->GetCommand(kCmdTwoStations, first, 0));
+        out.Append(m_rcmd->GetCommand(cmd::LineFeed, first));
+        out.Append(m_rcmd->GetCommand(cmd::ConcurrentPrinting, first, 0));
     } else {
         const CStringEx out2 = m_text->MakePrintData(bytes2, b);
-        if (m_text->GetColumn() > Property(kLineWidth, second)) {
+        if (m_text->GetColumn() > Property(PIDXPtr_JrnLineWidth, second)) {
             *ext = badArgument(3);
             return OPOS_E_ILLEGAL;
         }
@@ -377,7 +373,7 @@ LONG CPtrCommonCtl::PrintTwoNormal(LONG stations, const std::string& data1, cons
         out = out1;
         out.insert(out.end(), static_cast<size_t>(std::max<LONG>(spaces, 0)), BYTE{0x20});
         out.Append(out2);
-        if (!bytes1.empty() || !bytes2.empty()) out.Append(m_rcmd->GetCommand(kCmdFeedLine, first));
+        if (!bytes1.empty() || !bytes2.empty()) out.Append(m_rcmd->GetCommand(cmd::LineFeed, first));
     }
     if (Property(pid::AsyncMode)) {
         m_async->AddJob(out, a);
@@ -434,7 +430,7 @@ LONG CPtrCommonCtl::CutPaper(LONG percentage, LONG* ext)
         return OPOS_E_ILLEGAL;
     }
     if (percentage == 0) return 0;
-    return RoutePaperCommand(m_rcmd->GetCommand(kCmdCut, 0, percentage), ext);
+    return RoutePaperCommand(m_rcmd->GetCommand(cmd::Cut, 0, percentage), ext);
 }
 
 LONG CPtrCommonCtl::MarkFeed(LONG type, LONG* ext)
@@ -451,7 +447,7 @@ LONG CPtrCommonCtl::MarkFeed(LONG type, LONG* ext)
         *ext = OPOS_EX_NO_CAPABILITY;
         return OPOS_E_ILLEGAL;
     }
-    return RoutePaperCommand(m_rcmd->GetCommand(kCmdMarkFeed, 0, type), ext);
+    return RoutePaperCommand(m_rcmd->GetCommand(cmd::MarkFeed, 0, type), ext);
 }
 
 LONG CPtrCommonCtl::ChangePrintSide(LONG side, LONG* ext)
@@ -486,9 +482,9 @@ LONG CPtrCommonCtl::ChangePrintSide(LONG side, LONG* ext)
     LONG rc = FlushSlipData(ext);
     if (rc == 0) rc = SelectSlipFace(side, ext);
     if (rc != 0) return rc;
-    CStringEx bytes = m_rcmd->GetCommand(kCmdRequest, 1);
-    if (side == 2) bytes.Append(m_rcmd->GetCommand(kCmdSideSecond, 1, 2));
-    bytes.Append(m_rcmd->GetCommand(kCmdSideTurn, 1));
+    CStringEx bytes = m_rcmd->GetCommand(cmd::SelectPrinter, 1);
+    if (side == 2) bytes.Append(m_rcmd->GetCommand(cmd::SlipSide, 1, 2));
+    bytes.Append(m_rcmd->GetCommand(cmd::GsParenG, 1));
     const PTR_DATA_INFO r = record(1, -2, PtrRotation::Normal, kPaperControl, kOptionsSide);
     m_io->PrepareReply(kReplySide, 1);
     rc = m_io->OutputCommand(bytes, r, ext);
@@ -720,7 +716,7 @@ LONG CPtrCommonCtl::SwitchSlipLed(LONG on, LONG* ext)
         m_options->GetOption(kOptionLedControl, &option) != 0 || option != 1)
         return 0;
     const PTR_DATA_INFO r = record(on ? -2 : -1, -2, PtrRotation::Normal, kPaperControl, kOptionsNormal);
-    return m_io->OutputCommand(m_rcmd->GetCommand(kCmdSlipLed, 1, on), r, ext);
+    return m_io->OutputCommand(m_rcmd->GetCommand(cmd::GsS, 1, on), r, ext);
 }
 
 LONG CPtrCommonCtl::TurnSlipLedOn(LONG* ext) { return SwitchSlipLed(1, ext); }
@@ -731,7 +727,7 @@ LONG CPtrCommonCtl::FeedOutSlip(LONG* ext)
 {
     const PTR_DATA_INFO r = record(-1, -2, PtrRotation::Normal, kPaperControl, kOptionsFormFeed);
     m_io->PrepareReply(kReplySlipOut, 1);
-    const LONG rc = m_io->OutputCommand(m_rcmd->GetCommand(kCmdSlipFormFeed, 0), r, ext);
+    const LONG rc = m_io->OutputCommand(m_rcmd->GetCommand(cmd::FormFeed, 0), r, ext);
     m_io->PrepareReply(0, 1);
     return rc;
 }

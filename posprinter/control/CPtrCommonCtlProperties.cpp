@@ -28,29 +28,6 @@ constexpr LONG kPowerStateUnknown = 2000;
 constexpr LONG kCartridgeUnknown = 0x10000000;
 constexpr LONG kPortClaimState = 6;
 
-// Property ids the routing names.
-enum : LONG {
-    kCoverOpen = 8003,
-    kJrnEmpty = 8006,
-    kJrnLetterQuality = 8007,
-    kJrnNearEnd = 8012,
-    kRecEmpty = 8014,
-    kRecLetterQuality = 8015,
-    kRecNearEnd = 8021,
-    kSlpEmpty = 8024,
-    kSlpLetterQuality = 8025,
-    kSlpNearEnd = 8032,
-    kRotateSpecial = 8036,
-    kCartridgeNotify = 8037,
-    kJrnCartridgeState = 8038,
-    kRecCartridgeState = 8040,
-    kSlpCartridgeState = 8043,
-    kCapRecBarCode = 8516,
-    kCapSlpBarCode = 8533,
-    kCapSlpEmptySensor = 8539,
-    kCapSlpNearEndSensor = 8543,
-};
-
 // How a number is read.
 enum class Read {
     Common,         // the property part at the common level
@@ -81,27 +58,27 @@ const NumberRead kNumberReads[] = {
     {501, 505, kOpen, Read::Common},
     {8001, 8001, kOpen, Read::Common},
     {8002, 8002, kReady, Read::Common},
-    {kCoverOpen, kCoverOpen, kReady, Read::StateItem, kReceipt, 10},
+    {PIDXPtr_CoverOpen, PIDXPtr_CoverOpen, kReady, Read::StateItem, kReceipt, 10},
     {8004, 8005, kOpen, Read::Common},
-    {kJrnEmpty, kJrnEmpty, kReady, Read::StateItem, kJournal, 11},
+    {PIDXPtr_JrnEmpty, PIDXPtr_JrnEmpty, kReady, Read::StateItem, kJournal, 11},
     {8007, 8011, kReady, Read::StationIfCap, kJournal, 0, pid::CapJrnPresent},
-    {kJrnNearEnd, kJrnNearEnd, kReady, Read::StateItem, kJournal, 12},
+    {PIDXPtr_JrnNearEnd, PIDXPtr_JrnNearEnd, kReady, Read::StateItem, kJournal, 12},
     {8013, 8013, kOpen, Read::Common},
-    {kRecEmpty, kRecEmpty, kReady, Read::StateItem, kReceipt, 11},
+    {PIDXPtr_RecEmpty, PIDXPtr_RecEmpty, kReady, Read::StateItem, kReceipt, 11},
     {8015, 8020, kReady, Read::StationIfCap, kReceipt, 0, stid::CapPresent},
-    {kRecNearEnd, kRecNearEnd, kReady, Read::StateItem, kReceipt, 12},
+    {PIDXPtr_RecNearEnd, PIDXPtr_RecNearEnd, kReady, Read::StateItem, kReceipt, 12},
     {8022, 8023, kReady, Read::StationIfCap, kReceipt, 0, stid::CapPresent},
-    {kSlpEmpty, kSlpEmpty, kReady, Read::StateItem, kSlip, 38, kCapSlpEmptySensor},
+    {PIDXPtr_SlpEmpty, PIDXPtr_SlpEmpty, kReady, Read::StateItem, kSlip, 38, PIDXPtr_CapSlpEmptySensor},
     {8025, 8031, kReady, Read::StationIfCap, kSlip, 0, pid::CapSlpPresent},
-    {kSlpNearEnd, kSlpNearEnd, kReady, Read::StateItem, kSlip, 12, kCapSlpNearEndSensor},
+    {PIDXPtr_SlpNearEnd, PIDXPtr_SlpNearEnd, kReady, Read::StateItem, kSlip, 12, PIDXPtr_CapSlpNearEndSensor},
     {8033, 8034, kReady, Read::StationIfCap, kSlip, 0, pid::CapSlpPresent},
     {8035, 8037, kOpen, Read::Common},
-    {kJrnCartridgeState, kJrnCartridgeState, 0, Read::Cartridge, kJournal},
+    {PIDXPtr_JrnCartridgeState, PIDXPtr_JrnCartridgeState, 0, Read::Cartridge, kJournal},
     {8039, 8039, kReady, Read::Station, kJournal},
-    {kRecCartridgeState, kRecCartridgeState, 0, Read::Cartridge, kReceipt},
+    {PIDXPtr_RecCartridgeState, PIDXPtr_RecCartridgeState, 0, Read::Cartridge, kReceipt},
     {8041, 8041, kReady, Read::Station, kReceipt},
     {8042, 8042, kReady, Read::Station, kSlip},
-    {kSlpCartridgeState, kSlpCartridgeState, 0, Read::Cartridge, kSlip},
+    {PIDXPtr_SlpCartridgeState, PIDXPtr_SlpCartridgeState, 0, Read::Cartridge, kSlip},
     {8044, 8044, kReady, Read::Station, kSlip},
     {8045, 8050, kOpen, Read::Common},
     {8501, 8504, kOpen, Read::Common},
@@ -146,16 +123,16 @@ const NumberWrite kNumberWrites[] = {
     {8001, 8001, kOpen, Write::Application},
     {8002, 8002, kReady, Write::CharacterSet},
     {8005, 8005, kOpen, Write::FlagWhenIdle},
-    {kJrnLetterQuality, kJrnLetterQuality, kReady, Write::LetterQuality},
+    {PIDXPtr_JrnLetterQuality, PIDXPtr_JrnLetterQuality, kReady, Write::LetterQuality},
     {8008, 8010, kReady, Write::Application, kJournal},
     {8013, 8013, kOpen, Write::Application},
-    {kRecLetterQuality, kRecLetterQuality, kReady, Write::LetterQuality},
+    {PIDXPtr_RecLetterQuality, PIDXPtr_RecLetterQuality, kReady, Write::LetterQuality},
     {8016, 8018, kReady, Write::Application, kReceipt},
-    {kSlpLetterQuality, kSlpLetterQuality, kReady, Write::LetterQuality},
+    {PIDXPtr_SlpLetterQuality, PIDXPtr_SlpLetterQuality, kReady, Write::LetterQuality},
     {8026, 8027, kReady, Write::Application, kSlip},
     {8029, 8029, kReady, Write::Application, kSlip},
-    {kRotateSpecial, kRotateSpecial, kOpen, Write::RotateSpecial},
-    {kCartridgeNotify, kCartridgeNotify, kOpen, Write::NotWhileEnabled},
+    {PIDXPtr_RotateSpecial, PIDXPtr_RotateSpecial, kOpen, Write::RotateSpecial},
+    {PIDXPtr_CartridgeNotify, PIDXPtr_CartridgeNotify, kOpen, Write::NotWhileEnabled},
     {8039, 8039, kReady, Write::Application, kJournal},
     {8041, 8041, kReady, Write::Application, kReceipt},
     {8044, 8044, kReady, Write::Application, kSlip},
@@ -231,7 +208,7 @@ LONG CPtrCommonCtl::GetPropertyNumber(LONG index)
             return m_property->GetPropertyNumber(PIDX_PowerState, kDevice, kInternal);
         return kPowerStateUnknown;
     case Read::Cartridge: {
-        if (CheckState(kReady) != OPOS_SUCCESS || Property(kCartridgeNotify, kCommon) == 0 || !m_state)
+        if (CheckState(kReady) != OPOS_SUCCESS || Property(PIDXPtr_CartridgeNotify, kCommon) == 0 || !m_state)
             return kCartridgeUnknown;
         for (const CartridgeItem& c : kCartridgeItems)
             if (m_state->IsState(c.item, row->station) == 1) return c.state;
@@ -276,8 +253,8 @@ void CPtrCommonCtl::SetPropertyNumber(LONG index, LONG value)
         return;
     case Write::LetterQuality: return SetLetterQuality(index, value);
     case Write::RotateSpecial: {
-        const bool barcodes = (Property(stid::CapPresent, kReceipt) && Property(kCapRecBarCode, kReceipt)) ||
-            (Property(pid::CapSlpPresent, kSlip) && Property(kCapSlpBarCode, kSlip));
+        const bool barcodes = (Property(stid::CapPresent, kReceipt) && Property(PIDXPtr_CapRecBarCode, kReceipt)) ||
+            (Property(pid::CapSlpPresent, kSlip) && Property(PIDXPtr_CapSlpBarCode, kSlip));
         if (!barcodes) return setResult(m_property, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
         return m_property->SetPropertyNumber(index, value, row->station, kApplication);
     }
@@ -299,7 +276,7 @@ void CPtrCommonCtl::SetPropertyString(LONG index, const std::u16string& value)
 
 void CPtrCommonCtl::SetLetterQuality(LONG id, LONG value)
 {
-    const LONG station = id == kJrnLetterQuality ? kJournal : id == kRecLetterQuality ? kReceipt : kSlip;
+    const LONG station = id == PIDXPtr_JrnLetterQuality ? kJournal : id == PIDXPtr_RecLetterQuality ? kReceipt : kSlip;
     if (station != kJournal) {
         CPtrRotate* rotate = m_rotate[static_cast<size_t>(station)];
         if (rotate && rotate->IsSideways()) {
@@ -315,8 +292,8 @@ void CPtrCommonCtl::SetLetterQuality(LONG id, LONG value)
 void CPtrCommonCtl::CopyProperties(CPtrBaseProperty* from)
 {
     if (!from || !m_property) return;
-    for (LONG id : {PIDX_BinaryConversion, PIDX_FreezeEvents, PIDX_PowerNotify, LONG{8001},
-                    PIDXPtr_FlagWhenIdle, LONG{8013}, LONG{kRotateSpecial}})
+    for (LONG id : {PIDX_BinaryConversion, PIDX_FreezeEvents, PIDX_PowerNotify, PIDXPtr_AsyncMode,
+                    PIDXPtr_FlagWhenIdle, PIDXPtr_MapMode, PIDXPtr_RotateSpecial})
         m_property->SetPropertyNumber(id, from->GetPropertyNumber(id, kReceipt, kInternal), kReceipt,
                                       kInternal);
 }

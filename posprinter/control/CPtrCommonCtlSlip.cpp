@@ -10,6 +10,7 @@
 #include "printerkit/station/StationIds.h"
 #include "printerkit/text/CPtrRotate.h"
 #include "printerkit/parts/CPtrTransaction.h"
+#include "printerkit/parts/PtrCommandIds.h"
 
 #include <cctype>
 
@@ -20,7 +21,6 @@ using namespace plat::opos;
 namespace {
 
 constexpr LONG kSlip = 1;
-constexpr LONG kCapJrnPresent = 8500;
 constexpr LONG kForever = -1;
 
 // Slip state items of the printer state part.
@@ -28,11 +28,6 @@ namespace slip {
 constexpr LONG InPath = 11, Waiting = 14, CanInsert = 16, Inserted = 17, Removed = 19, Present = 21,
                FaceSecond = 22, FormInPath = 23, Empty = 38, OfflinePresent = 39;
 }   // namespace slip
-
-// Command ids of the slip.
-namespace sc {
-constexpr LONG Request = 49, FaceSecond = 70, CancelWait = 76, FaceQuery = 77, TakeIn = 78;
-}   // namespace sc
 
 // The reply kind of the face query.
 constexpr LONG kReplyFace = 6;
@@ -121,7 +116,7 @@ LONG CPtrCommonCtl::CancelSlipWait(LONG* ext)
     LONG second = 0;
     const bool both = m_io->GetPortProperty(7, &second) == 0 && second == 1;
     const PTR_DATA_INFO r = OutputRecord(-2, 8, both ? 0x1111 : 0x111);
-    if (const LONG rc = m_io->OutputCommand(m_rcmd->GetCommand(sc::CancelWait, kSlip), r, ext); rc != 0)
+    if (const LONG rc = m_io->OutputCommand(m_rcmd->GetCommand(cmd::SlipRealtimeRequest, kSlip), r, ext); rc != 0)
         return rc;
     if (CPtrBaseSetting* setting = m_io->GetSetting()) setting->InvalidateAll();
     PauseUnlessStopped(500);
@@ -130,7 +125,7 @@ LONG CPtrCommonCtl::CancelSlipWait(LONG* ext)
 
 LONG CPtrCommonCtl::TakeInSlip(LONG* ext)
 {
-    return m_io->OutputCommand(m_rcmd->GetCommand(sc::TakeIn, kSlip), OutputRecord(-2, 6, 0x311), ext);
+    return m_io->OutputCommand(m_rcmd->GetCommand(cmd::FeedLinesOnStation, kSlip), OutputRecord(-2, 6, 0x311), ext);
 }
 
 LONG CPtrCommonCtl::WaitForFormSet(LONG* ext)
@@ -146,7 +141,7 @@ LONG CPtrCommonCtl::WaitForFormSet(LONG* ext)
             return 0;
         }
         if (!cancelled && SlipItem(slip::Waiting) &&
-            (Property(kCapJrnPresent, 2) != 0 || Property(stid::CapPresent, 0) != 0)) {
+            (Property(pid::CapJrnPresent, 2) != 0 || Property(stid::CapPresent, 0) != 0)) {
             const LONG rc = CancelSlipWait(ext);
             if (rc != OPOS_E_EXTENDED) return rc;
             cancelled = true;
@@ -206,9 +201,9 @@ LONG CPtrCommonCtl::SlipFaceQueryStation() { return m_state->IsOfflineExecution(
 LONG CPtrCommonCtl::SelectSlipFace(LONG face, LONG* ext)
 {
     if (face != 1 && face != 2) return fail(ext, OPOS_E_ILLEGAL, 0);
-    CStringEx bytes = m_rcmd->GetCommand(sc::Request, kSlip);
-    if (face == 1) bytes.Append(m_rcmd->GetCommand(sc::FaceSecond, kSlip, 1));
-    bytes.Append(m_rcmd->GetCommand(sc::FaceQuery, kSlip));
+    CStringEx bytes = m_rcmd->GetCommand(cmd::SelectPrinter, kSlip);
+    if (face == 1) bytes.Append(m_rcmd->GetCommand(cmd::SlipSide, kSlip, 1));
+    bytes.Append(m_rcmd->GetCommand(cmd::GsRP, kSlip));
     const LONG station = SlipFaceQueryStation();
     m_io->PrepareReply(kReplyFace, 1);
     if (const LONG rc = m_io->OutputCommand(bytes, OutputRecord(station, 8, 0x350), ext); rc != 0) {
@@ -242,7 +237,7 @@ LONG CPtrCommonCtl::SelectSlipFace(LONG face, LONG* ext)
     }
     if (rc == 0) return 0;
     if (face == 1) {
-        const CStringEx back = m_rcmd->GetCommand(sc::FaceSecond, kSlip, 2);
+        const CStringEx back = m_rcmd->GetCommand(cmd::SlipSide, kSlip, 2);
         if (const LONG sent = m_io->OutputCommand(back, OutputRecord(station, 8, 0x321), ext); sent != 0)
             return sent;
     }

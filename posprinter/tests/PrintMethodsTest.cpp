@@ -1520,6 +1520,40 @@ TEST_F(SlipTest, InsertionAndRemoval)
         << "a removal still waited for keeps the slip mode";
 }
 
+// A form taken in while the printer still waits for one: the wait is cancelled only when a
+// journal or a receipt is present (CapJrnPresent on the journal, CapRecPresent on the receipt),
+// else the form set wait runs out.
+TEST_F(SlipTest, TheFormSetWaitCancelsTheSlipWaitWhenAnotherStationIsPresent)
+{
+    struct Row {
+        int n;
+        LONG journal, receipt;   // CapJrnPresent, CapRecPresent
+        LONG rc, ext;
+        size_t cancels;   // the slip wait cancel records sent
+    };
+    const Row rows[] = {
+        {0, 0, 0, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, 0},
+        {1, 1, 0, OPOS_E_EXTENDED, OPOS_EPTR_SLP_EMPTY, 1},
+        {2, 0, 1, OPOS_E_EXTENDED, OPOS_EPTR_SLP_EMPTY, 1},
+        {3, 1, 1, OPOS_E_EXTENDED, OPOS_EPTR_SLP_EMPTY, 1},
+    };
+    PrintControl& c = *m_control;
+    for (const Row& r : rows) {
+        for (LONG item : {11, 14, 16, 17, 19, 21, 22, 23, 38, 39}) iocore::fake::setStateItem(item, 1, 0);
+        iocore::fake::setStateItem(11, 1, 1);   // the form is in the path
+        iocore::fake::setStateItem(14, 1, 1);   // the printer waits for a form
+        c.Set(PIDXPtr_CapJrnPresent, r.journal, 2);
+        c.Set(PIDXPtr_CapRecPresent, r.receipt, 0);
+        m_log.outputs.clear();
+        LONG ext = 0;
+        EXPECT_EQ(c.WaitForFormSet(&ext), r.rc) << "row " << r.n;
+        EXPECT_EQ(ext, r.ext) << "row " << r.n;
+        const auto cancels = std::count_if(m_log.outputs.begin(), m_log.outputs.end(),
+                                           [](const Output& o) { return o.info.Options == 0x111; });
+        EXPECT_EQ(static_cast<size_t>(cancels), r.cancels) << "row " << r.n;
+    }
+}
+
 TEST_F(SlipTest, TheFaceReplyDecidesTheSide)
 {
     PrintControl& c = *m_control;
