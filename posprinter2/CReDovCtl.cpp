@@ -218,6 +218,9 @@ std::optional<LONG> CReDovCtl::reselectControl(LONG timeout, LONG otherModel, LO
         if (rc == OPOS_SUCCESS && m_standAloneFlag == 1) m_control->SetStandAlone();
     }
     if (rc != OPOS_SUCCESS) {
+        // The old control goes all the same; a creation that ended before it made another leaves
+        // none held, and the give-up then asks no control.
+        if (m_control == old) m_control = nullptr;
         delete old;
         return giveUpClaim(OPOS_E_ILLEGAL, ext);
     }

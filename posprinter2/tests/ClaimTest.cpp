@@ -214,6 +214,7 @@ TEST_F(Claim, AnotherModelFailures)
         bool makes;
         LONG result, extended;
         std::vector<std::string> tail;
+        bool family = true;   // a family serves the device name when the control is made again
     };
     const Case cases[] = {
         // No control for the connected model: the old one is gone all the same.
@@ -226,6 +227,8 @@ TEST_F(Claim, AnotherModelFailures)
                   "2:SetJournalShareRequestOff"}},
         /* 4 */ {"2:VerifyDevice", {OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER}, true, OPOS_E_ILLEGAL, OPOS_EX_WRONG_PRINTER,
                  {"2:VerifyDevice", "2:Release", "2:SetStatisticsValue 0x20001 1", "2:SetJournalShareRequestOff"}},
+        // The selection ends before it makes a control: the old one goes and is asked nothing after.
+        /* 5 */ {nullptr, {}, false, OPOS_E_ILLEGAL, 0, {"1:VerifyDevice", "1:Deleted"}, false},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -242,6 +245,8 @@ TEST_F(Claim, AnotherModelFailures)
             std::lock_guard lock(script().mutex);
             script().makeControl = c.makes;
         }
+        // No family serves an empty name.
+        if (!c.family) const_cast<std::string&>(so->deviceName()).clear();
         clearLog();
         EXPECT_EQ(so->Claim(1000), c.result) << "case " << i;
         EXPECT_EQ(rce(), c.extended) << "case " << i;
@@ -249,6 +254,9 @@ TEST_F(Claim, AnotherModelFailures)
         ASSERT_GE(all.size(), c.tail.size()) << "case " << i;
         EXPECT_EQ(std::vector<std::string>(all.end() - static_cast<long>(c.tail.size()), all.end()), c.tail)
             << "case " << i;
+        if (!c.makes) {
+            EXPECT_EQ(so->control(), nullptr) << "case " << i;
+        }
     }
 }
 
