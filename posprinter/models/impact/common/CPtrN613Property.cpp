@@ -193,6 +193,15 @@ LONG CPtrN613DMltProperty::InitProperties(const std::u16string& deviceName)
     return CPtrN613BMltProperty::InitProperties(deviceName);
 }
 
+void CPtrN613BMltProperty::SetPaperKindOnStation(LONG value, LONG station, LONG internal)
+{
+    CPtrStCommonProperty* target = station >= 0 && station <= 2 ? Station(station) : nullptr;
+    if (!target) return;
+    LONG ext = 0;
+    (void)target->SetPropertyNumber(impactid::PaperKind, value, &ext, internal,
+                                    CPtrCommonProperty::GetPropertyNumber(pid::MapMode, -1, 1));
+}
+
 // ---- black-mark paper
 
 CPtrN613BMltBMProperty::~CPtrN613BMltBMProperty() = default;
@@ -203,11 +212,7 @@ void CPtrN613BMltBMProperty::SetPropertyNumber(LONG id, LONG value, LONG station
         CPtrN613BMltProperty::SetPropertyNumber(id, value, station, internal);
         return;
     }
-    CPtrStCommonProperty* target = station >= 0 && station <= 2 ? Station(station) : nullptr;
-    if (!target) return;
-    LONG ext = 0;
-    (void)target->SetPropertyNumber(id, value, &ext, internal,
-                                    CPtrCommonProperty::GetPropertyNumber(pid::MapMode, -1, 1));
+    SetPaperKindOnStation(value, station, internal);
 }
 
 LONG CPtrN613BMltBMProperty::InitProperties(const std::u16string& deviceName)

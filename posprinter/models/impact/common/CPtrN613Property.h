@@ -77,6 +77,9 @@ public:
 
 protected:
     void SetSingleByteMode(LONG value) override;
+    // The black-mark models' paper kind: written to the station of the index asked (0 to 2, with
+    // the map mode), never to the device's store; another index writes nothing.
+    void SetPaperKindOnStation(LONG value, LONG station, LONG internal);
 
 private:
     LONG m_gb18030 = 0;

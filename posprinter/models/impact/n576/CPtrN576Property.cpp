@@ -219,11 +219,7 @@ void CPtrN576BMltBMProperty::SetPropertyNumber(LONG id, LONG value, LONG station
         CPtrN576BMltProperty::SetPropertyNumber(id, value, station, internal);
         return;
     }
-    CPtrStCommonProperty* target = station >= 0 && station <= 2 ? Station(station) : nullptr;
-    if (!target) return;
-    LONG ext = 0;
-    (void)target->SetPropertyNumber(id, value, &ext, internal,
-                                    CPtrCommonProperty::GetPropertyNumber(pid::MapMode, -1, 1));
+    SetPaperKindOnStation(value, station, internal);
 }
 
 LONG CPtrN576BMltBMProperty::InitProperties(const std::u16string& deviceName)
