@@ -245,9 +245,13 @@ LONG CReDovCtl::GetPropertyNumber(LONG index)
 {
     std::lock_guard guard(m_lock);
     LONG value = 0;
+    // Without a control the base answers the last extended code and the version; an object left
+    // open without one (a claim could not make it again) its last result code too, so that the
+    // failed call's codes stay readable.
     if (m_open && m_control)
         value = m_control->GetPropertyNumber(index);
-    else if (!m_open && (index == PIDX_ResultCodeExtended || index == PIDX_ServiceObjectVersion))
+    else if (index == PIDX_ResultCodeExtended || index == PIDX_ServiceObjectVersion ||
+             (m_open && index == PIDX_ResultCode))
         value = number(index);
     if (tracing()) m_trace->TraceGetProp(GetPropertyName(index), value);
     return value;

@@ -29,13 +29,17 @@ template <typename Self> void PrinterServiceMethods<Self>::SetPropertyNumber(LON
 {
     Self& so = self();
     std::lock_guard guard(so.m_lock);
-    if (!so.m_open || !so.m_control) {
+    if (!so.m_open) {
         so.StoreResult(plat::opos::OPOS_E_CLOSED, 0);
         return;
     }
     if (index == plat::opos::PIDX_FreezeEvents) {
         so.Freeze(value);
         so.StoreResult(plat::opos::OPOS_SUCCESS, 0);
+        return;
+    }
+    if (!so.m_control) {
+        so.StoreResult(plat::opos::OPOS_E_ILLEGAL, 0);
         return;
     }
     so.m_control->SetPropertyNumber(index, value);
@@ -83,7 +87,8 @@ LONG PrinterServiceMethods<Self>::wrapped(DISPID id, LONG flags, Op op, const A&
 template <typename Self> LONG PrinterServiceMethods<Self>::CheckCall(LONG flags)
 {
     LONG rc = self().CheckState(flags);
-    if (rc == plat::opos::OPOS_SUCCESS && !self().m_control) rc = plat::opos::OPOS_E_CLOSED;
+    if (rc == plat::opos::OPOS_SUCCESS && !self().m_control)
+        rc = self().m_open ? plat::opos::OPOS_E_ILLEGAL : plat::opos::OPOS_E_CLOSED;
     return rc;
 }
 
