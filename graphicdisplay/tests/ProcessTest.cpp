@@ -28,13 +28,15 @@ const std::string kZXingReader = "/usr/bin/ZXingReader";
 // devsim's RC-80T with its graphic display until the test ends, stopped as a person stops it.
 struct Devsim : suitetest::DevsimProgram {
     std::string out;
-    // frames: every picture of the glass kept as well (--display-frames).
-    bool start(const std::string& folder, bool frames = false)
+    // frames: every picture of the glass kept as well (--display-frames); model: another printer,
+    // with its character display only.
+    bool start(const std::string& folder, bool frames = false, const std::string& model = "")
     {
         out = folder;
-        extra = {"--display", "graphic"};
+        extra.clear();
+        if (model.empty()) extra = {"--display", "graphic"};
         if (frames) extra.push_back("--display-frames");
-        return DevsimProgram::start("RC80T", folder);
+        return DevsimProgram::start(model.empty() ? "RC80T" : model, folder);
     }
     std::string log() const { return plat::readFile(out + "/commands.log").value_or(""); }
 };
@@ -162,6 +164,37 @@ TEST_F(DisplayProcess, TextThroughOposctl)
     EXPECT_NE(hello, std::string::npos);
     EXPECT_NE(total, std::string::npos);
     EXPECT_EQ(log.find("not simulated"), std::string::npos) << log;
+}
+
+// A printer whose customer display is a character display takes the claim, but the enable is
+// refused: the display does not answer the graphic display's own process id.
+TEST_F(DisplayProcess, AnEnableOnAPrinterWithoutTheGraphicDisplayIsRefused)
+{
+    struct Row {
+        const char* model;   // empty: the RC-80T with its graphic display
+        const char* enable;
+        const char* from;
+    };
+    const Row rows[] = {
+        /* 0 */ {"QV-C47II",
+                 "enable rc=107 (OPOS_E_NOHARDWARE) ext=0 reason=\"the customer display behind the printer",
+                 "its two-line character display"},
+        /* 1 */
+        {"RC80T", "enable rc=107 (OPOS_E_NOHARDWARE) ext=0 reason=\"the customer display behind the printer",
+         "the RC-80T with the character display, devsim's default"},
+        /* 2 */ {"", "enable rc=0 ext=0", "the graphic display answers"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(std::string("row ") + std::to_string(i) + ": " + rows[i].from);
+        m_devsim.stop();
+        ASSERT_TRUE(m_devsim.start(at("out" + std::to_string(i)), false, rows[i].model));
+        importDisplay();
+        const auto run = plat::testing::runOposctl(
+            kBin, {"LineDisplay", "GD1", "claim", "1000", "enable", "release", "close"}, 60000);
+        EXPECT_NE(run.text().find("claim rc=0 ext=0\n"), std::string::npos) << run.text();
+        EXPECT_NE(run.text().find(rows[i].enable), std::string::npos) << run.text();
+        EXPECT_EQ(m_devsim.log().find("not simulated"), std::string::npos) << m_devsim.log();
+    }
 }
 
 // Texts pass BinaryConversion before they reach the window (OPOS: 1 two characters 0x30 to 0x3F a

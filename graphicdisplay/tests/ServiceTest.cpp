@@ -272,6 +272,31 @@ TEST_F(Service, WakeUpWithoutAnAnswer)
 
 // ---- enable, the text methods, release
 
+// The enable asks the display behind the printer for its own process id, once a claim: a display
+// that does not answer is no graphic display, and the enable is refused with the reason.
+TEST_F(Service, EnableNeedsTheGraphicDisplaysAnswer)
+{
+    const CoreBytes request = bytes({0x1F, 0x28, 0x48, 0x06, 0x00, 0x30, 0x30}) + "KD05";
+    FakePrinter::resetAll();
+    m_fake = FakePrinter::get(u"COM1");   // a printer with a character display: no answer
+    ASSERT_EQ(open(), 0);
+    ASSERT_EQ(so->Claim(1000), 0);
+    EXPECT_EQ(enable(), OPOS_E_NOHARDWARE);
+    EXPECT_EQ(ext(), 0);
+    EXPECT_NE(plat::failureReason().find("did not answer as a graphic display"), std::string::npos)
+        << plat::failureReason();
+    EXPECT_EQ(so->GetPropertyNumber(PIDX_DeviceEnabled), 0);
+    EXPECT_TRUE(wrote(request));
+
+    answerAsGraphicDisplay();
+    ASSERT_EQ(enable(), 0);
+    ASSERT_EQ(enable(0), 0);
+    m_fake->clearWrites();
+    ASSERT_EQ(enable(), 0);
+    EXPECT_FALSE(wrote(request)) << "asked once a claim";
+    EXPECT_EQ(so->Close(), 0);
+}
+
 TEST_F(Service, EnableShowsTextAndReleaseDisables)
 {
     ASSERT_EQ(open(), 0);
