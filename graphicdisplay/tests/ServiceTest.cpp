@@ -46,11 +46,13 @@ struct SettingRow {
     std::function<void(const graphicdisplay::CSoLCDispGCtl&)> check;
 };
 
-// The failure reason of a refused open names the logical device's key and the value.
-void expectReason(const std::string& about)
+// The check of a refused open: its failure reason names the logical device's key and the value.
+std::function<void(const graphicdisplay::CSoLCDispGCtl&)> reason(const std::string& about)
 {
-    const std::string& why = plat::failureReason();
-    EXPECT_NE(why.find("ServiceOPOS\\LineDisplay\\GD1 " + about), std::string::npos) << why;
+    return [about](const graphicdisplay::CSoLCDispGCtl&) {
+        const std::string& why = plat::failureReason();
+        EXPECT_NE(why.find("ServiceOPOS\\LineDisplay\\GD1 " + about), std::string::npos) << why;
+    };
 }
 
 TEST_F(Service, SettingsAtOpen)
@@ -58,13 +60,7 @@ TEST_F(Service, SettingsAtOpen)
     using graphicdisplay::CSoLCDispGCtl;
     const Values asbPrinter = {{u"CapASB", DWORD{1}}, {u"OfflineExecutionDevice", DWORD{0}}};
     const SettingRow rows[] = {
-        {"no RCEInfo, no DisplayMaxImageSize",
-         {},
-         {},
-         0,
-         0,
-         0,
-         0,
+        {"no RCEInfo, no DisplayMaxImageSize", {}, {}, 0, 0, 0, 0,
          [](const CSoLCDispGCtl& s) {
              EXPECT_EQ(s.Settings().rceInfo, 1);
              EXPECT_EQ(s.Settings().displayMaxImageSize, 61440);
@@ -72,66 +68,25 @@ TEST_F(Service, SettingsAtOpen)
              EXPECT_EQ(s.LayoutNumber(), 20);
              EXPECT_TRUE(s.Settings().doubleByte);
          }},
-        {"RCEInfo 0",
-         {{u"RCEInfo", DWORD{0}}},
-         {},
-         0,
-         0,
-         0,
-         0,
+        {"RCEInfo 0", {{u"RCEInfo", DWORD{0}}}, {}, 0, 0, 0, 0,
          [](const CSoLCDispGCtl& s) { EXPECT_EQ(s.Settings().rceInfo, 0); }},
-        {"QVPORT gives PhysicalPort",
-         {{u"Port", std::u16string(u"QVPORT7")}, {u"PhysicalPort", std::u16string(u"COM1")}},
-         {},
-         0,
-         0,
-         0,
-         0,
-         [](const CSoLCDispGCtl& s) { EXPECT_EQ(s.Settings().port, "COM1"); }},
-        {"MasterDevice without Uses",
-         {},
-         asbPrinter,
-         0,
-         0,
-         0,
-         0,
+        {"QVPORT gives PhysicalPort", {{u"Port", std::u16string(u"QVPORT7")}, {u"PhysicalPort", std::u16string(u"COM1")}},
+         {}, 0, 0, 0, 0, [](const CSoLCDispGCtl& s) { EXPECT_EQ(s.Settings().port, "COM1"); }},
+        {"MasterDevice without Uses", {}, asbPrinter, 0, 0, 0, 0,
          [](const CSoLCDispGCtl& s) {
              EXPECT_FALSE(s.IsStandAlone());
              EXPECT_EQ(s.Settings().capAsb, 1);
              EXPECT_EQ(s.Settings().hostPrinter, "POSPrinter\\P1");
          }},
         {"neither names a POS printer",
-         {{u"Uses", std::u16string(u"Scanner\\S1")}},
-         {},
-         0,
-         0,
-         0,
-         0,
+         {{u"Uses", std::u16string(u"Scanner\\S1")}}, {}, 0, 0, 0, 0,
          [](const CSoLCDispGCtl& s) { EXPECT_TRUE(s.IsStandAlone()); }},
-        {"a required value missing",
-         {{u"MaxDefCnt", kAbsent}},
-         {},
-         OPOS_E_ILLEGAL,
-         OPOS_OR_FAILEDOPEN,
-         OPOS_E_ILLEGAL,
-         0,
-         [](const CSoLCDispGCtl&) { expectReason("has no number (DWORD) value \"MaxDefCnt\""); }},
-        {"descriptors without their count",
-         {{u"CapDescriptors", DWORD{1}}},
-         {},
-         OPOS_E_ILLEGAL,
-         OPOS_OR_FAILEDOPEN,
-         OPOS_E_ILLEGAL,
-         0,
-         [](const CSoLCDispGCtl&) { expectReason("has no number (DWORD) value \"DeviceDescriptors\""); }},
-        {"a required text missing",
-         {{u"CustomGlyphList", kAbsent}},
-         {},
-         OPOS_E_ILLEGAL,
-         OPOS_OR_FAILEDOPEN,
-         OPOS_E_ILLEGAL,
-         0,
-         [](const CSoLCDispGCtl&) { expectReason("has no text value \"CustomGlyphList\""); }},
+        {"a required value missing", {{u"MaxDefCnt", kAbsent}}, {}, OPOS_E_ILLEGAL, OPOS_OR_FAILEDOPEN, OPOS_E_ILLEGAL,
+         0, reason("has no number (DWORD) value \"MaxDefCnt\"")},
+        {"descriptors without their count", {{u"CapDescriptors", DWORD{1}}}, {}, OPOS_E_ILLEGAL, OPOS_OR_FAILEDOPEN,
+         OPOS_E_ILLEGAL, 0, reason("has no number (DWORD) value \"DeviceDescriptors\"")},
+        {"a required text missing", {{u"CustomGlyphList", kAbsent}}, {}, OPOS_E_ILLEGAL, OPOS_OR_FAILEDOPEN,
+         OPOS_E_ILLEGAL, 0, reason("has no text value \"CustomGlyphList\"")},
     };
     for (const SettingRow& r : rows) {
         SCOPED_TRACE(r.what);
