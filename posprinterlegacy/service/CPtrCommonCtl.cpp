@@ -34,9 +34,9 @@ HANDLE manualEvent(const char16_t* name = nullptr)
 
 }   // namespace
 
-CPtrCommonCtl::CPtrCommonCtl(CReDovCtl* service, CCommonProperty* property, COposEvent* events,
+CPtrCommonCtl::CPtrCommonCtl(CSoBase* owner, CCommonProperty* property, COposEvent* events,
                              std::string deviceName, LONG modelIndex)
-    : m_service(service), m_baseProperty(property),
+    : m_owner(owner), m_baseProperty(property),
       m_property(property ? devcore::BindCommonProperty(property) : nullptr), m_events(devcore::BindEvents(events)),
       m_deviceName(std::move(deviceName)),
       m_modelIndex(modelIndex), m_recoveryRunning(manualEvent()), m_workerStop(manualEvent()),

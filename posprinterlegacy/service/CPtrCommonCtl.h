@@ -57,7 +57,6 @@ class CPtrBaseBmp;
 class CPtrDevicePreparationParts;
 class CPtrPreparedImages;
 
-class CReDovCtl;
 }   // namespace posprinterlegacy
 
 class CSetProgressBase;
@@ -67,7 +66,7 @@ namespace posprinterlegacy {
 
 class CPtrCommonCtl {
 public:
-    CPtrCommonCtl(CReDovCtl* service, CCommonProperty* property, COposEvent* events, std::string deviceName,
+    CPtrCommonCtl(CSoBase* owner, CCommonProperty* property, COposEvent* events, std::string deviceName,
                   LONG modelIndex);
     virtual ~CPtrCommonCtl();
     CPtrCommonCtl(const CPtrCommonCtl&) = delete;
@@ -566,7 +565,7 @@ protected:
     // go in front again.
     void ResendSettingsWhenChanged();
 
-    CReDovCtl* m_service;
+    CSoBase* m_owner;   // the service object
     // The base's common property object and event queue, as the kit's faces (null without them).
     ::CCommonProperty* m_baseProperty;
     std::unique_ptr<printerkit::CSoProperty> m_property;

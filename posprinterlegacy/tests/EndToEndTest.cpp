@@ -6,6 +6,7 @@
 #include "testing/DevsimProgram.h"
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/tests/PageSymbols.h"
+#include "platform/base/Module.h"
 #include "platform/base/Path.h"
 #include "platform/base/Process.h"
 #include "platform/base/Strings.h"
@@ -142,6 +143,26 @@ protected:
 TEST_F(EndToEnd, RegistrationRecordsTheClass)
 {
     suitetest::expectRegisteredClass(u"SOTALVO.POSPrinter.1", kModule, &kClassId);
+}
+
+// The module's face: the four entries and GetObj, which makes a common control, not yet
+// initialised, for a service object (none here).
+TEST(ModuleExport, TheEntriesAndGetObj)
+{
+    HMODULE m = plat::loadModule(kModule);
+    ASSERT_NE(m, nullptr) << plat::lastModuleError();
+    for (const char* name : {"DllGetClassObject", "DllCanUnloadNow", "DllRegisterServer", "DllUnregisterServer", "GetObj"})
+        EXPECT_NE(GetProcAddress(m, name), nullptr) << name;
+    struct Control {
+        virtual ~Control() = default;
+    };
+    using GetObjFn = Control* (*)(void*, void*, void*);
+    auto getObj = plat::symbol<GetObjFn>(m, "GetObj");
+    ASSERT_NE(getObj, nullptr);
+    Control* control = getObj(nullptr, nullptr, nullptr);
+    EXPECT_NE(control, nullptr);
+    delete control;
+    FreeLibrary(m);
 }
 
 TEST_F(EndToEnd, OpenFailuresThroughTheControlObject)

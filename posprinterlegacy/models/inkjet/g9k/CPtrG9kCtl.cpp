@@ -78,7 +78,7 @@ Model modelOf(std::string_view deviceName)
 
 }   // namespace
 
-CPtrCommonCtl* CreateInkjetFamilyCtl(CReDovCtl* service, CCommonProperty* property, COposEvent* events,
+CPtrCommonCtl* CreateInkjetFamilyCtl(CSoBase* service, CCommonProperty* property, COposEvent* events,
                                      const std::string& deviceName, LONG modelIndex)
 {
     try {
@@ -96,7 +96,7 @@ CPtrCommonCtl* CreateInkjetFamilyCtl(CReDovCtl* service, CCommonProperty* proper
 
 // ---- CPtrG9kCtl
 
-CPtrG9kCtl::CPtrG9kCtl(CReDovCtl* service, CCommonProperty* property, COposEvent* events, std::string deviceName,
+CPtrG9kCtl::CPtrG9kCtl(CSoBase* service, CCommonProperty* property, COposEvent* events, std::string deviceName,
                        LONG modelIndex)
     : CPtrCommonCtl(service, property, events, std::move(deviceName), modelIndex)
 {}

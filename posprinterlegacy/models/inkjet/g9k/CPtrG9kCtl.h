@@ -24,7 +24,7 @@ class CPtrG9kTransaction;
 
 class CPtrG9kCtl : public CPtrCommonCtl {
 public:
-    CPtrG9kCtl(CReDovCtl* service, CCommonProperty* property, COposEvent* events, std::string deviceName,
+    CPtrG9kCtl(CSoBase* service, CCommonProperty* property, COposEvent* events, std::string deviceName,
                LONG modelIndex = 0);
     ~CPtrG9kCtl() override;
 
@@ -153,7 +153,7 @@ protected:
 
 // The family's creator: the control of the device name (its sixteen names in any case; any other
 // name a CPtrG9kCtl); null when it cannot be made.
-CPtrCommonCtl* CreateInkjetFamilyCtl(CReDovCtl* service, CCommonProperty* property, COposEvent* events,
+CPtrCommonCtl* CreateInkjetFamilyCtl(CSoBase* service, CCommonProperty* property, COposEvent* events,
                                      const std::string& deviceName, LONG modelIndex);
 
 }   // namespace posprinterlegacy
