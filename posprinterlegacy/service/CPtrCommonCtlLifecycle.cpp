@@ -260,7 +260,7 @@ LONG CPtrCommonCtl::SendPaddingAndRecover(LONG* ext)
     bytes.Append(m_rcmd->GetCommand(cmd::ClearBuffers, printerkit::kIndexReceipt, 0));
     printerkit::PTR_DATA_INFO record;
     record.Station = -1;
-    record.Control = printerkit::PtrControl::Internal | printerkit::PtrControl::EndsLine;
+    record.Control = printerkit::PtrControl::Internal | printerkit::PtrControl::KeepLine;
     record.Options = printerkit::PtrOption::WaitSend;
     const LONG rc = m_io->OutputCommand(bytes, record, ext);
     if (rc != OPOS_SUCCESS) return rc;
@@ -304,7 +304,8 @@ LONG CPtrCommonCtl::InitializeDevice(LONG* ext)
     AppendInitialization(bytes);
     printerkit::PTR_DATA_INFO record;
     record.Station = -1;
-    record.Control = printerkit::PtrControl::Internal | printerkit::PtrControl::EndsLine;
+    // The printer's own output: a line the application left open is still open after it.
+    record.Control = printerkit::PtrControl::Internal | printerkit::PtrControl::KeepLine;
     record.Options = printerkit::PtrOption::WaitSend | printerkit::PtrOption::ExpectReply;
     const LONG rc = m_io->OutputCommand(bytes, record, ext);
     if (rc != OPOS_SUCCESS) return rc;
