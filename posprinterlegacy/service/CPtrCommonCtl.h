@@ -136,6 +136,13 @@ public:
     // CPtrCommonCtlSetup.cpp, CPtrCommonCtlStation.cpp)
     // Non-zero when the printer reports a fault; its extended code in *code.
     virtual LONG GetRealtimeStatus(LONG* code);
+    // Before the claim touches the printer's settings: 106 with 10003 (the reason traced) when
+    // the printer at the port reports another model than the device names (VerifyDevice's
+    // identity rule). Anything else answers 0, a printer that gives no identification too:
+    // VerifyDevice decides on that after the settings.
+    LONG CheckPrinterIdentity(LONG* ext);
+    // Whether a non-zero information number 8 refuses the printer.
+    virtual bool RefusesUnsupported() const { return true; }
     // *ext non-zero afterwards: a printer setting was changed.
     virtual LONG ApplyPrinterSettings(LONG* ext);
     // *modelIndex: -1, or the family's index of the model actually connected.

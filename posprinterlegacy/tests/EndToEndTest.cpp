@@ -779,14 +779,17 @@ TEST_F(EndToEnd, StatisticsWithoutAStatisticsFolder)
 }
 
 // The claim asks the printer for its identification when the device is set up with a device ID
-// type: devsim's RC-80T reports model 32, and another model configured fails the claim (10003).
+// type: devsim's RC-80T reports model 32, and another model configured fails the claim (10003),
+// saying which model each names.
 TEST_F(EndToEnd, TheClaimChecksThePrintersIdentification)
 {
     plat::testing::TempFolder folder("legacy-identification");
     DevsimProgram devsim;
     ASSERT_TRUE(devsim.start("RC80T", folder.path()));
     for (const auto& [deviceId, claimLine] : std::vector<std::pair<int, std::string>>{
-             {32, "claim rc=0"}, {33, "claim rc=106 (OPOS_E_ILLEGAL) ext=10003"}}) {
+             {32, "claim rc=0"},
+             {33, "claim rc=106 (OPOS_E_ILLEGAL) ext=10003 (OPOS_EX_WRONG_PRINTER) reason=\"the printer reports model "
+                  "id 32; the logical device's model has 33\""}}) {
         SCOPED_TRACE(deviceId);
         const std::string name = "Ident" + std::to_string(deviceId);
         ASSERT_NO_FATAL_FAILURE(installTestBuild(name, devsim.port));
