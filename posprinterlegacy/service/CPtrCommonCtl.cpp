@@ -157,9 +157,12 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
             m_transactions[i].reset(CreateTransaction(i));
             if (!m_transactions[i]) return OPOS_E_ILLEGAL;
         }
+    // The journal copies are of the family's class too: a copy holds what the printer is sent.
     for (LONG i = 0; i < 3; ++i)
-        if (!m_journalTransactions[i])
-            m_journalTransactions[i] = std::make_unique<CPtrTransaction>(i, &m_propertyHolder, &m_rcmdHolder);
+        if (!m_journalTransactions[i]) {
+            m_journalTransactions[i].reset(CreateTransaction(i));
+            if (!m_journalTransactions[i]) return OPOS_E_ILLEGAL;
+        }
     // The text part prints the registered bitmaps (ESC | # B) and reads the options (its barcodes).
     InitBitmapParts();
     m_textOptions = m_options.get();

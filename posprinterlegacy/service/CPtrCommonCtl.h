@@ -87,6 +87,9 @@ public:
     virtual LONG CheckState(LONG flags);
     virtual LONG Claim(LONG timeout, LONG* ext);
     virtual LONG Release(LONG* ext);
+    // Release's slip step, once the workers stopped: a form left waiting at the entrance goes out
+    // (EjectSlip); otherwise, with no slip in place, the insertion lamp goes off (StopSlipLed).
+    virtual void SettleSlipAtRelease();
     virtual LONG InitializeDevice(LONG* ext);
     // What a family appends to the initialisation output, after the sensor commands; nothing here.
     virtual void AppendInitialization(CStringEx& bytes);
@@ -523,6 +526,7 @@ protected:
     virtual CPtrCommonRcmd* CreateRcmd();
     virtual CPtrCommonState* CreateState();
     virtual CPtrIO* CreateIO();
+    // Both sets of a station: its print transaction and the journal copy beside it.
     virtual CPtrTransaction* CreateTransaction(LONG stationIndex);
     virtual CPtrText* CreateText();
     virtual printerkit::CPtrAsync* CreateAsync(bool processIds);

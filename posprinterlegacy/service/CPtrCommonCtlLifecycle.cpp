@@ -149,12 +149,7 @@ LONG CPtrCommonCtl::Release(LONG* ext)
     StopFirmware();
     if (m_events) m_events->RemoveAll(0);
     if (m_async) m_async->Stop();
-    // A form left in the slip goes out; a lamp still lit for an insertion goes off.
-    LONG slipExt = 0;
-    if (IsStateItem(kItemSlipTopOnly, printerkit::kIndexSlip) == 1)
-        EjectSlip(&slipExt);
-    else if (IsStateItem(kItemSlipAtTop, printerkit::kIndexSlip) != 1)
-        StopSlipLed(&slipExt);
+    SettleSlipAtRelease();
     if (m_convertibleMode) {
         if (m_state) m_state->DisableInitialized();
     } else if (m_sharedPrepared) {
@@ -183,6 +178,15 @@ LONG CPtrCommonCtl::Release(LONG* ext)
     if (m_convertibleMode && m_statistics) m_statistics->ExitStatistics();
     ResetEvent(m_releasing.get());
     return OPOS_SUCCESS;
+}
+
+void CPtrCommonCtl::SettleSlipAtRelease()
+{
+    LONG slipExt = 0;
+    if (IsStateItem(kItemSlipTopOnly, printerkit::kIndexSlip) == 1)
+        EjectSlip(&slipExt);
+    else if (IsStateItem(kItemSlipAtTop, printerkit::kIndexSlip) != 1)
+        StopSlipLed(&slipExt);
 }
 
 // ---- the recovery worker

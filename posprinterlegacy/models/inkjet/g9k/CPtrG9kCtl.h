@@ -31,7 +31,8 @@ public:
     LONG InitClass(const std::u16string& deviceKey, LONG* ext) override;
     // The installation options, where the model applies them (0x1000C 1).
     void OpenHook() override;
-    LONG Release(LONG* ext) override;
+    // Release is the common one without its slip step: no form is ejected, no lamp put out.
+    void SettleSlipAtRelease() override;
     LONG VerifyDevice(LONG* modelIndex, LONG* ext) override;
     LONG ApplyPrinterSettings(LONG* ext) override;
     LONG SetMemorySwitch(LONG* ext) override;
