@@ -149,12 +149,7 @@ LONG CPtrCommonCtl::Release(LONG* ext)
     StopFirmware();
     if (m_events) m_events->RemoveAll(0);
     if (m_async) m_async->Stop();
-    // A form left in the slip goes out; a lamp still lit for an insertion goes off.
-    LONG slipExt = 0;
-    if (IsStateItem(kItemSlipTopOnly, printerkit::kIndexSlip) == 1)
-        EjectSlip(&slipExt);
-    else if (IsStateItem(kItemSlipAtTop, printerkit::kIndexSlip) != 1)
-        StopSlipLed(&slipExt);
+    SettleSlipAtRelease();
     if (m_convertibleMode) {
         if (m_state) m_state->DisableInitialized();
     } else if (m_sharedPrepared) {
@@ -183,6 +178,15 @@ LONG CPtrCommonCtl::Release(LONG* ext)
     if (m_convertibleMode && m_statistics) m_statistics->ExitStatistics();
     ResetEvent(m_releasing.get());
     return OPOS_SUCCESS;
+}
+
+void CPtrCommonCtl::SettleSlipAtRelease()
+{
+    LONG slipExt = 0;
+    if (IsStateItem(kItemSlipTopOnly, printerkit::kIndexSlip) == 1)
+        EjectSlip(&slipExt);
+    else if (IsStateItem(kItemSlipAtTop, printerkit::kIndexSlip) != 1)
+        StopSlipLed(&slipExt);
 }
 
 // ---- the recovery worker
@@ -260,7 +264,7 @@ LONG CPtrCommonCtl::SendPaddingAndRecover(LONG* ext)
     bytes.Append(m_rcmd->GetCommand(cmd::ClearBuffers, printerkit::kIndexReceipt, 0));
     printerkit::PTR_DATA_INFO record;
     record.Station = -1;
-    record.Control = printerkit::PtrControl::Internal | printerkit::PtrControl::EndsLine;
+    record.Control = printerkit::PtrControl::Internal | printerkit::PtrControl::KeepLine;
     record.Options = printerkit::PtrOption::WaitSend;
     const LONG rc = m_io->OutputCommand(bytes, record, ext);
     if (rc != OPOS_SUCCESS) return rc;
@@ -304,7 +308,8 @@ LONG CPtrCommonCtl::InitializeDevice(LONG* ext)
     AppendInitialization(bytes);
     printerkit::PTR_DATA_INFO record;
     record.Station = -1;
-    record.Control = printerkit::PtrControl::Internal | printerkit::PtrControl::EndsLine;
+    // The printer's own output: a line the application left open is still open after it.
+    record.Control = printerkit::PtrControl::Internal | printerkit::PtrControl::KeepLine;
     record.Options = printerkit::PtrOption::WaitSend | printerkit::PtrOption::ExpectReply;
     const LONG rc = m_io->OutputCommand(bytes, record, ext);
     if (rc != OPOS_SUCCESS) return rc;

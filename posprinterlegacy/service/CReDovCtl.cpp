@@ -114,6 +114,9 @@ LONG CReDovCtl::claimSetup(LONG timeout, LONG)
     m_control->BeginJournalSetup();
     if (WaitWhileBusy() == 1) return giveUpClaim(OPOS_E_BUSY, 0);
     if (m_control->InitializeDevice(&ext) != OPOS_SUCCESS) return giveUpInitialisation(ext);
+    // A printer of another model is refused before its settings are changed (a wrong memory
+    // switch or paper width would restart it for nothing).
+    if (m_control->CheckPrinterIdentity(&ext) != OPOS_SUCCESS) return giveUpClaim(OPOS_E_ILLEGAL, ext);
     if (m_control->ApplyPrinterSettings(&ext) != OPOS_SUCCESS) return giveUpClaim(OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
     if (ext != 0 && m_control->InitializeDevice(&ext) != OPOS_SUCCESS) return giveUpInitialisation(ext);
     LONG model = -1;

@@ -6,6 +6,7 @@
 #include "testing/DevsimProgram.h"
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/tests/PageSymbols.h"
+#include "platform/base/Module.h"
 #include "platform/base/Path.h"
 #include "platform/base/Process.h"
 #include "platform/base/Strings.h"
@@ -142,6 +143,26 @@ protected:
 TEST_F(EndToEnd, RegistrationRecordsTheClass)
 {
     suitetest::expectRegisteredClass(u"SOTALVO.POSPrinter.1", kModule, &kClassId);
+}
+
+// The module's face: the four entries and GetObj, which makes a common control, not yet
+// initialised, for a service object (none here).
+TEST(ModuleExport, TheEntriesAndGetObj)
+{
+    HMODULE m = plat::loadModule(kModule);
+    ASSERT_NE(m, nullptr) << plat::lastModuleError();
+    for (const char* name : {"DllGetClassObject", "DllCanUnloadNow", "DllRegisterServer", "DllUnregisterServer", "GetObj"})
+        EXPECT_NE(GetProcAddress(m, name), nullptr) << name;
+    struct Control {
+        virtual ~Control() = default;
+    };
+    using GetObjFn = Control* (*)(void*, void*, void*);
+    auto getObj = plat::symbol<GetObjFn>(m, "GetObj");
+    ASSERT_NE(getObj, nullptr);
+    Control* control = getObj(nullptr, nullptr, nullptr);
+    EXPECT_NE(control, nullptr);
+    delete control;
+    FreeLibrary(m);
 }
 
 TEST_F(EndToEnd, OpenFailuresThroughTheControlObject)
@@ -758,14 +779,17 @@ TEST_F(EndToEnd, StatisticsWithoutAStatisticsFolder)
 }
 
 // The claim asks the printer for its identification when the device is set up with a device ID
-// type: devsim's RC-80T reports model 32, and another model configured fails the claim (10003).
+// type: devsim's RC-80T reports model 32, and another model configured fails the claim (10003),
+// saying which model each names.
 TEST_F(EndToEnd, TheClaimChecksThePrintersIdentification)
 {
     plat::testing::TempFolder folder("legacy-identification");
     DevsimProgram devsim;
     ASSERT_TRUE(devsim.start("RC80T", folder.path()));
     for (const auto& [deviceId, claimLine] : std::vector<std::pair<int, std::string>>{
-             {32, "claim rc=0"}, {33, "claim rc=106 (OPOS_E_ILLEGAL) ext=10003"}}) {
+             {32, "claim rc=0"},
+             {33, "claim rc=106 (OPOS_E_ILLEGAL) ext=10003 (OPOS_EX_WRONG_PRINTER) reason=\"the printer reports model "
+                  "id 32; the logical device's model has 33\""}}) {
         SCOPED_TRACE(deviceId);
         const std::string name = "Ident" + std::to_string(deviceId);
         ASSERT_NO_FATAL_FAILURE(installTestBuild(name, devsim.port));
