@@ -70,4 +70,19 @@ TEST(FrameOnDevsimShot, StatusPaneShowsThePrinter)
     EXPECT_TRUE(has("GS I 43"));         // its name
 }
 
+TEST(FrameOnDevsimShot, APrinterThatDoesNotAnswerIsToldAndTheProgramEndsWithItsCode)
+{
+    frametest::UtilityOnDevsim run("framedeadport");
+    ASSERT_NO_FATAL_FAILURE(run.listDeadPort());
+    std::string out;
+    ASSERT_NO_FATAL_FAILURE(run.runUtility({"/pWVNPRT1"}, out));
+    EXPECT_EQ(run.exitCode, DWORD(CQVUtilHost::kExitCannotCommunicate)) << out;
+    EXPECT_NE(out.find("RC-80T Utility: Cannot communicate with the printer.\n"), std::string::npos) << out;
+    // The box is pictured; no main frame opens, so nothing asks about unsaved settings.
+    const std::vector<std::string> pictures = run.pictures();
+    EXPECT_NE(std::find(pictures.begin(), pictures.end(), "RC-80T_Utility-001.png"), pictures.end()) << out;
+    for (const std::string& name : pictures) EXPECT_EQ(name.rfind("RC-80T_Utility_Ver.", 0), std::string::npos) << name;
+    EXPECT_EQ(out.find("were changed but not saved"), std::string::npos) << out;
+}
+
 }   // namespace
