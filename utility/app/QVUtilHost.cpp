@@ -143,6 +143,13 @@ void CQVUtilHost::SayWhyNotStarted(bool otherRuns, bool windowFound)
                  windowFound ? "its window was brought to the front" : "no window of it was found");
 }
 
+void CQVUtilHost::StartSplash()
+{
+    // The main frame's title: the program's name and version.
+    m_parts.splash->Start(m_parts.appInfo->GetUtilityName() + u" Ver." + m_parts.appInfo->GetUtilityVersion());
+    m_splashRunning = true;
+}
+
 void CQVUtilHost::CloseSplash()
 {
     if (m_splashRunning) m_parts.splash->Close();
@@ -404,8 +411,7 @@ bool CQVUtilHost::ChoosePrinter()
             return false;
         }
         if (!dialog.FindPortByName(port)) return dialog.DoModal();
-        m_parts.splash->Start();
-        m_splashRunning = true;
+        StartSplash();
         const DWORD test = dialog.TestPort();
         // Starting on a port that another program holds, or on a printer that does not answer,
         // would give a run that cannot talk to the printer; it stops here in every run mode, as
@@ -433,8 +439,7 @@ bool CQVUtilHost::ChoosePrinter()
         copyText(entry.szPortPath, remote);
         dialog.SelectPort(entry);
         dialog.Block().nInterfaceType = iftype::Remote;
-        m_parts.splash->Start();
-        m_splashRunning = true;
+        StartSplash();
         const DWORD test = dialog.TestPort();
         if (dialog.OpenPort() == QVC_ERR_IN_USE) {
             CloseSplash();

@@ -105,6 +105,7 @@ private:
     bool PortLibraryLoaded() const;
     // The device-information manager's typed face, when the engine manager hands out typed faces.
     class IDeviceInfoManager* DeviceInfo(void* manager) const;
+    void StartSplash();
     void CloseSplash();
 
     // Members in the order the system declares them.

@@ -126,7 +126,7 @@ TEST_F(StartupTest, TheProgramsSplashIsAWindowOnItsOwnThread)
     HostParts parts;
     parts.programFolder = m_program;
     completeHostParts(parts);
-    parts.splash->Start();
+    parts.splash->Start(u"PosUtility Ver.1.00");
     HWND splash = nullptr;
     for (HWND top : plat::win::topLevelWindows())
         if (plat::win::windowThread(top) != GetCurrentThreadId()) splash = top;

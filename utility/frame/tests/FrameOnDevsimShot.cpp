@@ -51,15 +51,20 @@ TEST(FrameOnDevsimShot, StatusPaneShowsThePrinter)
         if (pic->pixel(600, y) == 0x8B2110) ++lineRows;
     EXPECT_EQ(lineRows, 3);
 
-    // The splash of the start-up, on a thread of its own; its window has no caption.
-    std::string splash;
-    for (const auto& e : std::filesystem::directory_iterator(shots))
-        if (e.path().filename().string().rfind("window-", 0) == 0) splash = e.path().string();
-    ASSERT_FALSE(splash.empty()) << "no picture of the splash\n" << out;
-    auto splashPic = plat::gdi::loadPng(splash);
-    ASSERT_TRUE(splashPic);
-    EXPECT_EQ(splashPic->width, 796);   // CSplashWnd's size
-    EXPECT_EQ(splashPic->height, 523);
+    // The splash of the start-up, on a thread of its own; its window has no caption. Every picture
+    // of it shows the program's name and version in its middle.
+    int splashes = 0;
+    for (const auto& e : std::filesystem::directory_iterator(shots)) {
+        if (e.path().filename().string().rfind("window-", 0) != 0) continue;
+        ++splashes;
+        auto splashPic = plat::gdi::loadPng(e.path().string());
+        ASSERT_TRUE(splashPic);
+        EXPECT_EQ(splashPic->width, 796);   // CSplashWnd's size
+        EXPECT_EQ(splashPic->height, 523);
+        EXPECT_GT(darkPixels(*splashPic, 240, 285, 790), 200) << e.path();
+        EXPECT_EQ(darkPixels(*splashPic, 20, 200, 790), 0) << e.path();
+    }
+    EXPECT_GT(splashes, 0) << "no picture of the splash\n" << out;
 
     const auto log = run.printer->commandLog();
     auto has = [&](const std::string& prefix) {
