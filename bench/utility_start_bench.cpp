@@ -46,7 +46,8 @@ std::optional<double> firstPictureTime(const std::string& folder, const std::str
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) != 0 || name.size() < 8 || name.compare(name.size() - 8, 8, "-001.png") != 0)
+        if (name.rfind(prefix, 0) != 0 || name.size() < 8 ||
+            name.compare(name.size() - 8, 8, "-001.png") != 0)
             continue;
         struct stat st {};
         if (::stat(entry.path().c_str(), &st) != 0) return std::nullopt;
@@ -86,15 +87,18 @@ struct Printer {
 
 // The picture's time after the start, in seconds; the program has ended when it returns.
 std::optional<double> timedRun(const std::string& program, const std::vector<std::string>& args,
-                               const std::string& root, const std::string& pictures, const std::string& prefix,
-                               std::string* why)
+                               const std::string& root, const std::string& pictures,
+                               const std::string& prefix, std::string* why)
 {
     std::filesystem::create_directories(pictures);
     plat::ProcessOptions options;
     options.captureOutput = true;
-    options.extraEnvironment = {"POSSUITE_ROOT=" + root,       "QT_QPA_PLATFORM=offscreen",
-                                "POSSUITE_SCREENSHOT_DIR=" + pictures, "POSSUITE_QUIT_AFTER_SHOT=1",
-                                "DISPLAY=",                    "WAYLAND_DISPLAY="};
+    options.extraEnvironment = {"POSSUITE_ROOT=" + root,
+                                "QT_QPA_PLATFORM=offscreen",
+                                "POSSUITE_SCREENSHOT_DIR=" + pictures,
+                                "POSSUITE_QUIT_AFTER_SHOT=1",
+                                "DISPLAY=",
+                                "WAYLAND_DISPLAY="};
     const double start = wallSeconds();
     HANDLE process = plat::startProcess(program, args, options);
     if (!process) {
@@ -163,7 +167,8 @@ void BM_UidemoToItsWindow(benchmark::State& state)
         std::filesystem::create_directories(run + "/root");
         std::filesystem::permissions(run, std::filesystem::perms::owner_all);
         std::string why;
-        const auto seconds = timedRun(kBin + "/uidemo", {}, run + "/root", run + "/shots", "Control_Demo", &why);
+        const auto seconds =
+            timedRun(kBin + "/uidemo", {}, run + "/root", run + "/shots", "Control_Demo", &why);
         if (!seconds) {
             state.SkipWithError(why.c_str());
             return;

@@ -140,13 +140,15 @@ void CQVUtilHost::SayWhyNotStarted(bool otherRuns, bool windowFound)
                  "PosUtility: %s is already running: one runs at a time for the model %s (/bM starts "
                  "another); %s.\n",
                  utility.c_str(), model.c_str(),
-                 windowFound ? "its window was brought to the front" : "no window of it was found");
+                 windowFound ? "its window was brought to the front"
+                             : "its window could not be brought to the front");
 }
 
 void CQVUtilHost::StartSplash()
 {
     // The main frame's title: the program's name and version.
-    m_parts.splash->Start(m_parts.appInfo->GetUtilityName() + u" Ver." + m_parts.appInfo->GetUtilityVersion());
+    m_parts.splash->Start(m_parts.appInfo->GetUtilityName() + u" Ver." +
+                          m_parts.appInfo->GetUtilityVersion());
     m_splashRunning = true;
 }
 

@@ -108,18 +108,19 @@ CSplash::CSplash(CSplash** appPointer, std::function<bool()> mainWindowExists, D
     const DWORD displayTime = m_dwDisplayTime;
     const WORD options = m_wFlags;
     auto query = m_mainWindowExists;
-    m_hThread = plat::startThread([splash, ready, displayTime, options, query, title = std::move(title)]() -> DWORD {
-        plat::setThreadName("splash");
-        CSplashWnd window(displayTime, options, query, title);
-        const bool created = window.CreateSplash();
-        splash->store(created ? window.m_hWnd : nullptr);
-        SetEvent(ready);
-        if (!created) return 1;
-        plat::win::runMessageLoop();
-        splash->store(nullptr);
-        if (window.m_hWnd) window.DestroyWindow();
-        return 0;
-    });
+    m_hThread =
+        plat::startThread([splash, ready, displayTime, options, query, title = std::move(title)]() -> DWORD {
+            plat::setThreadName("splash");
+            CSplashWnd window(displayTime, options, query, title);
+            const bool created = window.CreateSplash();
+            splash->store(created ? window.m_hWnd : nullptr);
+            SetEvent(ready);
+            if (!created) return 1;
+            plat::win::runMessageLoop();
+            splash->store(nullptr);
+            if (window.m_hWnd) window.DestroyWindow();
+            return 0;
+        });
     if (m_hThread) WaitForSingleObject(m_hReady, kSplashReadyMs);
 }
 

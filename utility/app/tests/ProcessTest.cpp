@@ -53,7 +53,7 @@ TEST_F(ProcessTest, SecondInstanceEndsAtOnce)
     EXPECT_EQ(run({"/mFCERTcert.dat"}, &out), 3);
     EXPECT_EQ(out.find("T CQVUtilApp::InitInstance out"), std::string::npos) << out;
     EXPECT_NE(out.find("PosUtility: PosUtility is already running: one runs at a time for the model RC-80 "
-                       "(/bM starts another); no window of it was found.\n"),
+                       "(/bM starts another); its window could not be brought to the front.\n"),
               std::string::npos)
         << out;
     out.clear();

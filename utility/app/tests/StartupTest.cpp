@@ -56,12 +56,31 @@ TEST_F(StartupTest, FailureTable)
     movesLanguage.langFolderAfter = u"/nonexistent/LANG";
 
     const Row rows[] = {
-        /*  0 */ {
-            "model file missing", {"/mFCERTa.dat"}, "NoSuchModel", true, true, {}, true, &kMissing, kFailed, 0},
-        /*  1 */ {"not an administrator", {"/mFCERTa.dat"}, "RC-80", false, true, {}, true, &kAdmin, kFailed, 0},
-        /*  2 */ {"no language file", {"/mFCERTa.dat"}, "RC-80", true, false, {}, true, &kMissing, kFailed, 0},
+        /*  0 */ {"model file missing",
+                  {"/mFCERTa.dat"},
+                  "NoSuchModel",
+                  true,
+                  true,
+                  {},
+                  true,
+                  &kMissing,
+                  kFailed,
+                  0},
+        /*  1 */
+        {"not an administrator", {"/mFCERTa.dat"}, "RC-80", false, true, {}, true, &kAdmin, kFailed, 0},
+        /*  2 */
+        {"no language file", {"/mFCERTa.dat"}, "RC-80", true, false, {}, true, &kMissing, kFailed, 0},
         /*  3 */
-        {"language lost after selection", {}, "RC-80", true, true, movesLanguage, true, &kMissing, kFailed, 1},
+        {"language lost after selection",
+         {},
+         "RC-80",
+         true,
+         true,
+         movesLanguage,
+         true,
+         &kMissing,
+         kFailed,
+         1},
         /*  4 */
         {"port without spooler prefix", {"/pCOM1"}, "RC-80", true, true, found, true, &kNoAnswer, kSilent, 0},
         /*  5 the exit code of run mode 5 */
@@ -69,7 +88,16 @@ TEST_F(StartupTest, FailureTable)
         /*  6 the dialog runs, cancelled */
         {"named port not found", {"/pWVNPRT9"}, "RC-80", true, true, {}, true, nullptr, 1, 1},
         /*  7 */
-        {"remote port in use", {"/mR", "/r10.0.0.5"}, "RC-80", true, true, remoteInUse, true, &kInUse, kFailed, 0},
+        {"remote port in use",
+         {"/mR", "/r10.0.0.5"},
+         "RC-80",
+         true,
+         true,
+         remoteInUse,
+         true,
+         &kInUse,
+         kFailed,
+         0},
         /*  8 */
         {"remote port silent",
          {"/mR", "/r10.0.0.5"},

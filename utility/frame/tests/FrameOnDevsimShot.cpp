@@ -86,7 +86,8 @@ TEST(FrameOnDevsimShot, APrinterThatDoesNotAnswerIsToldAndTheProgramEndsWithItsC
     // The box is pictured; no main frame opens, so nothing asks about unsaved settings.
     const std::vector<std::string> pictures = run.pictures();
     EXPECT_NE(std::find(pictures.begin(), pictures.end(), "RC-80T_Utility-001.png"), pictures.end()) << out;
-    for (const std::string& name : pictures) EXPECT_EQ(name.rfind("RC-80T_Utility_Ver.", 0), std::string::npos) << name;
+    for (const std::string& name : pictures)
+        EXPECT_EQ(name.rfind("RC-80T_Utility_Ver.", 0), std::string::npos) << name;
     EXPECT_EQ(out.find("were changed but not saved"), std::string::npos) << out;
 }
 

@@ -104,7 +104,8 @@ struct UtilityOnDevsim {
     std::vector<std::string> pictures() const
     {
         std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(shots)) names.push_back(e.path().filename().string());
+        for (const auto& e : std::filesystem::directory_iterator(shots))
+            names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
