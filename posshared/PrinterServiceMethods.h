@@ -233,6 +233,9 @@ protected:
     // A failed initialisation of the set-up: the claim given up with that reason and the code of a
     // failed set-up.
     LONG giveUpInitialisation(LONG ext);
+    // A failed check of the printer's settings (rc and ext its own): the claim given up with
+    // OPOS_E_ILLEGAL and OPOS_EX_NOT_READY, the reason named from what the check answered.
+    LONG giveUpSettings(LONG rc, LONG ext);
     // The code of a failed claim-time set-up: OPOS_E_FAILURE for a real-time error (unrecoverable,
     // mechanical, auto-recoverable) of a first claim that runs the set-up, OPOS_E_ILLEGAL otherwise.
     LONG setupFailureCode(LONG ext) const;

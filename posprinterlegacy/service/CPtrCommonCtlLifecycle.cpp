@@ -8,6 +8,7 @@
 #include "platform/base/Thread.h"
 #include "platform/opos/OposConstants.h"
 #include "posshared/COposRegistry.h"
+#include "posshared/PrinterReasons.h"
 #include "printerkit/parts/DeviceSetup.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
@@ -55,7 +56,7 @@ bool isSet(HANDLE event) { return event && WaitForSingleObject(event, 0) == WAIT
 LONG CPtrCommonCtl::Open(const std::string&, const std::string& deviceName, IDispatch*)
 {
     posshared::COposRegistry kit;
-    if (kit.OpenKey("\\ServiceInfo", kKitKey, 0) != posshared::kRegOk) return OPOS_E_NOEXIST;
+    if (const LONG rc = posshared::openPrinterKitKey(kit)) return rc;
     DWORD v = 0;
     if (kit.QueryDword("PeekRange", &v) == posshared::kRegOk && HIWORD(v) >= LOWORD(v)) {
         m_messageRangeLow = LOWORD(v);
@@ -64,12 +65,11 @@ LONG CPtrCommonCtl::Open(const std::string&, const std::string& deviceName, IDis
     if (kit.QueryDword("RemoveKeyMessage", &v) == posshared::kRegOk) m_removeKeyMessage = v != 0 ? 1 : 0;
 
     posshared::COposRegistry device;
-    if (device.OpenKey("\\ServiceOPOS\\POSPrinter", deviceName.c_str(), 0) != posshared::kRegOk ||
-        device.QueryDword("InternalVersion", &v) != posshared::kRegOk)
-        return OPOS_E_NOEXIST;
-    if (v != kInternalVersion) {
-        if (m_property) m_property->SetPropertyNumber(PIDX_ResultCodeExtended, OPOS_EX_IMAGE_NOT_FOUND);
-        return OPOS_E_NOSERVICE;
+    if (const LONG rc = posshared::openPrinterDeviceKey(device, deviceName)) return rc;
+    if (const LONG rc = posshared::checkInternalVersion(device)) {
+        if (rc == OPOS_E_NOSERVICE && m_property)
+            m_property->SetPropertyNumber(PIDX_ResultCodeExtended, OPOS_EX_IMAGE_NOT_FOUND);
+        return rc;
     }
     // A receipt whose paper width is set takes the configured index as its width until the claim
     // asks the printer.

@@ -182,7 +182,8 @@ TEST_F(EndToEnd, OpenFailuresThroughTheControlObject)
             plat::testing::runOposctl(kBin, {"POSPrinter", c.device, "claim", "1000", "release", "close"}, 20000);
         EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::NotOpened)) << c.device;
         ASSERT_FALSE(run.lines.empty()) << c.device;
-        EXPECT_EQ(run.lines[0], c.openLine) << c.device;
+        // The codes; the reason after them is the failure reasons' test's.
+        EXPECT_EQ(run.lines[0].substr(0, run.lines[0].find(" reason=")), c.openLine) << c.device;
     }
     // The C943 family opens; with no printer on its port the claim is what fails.
     plat::testing::OposctlRun run = plat::testing::runOposctl(kBin, {"POSPrinter", "L1", "close"}, 20000);
@@ -199,7 +200,8 @@ TEST_F(EndToEnd, TheControlsOpenStepThroughTheTestBuild)
     plat::testing::OposctlRun run = plat::testing::runOposctl(kBin, {"POSPrinter", "NewerVersion", "close"}, 20000);
     EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::NotOpened));
     ASSERT_FALSE(run.lines.empty());
-    EXPECT_EQ(run.lines[0],
+    // The codes; the reason after them is the failure reasons' test's.
+    EXPECT_EQ(run.lines[0].substr(0, run.lines[0].find(" reason=")),
               plat::format("open rc=%d (OPOS_E_NOSERVICE) ext=%d (OPOS_EX_IMAGE_NOT_FOUND) openresult=%d (OPOS_OR_CONFIG)",
                            OPOS_E_NOSERVICE, OPOS_EX_IMAGE_NOT_FOUND, OPOS_OR_CONFIG));
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
