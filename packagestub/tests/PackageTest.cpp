@@ -394,6 +394,30 @@ TEST_F(CopyInstallerTest, WithoutItsArchiveItEndsWithMinusOne)
     }
 }
 
+// The tools the packages are made with answer --help with their usage and 0; posres without a
+// command gives the usage as its error.
+TEST_F(PackageTest, TheToolsTellTheirUsage)
+{
+    const struct Row {
+        const char* tool;
+        std::vector<std::string> args;
+        DWORD code;
+        const char* begins;
+    } rows[] = {
+        /* 0 */ {"posres", {"--help"}, 0, "usage: posres add PROGRAM TYPE ID FILE OUT\n"},
+        /* 1 */ {"posres", {"-h"}, 0, "usage: posres add PROGRAM TYPE ID FILE OUT\n"},
+        /* 2 */ {"posres", {}, 2, "usage: posres add PROGRAM TYPE ID FILE OUT\n"},
+        /* 3 */ {"PackageSetup", {"--help"}, 0, "usage: Setup.exe [/uninstall"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.tool) + " " + (row.args.empty() ? "" : row.args[0]));
+        Outcome r = run(bin(row.tool), row.args);
+        EXPECT_EQ(r.code, row.code) << r.output;
+        EXPECT_EQ(r.output.rfind(row.begins, 0), 0u) << r.output;
+    }
+    EXPECT_EQ(log(), "") << "asked for its usage, Setup logged no run";
+}
+
 // A copy without what it installs says what it lacks and how to add it; --help says how it runs.
 TEST_F(PackageTest, WithoutAPackageTheInstallersSaySoAndHowToAddOne)
 {
