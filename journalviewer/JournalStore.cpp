@@ -207,6 +207,8 @@ public:
         else
             m_view = m_text = plat::toUtf16(name);
     }
+    WideName(const WideName&) = delete;
+    WideName& operator=(const WideName&) = delete;
     std::u16string_view view() const { return m_view; }
 
 private:
