@@ -262,8 +262,11 @@ type_block journal
 receipt=$(cut -f5 "$try/journal-list.txt" | tail -n 1)
 [ -s "$receipt" ] || fail "ejtool listed no captured receipt: $(cat "$try/journal-list.txt")"
 grep -q 'Coffee 2.50' "$receipt" || fail "the captured receipt is not the one printed"
-grep -q '^picture: .*/tmp\.bmp$' "$work/journal.out" || fail "ejtool render drew no picture"
+grep -q '^picture: .*/ejtool\.bmp$' "$work/journal.out" || fail "ejtool render drew no picture"
 ls "$try/journal-shots/"*.png >/dev/null 2>&1 || fail "JournalViewer took no picture"
+# The viewer, started after it, leaves what ejtool render made as it was.
+text=$(sed -n 's/^text: //p' "$work/journal.out")
+iconv -f UTF-16 -t UTF-8 "$text" | grep -q 'Coffee 2.50' || fail "ejtool's text lost the receipt: $text"
 
 # ---- driver packages installed by ZRW6 and DriverCopyInstaller, made with posres
 type_block installer
