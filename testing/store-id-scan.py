@@ -12,7 +12,8 @@ once in a header of its folder whose name ends in "Ids.h". The scan says:
     store id without a home, or a mask or a colour that is no id);
   - bare store ids: a hex number a home names, written as the id argument of a property call
     (...Property..., ...Station..., ...Number..., ...String...(0x.....), as a case label, compared
-    with an ...Id / ...id variable, or as the id a table row starts with ({0x....., ...});
+    with an ...Id / ...id variable, in a list of ids (for (LONG id : {0x....., ...})), or as the id a
+    table row starts with ({0x....., ...});
   - two homes that give one value the same name (one id, named twice);
   - bare symbology case labels: a number OposConstants.h names PTR_BCS_..., as a case label of a
     switch over a symbology or in a file whose name says Barcode.
@@ -42,6 +43,7 @@ HEX = r"0x[0-9A-Fa-f]{5,7}\b"
 ID_ARG = re.compile(r"\b\w*(?:Property|Station|Number|String)\w*\s*\(\s*(" + HEX + ")")
 CASE = re.compile(r"\bcase\s+(" + HEX + r")\s*:")
 COMPARED = re.compile(r"\b[A-Za-z_]*[iI]d\w*\s*[=!]=\s*(" + HEX + ")")
+ID_LIST = re.compile(r"\b[iI]d\s*:\s*\{([^}]*)\}")
 ROW_ID = re.compile(r"\{\s*(" + HEX + r")\s*,")
 SWITCH = re.compile(r"\bswitch\s*\((.*)\)")
 NUMBER_CASE = re.compile(r"\bcase\s+(\d+)\s*:")
@@ -109,9 +111,10 @@ def main():
             if d:
                 (second if int(d.group(2), 0) in named else homeless).append(place)
                 continue
-            for m in [*ID_ARG.finditer(line), *CASE.finditer(line), *COMPARED.finditer(line)]:
-                if int(m.group(1), 0) in named:
-                    bare[f.split("/")[0]].append(place)
+            ids = [m.group(1) for m in [*ID_ARG.finditer(line), *CASE.finditer(line), *COMPARED.finditer(line)]]
+            ids += [h for m in ID_LIST.finditer(line) for h in re.findall(HEX, m.group(1))]
+            if any(int(h, 0) in named for h in ids):
+                bare[f.split("/")[0]].append(place)
             if any(int(m.group(1), 0) in named for m in ROW_ID.finditer(line)):
                 rows.append(place)
             s = SWITCH.search(line)
