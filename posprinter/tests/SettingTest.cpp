@@ -11,8 +11,11 @@
 #include "posprinter/models/standard/common/CPtrC464MltSetting.h"
 #include "posprinter/models/mobile/f47/CPtrF47Setting.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Setting.h"
+#include "posprinter/models/inkjet/g9444/G9444Ids.h"
 #include "posprinter/models/impact/n576/CPtrN576Setting.h"
 #include "posprinter/models/slip/y3k/CPtrY3kSetting.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <functional>
 #include <memory>
@@ -22,6 +25,9 @@ namespace posprinter::testing {
 
 using namespace printerkit::testing;
 namespace {
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 using namespace plat::opos;
 
@@ -74,11 +80,12 @@ private:
 
 // A receipt, slip and journal on which every setting command builds bytes.
 const std::vector<Value> kStations = {
-    {8527, 0, 1},     {8544, 1, 1},    {8513, 2, 1},  {0x4002D, 0, 0x7}, {0x4002D, 1, 0x7},
-    {8529, 0, 1},     {8529, 1, 1},    {8505, 0, 1},  {0x10005, -1, 1},  {0x40025, 0, 3},
-    {0x40025, 1, 3},  {8002, -1, 437}, {8010, 0, 30}, {8010, 1, 24},     {8010, 2, 24},
-    {0x80000, 0, 1},  {0x80000, 1, 0}, {8007, 0, 0},  {0x80002, 0, 0},   {kInternationalAvailable, 0, 0},
-    {0x100000, 0, 1}, {8017, 0, 24},   {8018, 0, 30}, {0x4041F, 0, 6},   {0x40006, 0, 255},
+    {8527, 0, 1}, {8544, 1, 1}, {8513, 2, 1}, {stid::FunctionFlags, 0, 0x7}, {stid::FunctionFlags, 1, 0x7},
+    {8529, 0, 1}, {8529, 1, 1}, {8505, 0, 1}, {pid::LineStartForm, -1, 1}, {stid::Head, 0, 3},
+    {stid::Head, 1, 3}, {8002, -1, 437}, {8010, 0, 30}, {8010, 1, 24}, {8010, 2, 24},
+    {stid::FontIndex, 0, 1}, {stid::FontIndex, 1, 0}, {8007, 0, 0}, {stid::HalfLineHeight, 0, 0},
+    {kInternationalAvailable, 0, 0}, {stid::FontCellWidth, 0, 1}, {8017, 0, 24}, {8018, 0, 30},
+    {stid::ThaiBase, 0, 6}, {stid::LfMax, 0, 255},
 };
 
 // What an output record of the port part says: settings recorded (Options 1), line ended or not.
@@ -203,13 +210,14 @@ TEST(Setting, RecordedStationSendsOnlyWhatChanged)
         /* 2 */ {"line open, not forced", {}, false, 0, {}},
         /* 3 */ {"line spacing only", {{8010, 0, 40}}, true, 0, {51, 32}},
         /* 4 */ {"line spacing, line start forced", {{8010, 0, 40}}, false, 1, {110, 51, 32}},
-        /* 5 */ {"font only", {{0x80000, 0, 0}}, true, 0, {35}},
-        /* 6 */ {"half height", {{0x80002, 0, 1}}, true, 0, {104}},
+        /* 5 */ {"font only", {{stid::FontIndex, 0, 0}}, true, 0, {35}},
+        /* 6 */ {"half height", {{stid::HalfLineHeight, 0, 1}}, true, 0, {104}},
         /* 7 */ {"letter quality", {{8007, 0, 1}}, true, 0, {95}},
         /* 8 */ {"character set", {{8002, -1, 850}}, true, 0, {102}},
         /* 9 */
         {"everything but the station",
-         {{8010, 0, 40}, {0x80000, 0, 0}, {0x80002, 0, 1}, {8007, 0, 1}, {8002, -1, 850}},
+         {{8010, 0, 40}, {stid::FontIndex, 0, 0}, {stid::HalfLineHeight, 0, 1}, {8007, 0, 1},
+          {8002, -1, 850}},
          true,
          0,
          {51, 102, 35, 104, 95, 32}},
@@ -236,8 +244,8 @@ TEST(Setting, ChangedSetOrderWithEveryChange)
     r.setting.SetSentSettings(0, 1, 1, 437, 0, 1, 0, 30);
     r.setting.SetSentSettings(2, 1, 1, 437, 0, 0, 0, 24);
     r.store.set({8010, 0, 40});
-    r.store.set({0x80000, 0, 0});
-    r.store.set({0x80002, 0, 1});
+    r.store.set({stid::FontIndex, 0, 0});
+    r.store.set({stid::HalfLineHeight, 0, 1});
     r.store.set({8007, 0, 1});
     r.store.set({8002, -1, 850});
     EXPECT_EQ(r.build([](CPtrSetting& s) { return s.MakeChangedSettings(0, 259, 1); }),
@@ -286,18 +294,19 @@ TEST(Setting, Rotations)
 
 TEST(Setting, CodeTableOfThaiAndVietnamese)
 {
-    Rig<> r({{8002, -1, 874}, {0x20001, -1, 20}, {0x203EA, -1, 1}});   // one-pass: not the Thai road
+    Rig<> r({{8002, -1, 874}, {pid::TableChoice, -1, 20},
+             {pid::OnePassThai, -1, 1}});   // one-pass: not the Thai road
     r.settingFor(0);
     r.setting.SetSentFromProperties(recordOf(0));
     EXPECT_EQ(r.settingFor(0), Ids{});
-    r.store.set({0x20001, -1, 21});
+    r.store.set({pid::TableChoice, -1, 21});
     EXPECT_EQ(r.settingFor(0), Ids{102}) << "same set, new table";
     EXPECT_EQ(r.settingFor(0), Ids{}) << "the new table was noted";
 }
 
 TEST(Setting, SlipPaperTypeOnlyInFullSets)
 {
-    Rig<> r({{0x10400, -1, 1}, {0x80013, -1, 2}});
+    Rig<> r({{pid::SlipPaperOption, -1, 1}, {pid::SlipPaperType, -1, 2}});
     const Ids ids = r.settingFor(1);
     ASSERT_FALSE(ids.empty());
     EXPECT_EQ(ids.back(), 134);
@@ -318,7 +327,7 @@ TEST(Setting, RecordingRules)
     // Sideways font rule: a narrow font with letter-quality method 1 or 2 prints sideways as font 0.
     for (LONG method : {1, 2, 3}) {
         SCOPED_TRACE(method);
-        Rig<> s({{0x100002, 0, 2}, {0x40025, 0, method}, {0x80000, 0, 3}});
+        Rig<> s({{stid::FontCharType, 0, 2}, {stid::Head, 0, method}, {stid::FontIndex, 0, 3}});
         s.settingFor(0, 257);
         EXPECT_EQ(s.find(35)->p1, method == 3 ? 3 : 0);
         s.settingFor(0, 1);
@@ -424,7 +433,8 @@ TEST(SettingVariants, N576EndsEveryFullSetWithItsMode)
 
 template <class Setting> void mltThaiRows(bool comparesByProperty)
 {
-    const std::vector<Value> thai = {{8002, -1, 874}, {0x10400, -1, 1}, {0x80013, -1, 1}, {0x103FE, 1, 1}};
+    const std::vector<Value> thai = {{8002, -1, 874}, {pid::SlipPaperOption, -1, 1},
+                                     {pid::SlipPaperType, -1, 1}, {stid::SlipRotateFont, 1, 1}};
     {
         Rig<Setting> r(thai);
         const Ids ids = r.settingFor(1, 257);
@@ -437,7 +447,7 @@ template <class Setting> void mltThaiRows(bool comparesByProperty)
     // C38 remembers the property's spacing (it compares with it), C464 the Thai one.
     const LONG remembered = comparesByProperty ? 30 : 12;
     r.setting.SetSentSettings(0, 1, 0, 874, 0, 1, 0, remembered);
-    r.store.set({0x80000, 0, 0});
+    r.store.set({stid::FontIndex, 0, 0});
     EXPECT_EQ(r.settingFor(0), Ids{35});
     r.setting.SetSentSettings(0, 1, 0, 874, 0, 0, 0, remembered);
     r.store.set({8018, 0, 40});   // the Thai spacing moves, the property does not
@@ -461,7 +471,7 @@ TEST(SettingVariants, MultilingualThaiSets)
         SCOPED_TRACE("C382");
         mltThaiRows<CPtrC382MltSetting>(true);
     }
-    Rig<CPtrC464MltSetting> plain({{0x10400, -1, 1}});
+    Rig<CPtrC464MltSetting> plain({{pid::SlipPaperOption, -1, 1}});
     EXPECT_EQ(plain.settingFor(1).back(), 134) << "outside Thai the common full set";
 }
 
@@ -472,13 +482,13 @@ TEST(SettingVariants, F47SendsTheFontInEveryChangedSet)
     r.setting.SetSentFromProperties(recordOf(0));
     EXPECT_EQ(r.settingFor(0), Ids{35});
     r.store.set({8002, -1, 850});
-    r.store.set({0x80002, 0, 1});
+    r.store.set({stid::HalfLineHeight, 0, 1});
     EXPECT_EQ(r.settingFor(0), (Ids{102, 35, 104}));
 }
 
 TEST(SettingVariants, G9444)
 {
-    const std::vector<Value> inkjet = {{8601, -1, 2}, {8020, 0, 576}, {0x4000D, 0, 360}};
+    const std::vector<Value> inkjet = {{8601, -1, 2}, {8020, 0, 576}, {stid::PageMax, 0, 360}};
     Rig<CPtrG9444Setting> r(inkjet);
     EXPECT_EQ(r.settingFor(0), (Ids{50, 51, 10005, 24, 25, 97, 102, 35, 104, 95, 32, 39}));
     const Call* mode = r.find(10005);
@@ -489,11 +499,12 @@ TEST(SettingVariants, G9444)
     r.setting.SetSentFromProperties(recordOf(0));
     EXPECT_EQ(r.settingFor(0), Ids{});
     r.store.set({8601, -1, 3});
-    r.store.set({0x80000, 0, 0});
+    r.store.set({stid::FontIndex, 0, 0});
     EXPECT_EQ(r.settingFor(0), Ids{35});
-    // No Thai road, no paper type; station value 0x80016 asks font value 2.
+    // No Thai road, no paper type; the typeface the slip received asks font value 2.
     Rig<CPtrG9444Setting> t(
-        {{8601, -1, 9}, {8002, -1, 874}, {0x80016, 1, 1}, {0x10400, -1, 1}, {8020, 1, 0}});
+        {{8601, -1, 9}, {8002, -1, 874}, {g9444id::TypefaceStateSaved, 1, 1}, {pid::SlipPaperOption, -1, 1},
+         {8020, 1, 0}});
     t.settingFor(1);
     EXPECT_EQ(t.find(35)->p1, 2);
     EXPECT_EQ(t.find(10005)->p1, 3);
@@ -506,7 +517,7 @@ TEST(SettingVariants, G9444)
 
 TEST(SettingVariants, Y3kSelectsTheSlipFace)
 {
-    const std::vector<Value> slip = {{8555, 1, 1}, {0x10400, -1, 1}};
+    const std::vector<Value> slip = {{8555, 1, 1}, {pid::SlipPaperOption, -1, 1}};
     Rig<CPtrY3kSetting> r(slip);
     EXPECT_EQ(r.settingFor(1, 257), (Ids{50, 51, 70, 102, 35, 104, 95, 32, 39}))
         << "sideways too; no paper type";
@@ -515,7 +526,7 @@ TEST(SettingVariants, Y3kSelectsTheSlipFace)
     EXPECT_EQ(
         r.build([](CPtrY3kSetting& s) { return s.MakeSettingCommandFor(1, 1, 0, 437, 0, 0, 0, 24, 0); }),
         (Ids{50, 51, 24, 25, 97, 70, 102, 35, 104, 95, 32, 39}));
-    Rig<CPtrY3kSetting> thai({{8555, 1, 1}, {0x10400, -1, 1}, {8002, -1, 874}});
+    Rig<CPtrY3kSetting> thai({{8555, 1, 1}, {pid::SlipPaperOption, -1, 1}, {8002, -1, 874}});
     const Ids ids = thai.settingFor(1);
     EXPECT_EQ(ids.back(), 134) << "the Thai full set is the common one";
     EXPECT_EQ(thai.find(70), nullptr);

@@ -76,8 +76,10 @@ protected:
         RegCloseKey(key);
         // The RC80T's receipt: 180 dots per inch and every setting command.
         for (auto [id, station, value] : std::initializer_list<std::tuple<LONG, LONG, LONG>>{
-                 {0x4002D, 0, 0x7}, {8529, 0, 1}, {8515, 0, 1}, {0x40025, 0, 1}, {0x40000, 0, 180},
-                 {0x40001, 0, 180}, {0x40002, 0, 180}, {0x40003, 0, 360}, {8002, -1, 437}, {0x10005, -1, 1},
+                 {stid::FunctionFlags, 0, 0x7}, {8529, 0, 1}, {8515, 0, 1}, {stid::Head, 0, 1},
+                 {stid::DpiX, 0, 180},
+                 {stid::DpiY, 0, 180}, {stid::BasePitchX, 0, 180}, {stid::BasePitchY, 0, 360},
+                 {8002, -1, 437}, {pid::LineStartForm, -1, 1},
                  {8018, 0, 30}, {stid::CapPresent, 0, 1}, {pid::Claimed, -1, 1}})
             property.SetPropertyNumber(id, value, station, 1);
         rcmd = std::make_unique<CPtrCommonRcmd>(&propertyPtr);

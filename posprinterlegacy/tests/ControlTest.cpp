@@ -336,8 +336,10 @@ protected:
         store = ctl->PtrProperty();
         // A receipt with its cutter and mark feed, a slip, no journal; completion by process ids.
         for (const auto& [id, value, station] : std::vector<std::tuple<LONG, LONG, LONG>>{
-                 {0x10003, 3, -1},  {0x10002, 0x1, -1}, {8527, 1, 0}, {8526, 1, 0},   {8554, 3, 0}, {8520, 1, 0},
-                 {0x4002A, 0x2, 0}, {0x80003, 0x1, 0},  {8544, 1, 1}, {8540, 1, 1},   {8513, 0, 2},
+                 {pid::CompletionRequest, 3, -1}, {pid::StatusRequests, 0x1, -1}, {8527, 1, 0},
+                 {8526, 1, 0},                    {8554, 3, 0},                   {8520, 1, 0},
+                 {stid::Paper, 0x2, 0},           {stid::PaperMode, 0x1, 0},      {8544, 1, 1},
+                 {8540, 1, 1},                    {8513, 0, 2},
                  {8549, 1, -2},     {8528, 1, 0},       {8524, 0, 0}, {8560, 1, 0}})
             store->SetPropertyNumber(id, value, station, 1);
         store->SetPropertyString(1008007, u"0,R90", 0, 1);
@@ -672,8 +674,10 @@ TEST_F(Control, PageModeBitmapsAndTheirRefusals)
     ASSERT_TRUE(plat::writeFileAtomic(path, std::string(file.begin(), file.end())));
     set(8049, 2, -2);   // PageModeStation: the receipt
     set(8517, 1, 0);    // CapRecBitmap
-    for (auto [id, v] : {std::pair<LONG, LONG>{0x40012, 576}, {0x40013, 128}, {0x40020, 203}, {0x40021, 203},
-                         {0x40022, 203}, {0x40023, 203}, {0x8000C, 576}, {0x8000D, 400}, {8048, 1}})
+    for (auto [id, v] : {std::pair<LONG, LONG>{stid::BmpRasterX, 576}, {stid::BmpRasterY, 128},
+                         {stid::DBmpQualityDpiX, 203}, {stid::DBmpQualityDpiY, 203},
+                         {stid::DBmpSpeedDpiX, 203}, {stid::DBmpSpeedDpiY, 203}, {stid::PrintAreaWidth, 576},
+                         {stid::PrintAreaHeight, 400}, {8048, 1}})
         set(id, v, 0);
     ctl->SetLineWidth(0, 576);
     ctl->PtrProperty()->SetPropertyString(1008009, u"R90", 0, 1);
@@ -1649,10 +1653,14 @@ void Control::RunJournalRoads(bool queued)
         auto* receipt =
             static_cast<WidthStation*>(static_cast<printerkit::CPtrCommonProperty*>(c.PtrProperty())->Station(0));
         for (const auto& [id, value] : std::vector<std::pair<LONG, LONG>>{
-                 {0x4000E, 0x0A}, {0x40000, 203}, {0x40001, 203}, {0x40002, 203}, {0x40003, 203},
-                 {0x40004, 576}, {0x40012, 576}, {0x40013, 128}, {0x40020, 203}, {0x40021, 203},
-                 {0x40022, 203}, {0x40023, 203}, {0x4002D, 3}, {0x4000F, 576}, {0x40010, 256},
-                 {0x40011, 576 * 256}, {0x40024, 10000}, {8517, 1}, {8007, 1}, {8015, 1}, {8524, 1}})
+                 {stid::Bitmap, 0x0A}, {stid::DpiX, 203}, {stid::DpiY, 203}, {stid::BasePitchX, 203},
+                 {stid::BasePitchY, 203},
+                 {stid::LineWidthMax, 576}, {stid::BmpRasterX, 576}, {stid::BmpRasterY, 128},
+                 {stid::DBmpQualityDpiX, 203}, {stid::DBmpQualityDpiY, 203},
+                 {stid::DBmpSpeedDpiX, 203}, {stid::DBmpSpeedDpiY, 203}, {stid::FunctionFlags, 3},
+                 {stid::BmpDownloadX, 576}, {stid::BmpDownloadY, 256},
+                 {stid::BmpDownloadXY, 576 * 256}, {stid::DownloadMemorySize, 10000}, {8517, 1}, {8007, 1},
+                 {8015, 1}, {8524, 1}})
             receipt->AssignNumber(id, value);
     };
     const std::vector<BYTE> picture =
@@ -1729,9 +1737,11 @@ void Control::RunJournalRoads(bool queued)
          {std::string("\x1C\x70\x05", 3)}, false},
         {"a barcode",
          [&](Double& c) {
-             for (auto [id, v] : {std::pair<LONG, LONG>{8516, 1}, {0x4000C, 0x73}, {0x40000, 203}, {0x40001, 203},
-                                  {0x4002D, 0x03}, {0x4000D, 800}, {8524, 1}, {0x4002E, 576}, {0x4002F, 800},
-                                  {0x8000C, 576}, {0x8000D, 800}})
+             for (auto [id, v] : {std::pair<LONG, LONG>{8516, 1}, {stid::Barcode, 0x73}, {stid::DpiX, 203},
+                                  {stid::DpiY, 203},
+                                  {stid::FunctionFlags, 0x03}, {stid::PageMax, 800}, {8524, 1},
+                                  {stid::PageAreaX, 576}, {stid::PageAreaY, 800},
+                                  {stid::PrintAreaWidth, 576}, {stid::PrintAreaHeight, 800}})
                  set(id, v, 0);
              c.SetLineWidth(0, 576);
              set(8013, 1, -1);
@@ -2209,9 +2219,12 @@ TEST_F(Control, BitmapOperationsByTheStationsMethods)
     auto* receipt = static_cast<WidthStation*>(
         static_cast<printerkit::CPtrCommonProperty*>(ctl->PtrProperty())->Station(0));
     for (const auto& [id, value] : std::vector<std::pair<LONG, LONG>>{
-             {0x4000E, 0x0A}, {0x40000, 203}, {0x40001, 203}, {0x40002, 203}, {0x40003, 203}, {0x40004, 576},
-             {0x40012, 576}, {0x40013, 128}, {0x40020, 203}, {0x40021, 203}, {0x40022, 203}, {0x40023, 203},
-             {0x4002D, 3}, {0x4000F, 576}, {0x40010, 256}, {0x40011, 576 * 256}, {0x40024, 10000}, {8517, 1},
+             {stid::Bitmap, 0x0A}, {stid::DpiX, 203}, {stid::DpiY, 203}, {stid::BasePitchX, 203},
+             {stid::BasePitchY, 203}, {stid::LineWidthMax, 576},
+             {stid::BmpRasterX, 576}, {stid::BmpRasterY, 128}, {stid::DBmpQualityDpiX, 203},
+             {stid::DBmpQualityDpiY, 203}, {stid::DBmpSpeedDpiX, 203}, {stid::DBmpSpeedDpiY, 203},
+             {stid::FunctionFlags, 3}, {stid::BmpDownloadX, 576}, {stid::BmpDownloadY, 256},
+             {stid::BmpDownloadXY, 576 * 256}, {stid::DownloadMemorySize, 10000}, {8517, 1},
              {8007, 1}, {8015, 1}, {8524, 1}})
         receipt->AssignNumber(id, value);
     std::vector<BYTE> pixels(4 * 16, 0xF0);
@@ -2263,9 +2276,11 @@ TEST_F(Control, BitmapOperationsByTheStationsMethods)
 // list, the builder by symbology and resolution, and the page form's refusals.
 TEST_F(Control, BarcodesCheckTheirStationRotationAndData)
 {
-    for (auto [id, v] : {std::pair<LONG, LONG>{8516, 1}, {0x4000C, 0x73}, {0x40000, 203}, {0x40001, 203},
-                         {0x4002D, 0x03}, {0x4000D, 800}, {8524, 1}, {0x4002E, 576}, {0x4002F, 800},
-                         {0x8000C, 576}, {0x8000D, 800}})
+    for (auto [id, v] : {std::pair<LONG, LONG>{8516, 1}, {stid::Barcode, 0x73}, {stid::DpiX, 203},
+                         {stid::DpiY, 203},
+                         {stid::FunctionFlags, 0x03}, {stid::PageMax, 800}, {8524, 1}, {stid::PageAreaX, 576},
+                         {stid::PageAreaY, 800},
+                         {stid::PrintAreaWidth, 576}, {stid::PrintAreaHeight, 800}})
         set(id, v, 0);
     ctl->SetLineWidth(0, 576);
     set(8013, 1, -1);

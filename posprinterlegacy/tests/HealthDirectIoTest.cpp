@@ -170,8 +170,8 @@ protected:
         store = ctl->PtrProperty();
         // A receipt with a cutter and barcodes, a slip printing both sides, no journal; process ids.
         for (const auto& [id, value, station] :
-             std::vector<std::tuple<LONG, LONG, LONG>>{{0x10003, 3, -1},
-                                                       {0x10002, 0x1, -1},
+             std::vector<std::tuple<LONG, LONG, LONG>>{{pid::CompletionRequest, 3, -1},
+                                                       {pid::StatusRequests, 0x1, -1},
                                                        {8527, 1, 0},
                                                        {8526, 1, 0},
                                                        {PIDXPtr_CapRecBarCode, 1, 0},

@@ -16,6 +16,8 @@
 #include "posprinterlegacy/output/CPtrOptions.h"
 #include "posprinterlegacy/devcore/ServiceObjectL.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,9 @@ using namespace posprinterlegacy;
 using namespace plat::opos;
 
 namespace {
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\L1";
 
@@ -51,8 +56,10 @@ TEST_F(SetupSheetCommand, DirectIoShowsTheSheet)
     ASSERT_EQ(ctl.InitClass(u"POSPrinter\\L1", &ext), OPOS_SUCCESS) << ext;
     // The test family's maker values, which show each of the eight pages.
     for (const auto& [id, value, station] : std::vector<std::tuple<LONG, LONG, LONG>>{
-             {0x10000, 0, -1}, {0x10002, 1, -1}, {0x10003, 3, -1}, {0x10004, 1, -1}, {0x1000C, 1, -1},
-             {0x4002A, 0x211, 0}, {0x4000E, 0x318, 0}, {8544, 1, 1}, {0x4002C, 10, 1}, {0x4002D, 0x30000, 1}})
+             {pid::InfoKind, 0, -1}, {pid::StatusRequests, 1, -1}, {pid::CompletionRequest, 3, -1},
+             {pid::ClearBufferOnError, 1, -1}, {pid::MultilingualFontSetup, 1, -1},
+             {stid::Paper, 0x211, 0}, {stid::Bitmap, 0x318, 0}, {8544, 1, 1}, {stid::Else, 10, 1},
+             {stid::FunctionFlags, 0x30000, 1}})
         ctl.PtrProperty()->SetPropertyNumber(id, value, station, 1);
     ASSERT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, kKey, u"OptionPanel"), std::nullopt);
 

@@ -2,6 +2,7 @@
 // the caller appends the symbol data or the image rows, whose length the header already counts.
 #include "printerkit/parts/CPtrCommonRcmd.h"
 
+#include "platform/opos/OposConstants.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
@@ -10,6 +11,8 @@
 #include <initializer_list>
 
 namespace printerkit {
+
+using namespace plat::opos;
 
 namespace {
 
@@ -165,30 +168,30 @@ void CPtrCommonRcmd::MakeSymbolModuleSize(CStringEx& out, LONG s, LONG symbology
     LONG bit = 0x100;
     BYTE cn = 0x34;
     switch (symbology) {
-    case 201:
+    case PTR_BCS_PDF417:
         bit = 0x10;
         cn = 0x30;
         break;
-    case 205:
+    case PTR_BCS_UQRCODE:
         bit = 0x2000;
         cn = 0x31;
         break;
-    case 504:
-    case 505:
+    case PTR_BCS_QRCODE_MODEL1:
+    case PTR_BCS_QRCODE_MODEL2:
         bit = 0x40;
         cn = 0x31;
         break;
-    case 206:
+    case PTR_BCS_AZTEC:
         bit = 0x800;
         cn = 0x35;
         break;
-    case 203:
+    case PTR_BCS_DATAMATRIX:
         bit = 0x1000;
         cn = 0x36;
         break;
-    case 508:
-    case 509:
-    case 510:
+    case PTR_BCS_GS1DATABAR_ST:
+    case PTR_BCS_GS1DATABAR_SO:
+    case PTR_BCS_GS1DATABAR_E_ST:
         bit = 0x80;
         cn = 0x33;
         break;
@@ -277,19 +280,19 @@ void CPtrCommonRcmd::MakeCompositeStore(CStringEx& out, LONG s, LONG symbology, 
     if (!(P(stid::Barcode, s) & 0x100) || length < 0 || length > 65530) return;
     BYTE b = 0;
     switch (symbology) {
-    case 101: b = 0x43; break;
-    case 102: b = length == 6 ? 0x44 : length == 11 ? 0x45 : 0; break;
-    case 103: b = 0x41; break;
-    case 104: b = 0x42; break;
-    case 120: b = 0x4D; break;
-    case 131: b = 0x46; break;
-    case 132: b = 0x4B; break;
-    case 201: b = 0x41; break;
-    case 506: b = 0x47; break;
-    case 507: b = 0x4A; break;
-    case 508: b = 0x48; break;
-    case 509: b = 0x49; break;
-    case 510: b = 0x4C; break;
+    case PTR_BCS_UPCA: b = 0x43; break;
+    case PTR_BCS_UPCE: b = length == 6 ? 0x44 : length == 11 ? 0x45 : 0; break;
+    case PTR_BCS_EAN8: b = 0x41; break;
+    case PTR_BCS_EAN13: b = 0x42; break;
+    case PTR_BCS_EAN128: b = 0x4D; break;
+    case PTR_BCS_GS1DATABAR: b = 0x46; break;
+    case PTR_BCS_GS1DATABAR_E: b = 0x4B; break;
+    case PTR_BCS_PDF417: b = 0x41; break;
+    case PTR_BCS_GS1DATABAR_T: b = 0x47; break;
+    case PTR_BCS_GS1DATABAR_L: b = 0x4A; break;
+    case PTR_BCS_GS1DATABAR_ST: b = 0x48; break;
+    case PTR_BCS_GS1DATABAR_SO: b = 0x49; break;
+    case PTR_BCS_GS1DATABAR_E_ST: b = 0x4C; break;
     default: break;
     }
     if (b == 0) return;

@@ -5,6 +5,8 @@
 
 #include "platform/base/Types.h"
 #include "platform/opos/OposConstants.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <optional>
 #include <span>
@@ -21,13 +23,13 @@ struct RegistryOption {
 // families after them).
 inline constexpr RegistryOption kCompactRegistryOptions[] = {
     {plat::opos::PIDXPtr_CapRecNearEndSensor, "OptionNearEndSensorInstallation"},
-    {0x10001, "DeviceID"},                    // the model id
-    {0x40004, "OptionPaperIndex"},            // the receipt's paper-width record
-    {0x40027, "DistanceBetweenHeadCutter"},   // head to cutter, in dots
-    {0x40032, "OptionEnablePaperTab"},        // the paper tab
+    {pid::ModelId, "DeviceID"},                              // the model id
+    {stid::LineWidthMax, "OptionPaperIndex"},                // the receipt's paper-width record
+    {stid::HeadToCutter, "DistanceBetweenHeadCutter"},       // head to cutter, in dots
+    {stid::PaperLayoutSelectable, "OptionEnablePaperTab"},   // the paper tab
 };
 // The receipt's cut command type, for the families that read it from the device key as well.
-inline constexpr RegistryOption kCutterCmdTypeOption{0x40026, "OptionCutterCmdType"};
+inline constexpr RegistryOption kCutterCmdTypeOption{stid::Cutter, "OptionCutterCmdType"};
 
 // The row of id in table, or null.
 constexpr const RegistryOption* FindRegistryOption(std::span<const RegistryOption> table, LONG id)

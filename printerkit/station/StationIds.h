@@ -131,6 +131,9 @@ constexpr LONG FontIndex = 0x80000;
 constexpr LONG StationSide = 0x80001;
 constexpr LONG HalfLineHeight = 0x80002;
 constexpr LONG PaperMode = 0x80003;       // 0x01 black-mark or label paper, 0x02 two-colour paper
+// Kept for the families: the station tables seed these two with 0 and no code reads them.
+constexpr LONG SpareValue4 = 0x80004;
+constexpr LONG SpareValue5 = 0x80005;
 constexpr LONG BarcodeOutsideRotation = 0x80006;   // 1: the barcode prints outside a rotation block
 constexpr LONG SlipSideToFeed = 0x80007;   // a slip side change waits for its feed
 constexpr LONG SlipOutput = 0x80008;       // 1: the slip has output under way

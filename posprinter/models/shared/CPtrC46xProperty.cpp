@@ -30,16 +30,16 @@ constexpr auto kC462Values = printerkit::JoinPropertyValues(
         {pid::CapCharacterSet, 998},
         {PIDXPtr_CapTransaction, 1},
         {PIDXPtr_CartridgeNotify, 0},
-        {0x10000, 2},
-        {0x10001, CPtrC462Property::kModelId},
-        {0x10002, 1},
+        {pid::InfoKind, 2},
+        {pid::ModelId, CPtrC462Property::kModelId},
+        {pid::StatusRequests, 1},
         {pid::CompletionRequest, 3},
         {pid::ClearBufferOnError, 1},
         {pid::LineStartForm, 0},
         {pid::MultiByteCommands, 1},
-        {0x10007, 1},
+        {pid::MemorySwitch, 1},
         {pid::MaintenanceCounters, 0},
-        {0x10009, 0x40000},
+        {pid::NvGraphics, 0x40000},
     });
 
 constexpr char16_t kC462List[] = u"255,437,850,858,860,863,865,998";

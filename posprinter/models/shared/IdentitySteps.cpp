@@ -95,11 +95,10 @@ void ApplyReceiptPaperType(CPtrBaseProperty& property, LONG paperType)
         LONG twoColour;
         LONG single;
     };
-    // CapRec2Color, CapRecColor, the page length, the bitmap flags, the raster bands, the page area.
     static constexpr Value kValues[] = {
-        {PIDXPtr_CapRec2Color, 1, 0}, {PIDXPtr_CapRecColor, 3, 1}, {0x4000D, 831, 1662},
-        {0x4000E, 1914, 1658},        {0x40016, 2048, 2048},       {0x40017, 256, 256},
-        {0x4002F, 831, 1662},
+        {PIDXPtr_CapRec2Color, 1, 0},  {PIDXPtr_CapRecColor, 3, 1},     {stid::PageMax, 831, 1662},
+        {stid::Bitmap, 1914, 1658},    {stid::RasterBandX, 2048, 2048}, {stid::RasterBandY, 256, 256},
+        {stid::PageAreaY, 831, 1662},
     };
     for (const Value& v : kValues) property.SetPropertyNumber(v.id, twoColour ? v.twoColour : v.single, 0, 1);
     const LONG mode = property.GetPropertyNumber(stid::PaperMode, 0, 1);

@@ -48,9 +48,11 @@ protected:
         p->SetPropertyNumber(PIDXPtr_CapTransaction, 1, -1, 1);
         p->SetPropertyNumber(pid::CompletionRequest, 0, -1, 1);   // sent counts as printed
         p->SetPropertyNumber(8013, 1, -1, 1);      // dots
-        const std::pair<LONG, LONG> receipt[] = {{0x40000, 180},  {0x40001, 180}, {0x40002, 180},
-                                                 {0x40003, 180},  {0x40004, 512}, {0x4000C, 0x3FF7},
-                                                 {0x4000D, 1200}, {0x4002D, 3},   {0x40029, 20}};
+        const std::pair<LONG, LONG> receipt[] = {{stid::DpiX, 180}, {stid::DpiY, 180},
+                                                 {stid::BasePitchX, 180}, {stid::BasePitchY, 180},
+                                                 {stid::LineWidthMax, 512}, {stid::Barcode, 0x3FF7},
+                                                 {stid::PageMax, 1200}, {stid::FunctionFlags, 3},
+                                                 {stid::BaseLine, 20}};
         for (const auto& [id, v] : receipt) p->SetPropertyNumber(id, v, 0, 1);
         LONG ext = 0;
         EXPECT_EQ(c.Claim(1000, &ext), OPOS_SUCCESS);

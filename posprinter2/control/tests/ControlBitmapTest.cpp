@@ -77,9 +77,11 @@ protected:
             p->SetPropertyNumber(id, 1, 0, 1);
         p->SetPropertyNumber(PIDXPtr_CapTransaction, 1, -1, 1);
         p->SetPropertyNumber(pid::CompletionRequest, 0, -1, 1);   // sent counts as printed
-        const std::pair<LONG, LONG> receipt[] = {{0x40000, 180},       {0x40001, 180},    {0x40002, 180},
-                                                 {0x40003, 180},       {0x4000C, 0x3FF7}, {0x4000D, 1200},
-                                                 {stid::Bitmap, 0x02}, {0x40029, 20},     {0x4002D, 3}};
+        const std::pair<LONG, LONG> receipt[] = {{stid::DpiX, 180}, {stid::DpiY, 180},
+                                                 {stid::BasePitchX, 180}, {stid::BasePitchY, 180},
+                                                 {stid::Barcode, 0x3FF7}, {stid::PageMax, 1200},
+                                                 {stid::Bitmap, 0x02}, {stid::BaseLine, 20},
+                                                 {stid::FunctionFlags, 3}};
         // The pictures' resolutions: one printer dot a pixel.
         for (LONG id = stid::BmpQualityDpiX; id <= stid::DBmpSpeedDpiY; ++id)
             p->SetPropertyNumber(id, 180, 0, 1);
@@ -127,7 +129,8 @@ protected:
     void enterPage(RecordedControl& c, LONG direction)
     {
         CPtrBaseProperty* p = c.GetProperty();
-        for (LONG id : {0x4002E, 0x4002F, 0x8000C}) p->SetPropertyNumber(id, 512, 0, 1);
+        for (LONG id : {stid::PageAreaX, stid::PageAreaY, stid::PrintAreaWidth})
+            p->SetPropertyNumber(id, 512, 0, 1);
         p->SetPropertyNumber(stid::PrintAreaHeight, 120, 0, 1);
         p->SetPropertyNumber(PIDXPtr_PageModeStation, PTR_S_RECEIPT, -1, 1);
         p->SetPropertyNumber(PIDXPtr_PageModeDescriptor, 0x0F, 0, 1);

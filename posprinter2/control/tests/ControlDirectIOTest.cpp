@@ -55,8 +55,8 @@ protected:
         p->SetPropertyNumber(pid::CompletionRequest, 0, -1, 1);   // sent counts as printed
         for (LONG id : {PIDXPtr_CapRecBitmap, PIDXPtr_CapRecBarCode}) p->SetPropertyNumber(id, 1, 0, 1);
         const std::pair<LONG, LONG> receipt[] = {
-            {stid::Bitmap, 0x20A}, {0x4002D, 0x3}, {stid::PageAreaSelectable, 1}, {0x40000, 180},
-            {0x40002, 180}};
+            {stid::Bitmap, 0x20A}, {stid::FunctionFlags, 0x3}, {stid::PageAreaSelectable, 1}, {stid::DpiX, 180},
+            {stid::BasePitchX, 180}};
         for (const auto& [id, v] : receipt) p->SetPropertyNumber(id, v, 0, 1);
         const std::pair<LONG, LONG> device[] = {{pid::MaintenanceCounters, 1}, {pid::MultiTone, 1}};
         for (const auto& [id, v] : device) p->SetPropertyNumber(id, v, -1, 1);
@@ -177,7 +177,8 @@ TEST_F(ControlDirectIOTest, CommandsOnAnEnabledReceipt)
         /*21 */ {180, 1, u"",
                  [](RecordedControl& c) {
                      CPtrBaseProperty* p = c.GetProperty();
-                     for (LONG id : {0x4002E, 0x4002F, 0x8000C}) p->SetPropertyNumber(id, 512, 0, 1);
+                     for (LONG id : {stid::PageAreaX, stid::PageAreaY, stid::PrintAreaWidth})
+                         p->SetPropertyNumber(id, 512, 0, 1);
                      p->SetPropertyNumber(stid::PrintAreaHeight, 120, 0, 1);
                      p->SetPropertyNumber(PIDXPtr_PageModeStation, PTR_S_RECEIPT, -1, 1);
                      p->SetPropertyNumber(PIDXPtr_PageModeDescriptor, 0x0F, 0, 1);

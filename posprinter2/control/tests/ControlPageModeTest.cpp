@@ -74,7 +74,7 @@ protected:
         value(8018, kSpacing);
         value(8017, kCellHeight);
         // Dots and motion units alike: positions go out as given.
-        for (LONG id : {0x40000, 0x40001, 0x40002, 0x40003}) value(id, 180);
+        for (LONG id : {stid::DpiX, stid::DpiY, stid::BasePitchX, stid::BasePitchY}) value(id, 180);
         LONG ext = 0;
         EXPECT_EQ(c.Claim(1000, &ext), OPOS_SUCCESS);
         c.SetStandAlone();
@@ -430,7 +430,7 @@ TEST_F(ControlPageModeTest, LineLayoutOfThisService)
          horizontal(0) + "ABCDEFGH" + feed(kSpacing) + "Z" + feed(kSpacing)},
         {"Thai cells of the Thai height", cells47 + cell + "\n",
          [&] {
-             factory.pinned = {{{8002, -1}, 874}, {{0x4041E, 0}, 28}, {{0x4041F, 0}, 36}};
+             factory.pinned = {{{8002, -1}, 874}, {{stid::ThaiAscent, 0}, 28}, {{stid::ThaiBase, 0}, 36}};
              value(stid::LfMax, 255);
          },
          // 47 cells of 12 dots fit beside the horizontal position (bytes would wrap after 23); the

@@ -103,10 +103,11 @@ protected:
         c.GetProperty()->SetPropertyNumber(pid::CompletionRequest, 0, -1, 1);   // sent counts as printed
         // The receipt's geometry as the device preparation reads it: 180 dots and motion units
         // an inch both ways, 512 dots across, 12 x 24 characters, 30 dots a line.
-        const std::pair<LONG, LONG> geometry[] = {{0x40000, 180}, {0x40001, 180}, {0x40002, 180},
-                                                  {0x40003, 180}, {0x40004, 512}, {0x4000D, 1200},
-                                                  {0x40029, 20},  {0x100000, 12}, {0x100001, 24},
-                                                  {8010, 30},     {8018, 30}};
+        const std::pair<LONG, LONG> geometry[] = {{stid::DpiX, 180}, {stid::DpiY, 180},
+                                                  {stid::BasePitchX, 180}, {stid::BasePitchY, 180},
+                                                  {stid::LineWidthMax, 512}, {stid::PageMax, 1200},
+                                                  {stid::BaseLine, 20}, {stid::FontCellWidth, 12},
+                                                  {stid::FontCellHeight, 24}, {8010, 30}, {8018, 30}};
         for (const auto& [id, v] : geometry) c.GetProperty()->SetPropertyNumber(id, v, 0, 1);
         return c;
     }
@@ -404,7 +405,8 @@ TEST_F(ControlRotateTest, TurnedLineLayoutOfThisService)
     OutputModeControl& c = makePrinting();
     CPtrBaseProperty* p = c.GetProperty();
     for (const auto& [id, v] : std::initializer_list<std::pair<LONG, LONG>>{
-             {8519, 1}, {8520, 1}, {0x100006, 8}, {0x100007, 8}, {8017, 24}, {0x40029, 20}, {8517, 1}})
+             {8519, 1}, {8520, 1}, {stid::FontWidthMax, 8}, {stid::FontHeightMax, 8}, {8017, 24},
+             {stid::BaseLine, 20}, {8517, 1}})
         p->SetPropertyNumber(id, v, 0, 1);
     FailingRotate& r = *rotating.rotate;
     printerkit::CPtrCommonRcmd* rcmd = *r.RcmdHolder();
@@ -477,7 +479,7 @@ TEST_F(ControlRotateTest, TurnedLineLayoutOfThisService)
 
     // Thai text: with the Thai ascent above the ordinary one, GS $ of it in motion units follows
     // the frame.
-    rotating.pinned = {{{8002, -1}, 874}, {{0x4041E, 0}, 28}};
+    rotating.pinned = {{{8002, -1}, 874}, {{stid::ThaiAscent, 0}, 28}};
     r.SetRotation(1);
     r.SetRotation(257);
     ASSERT_EQ(r.AddPrintData(CStringEx("\xA1\xE8\xA1", 3)), OPOS_SUCCESS);

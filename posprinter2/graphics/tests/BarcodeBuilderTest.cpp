@@ -57,7 +57,7 @@ protected:
         options = std::make_unique<posprinter2::CPtrOptions>(u"POSPrinter\\BarcodeTestB", &holder);
         // A 180 dpi receipt of 576 dots, every symbol bit, both alignment commands, dots.
         set(8013, 1, -1);
-        for (LONG id : {0x40000, 0x40001, 0x40002, 0x40003}) set(id, 180);
+        for (LONG id : {stid::DpiX, stid::DpiY, stid::BasePitchX, stid::BasePitchY}) set(id, 180);
         set(8020, 576);
         set(stid::LineWidthMax, 576);
         set(stid::Barcode, 0x3FF7);

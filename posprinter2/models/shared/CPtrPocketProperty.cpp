@@ -37,12 +37,15 @@ constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
     {
         {PIDXPtr_CartridgeNotify, 0}, {pid::MapMode, 1},           {PIDXPtr_ErrorLevel, 1},
         {PIDXPtr_RotateSpecial, 1},   {PIDXPtr_CapCoverSensor, 1}, {PIDXPtr_CapTransaction, 1},
-        {0x10000, 2},   {0x10002, 1},      {0x10003, 3},  {0x10004, 1},  {0x10005, 0},
-        {pid::MultiByteCommands, 1},       {0x10007, 1},  {0x10008, 1},  {0x10009, 0x40000},
-        {0x1000B, 1},      {0x1000C, 0},  {0x1000D, 0},  {0x1000E, 0},  {0x1000F, 0},
+        {pid::InfoKind, 2},           {pid::StatusRequests, 1},        {pid::CompletionRequest, 3},
+        {pid::ClearBufferOnError, 1}, {pid::LineStartForm, 0},         {pid::MultiByteCommands, 1},
+        {pid::MemorySwitch, 1},       {pid::MaintenanceCounters, 1},   {pid::NvGraphics, 0x40000},
+        {pid::StationsReady, 1},      {pid::MultilingualFontSetup, 0}, {pid::MultilingualFont, 0},
+        {pid::OcrbFont, 0},           {pid::CompatibilityMode, 0},
     });
 // The multilingual leaves' changes.
-constexpr Value kMultilingualValues[] = {{pid::MultiByteCommands, 3}, {0x1000C, 1}, {0x1000D, 1}};
+constexpr Value kMultilingualValues[] = {{pid::MultiByteCommands, 3}, {pid::MultilingualFontSetup, 1},
+                                         {pid::MultilingualFont, 1}};
 
 // The Thai line metrics of the multilingual receipts' fonts 0, 1 and 2.
 constexpr printerkit::LineAdjustRow kThaiRows[3] = {{36, 15, 24, 7}, {36, 15, 24, 7}, {28, 12, 17, 6}};

@@ -2,7 +2,9 @@
 // where its printers differ from the kit's bodies, and one table that gives every shared slot the
 // bytes of the kit's body of the same name.
 #include "posprinter2/output/CPtrCommonRcmd.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/CommandRows.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,9 @@ using printerkit::testing::text;
 using printerkit::testing::Value;
 
 namespace {
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 struct Row {
     LONG id;
@@ -48,7 +53,8 @@ Bytes codeTable(BYTE n, BYTE m) { return {0x1B, 0x74, n, 0x1B, 0x52, m}; }
 
 TEST(ServiceBCommandBuilder, ReceiptOnlyAndIdsWithoutACommand)
 {
-    const std::vector<Value> all = {{0x40026, 0, 0x1}, {0x4002D, 0, 0x3}, {8527, 0, 1}, {0x10002, -1, 0x101}};
+    const std::vector<Value> all = {{stid::Cutter, 0, 0x1}, {stid::FunctionFlags, 0, 0x3}, {8527, 0, 1},
+                                    {pid::StatusRequests, -1, 0x101}};
     runRows({
         /* 0 */ {0, 1, {}, all, {}, "station 1: this service prints on the receipt only"},
         /* 1 */ {76, 2, {100}, all, {}, "station 2"},
@@ -68,7 +74,8 @@ TEST(ServiceBCommandBuilder, ReceiptOnlyAndIdsWithoutACommand)
 
 TEST(ServiceBCommandBuilder, FeedsLayoutAndFixedCommands)
 {
-    const std::vector<Value> layout = {{0x4002D, 0, 0x3}, {0x40000, 0, 180}, {0x40002, 0, 360}};
+    const std::vector<Value> layout = {{stid::FunctionFlags, 0, 0x3}, {stid::DpiX, 0, 180},
+                                       {stid::BasePitchX, 0, 360}};
     runRows({
         /* 0 */ {28, 0, {600}, {}, {0x1B, 0x64, 0xFF, 0x1B, 0x64, 0xFF, 0x1B, 0x64, 0x5A}, "600 lines in pieces of 255"},
         /* 1 */ {28, 0, {0}, {}, {0x1B, 0x64, 0x00}, "no lines is one ESC d 0"},
@@ -80,11 +87,12 @@ TEST(ServiceBCommandBuilder, FeedsLayoutAndFixedCommands)
         /* 7 */ {26, 0, {100}, layout, {0x1D, 0x4C, 0xC8, 0x00}, "100 dots at twice the motion units"},
         /* 8 */ {26, 0, {-1}, layout, {}, "negative margin"},
         /* 9 */ {26, 0, {40000}, layout, {}, "above 0xFFFF motion units"},
-        /*10 */ {6, 0, {-1, 12}, {{0x4000C, 0, 0x2}}, {0x1D, 0x6B, 0x4F, 0x0C}, "Code 128 automatic mode"},
-        /*11 */ {6, 0, {-1, 1}, {{0x4000C, 0, 0x2}}, {}, "one byte of data is too short"},
-        /*12 */ {6, 0, {-1, 12}, {{0x4000C, 0, 0x1}}, {}, "no automatic mode"},
-        /*13 */ {39, 0, {1}, {{0x4000A, 0, 1}}, {0x1D, 0x42, 0x01}, "reverse on"},
-        /*14 */ {43, 0, {}, {{0x4000D, 0, 1}}, {0x0C}, "form feed in page mode"},
+        /*10 */ {6, 0, {-1, 12}, {{stid::Barcode, 0, 0x2}}, {0x1D, 0x6B, 0x4F, 0x0C},
+                 "Code 128 automatic mode"},
+        /*11 */ {6, 0, {-1, 1}, {{stid::Barcode, 0, 0x2}}, {}, "one byte of data is too short"},
+        /*12 */ {6, 0, {-1, 12}, {{stid::Barcode, 0, 0x1}}, {}, "no automatic mode"},
+        /*13 */ {39, 0, {1}, {{stid::ReverseVideo, 0, 1}}, {0x1D, 0x42, 0x01}, "reverse on"},
+        /*14 */ {43, 0, {}, {{stid::PageMax, 0, 1}}, {0x0C}, "form feed in page mode"},
         /*15 */ {43, 0, {}, {}, {}, "no page mode"},
         /*16 */ {50, 0, {}, {}, {0x1B, 0x3D, 0x01}, "select the printer"},
         /*17 */ {75, 0, {}, {{8530, 0, 1}}, {0x1B, 0x6F}, "stamp"},
@@ -97,19 +105,24 @@ TEST(ServiceBCommandBuilder, FeedsLayoutAndFixedCommands)
 TEST(ServiceBCommandBuilder, CutsAndMarkFeed)
 {
     runRows({
-        /* 0 */ {76, 0, {90}, {{0x40026, 0, 0x1}}, {0x1B, 0x69}, "90 % is a full cut"},
-        /* 1 */ {76, 0, {50}, {{0x40026, 0, 0x1}}, {0x1B, 0x6D}, "50 % is a partial cut"},
-        /* 2 */ {76, 0, {101}, {{0x40026, 0, 0x1}}, {}, "above 100 %"},
-        /* 3 */ {76, 0, {0}, {{0x40026, 0, 0x1}}, {}, "no cut"},
-        /* 4 */ {76, 0, {100}, {{0x40026, 0, 0x14}}, {0x1D, 0x28, 0x56, 0x02, 0x00, 0x30, 0x00}, "GS ( V full"},
-        /* 5 */ {76, 0, {100}, {{0x40026, 0, 0x4}}, {0x1D, 0x28, 0x56, 0x02, 0x00, 0x30, 0x01}, "GS ( V without full cut"},
-        /* 6 */ {76, 0, {100}, {{0x40026, 0, 0x12}}, {0x1D, 0x56, 0x00}, "GS V full"},
-        /* 7 */ {76, 0, {60}, {{0x40026, 0, 0x12}}, {0x1D, 0x56, 0x01}, "GS V partial"},
+        /* 0 */ {76, 0, {90}, {{stid::Cutter, 0, 0x1}}, {0x1B, 0x69}, "90 % is a full cut"},
+        /* 1 */ {76, 0, {50}, {{stid::Cutter, 0, 0x1}}, {0x1B, 0x6D}, "50 % is a partial cut"},
+        /* 2 */ {76, 0, {101}, {{stid::Cutter, 0, 0x1}}, {}, "above 100 %"},
+        /* 3 */ {76, 0, {0}, {{stid::Cutter, 0, 0x1}}, {}, "no cut"},
+        /* 4 */ {76, 0, {100}, {{stid::Cutter, 0, 0x14}}, {0x1D, 0x28, 0x56, 0x02, 0x00, 0x30, 0x00},
+                 "GS ( V full"},
+        /* 5 */ {76, 0, {100}, {{stid::Cutter, 0, 0x4}}, {0x1D, 0x28, 0x56, 0x02, 0x00, 0x30, 0x01},
+                 "GS ( V without full cut"},
+        /* 6 */ {76, 0, {100}, {{stid::Cutter, 0, 0x12}}, {0x1D, 0x56, 0x00}, "GS V full"},
+        /* 7 */ {76, 0, {60}, {{stid::Cutter, 0, 0x12}}, {0x1D, 0x56, 0x01}, "GS V partial"},
         /* 8 */ {76, 0, {100}, {}, {}, "no cutter"},
-        /* 9 */ {114, 0, {0}, {{0x40026, 0, 0x1}}, {0x1D, 0x56, 0x41, 0x00}, "no GS ( V: GS V A whatever the percentage"},
-        /*10 */ {114, 0, {0}, {{0x40026, 0, 0x4}}, {}, "GS ( V with no cut"},
-        /*11 */ {114, 0, {100}, {{0x40026, 0, 0x14}}, {0x1D, 0x28, 0x56, 0x03, 0x00, 0x31, 0x00, 0x00}, "feed and full cut"},
-        /*12 */ {114, 0, {100}, {{0x40026, 0, 0x4}}, {0x1D, 0x28, 0x56, 0x03, 0x00, 0x31, 0x01, 0x00}, "feed and partial cut"},
+        /* 9 */ {114, 0, {0}, {{stid::Cutter, 0, 0x1}}, {0x1D, 0x56, 0x41, 0x00},
+                 "no GS ( V: GS V A whatever the percentage"},
+        /*10 */ {114, 0, {0}, {{stid::Cutter, 0, 0x4}}, {}, "GS ( V with no cut"},
+        /*11 */ {114, 0, {100}, {{stid::Cutter, 0, 0x14}}, {0x1D, 0x28, 0x56, 0x03, 0x00, 0x31, 0x00, 0x00},
+                 "feed and full cut"},
+        /*12 */ {114, 0, {100}, {{stid::Cutter, 0, 0x4}}, {0x1D, 0x28, 0x56, 0x03, 0x00, 0x31, 0x01, 0x00},
+                 "feed and partial cut"},
         /*13 */ {74, 0, {1}, {{8554, 0, 1}}, {0x1C, 0x28, 0x4C, 0x02, 0x00, 0x41, 0x31}, "to the take-up"},
         /*14 */ {74, 0, {2}, {{8554, 0, 1}}, {0x1C, 0x28, 0x4C, 0x02, 0x00, 0x42, 0x31}, "to the cutter"},
         /*15 */ {74, 0, {4}, {{8554, 0, 1}}, {0x1C, 0x28, 0x4C, 0x02, 0x00, 0x43, 0x32}, "to the current top of form"},
@@ -121,7 +134,7 @@ TEST(ServiceBCommandBuilder, CutsAndMarkFeed)
 
 TEST(ServiceBCommandBuilder, StatusSettingsAndTextCommands)
 {
-    const std::vector<Value> asb = {{0x10002, -1, 0x111}, {8527, 0, 1}};
+    const std::vector<Value> asb = {{pid::StatusRequests, -1, 0x111}, {8527, 0, 1}};
     runRows({
         /* 0 */ {3, 0, {}, asb, {0x1D, 0x61, 0xFF, 0x1C, 0x28, 0x65, 0x02, 0x00, 0x33, 0x03}, "no GS j on these printers"},
         /* 1 */ {112, 0, {}, asb, {0x1D, 0x61, 0xFF, 0x1C, 0x28, 0x65, 0x02, 0x00, 0x33, 0xFF}, "all status bits"},
@@ -129,7 +142,8 @@ TEST(ServiceBCommandBuilder, StatusSettingsAndTextCommands)
         /* 3 */ {84, 0, {0}, asb, {0x10, 0x04, 0x01}, "printer status"},
         /* 4 */ {84, 0, {2}, asb, {0x10, 0x04, 0x03}, "error status"},
         /* 5 */ {84, 0, {3}, asb, {0x10, 0x04, 0x04}, "paper status with a receipt"},
-        /* 6 */ {84, 0, {3}, {{0x10002, -1, 1}}, {}, "paper status without a receipt (CapRecPresent 0)"},
+        /* 6 */ {84, 0, {3}, {{pid::StatusRequests, -1, 1}}, {},
+                 "paper status without a receipt (CapRecPresent 0)"},
         /* 7 */ {84, 0, {4}, asb, {}, "no slip status here"},
         /* 8 */ {84, 0, {0}, {{8527, 0, 1}}, {}, "no status commands"},
         /* 9 */ {35, 0, {-1, 1}, {{8518, 0, 1}}, {0x1B, 0x45, 0x31}, "bold by CapRecBold"},
@@ -139,46 +153,58 @@ TEST(ServiceBCommandBuilder, StatusSettingsAndTextCommands)
         /*13 */ {40, 0, {0}, {{8515, 0, 1}}, {0x1B, 0x72, 0x00}, "first colour"},
         /*14 */ {40, 0, {2}, {{8515, 0, 1}}, {}, "no third colour"},
         /*15 */ {40, 0, {1}, {{8505, 0, 1}}, {}, "the kit's colour capability is not this one's"},
-        /*16 */ {79, 0, {1}, {{0x40025, 0, 4}}, {0x1B, 0x55, 0x01, 0x1D, 0x45, 0x14, 0x1D, 0x62, 0x01}, "quality method 4 on"},
-        /*17 */ {79, 0, {0}, {{0x40025, 0, 3}}, {0x1D, 0x62, 0x00}, "quality method 3 off"},
-        /*18 */ {79, 0, {1}, {{0x40025, 0, 2}}, {}, "method 2 has no command"},
+        /*16 */ {79, 0, {1}, {{stid::Head, 0, 4}}, {0x1B, 0x55, 0x01, 0x1D, 0x45, 0x14, 0x1D, 0x62, 0x01},
+                 "quality method 4 on"},
+        /*17 */ {79, 0, {0}, {{stid::Head, 0, 3}}, {0x1D, 0x62, 0x00}, "quality method 3 off"},
+        /*18 */ {79, 0, {1}, {{stid::Head, 0, 2}}, {}, "method 2 has no command"},
         /*19 */ {81, 0, {259}, {{8529, 0, 1}}, {0x1B, 0x7B, 0x01}, "rotate 180"},
         /*20 */ {81, 0, {1}, {{8529, 0, 1}}, {0x1B, 0x7B, 0x00}, "normal"},
         /*21 */ {81, 0, {257}, {{8529, 0, 1}}, {}, "sideways is not upside down"},
         /*22 */ {81, 0, {259}, {}, {}, "no CapRecRotate180"},
-        /*23 */ {67, 0, {}, {{0x4002A, 0, 0x1}}, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x08}, "memory switch 8 request"},
+        /*23 */ {67, 0, {}, {{stid::Paper, 0, 0x1}}, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x08},
+                 "memory switch 8 request"},
         /*24 */ {67, 0, {}, {}, {}, "no memory switch 8"},
-        /*25 */ {69, 0, {1}, {{0x4002A, 0, 0x1}},
+        /*25 */ {69, 0, {1}, {{stid::Paper, 0, 0x1}},
                  cat({kEnter, {0x1D, 0x28, 0x45, 0x0A, 0x00, 0x03, 0x08, 0x32, 0x32, 0x32, 0x32, 0x32, 0x31, 0x32, 0x32}, kLeave}),
                  "switch 8, sixth position on"},
-        /*26 */ {69, 0, {0}, {{0x4002A, 0, 0x1}},
+        /*26 */ {69, 0, {0}, {{stid::Paper, 0, 0x1}},
                  cat({kEnter, {0x1D, 0x28, 0x45, 0x0A, 0x00, 0x03, 0x08, 0x32, 0x32, 0x32, 0x32, 0x32, 0x30, 0x32, 0x32}, kLeave}),
                  "switch 8, sixth position off"},
-        /*27 */ {69, 0, {2}, {{0x4002A, 0, 0x1}}, {}, "neither on nor off"},
-        /*28 */ {98, 0, {}, {{0x4002A, 0, 0x200}}, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x74}, "customize value 't' request"},
-        /*29 */ {98, 0, {}, {{0x4002A, 2, 0x200}}, {}, "only the receipt's setting bits count"},
-        /*30 */ {99, 0, {1}, {{0x4002A, 0, 0x200}},
+        /*27 */ {69, 0, {2}, {{stid::Paper, 0, 0x1}}, {}, "neither on nor off"},
+        /*28 */ {98, 0, {}, {{stid::Paper, 0, 0x200}}, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x74},
+                 "customize value 't' request"},
+        /*29 */ {98, 0, {}, {{stid::Paper, 2, 0x200}}, {}, "only the receipt's setting bits count"},
+        /*30 */ {99, 0, {1}, {{stid::Paper, 0, 0x200}},
                  cat({kEnter, {0x1D, 0x28, 0x45, 0x04, 0x00, 0x05, 0x74, 0x01, 0x01}, kLeave}), "customize value 't' set"},
-        /*31 */ {99, 0, {5}, {{0x4002A, 0, 0x200}}, {}, "out of range"},
-        /*32 */ {108, 0, {}, {{0x103FC, -1, 0x2}}, {0x1D, 0x28, 0x41}, "test print prefix"},
-        /*33 */ {108, 0, {}, {{0x103FC, -1, 0x1}}, {}, "no test print"},
+        /*31 */ {99, 0, {5}, {{stid::Paper, 0, 0x200}}, {}, "out of range"},
+        /*32 */ {108, 0, {}, {{pid::Buzzer, -1, 0x2}}, {0x1D, 0x28, 0x41}, "test print prefix"},
+        /*33 */ {108, 0, {}, {{pid::Buzzer, -1, 0x1}}, {}, "no test print"},
     });
 }
 
 TEST(ServiceBCommandBuilder, CharacterCodeTable)
 {
     runRows({
-        /* 0 */ {85, 0, {437}, {{0x20000, -1, -1}}, cat({kCancel, codeTable(0, 0)}), "437 with its Kanji cancel"},
-        /* 1 */ {85, 0, {437}, {{0x20000, -1, -1}, {0x10006, -1, 1}}, codeTable(0, 0), "no prefix at 0x10006 = 1"},
-        /* 2 */ {85, 0, {437}, {{0x20000, -1, 3}}, cat({kCancel, codeTable(0, 3)}), "the chosen international set"},
-        /* 3 */ {85, 0, {932}, {{0x20000, -1, -1}}, {0x1C, 0x43, 0x01, 0x1B, 0x74, 0x01, 0x1B, 0x52, 0x08}, "Shift JIS"},
-        /* 4 */ {85, 0, {997}, {{0x20000, -1, -1}}, {}, "Unicode"},
-        /* 5 */ {85, 0, {1234}, {{0x20000, -1, -1}}, {}, "not a code page of these printers"},
-        /* 6 */ {85, 0, {874}, {{0x20000, -1, -1}, {0x20001, -1, 23}}, cat({kCancel, codeTable(23, 0)}), "Thai table chosen"},
-        /* 7 */ {85, 0, {874}, {{0x20000, -1, -1}, {0x20001, -1, 30}}, cat({kCancel, codeTable(21, 0)}), "Thai default"},
-        /* 8 */ {85, 0, {1258}, {{0x20000, -1, -1}, {0x20001, -1, 31}}, cat({kCancel, codeTable(31, 16)}), "Vietnamese chosen"},
-        /* 9 */ {85, 0, {1258}, {{0x20000, -1, -1}}, cat({kCancel, codeTable(52, 16)}), "Vietnamese default"},
-        /*10 */ {85, 0, {1252}, {{0x20000, -1, -1}, {printerkit::testing::kExternalFont, 1252, 255}},
+        /* 0 */ {85, 0, {437}, {{pid::InternationalSet, -1, -1}}, cat({kCancel, codeTable(0, 0)}),
+                 "437 with its Kanji cancel"},
+        /* 1 */ {85, 0, {437}, {{pid::InternationalSet, -1, -1}, {pid::MultiByteCommands, -1, 1}},
+                 codeTable(0, 0), "no prefix at 0x10006 = 1"},
+        /* 2 */ {85, 0, {437}, {{pid::InternationalSet, -1, 3}}, cat({kCancel, codeTable(0, 3)}),
+                 "the chosen international set"},
+        /* 3 */ {85, 0, {932}, {{pid::InternationalSet, -1, -1}},
+                 {0x1C, 0x43, 0x01, 0x1B, 0x74, 0x01, 0x1B, 0x52, 0x08}, "Shift JIS"},
+        /* 4 */ {85, 0, {997}, {{pid::InternationalSet, -1, -1}}, {}, "Unicode"},
+        /* 5 */ {85, 0, {1234}, {{pid::InternationalSet, -1, -1}}, {}, "not a code page of these printers"},
+        /* 6 */ {85, 0, {874}, {{pid::InternationalSet, -1, -1}, {pid::TableChoice, -1, 23}},
+                 cat({kCancel, codeTable(23, 0)}), "Thai table chosen"},
+        /* 7 */ {85, 0, {874}, {{pid::InternationalSet, -1, -1}, {pid::TableChoice, -1, 30}},
+                 cat({kCancel, codeTable(21, 0)}), "Thai default"},
+        /* 8 */ {85, 0, {1258}, {{pid::InternationalSet, -1, -1}, {pid::TableChoice, -1, 31}},
+                 cat({kCancel, codeTable(31, 16)}), "Vietnamese chosen"},
+        /* 9 */ {85, 0, {1258}, {{pid::InternationalSet, -1, -1}}, cat({kCancel, codeTable(52, 16)}),
+                 "Vietnamese default"},
+        /*10 */ {85, 0, {1252},
+                 {{pid::InternationalSet, -1, -1}, {printerkit::testing::kExternalFont, 1252, 255}},
                  cat({kCancel, codeTable(255, 0)}), "an ex-font's code page maps to its table"},
     });
 }
@@ -211,19 +237,20 @@ TEST(ServiceBCommandBuilder, EveryCodePage)
     };
     std::vector<Row> rows;
     for (const Page& page : pages)
-        rows.push_back({85, 0, {page.codePage}, {{0x20000, -1, -1}}, cat({page.prefix, codeTable(page.n, page.m)}),
+        rows.push_back({85, 0, {page.codePage}, {{pid::InternationalSet, -1, -1}},
+                        cat({page.prefix, codeTable(page.n, page.m)}),
                         "the code-page table"});
     runRows(rows);
 }
 
 TEST(ServiceBCommandBuilder, NvGraphicsDeleteForms)
 {
-    const std::vector<Value> nv = {{0x4000E, 0, 0x30}};
+    const std::vector<Value> nv = {{stid::Bitmap, 0, 0x30}};
     runRows({
         /* 0 */ {65, 0, {-1}, nv, cat({{0x1D, 0x38, 0x4C, 0x05, 0x00, 0x00, 0x00, 0x30, 0x41}, text("CLR")}), "delete all"},
         /* 1 */ {65, 0, {95}, nv, {0x1D, 0x38, 0x4C, 0x04, 0x00, 0x00, 0x00, 0x30, 0x42, 0x21, 0x21}, "key 95: kc1 33, kc2 33"},
         /* 2 */ {65, 0, {8837}, nv, {}, "key out of range"},
-        /* 3 */ {65, 0, {-1}, {{0x4000E, 0, 0x20}}, {}, "no NV graphics"},
+        /* 3 */ {65, 0, {-1}, {{stid::Bitmap, 0, 0x20}}, {}, "no NV graphics"},
     });
 }
 
@@ -239,15 +266,24 @@ TEST(ServiceBCommandBuilder, SharedSlotsGiveTheKitsBytes)
     using K = printerkit::CPtrCommonRcmd;
     // Capabilities that switch on every shared command.
     const std::vector<Value> rich = {
-        {0x10002, -1, 0x1101}, {0x10003, -1, 3},      {0x10005, -1, 1},      {0x10006, -1, 2},
-        {0x10007, -1, 1},      {0x10008, -1, 1},      {0x10009, -1, 1},      {0x103FC, -1, 0x3},
-        {0x10402, -1, 0},      {0x203EA, -1, 0},      {0x40000, 0, 180},     {0x40001, 0, 180},
-        {0x40002, 0, 360},     {0x40003, 0, 360},     {0x40004, 0, 512},     {0x40008, 0, 2},
-        {0x4000C, 0, 0x1FF},   {0x4000D, 0, 1000},    {0x4000E, 0, 0x73F},   {0x4000F, 0, 255},
-        {0x40010, 0, 48},      {0x40011, 0, 1536},    {0x40012, 0, 4096},    {0x40013, 0, 4096},
-        {0x40014, 0, 4096},    {0x40015, 0, 4096},    {0x40025, 0, 3},       {0x4002D, 0, 0x7},
-        {0x80000, 0, 1},       {0x8000E, 0, 1},       {0x100006, 0, 8},      {0x100007, 0, 8},
-        {0x100008, 0, 1},      {8529, 0, 1},          {8048, 0, 1},          {printerkit::testing::kInternationalAvailable, 3, 0},
+        {pid::StatusRequests, -1, 0x1101}, {pid::CompletionRequest, -1, 3},
+        {pid::LineStartForm, -1, 1},       {pid::MultiByteCommands, -1, 2},
+        {pid::MemorySwitch, -1, 1},        {pid::MaintenanceCounters, -1, 1},
+        {pid::NvGraphics, -1, 1},          {pid::Buzzer, -1, 0x3},
+        {pid::FineBitmap, -1, 0},          {pid::OnePassThai, -1, 0},
+        {stid::DpiX, 0, 180},              {stid::DpiY, 0, 180},
+        {stid::BasePitchX, 0, 360},        {stid::BasePitchY, 0, 360},
+        {stid::LineWidthMax, 0, 512},      {stid::UnderlineMax, 0, 2},
+        {stid::Barcode, 0, 0x1FF},         {stid::PageMax, 0, 1000},
+        {stid::Bitmap, 0, 0x73F},          {stid::BmpDownloadX, 0, 255},
+        {stid::BmpDownloadY, 0, 48},       {stid::BmpDownloadXY, 0, 1536},
+        {stid::BmpRasterX, 0, 4096},       {stid::BmpRasterY, 0, 4096},
+        {stid::BmpVariableX, 0, 4096},     {stid::BmpVariableY, 0, 4096},
+        {stid::Head, 0, 3},                {stid::FunctionFlags, 0, 0x7},
+        {stid::FontIndex, 0, 1},           {stid::PageAreaIndex, 0, 1},
+        {stid::FontWidthMax, 0, 8},        {stid::FontHeightMax, 0, 8},
+        {stid::FontKind, 0, 1},            {8529, 0, 1},
+        {8048, 0, 1},                      {printerkit::testing::kInternationalAvailable, 3, 0},
     };
     const std::vector<Shared> shared = {
         /* 0 */ {4, {}, [](K& k, CStringEx& o, const Args& a) { k.MakeGsParenBCommand(o, a.p1, a.p2); }},

@@ -82,8 +82,11 @@ protected:
         fake = iocore::fake::FakePrinter::get(PrinterOneRoot::kPort);
         // A receipt at 180 dots per inch with every setting command.
         for (auto [id, station, value] : std::initializer_list<std::tuple<LONG, LONG, LONG>>{
-                 {0x4002D, 0, 0x7}, {8529, 0, 1}, {8515, 0, 1}, {0x40025, 0, 1}, {0x40000, 0, 180},
-                 {0x40001, 0, 180}, {0x40002, 0, 180}, {0x40003, 0, 360}, {8002, -1, 437}, {0x10005, -1, 1},
+                 {printerkit::stid::FunctionFlags, 0, 0x7}, {8529, 0, 1}, {8515, 0, 1},
+                 {printerkit::stid::Head, 0, 1}, {printerkit::stid::DpiX, 0, 180},
+                 {printerkit::stid::DpiY, 0, 180}, {printerkit::stid::BasePitchX, 0, 180},
+                 {printerkit::stid::BasePitchY, 0, 360}, {8002, -1, 437},
+                 {printerkit::pid::LineStartForm, -1, 1},
                  {8018, 0, 30}, {printerkit::stid::CapPresent, 0, 1}})
             property.SetPropertyNumber(id, value, station, 1);
         propertyPtr = &property;

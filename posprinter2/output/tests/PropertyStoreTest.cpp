@@ -50,7 +50,7 @@ public:
         t.numbers = {{stid::CapPresent, 1},     {8560, 1},          {stid::LineWidth, 576},
                      {stid::DpiX, 203},         {stid::DpiY, 203},  {stid::LfMin, -1},
                      {stid::LfMax, 255},        {stid::LineWidthMax, 576}, {stid::FunctionFlags, m_functionFlags},
-                     {0x40424, 2}};
+                     {stid::StrikeMax, 2}};
         t.texts = {{stid::RecLineCharsList, u"42,56"}, {stid::RecBarCodeRotationList, u"0,180"}};
         t.papers = {{0, 80.0, 576, u"48,24"}, {1, 58.0, 420, u"35,17"}};
         ApplyTable(t);
@@ -242,7 +242,7 @@ TEST_F(Stores, ApplicationSettersOfTheDeviceLevel)
         {8013, 5, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 1},
         {8037, 1, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY, 0},   // no cartridge sensor
         {8037, 2, OPOS_E_ILLEGAL, OPOS_EX_OUT_OF_RANGE, 0},
-        {0x80013, 3, OPOS_E_ILLEGAL, 0, 0},   // the device store keeps no slip paper type
+        {pid::SlipPaperType, 3, OPOS_E_ILLEGAL, 0, 0},   // the device store keeps no slip paper type
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(::testing::Message() << r.id << " " << r.value);
@@ -420,7 +420,8 @@ TEST_F(Stores, PaperTextsAndTheReceiptsOwnValues)
     EXPECT_EQ(s.GetPropertyString(stid::PaperText + 1, 0, 1), u"58.0[mm] : 420[dot] : 35,17");
     EXPECT_EQ(s.GetPropertyString(stid::PaperText + 3, 0, 1), u"");
     EXPECT_EQ(num(stid::StrikeMax, 0), 2);
-    for (LONG id : {0x103FE, 0x103FF, 0x203EE, 0x40423}) EXPECT_EQ(num(id, 0), 0) << id;
+    for (LONG id : {stid::SlipRotateFont, stid::EndorseMultiFont, stid::RotateFontIndex,
+                    stid::EndorseFont}) EXPECT_EQ(num(id, 0), 0) << id;
 }
 
 TEST_F(Stores, LineHeightAndSpacingThatCannotChange)

@@ -5,6 +5,7 @@
 #include "posprinter2/output/CPtrSetting.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/CommandRows.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,15 @@ using printerkit::testing::TableProperty;
 
 namespace {
 
+namespace stid = printerkit::stid;
+
 // A receipt with every setting command: 180 dots per inch, twice the vertical motion units.
 const std::vector<printerkit::testing::Value> kReceipt = {
-    {0x4002D, 0, 0x7},  {8529, 0, 1},        {8515, 0, 1},       {0x40025, 0, 1},   {0x40000, 0, 180},
-    {0x40001, 0, 180},  {0x40002, 0, 180},   {0x40003, 0, 360},  {8002, -1, 437},   {0x20000, -1, -1},
-    {0x10005, -1, 1},   {8015, 0, 0},        {8018, 0, 30},      {0x80002, 0, 0},   {0x100008, 0, 0},
+    {stid::FunctionFlags, 0, 0x7},   {8529, 0, 1},                 {8515, 0, 1},
+    {stid::Head, 0, 1},              {stid::DpiX, 0, 180},         {stid::DpiY, 0, 180},
+    {stid::BasePitchX, 0, 180},      {stid::BasePitchY, 0, 360},   {8002, -1, 437},
+    {pid::InternationalSet, -1, -1}, {pid::LineStartForm, -1, 1},  {8015, 0, 0},
+    {8018, 0, 30},                   {stid::HalfLineHeight, 0, 0}, {stid::FontKind, 0, 0},
 };
 
 const Bytes kJustifyLeft = {0x1B, 0x61, 0x00};
@@ -89,7 +94,7 @@ TEST(ServiceBSetting, ChangedCommandsOnly)
         /* 0 */ {{{8018, 0, 40}}, 1, 0, spacing(80), false, "the spacing alone"},
         /* 1 */ {{{8018, 0, 40}}, 1, 1, spacing(80), true, "the spacing with a forced line start"},
         /* 2 */ {{{8015, 0, 1}}, 1, 0, {0x1B, 0x55, 0x01}, false, "letter quality alone"},
-        /* 3 */ {{{0x80002, 0, 1}}, 1, 0, {0x1D, 0x4D, 0x01}, false, "half height alone"},
+        /* 3 */ {{{stid::HalfLineHeight, 0, 1}}, 1, 0, {0x1D, 0x4D, 0x01}, false, "half height alone"},
         /* 4 */ {{}, 259, 0, {0x1B, 0x7B, 0x01}, true, "a new rotation counts as changed: line start in front"},
         /* 5 */ {{{8002, -1, 850}}, 1, 0, {0x1C, 0x43, 0x00, 0x1C, 0x2E, 0x1B, 0x74, 0x02, 0x1B, 0x52, 0x00}, false,
                  "the code page"},

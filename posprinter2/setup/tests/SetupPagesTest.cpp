@@ -10,6 +10,7 @@
 #include "posprinter2/output/CPtrOptions.h"
 #include "posprinter2/setup/SetupDialogs.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/setup/CPtrCHInteractive.h"
 #include "printerkit/setup/SetupResources.h"
 #include "printerkit/station/StationIds.h"
@@ -23,6 +24,8 @@
 namespace stid = printerkit::stid;
 
 namespace {
+
+namespace pid = printerkit::pid;
 
 using namespace printerkit::setup;
 using printerkit::SetupPageKind;
@@ -140,9 +143,11 @@ TEST_F(ReceiptPages, TheSpacingIsClampedWhenTheFieldLosesTheFocus)
 // their options as they were while it writes the others.
 TEST_F(ReceiptPages, DefaultValuesNeverTouchThePeelerTheEndorsementOrTheSlipsFontSize)
 {
-    for (LONG id : {0x1000D, 0x1000E, 0x1000F}) set(id, 1, -1);
+    for (LONG id : {pid::MultilingualFont, pid::OcrbFont, pid::CompatibilityMode}) set(id, 1, -1);
     for (LONG station : {kReceipt, kSlip})
-        for (LONG id : {0x40031, 0x40032, 0x40033, 0x40034, 0x40035}) set(id, 1, station);
+        for (LONG id : {stid::FontSizeSelectable, stid::PaperLayoutSelectable, stid::PeelerSelectable,
+                        stid::EndorsementSelectable, stid::AutoCutterSelectable})
+            set(id, 1, station);
     setText(stid::FontSizeList, u"0:Normal,1:Small", kReceipt);
     setText(stid::FontSizeList, u"0:Normal,1:Small", kSlip);
     number(u"OptionPeelerInstallation", 1);

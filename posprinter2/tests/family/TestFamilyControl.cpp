@@ -8,6 +8,7 @@
 #include "posprinter2/control/CPtrCommonCtl.h"
 #include "posprinter2/output/CPtrCommonProperty.h"
 #include "posprinter2/output/CPtrStCommonProperty.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/CompactReceiptTables.h"
 #include "printerkit/station/StationIds.h"
 
@@ -16,6 +17,8 @@
 namespace posprinter2 {
 
 namespace {
+
+namespace pid = printerkit::pid;
 
 class TestFamilyReceipt : public CPtrStCommonProperty {
 public:
@@ -37,7 +40,9 @@ public:
         if (!CPtrCommonProperty::InitProperties(deviceName)) return 0;
         static constexpr struct {
             LONG id, value;
-        } kDeviceValues[] = {{0x10000, 2}, {0x10001, 32}, {0x10002, 1}, {0x10003, 3}, {0x10007, 1}, {0x10008, 1},
+        } kDeviceValues[] = {{pid::InfoKind, 2}, {pid::ModelId, 32}, {pid::StatusRequests, 1},
+                             {pid::CompletionRequest, 3}, {pid::MemorySwitch, 1},
+                             {pid::MaintenanceCounters, 1},
                              // The firmware operations, offered while FirmwareLib2.so stands beside.
                              {plat::opos::PIDX_CapCompareFirmwareVersion, 1}, {plat::opos::PIDX_CapUpdateFirmware, 1}};
         for (const auto& v : kDeviceValues) SetPropertyNumber(v.id, v.value, -1, 1);

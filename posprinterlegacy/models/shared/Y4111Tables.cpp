@@ -41,9 +41,12 @@ Table Y4111StationTable()
         {stid::LfMax, 127}, {stid::ReverseVideo, 0}, {stid::Shade, 0}, {stid::Barcode, 3}, {stid::BmpDownloadX, 2040},
         {stid::BmpVariableX, 0}, {stid::BmpVariableY, 0}, {stid::RasterBandX, 0}, {stid::RasterBandY, 0},
         {stid::GraphicsDownloadX, 0}, {stid::GraphicsDownloadY, 0}, {stid::GraphicsNVX, 0}, {stid::GraphicsNVY, 0},
-        {0x40028, 0}, {0x4002B, 0}, {0x40030, 0}, {0x40031, 0}, {0x80000, 0}, {0x80001, 1}, {0x80002, 0},
-        {0x80003, 0}, {0x80004, 0}, {0x80005, 0}, {0x8000A, 0}, {0x8000B, 0}, {0x8000C, 0}, {0x8000D, 0},
-        {0x8000E, 0}, {0x8000F, 0},
+        {stid::StampToCutter, 0}, {stid::ValidationPrintLen, 0}, {stid::PageAreaSelectable, 0},
+        {stid::FontSizeSelectable, 0}, {stid::FontIndex, 0}, {stid::StationSide, 1},
+        {stid::HalfLineHeight, 0},
+        {stid::PaperMode, 0}, {stid::SpareValue4, 0}, {stid::SpareValue5, 0}, {stid::PrintAreaX, 0},
+        {stid::PrintAreaY, 0}, {stid::PrintAreaWidth, 0}, {stid::PrintAreaHeight, 0},
+        {stid::PageAreaIndex, 0}, {stid::HriFont, 0},
     };
     t.texts = {{stid::RecBitmapRotationList, kY4111Rotations}, {stid::FontSizeList, u""}};
     return t;
@@ -63,9 +66,10 @@ Table Y4111ReceiptTable()
             {stid::ReverseFeedMax, 0}, {stid::ReverseVideo, 1}, {stid::Bitmap, 651}, {stid::BmpDownloadY, 384},
             {stid::BmpDownloadXY, 0x18000}, {stid::BmpRasterX, 0x7FFF8}, {stid::BmpRasterY, 2303},
             {stid::BmpSpeedDpiY, 60}, {stid::DownloadMemorySize, 0x3000}, {stid::Head, 3}, {stid::Cutter, 34},
-            {stid::HeadToCutter, 145}, {0x40029, 21}, {0x4002A, 16}, {0x4002C, 0}, {0x4002D, 3}, {0x40032, 0},
-            {0x40033, 0},
-            {0x40035, 0}});
+            {stid::HeadToCutter, 145}, {stid::BaseLine, 21}, {stid::Paper, 16}, {stid::Else, 0},
+            {stid::FunctionFlags, 3}, {stid::PaperLayoutSelectable, 0},
+            {stid::PeelerSelectable, 0},
+            {stid::AutoCutterSelectable, 0}});
     SetText(t, stid::RecLineCharsList, u"42,56");
     SetText(t, stid::RecBarCodeRotationList, kY4111Rotations);
     SetText(t, stid::LengthStepList, LengthSteps(31, 80));

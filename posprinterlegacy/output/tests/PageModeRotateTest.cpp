@@ -80,12 +80,18 @@ struct Parts {
     Parts()
     {
         for (auto [id, v] : std::initializer_list<std::pair<LONG, LONG>>{
-                 {0x40004, 576},  {0x100000, 12}, {0x100001, 24}, {0x100002, 0}, {0x100006, 8},  {0x100007, 8},
-                 {8506, 1},       {8507, 1},      {8508, 1},      {8514, 1},     {0x40008, 2},   {0x80000, 0},
-                 {0x40005, 0},    {0x40025, 0},   {8010, 30},     {8018, 30},    {8017, 24},     {0x40029, 20},
-                 {0x8000A, 0},    {0x8000B, 0},   {0x8000C, 576}, {0x8000D, 400}, {0x8000E, 0},  {8048, 1},
-                 {8047, 0},       {8050, 0},      {0x4002E, 576}, {0x4002F, 1600}, {0x8000F, 0}, {0x4000D, 576},
-                 {8015, 0},       {0x80002, 0},   {0x4002A, 0},   {8540, 0},      {0x40000, 203}, {0x40001, 203}})
+                 {stid::LineWidthMax, 576},    {stid::FontCellWidth, 12}, {stid::FontCellHeight, 24},
+                 {stid::FontCharType, 0},      {stid::FontWidthMax, 8},   {stid::FontHeightMax, 8},
+                 {8506, 1},                    {8507, 1},                 {8508, 1},
+                 {8514, 1},                    {stid::UnderlineMax, 2},   {stid::FontIndex, 0},
+                 {stid::LfMin, 0},             {stid::Head, 0},           {8010, 30},
+                 {8018, 30},                   {8017, 24},                {stid::BaseLine, 20},
+                 {stid::PrintAreaX, 0},        {stid::PrintAreaY, 0},     {stid::PrintAreaWidth, 576},
+                 {stid::PrintAreaHeight, 400}, {stid::PageAreaIndex, 0},  {8048, 1},
+                 {8047, 0},                    {8050, 0},                 {stid::PageAreaX, 576},
+                 {stid::PageAreaY, 1600},      {stid::HriFont, 0},        {stid::PageMax, 576},
+                 {8015, 0},       {stid::HalfLineHeight, 0},   {stid::Paper, 0},   {8540, 0},
+                 {stid::DpiX, 203}, {stid::DpiY, 203}})
             value(id, v);
     }
     void value(LONG id, LONG v, LONG station = 0) { store.values[{id, station}] = v; }

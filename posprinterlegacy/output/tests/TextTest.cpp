@@ -72,9 +72,12 @@ struct TextParts {
     TextParts()
     {
         for (auto [id, v] : std::initializer_list<std::pair<LONG, LONG>>{
-                 {0x40004, 576}, {0x100000, 12}, {0x100002, 1}, {0x100006, 8}, {0x100007, 8}, {0x100001, 24},
-                 {8506, 1}, {8507, 1}, {8508, 1}, {0x40008, 2}, {0x4002D, 0x2}, {8526, 1}, {0x40026, 0x70},
-                 {0x40027, 96}, {8551, 0x3}, {8505, 0}, {0x80000, 0}, {0x40005, 0}, {0x40025, 0}})
+                 {stid::LineWidthMax, 576}, {stid::FontCellWidth, 12}, {stid::FontCharType, 1},
+                 {stid::FontWidthMax, 8}, {stid::FontHeightMax, 8}, {stid::FontCellHeight, 24},
+                 {8506, 1}, {8507, 1}, {8508, 1}, {stid::UnderlineMax, 2}, {stid::FunctionFlags, 0x2},
+                 {8526, 1}, {stid::Cutter, 0x70},
+                 {stid::HeadToCutter, 96}, {8551, 0x3}, {8505, 0}, {stid::FontIndex, 0}, {stid::LfMin, 0},
+                 {stid::Head, 0}})
             value(id, v);
     }
     void value(LONG id, LONG v, LONG station = 0) { store.values[{id, station}] = v; }
@@ -305,7 +308,8 @@ TEST(LegacyText, BarcodeEscapeWithThisServicesBuilders)
         SCOPED_TRACE(r.what);
         TextParts parts;
         for (auto [id, v] : std::initializer_list<std::pair<LONG, LONG>>{
-                 {8516, 1}, {0x40000, 203}, {0x40001, 203}, {0x4000C, 0x73}, {8020, 576}, {0x4002D, 0x3}})
+                 {8516, 1}, {stid::DpiX, 203}, {stid::DpiY, 203}, {stid::Barcode, 0x73}, {8020, 576},
+                 {stid::FunctionFlags, 0x3}})
             parts.value(id, v);
         parts.store.values[{8013, -1}] = 1;
         const std::string out = parts.print(r.data);

@@ -73,7 +73,8 @@ protected:
         AssignNumber(8048, 1);                              // PageModePrintDirection
         AssignNumber(stid::PageAreaX, 576);
         AssignNumber(stid::PageAreaY, 800);
-        for (auto [id, v] : {std::pair<LONG, LONG>{0x8000A, 0}, {0x8000B, 0}, {0x8000C, 576}, {0x8000D, 800}})
+        for (auto [id, v] : {std::pair<LONG, LONG>{stid::PrintAreaX, 0}, {stid::PrintAreaY, 0},
+                             {stid::PrintAreaWidth, 576}, {stid::PrintAreaHeight, 800}})
             AssignNumber(id, v);
         AssignNumber(stid::BaseLine, 21);
         AssignNumber(stid::PageMax, 800);
@@ -119,8 +120,11 @@ public:
                 SetPropertyNumber(stid::Bitmap, static_cast<LONG>(bits), 0, 1);
             // The download area takes bit images up to 576 x 256 dots.
             if (device.QueryDword("TestDownloadBytes", &bits) == posshared::kRegOk)
-                for (const auto& [id, value] : {std::pair<LONG, LONG>{0x40024, static_cast<LONG>(bits)},
-                                                {0x4000F, 576}, {0x40010, 256}, {0x40011, 576 * 256}})
+                for (const auto& [id,
+                                  value] : {std::pair<LONG, LONG>{stid::DownloadMemorySize,
+                                                                  static_cast<LONG>(bits)},
+                                                {stid::BmpDownloadX, 576}, {stid::BmpDownloadY, 256},
+                                                {stid::BmpDownloadXY, 576 * 256}})
                     SetPropertyNumber(id, value, 0, 1);
         }
         return made;

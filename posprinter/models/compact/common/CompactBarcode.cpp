@@ -25,10 +25,10 @@ Offer offer(LONG s)
 LONG fixedLength(LONG s)
 {
     switch (s) {
-    case 101:
-    case 104: return 12;
-    case 102: return 6;
-    case 103: return 8;
+    case PTR_BCS_UPCA:
+    case PTR_BCS_EAN13: return 12;
+    case PTR_BCS_UPCE: return 6;
+    case PTR_BCS_EAN8: return 8;
     default: return -1;
     }
 }
@@ -61,18 +61,18 @@ std::unique_ptr<CPtrBaseBarcode> CreateCompactBarcodeBuilder(LONG symbology, LON
                                                              CPtrCommonRcmd** rcmd, CPtrOptions* options)
 {
     switch (symbology) {
-    case 201: return std::make_unique<CPtrBarcodePDF>(property, rcmd, options);
-    case 202:
-    case 501:
-    case 502:
-    case 503: return std::make_unique<CPtrBarcodeMAXI>(property, rcmd, options);
-    case 504:
-    case 505: return std::make_unique<CPtrBarcodeQR>(property, rcmd, options);
-    case 133:
-    case 134:
-    case 508:
-    case 509:
-    case 510: return std::make_unique<CPtrBarcodeRSS>(property, rcmd, options);
+    case PTR_BCS_PDF417: return std::make_unique<CPtrBarcodePDF>(property, rcmd, options);
+    case PTR_BCS_MAXICODE:
+    case PTR_BCS_MAXICODE_MODE3:
+    case PTR_BCS_MAXICODE_MODE45:
+    case PTR_BCS_MAXICODE_MODE6: return std::make_unique<CPtrBarcodeMAXI>(property, rcmd, options);
+    case PTR_BCS_QRCODE_MODEL1:
+    case PTR_BCS_QRCODE_MODEL2: return std::make_unique<CPtrBarcodeQR>(property, rcmd, options);
+    case PTR_BCS_GS1DATABAR_S:
+    case PTR_BCS_GS1DATABAR_E_S:
+    case PTR_BCS_GS1DATABAR_ST:
+    case PTR_BCS_GS1DATABAR_SO:
+    case PTR_BCS_GS1DATABAR_E_ST: return std::make_unique<CPtrBarcodeRSS>(property, rcmd, options);
     default: break;
     }
     if ((symbology >> 16) == 201) return std::make_unique<CPtrBarcodeComposite>(property, rcmd, options);

@@ -68,9 +68,9 @@ Table n613Table()
                  {StationSide, 1},
                  {HalfLineHeight, 0},
                  {PaperMode, 0},
-                 {0x80004, 0},
-                 {0x80005, 0},
-                 {0x8000F, 0},
+                 {stid::SpareValue4, 0},
+                 {stid::SpareValue5, 0},
+                 {stid::HriFont, 0},
                  {StrikeMax, 1}};
     SetAll(t,
            {Cap2Color, CapBitmap, CapBold, CapDhigh, CapDwide, CapDwideDhigh, CapEmptySensor, CapPresent,

@@ -81,7 +81,7 @@ Table mobileTable(const MobileModel& m, std::vector<CellRow> cells)
          {BmpSpeedDpiY, m.speedY},
          {Paper, m.paper},
          {AutoCutterSelectable, m.autoCutter},
-         {0x8000F, m.value8000F}});
+         {stid::HriFont, m.value8000F}});
     SetText(t, LengthStepList, u"");
     SetText(t, RecLineCharsList, m.list);
     t.papers = {{0, m.paper0mm, m.width, m.list}};

@@ -27,22 +27,22 @@ constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
         {PIDXPtr_CapCharacterSet, 998},
         {PIDXPtr_CapTransaction, 1},
         {PIDXPtr_CartridgeNotify, 0},
-        {0x10000, 2},
-        {0x10001, f47::ModelId},
-        {0x10002, 1},
-        {0x10003, 3},
-        {0x10004, 1},
-        {0x10005, 1},
-        {0x10006, 1},
-        {0x10007, 1},
-        {0x10008, 1},
-        {0x10009, 0x60000},
+        {pid::InfoKind, 2},
+        {pid::ModelId, f47::ModelId},
+        {pid::StatusRequests, 1},
+        {pid::CompletionRequest, 3},
+        {pid::ClearBufferOnError, 1},
+        {pid::LineStartForm, 1},
+        {pid::MultiByteCommands, 1},
+        {pid::MemorySwitch, 1},
+        {pid::MaintenanceCounters, 1},
+        {pid::NvGraphics, 0x60000},
         {pid::FirmwareVersion, 1},
-        {0x1000B, 1},
+        {pid::StationsReady, 1},
         {pid::MultilingualFontSetup, 0},
         {pid::MultilingualFont, 0},
-        {0x1000E, 0},
-        {0x1000F, 0},
+        {pid::OcrbFont, 0},
+        {pid::CompatibilityMode, 0},
     });
 
 // Thai metrics 1 to 4 of the receipt fonts 0 to 4.
@@ -82,8 +82,8 @@ void CPtrF47Property::SetPropertyNumber(LONG id, LONG value, LONG station, LONG 
         CPtrCompactProperty::SetPropertyNumber(id, value, 0, internal);
         UpdateMarkFeedCapability();
         return;
-    case f47id::PaperWidth:
-    case f47id::PaperWidthTenths: CPtrCompactProperty::SetPropertyNumber(id, value, 0, internal); return;
+    case f17id::PaperWidth:
+    case f17id::PaperWidthTenths: CPtrCompactProperty::SetPropertyNumber(id, value, 0, internal); return;
     default: CPtrF17Property::SetPropertyNumber(id, value, station, internal); return;
     }
 }

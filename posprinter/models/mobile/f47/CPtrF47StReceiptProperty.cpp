@@ -3,6 +3,7 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/mobile/common/CPtrF17StReceiptProperty.h"
+#include "posprinter/models/mobile/common/F17Ids.h"
 #include "posprinter/models/mobile/f47/F47Ids.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/station/TableEdits.h"
@@ -29,7 +30,7 @@ Table f47Table()
     SetAll(t, {LineWidth, LineWidthMax, PageAreaX}, 384);
     SetAll(t, {PageMax, PageAreaY}, 2400);
     Set(t,
-        {{FontIndex, 2}, {CapRecPapercut, 0}, {Cutter, 0}, {HeadToCutter, 103}, {Paper, 0x10}, {0x8000F, 0}});
+        {{FontIndex, 2}, {CapRecPapercut, 0}, {Cutter, 0}, {HeadToCutter, 103}, {Paper, 0x10}, {HriFont, 0}});
     SetText(t, RecLineCharsList, u"32,38,42,48");
     t.papers = {{0, 57.5, 384, u"32,38,42,48"}};
     return t;
@@ -68,8 +69,8 @@ LONG CPtrF47StReceiptProperty::SetPropertyNumber(LONG id, LONG value, LONG* exte
         if (!internal) return OPOS_E_ILLEGAL;
         m_paperType = value;
         return OPOS_SUCCESS;
-    case f47id::PaperWidth: return OPOS_SUCCESS;
-    case f47id::PaperWidthTenths: return ApplyPaperWidth(id, value, extended);
+    case f17id::PaperWidth: return OPOS_SUCCESS;
+    case f17id::PaperWidthTenths: return ApplyPaperWidth(id, value, extended);
     default: return CPtrStCommonProperty::SetPropertyNumber(id, value, extended, internal, mapMode);
     }
 }

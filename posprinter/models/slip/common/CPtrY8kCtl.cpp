@@ -79,15 +79,15 @@ struct PaperValue {
 constexpr PaperValue kPaperValues[] = {
     {PIDXPtr_CapRec2Color, {0, 1}, {0, 1}},
     {PIDXPtr_CapRecColor, {1, 3}, {1, 3}},
-    {0x4000D, {831, 415}, {1662, 1662}},
-    {0x4000E, {1658, 1914}, {1658, 1914}},
-    {0x40016, {1024, 1024}, {1024, 1024}},
-    {0x40017, {415, 207}, {415, 207}},
-    {0x40018, {0, 0}, {0, 0}},
-    {0x40019, {0, 0}, {0, 0}},
-    {0x4001A, {8192, 8192}, {8192, 8192}},
-    {0x4001B, {2304, 2304}, {2304, 2304}},
-    {0x4002F, {831, 415}, {1662, 1662}},
+    {stid::PageMax, {831, 415}, {1662, 1662}},
+    {stid::Bitmap, {1658, 1914}, {1658, 1914}},
+    {stid::RasterBandX, {1024, 1024}, {1024, 1024}},
+    {stid::RasterBandY, {415, 207}, {415, 207}},
+    {stid::GraphicsDownloadX, {0, 0}, {0, 0}},
+    {stid::GraphicsDownloadY, {0, 0}, {0, 0}},
+    {stid::GraphicsNVX, {8192, 8192}, {8192, 8192}},
+    {stid::GraphicsNVY, {2304, 2304}, {2304, 2304}},
+    {stid::PageAreaY, {831, 415}, {1662, 1662}},
 };
 constexpr LONG kTwoColourPaper = 0x02;
 

@@ -1,10 +1,13 @@
 #include "posprinter/models/wide/c13/WideBarcodeRouting.h"
 
+#include "platform/opos/OposConstants.h"
 #include "posprinter/models/wide/c13/CPtrC13Barcode.h"
 #include "printerkit/barcode/CPtrBarcode.h"
 #include "printerkit/barcode/CPtrBarcode2D.h"
 
 namespace posprinter {
+
+using namespace plat::opos;
 
 namespace {
 
@@ -24,19 +27,19 @@ std::unique_ptr<CPtrBaseBarcode> MakeWideBarcodeBuilder(WideBarcodes family, LON
 {
     const bool c132 = family == WideBarcodes::C132;
     switch (symbology) {
-    case 133:
-    case 134:
-    case 508:
-    case 509:
-    case 510: return make<CPtrBarcodeRSS>(property, rcmd, options);
-    case 201: return make<CPtrBarcodePDF>(property, rcmd, options);
-    case 202:
-    case 501:
-    case 502:
-    case 503: return make<CPtrBarcodeMAXI>(property, rcmd, options);
-    case 504:
-    case 505: return make<CPtrBarcodeQR>(property, rcmd, options);
-    case 205:
+    case PTR_BCS_GS1DATABAR_S:
+    case PTR_BCS_GS1DATABAR_E_S:
+    case PTR_BCS_GS1DATABAR_ST:
+    case PTR_BCS_GS1DATABAR_SO:
+    case PTR_BCS_GS1DATABAR_E_ST: return make<CPtrBarcodeRSS>(property, rcmd, options);
+    case PTR_BCS_PDF417: return make<CPtrBarcodePDF>(property, rcmd, options);
+    case PTR_BCS_MAXICODE:
+    case PTR_BCS_MAXICODE_MODE3:
+    case PTR_BCS_MAXICODE_MODE45:
+    case PTR_BCS_MAXICODE_MODE6: return make<CPtrBarcodeMAXI>(property, rcmd, options);
+    case PTR_BCS_QRCODE_MODEL1:
+    case PTR_BCS_QRCODE_MODEL2: return make<CPtrBarcodeQR>(property, rcmd, options);
+    case PTR_BCS_UQRCODE:
         if (c132) return make<CPtrBarcodeQR>(property, rcmd, options);
         break;
     default: break;

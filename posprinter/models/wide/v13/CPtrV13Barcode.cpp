@@ -28,19 +28,27 @@ std::vector<LONG> CPtrV13Barcode::WidthTable(LONG& base) const
     const LONG n = m_narrow, m = m_wide;
     std::vector<LONG> t;
     switch (m_symbology) {
-    case 101:
-    case 104: t = {133, 228, 323, 418, 513, 608}; break;
-    case 102: t = {89, 140, 191, 242, 293, 344}; break;
-    case 103: t = {105, 172, 239, 306, 373, 440}; break;
-    case 106: t = {9 * n + 47, 16 * n + 55, 25 * n + 64, 32 * n + 72, 41 * n + 81, 50 * n + 90}; break;
-    case 107:
+    case PTR_BCS_UPCA:
+    case PTR_BCS_EAN13: t = {133, 228, 323, 418, 513, 608}; break;
+    case PTR_BCS_UPCE: t = {89, 140, 191, 242, 293, 344}; break;
+    case PTR_BCS_EAN8: t = {105, 172, 239, 306, 373, 440}; break;
+    case PTR_BCS_ITF:
+        t = {9 * n + 47, 16 * n + 55, 25 * n + 64, 32 * n + 72, 41 * n + 81, 50 * n + 90};
+        break;
+    case PTR_BCS_Codabar:
         t = {14 * m + 12 * n + 38, 25 * m + 22 * n + 38, 39 * m + 34 * n + 38,
              50 * m + 44 * n + 38, 64 * m + 56 * n + 38, 78 * m + 68 * n + 38};
         break;
-    case 108: t = {16 * n + 70, 29 * n + 96, 45 * n + 128, 58 * n + 154, 74 * n + 186, 90 * n + 218}; break;
-    case 109: t = {9 * n + 75, 18 * n + 112, 27 * n + 149, 36 * n + 186, 45 * n + 223, 54 * n + 260}; break;
-    case 110:
-    case 123: t = {11 * n + 62, 22 * n + 86, 33 * n + 110, 44 * n + 134, 55 * n + 158, 66 * n + 182}; break;
+    case PTR_BCS_Code39:
+        t = {16 * n + 70, 29 * n + 96, 45 * n + 128, 58 * n + 154, 74 * n + 186, 90 * n + 218};
+        break;
+    case PTR_BCS_Code93:
+        t = {9 * n + 75, 18 * n + 112, 27 * n + 149, 36 * n + 186, 45 * n + 223, 54 * n + 260};
+        break;
+    case PTR_BCS_Code128:
+    case PTR_BCS_Code128_Parsed:
+        t = {11 * n + 62, 22 * n + 86, 33 * n + 110, 44 * n + 134, 55 * n + 158, 66 * n + 182};
+        break;
     default: base = 1; return {};
     }
     bool moduleOne = m_minimumModule == 1;

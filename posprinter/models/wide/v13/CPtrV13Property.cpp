@@ -28,21 +28,21 @@ constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
     {
         {PIDXPtr_CapTransaction, 1},
         {pid::CapCharacterSet, 998},
-        {0x10000, 2},    // identity numbers and texts
-        {0x10001, 64},   // expected model id
-        {0x10002, 1},
-        {0x10003, 3},
-        {0x10004, 1},   // drop pending output on a new error
-        {0x10005, 1},
-        {0x10006, 1},
-        {0x10007, 1},
-        {0x10008, 1},
-        {0x10009, 0x60000},
+        {pid::InfoKind, 2},    // identity numbers and texts
+        {pid::ModelId, 64},   // expected model id
+        {pid::StatusRequests, 1},
+        {pid::CompletionRequest, 3},
+        {pid::ClearBufferOnError, 1},   // drop pending output on a new error
+        {pid::LineStartForm, 1},
+        {pid::MultiByteCommands, 1},
+        {pid::MemorySwitch, 1},
+        {pid::MaintenanceCounters, 1},
+        {pid::NvGraphics, 0x60000},
         {pid::FirmwareVersion, 4},
         {pid::MultilingualFontSetup, 1},
         {pid::MultilingualFont, 0},
-        {0x1000E, 0},
-        {0x1000F, 0},
+        {pid::OcrbFont, 0},
+        {pid::CompatibilityMode, 0},
     });
 
 constexpr char16_t kV13List[] =

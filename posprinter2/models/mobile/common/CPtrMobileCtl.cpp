@@ -4,7 +4,6 @@
 #include "platform/base/Strings.h"
 #include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinter2/models/mobile/common/MobileIds.h"
 #include "posprinter2/models/shared/CPtrMobilePreparationParts.h"
 #include "posprinter2/models/shared/MultilingualLeaf.h"
 #include "posprinter2/output/PtrCommandIds.h"
@@ -323,7 +322,7 @@ LONG CPtrMobileCtl::SetPaperLayout(BSTR text, LONG* ext)
     const LONG flags = Property(stid::PaperMode, kReceipt);
     SetProperty(stid::PaperMode, layout.layoutType == '0' ? flags & ~kLayoutSet : flags | kLayoutSet,
                 kReceipt);
-    SetProperty(mobile::PaperLayoutCode, layout.layoutType, kReceipt);
+    SetProperty(stid::PaperLayoutCode, layout.layoutType, kReceipt);
     // A new record rather than a change of the kept one: a preparation sending the old one keeps it whole.
     m_layout = std::make_shared<const printerkit::PaperLayoutInfo>(layout);
     if (auto* parts = dynamic_cast<CPtrMobilePreparationParts*>(m_preparationParts)) parts->SetPaperLayout(m_layout);

@@ -3,17 +3,23 @@
 #include "platform/base/Strings.h"
 #include "platform/ui/Afx.h"
 #include "posshared/COposRegistry.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 namespace posprinter2 {
 
 namespace {
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 struct RegistryOption {
     LONG id;
     const char* name;
 };
 constexpr RegistryOption kF172Options[] = {
-    {0x10001, "DeviceID"}, {0x40004, "OptionPaperIndex"}, {0x40032, "OptionEnablePaperTab"}};
+    {pid::ModelId, "DeviceID"}, {stid::LineWidthMax, "OptionPaperIndex"},
+    {stid::PaperLayoutSelectable, "OptionEnablePaperTab"}};
 
 }   // namespace
 

@@ -38,13 +38,16 @@ constexpr auto kFamilyValues = printerkit::JoinPropertyValues(
     {
         {pid::MapMode, 1},            {PIDXPtr_ErrorLevel, 1},     {PIDXPtr_RotateSpecial, 1},
         {PIDXPtr_CartridgeNotify, 0}, {PIDXPtr_CapCoverSensor, 1}, {PIDXPtr_CapTransaction, 1},
-        {0x10000, 2},   {0x10002, 1},  {0x10003, 3},  {0x10004, 1},  {0x10005, 1},
-        {pid::MultiByteCommands, 1},   {0x10007, 1},  {0x10008, 1},  {0x10009, 0x60000},
-        {0x1000A, 1},   {0x1000B, 1},  {0x1000C, 0},  {0x1000D, 0},  {0x1000E, 0},  {0x1000F, 0},
+        {pid::InfoKind, 2},           {pid::StatusRequests, 1},      {pid::CompletionRequest, 3},
+        {pid::ClearBufferOnError, 1}, {pid::LineStartForm, 1},       {pid::MultiByteCommands, 1},
+        {pid::MemorySwitch, 1},       {pid::MaintenanceCounters, 1}, {pid::NvGraphics, 0x60000},
+        {pid::FirmwareVersion, 1},    {pid::StationsReady, 1},       {pid::MultilingualFontSetup, 0},
+        {pid::MultilingualFont, 0},   {pid::OcrbFont, 0},            {pid::CompatibilityMode, 0},
     });
 // The multilingual leaves' changes.
 constexpr Value kMultilingualValues[] = {
-    {pid::MultiByteCommands, 3}, {0x1000A, 1}, {0x1000C, 1}, {0x1000D, 1}};
+    {pid::MultiByteCommands, 3}, {pid::FirmwareVersion, 1}, {pid::MultilingualFontSetup, 1},
+    {pid::MultilingualFont, 1}};
 
 constexpr auto& kSingleByteList = printerkit::lists::kSingleByte;
 constexpr auto& kSingleByteUnicodeList = printerkit::lists::kSingleByteUnicode;
@@ -125,7 +128,7 @@ LONG CPtrMobileProperty::GetPropertyNumber(LONG id, LONG station, LONG internal)
                              id, &unused, 1, CPtrCommonProperty::GetPropertyNumber(pid::MapMode, -1, 1))
                        : 0;
     }
-    if (m_form.f172 && id == mobile::PaperLayoutCode) return CPtrCommonProperty::GetPropertyNumber(id, 0, internal);
+    if (m_form.f172 && id == stid::PaperLayoutCode) return CPtrCommonProperty::GetPropertyNumber(id, 0, internal);
     const LONG value = CPtrCommonProperty::GetPropertyNumber(id, station, internal);
     return id == pid::ServiceObjectVersion ? std::max(value, mobile::LowestVersion) : value;
 }
@@ -145,7 +148,7 @@ void CPtrMobileProperty::SetPropertyNumber(LONG id, LONG value, LONG station, LO
         m_batteryTable = value;
         return;
     }
-    if (m_form.f172 && id == mobile::PaperLayoutCode) {
+    if (m_form.f172 && id == stid::PaperLayoutCode) {
         CPtrCommonProperty::SetPropertyNumber(id, value, 0, internal);
         UpdateMarkFeedCapability();
         return;
@@ -161,7 +164,7 @@ void CPtrMobileProperty::UpdateMarkFeedCapability()
 {
     std::lock_guard guard(Lock());
     LONG cap = 0;
-    if (CPtrCommonProperty::GetPropertyNumber(mobile::PaperLayoutCode, 0, 1) == kMarks)
+    if (CPtrCommonProperty::GetPropertyNumber(stid::PaperLayoutCode, 0, 1) == kMarks)
         cap = CPtrCommonProperty::GetPropertyNumber(stid::CapRecPapercut, 0, 1) != 0 ? 10 : 8;
     CPtrCommonProperty::SetPropertyNumber(stid::CapRecMarkFeed, cap, 0, 1);
 }

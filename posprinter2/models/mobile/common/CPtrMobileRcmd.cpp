@@ -1,7 +1,6 @@
 #include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
 
 #include "platform/opos/OposConstants.h"
-#include "posprinter2/models/mobile/common/MobileIds.h"
 #include "printerkit/compact/CompactCommands.h"
 #include "printerkit/mobile/MobileCommands.h"
 #include "printerkit/mobile/MobileLayout.h"
@@ -114,7 +113,7 @@ void CPtrMobileRcmd::MakeMarkFeed(CStringEx& out, LONG type, LONG p2)
 {
     if (!IsF172()) return CPtrCommonRcmd::MakeMarkFeed(out, type, p2);
     out.clear();
-    if (P(mobile::PaperLayoutCode, kReceipt) == kPlainPaper) return;
+    if (P(stid::PaperLayoutCode, kReceipt) == kPlainPaper) return;
     kitmobile::MarkFeed(out, type, false);
 }
 
@@ -126,7 +125,7 @@ void CPtrMobileRcmd::MakePaperLayout(CStringEx& out, const PaperLayoutInfo* layo
 void CPtrMobileRcmd::MakeMarkPositionRequest(CStringEx& out)
 {
     if ((P(stid::Paper, kReceipt) & kNoMarkPosition) != 0 || P(PIDXPtr_CapRecMarkFeed, kReceipt) == 0 ||
-        P(mobile::PaperLayoutCode, kReceipt) == kPlainPaper)
+        P(stid::PaperLayoutCode, kReceipt) == kPlainPaper)
         return;
     kitmobile::MarkPositionRequest(out);
 }

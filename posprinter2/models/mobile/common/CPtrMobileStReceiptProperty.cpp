@@ -172,7 +172,7 @@ CPtrF172StReceiptProperty::~CPtrF172StReceiptProperty() = default;
 LONG CPtrF172StReceiptProperty::GetPropertyNumber(LONG id, LONG* value, LONG raw, LONG mapMode)
 {
     if (id == stid::NarrowFontSet) return m_narrowSet;
-    if (id == mobile::PaperLayoutCode) {
+    if (id == stid::PaperLayoutCode) {
         *value = m_layoutCode;
         return 1;
     }
@@ -181,7 +181,7 @@ LONG CPtrF172StReceiptProperty::GetPropertyNumber(LONG id, LONG* value, LONG raw
 
 LONG CPtrF172StReceiptProperty::SetPropertyNumber(LONG id, LONG value, LONG* extended, LONG internal, LONG mapMode)
 {
-    if (id == mobile::PaperLayoutCode) {
+    if (id == stid::PaperLayoutCode) {
         if (extended) *extended = 0;
         if (!internal) return OPOS_E_ILLEGAL;
         m_layoutCode = value;

@@ -8,8 +8,8 @@
 #pragma once
 
 #include "posprinter2/models/shared/DefaultLineChars.h"
-#include "posprinter2/models/mobile/common/MobileIds.h"
 #include "posprinter2/output/CPtrStCommonProperty.h"
+#include "printerkit/station/StationIds.h"
 
 #include <string>
 #include <vector>

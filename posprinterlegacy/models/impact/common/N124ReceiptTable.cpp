@@ -29,20 +29,24 @@ Table n124Receipt()
         {stid::CapCartridgeSensor, 0}, {stid::CapColor, 1}, {stid::CurrentCartridge, 1}, {stid::CapPageMode, 1},
         {stid::PageModeDescriptor, 5}, {stid::PageModeHorizontalPosition, 0}, {stid::PageModePrintDirection, 1},
         {stid::PageModeVerticalPosition, 0},
-        {0x40000, 80},  {0x40001, 72},  {0x40002, 160}, {0x40003, 144}, {0x40004, 200}, {0x40005, 0},    // DpiX .. LfMin
-        {0x40006, 127}, {0x40007, 72},  {0x40008, 1},   {0x40009, 0},   {0x4000A, 0},   {0x4000B, 0},    // LfMax .. Shade
-        {0x4000C, 0},   {0x4000D, 704}, {0x4000E, 9},                                                    // Barcode, PageMax, Bitmap
-        {0x4000F, 2040}, {0x40010, 2040}, {0x40011, 32768},                                              // BmpDownload X, Y, XY
-        {0x40012, 0},   {0x40013, 0},   {0x40014, 0},   {0x40015, 0},   {0x40016, 0},   {0x40017, 0},
-        {0x40018, 0},   {0x40019, 0},   {0x4001A, 0},   {0x4001B, 0},
-        {0x4001C, 80},  {0x4001D, 72},  {0x4001E, 80},  {0x4001F, 72},                                   // DBmp quality, speed
-        {0x40020, 80},  {0x40021, 72},  {0x40022, 80},  {0x40023, 72},                                   // Head .. StampToCutter
-        {0x40024, 512}, {0x40025, 1},   {0x40026, 0},   {0x40027, 103},                                  // BaseLine .. Else
-        {0x40028, 0},   {0x40029, 9},   {0x4002A, 16},  {0x4002B, 0},   {0x4002C, 0},   {0x4002D, 3},
-        {0x4002E, 200}, {0x4002F, 704}, {0x40030, 0},   {0x40031, 0},   {0x40032, 0},   {0x40033, 0},
-        {0x40035, 0},
-        {0x80000, 0},   {0x80001, 1},   {0x80002, 0},   {0x80003, 0},   {0x80004, 0},   {0x80005, 0},
-        {0x8000A, 0},   {0x8000B, 0},   {0x8000C, 0},   {0x8000D, 0},   {0x8000E, 0},   {0x8000F, 0},
+        {stid::DpiX, 80}, {stid::DpiY, 72}, {stid::BasePitchX, 160}, {stid::BasePitchY, 144},
+        {stid::LineWidthMax, 200}, {stid::LfMin, 0}, {stid::LfMax, 127}, {stid::LfDpi, 72},
+        {stid::UnderlineMax, 1}, {stid::ReverseFeedMax, 0}, {stid::ReverseVideo, 0}, {stid::Shade, 0},
+        {stid::Barcode, 0}, {stid::PageMax, 704}, {stid::Bitmap, 9}, {stid::BmpDownloadX, 2040},
+        {stid::BmpDownloadY, 2040}, {stid::BmpDownloadXY, 32768}, {stid::BmpRasterX, 0},
+        {stid::BmpRasterY, 0}, {stid::BmpVariableX, 0}, {stid::BmpVariableY, 0}, {stid::RasterBandX, 0},
+        {stid::RasterBandY, 0}, {stid::GraphicsDownloadX, 0}, {stid::GraphicsDownloadY, 0},
+        {stid::GraphicsNVX, 0}, {stid::GraphicsNVY, 0}, {stid::BmpQualityDpiX, 80},
+        {stid::BmpQualityDpiY, 72}, {stid::BmpSpeedDpiX, 80}, {stid::BmpSpeedDpiY, 72},
+        {stid::DBmpQualityDpiX, 80}, {stid::DBmpQualityDpiY, 72}, {stid::DBmpSpeedDpiX, 80},
+        {stid::DBmpSpeedDpiY, 72}, {stid::DownloadMemorySize, 512}, {stid::Head, 1}, {stid::Cutter, 0},
+        {stid::HeadToCutter, 103}, {stid::StampToCutter, 0}, {stid::BaseLine, 9}, {stid::Paper, 16},
+        {stid::ValidationPrintLen, 0}, {stid::Else, 0}, {stid::FunctionFlags, 3}, {stid::PageAreaX, 200},
+        {stid::PageAreaY, 704}, {stid::PageAreaSelectable, 0}, {stid::FontSizeSelectable, 0},
+        {stid::PaperLayoutSelectable, 0}, {stid::PeelerSelectable, 0}, {stid::AutoCutterSelectable, 0},
+        {stid::FontIndex, 0}, {stid::StationSide, 1}, {stid::HalfLineHeight, 0}, {stid::PaperMode, 0},
+        {stid::SpareValue4, 0}, {stid::SpareValue5, 0}, {stid::PrintAreaX, 0}, {stid::PrintAreaY, 0},
+        {stid::PrintAreaWidth, 0}, {stid::PrintAreaHeight, 0}, {stid::PageAreaIndex, 0}, {stid::HriFont, 0},
     };
     t.texts = {{stid::RecLineCharsList, u"33,40"}, {stid::RecBarCodeRotationList, u""},
                {stid::RecBitmapRotationList, u"0,R90,L90,180"}, {stid::LengthStepList, kLengthSteps},

@@ -29,8 +29,10 @@ constexpr char16_t kMultilingualSets[] = u"437,850,860,863,865,932,998";
 Table n124Slip()
 {
     Table t = N124ReceiptTable();
-    Set(t, {{stid::CapEmptySensor, 1}, {stid::CapSlpFullslip, 1}, {0x4000E, 1}, {0x40024, 0}, {0x40027, 0},
-            {0x4002A, 32}, {0x40034, 0}});
+    Set(t,
+        {{stid::CapEmptySensor, 1}, {stid::CapSlpFullslip, 1}, {stid::Bitmap, 1},
+         {stid::DownloadMemorySize, 0}, {stid::HeadToCutter, 0},
+            {stid::Paper, 32}, {stid::EndorsementSelectable, 0}});
     Drop(t, {stid::PaperLayoutSelectable, stid::PeelerSelectable, stid::AutoCutterSelectable, stid::PaperLayoutList});
     return t;
 }
@@ -47,7 +49,7 @@ void n748Station(Table& t)
                stid::PageModePrintDirection, stid::PageMax, stid::BmpDownloadX, stid::BmpDownloadY,
                stid::BmpDownloadXY, stid::DownloadMemorySize, stid::BaseLine, stid::PageAreaX, stid::PageAreaY},
            0);
-    Set(t, {{0x40009, 48}, {0x4000E, 1}});
+    Set(t, {{stid::ReverseFeedMax, 48}, {stid::Bitmap, 1}});
     SetText(t, stid::RecBitmapRotationList, u"0,180");
 }
 
@@ -55,7 +57,7 @@ Table n748Receipt()
 {
     Table t = N124ReceiptTable();
     n748Station(t);
-    Set(t, {{stid::CapEmptySensor, 1}, {0x40027, 95}});
+    Set(t, {{stid::CapEmptySensor, 1}, {stid::HeadToCutter, 95}});
     return t;
 }
 
@@ -63,7 +65,7 @@ Table n748Slip()
 {
     Table t = n124Slip();
     n748Station(t);
-    Set(t, {{stid::CapEmptySensor, 0}, {0x4002A, 64}, {0x4002B, 108}});
+    Set(t, {{stid::CapEmptySensor, 0}, {stid::Paper, 64}, {stid::ValidationPrintLen, 108}});
     return t;
 }
 

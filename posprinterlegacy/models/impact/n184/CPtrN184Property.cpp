@@ -33,8 +33,10 @@ Table n184Receipt()
            0);
     SetAll(t, {stid::DpiX, stid::BmpQualityDpiX, stid::BmpSpeedDpiX, stid::DBmpQualityDpiX, stid::DBmpSpeedDpiX}, 75);
     SetAll(t, {stid::BmpDownloadXY, stid::DownloadMemorySize}, 9920);
-    Set(t, {{stid::CapEmptySensor, 1}, {stid::CapRecPapercut, 1}, {0x40002, 150}, {0x40009, 255}, {0x40026, 97},
-            {0x40027, 123}, {0x40028, 143}, {0x4002D, 2}});
+    Set(t,
+        {{stid::CapEmptySensor, 1}, {stid::CapRecPapercut, 1}, {stid::BasePitchX, 150},
+         {stid::ReverseFeedMax, 255}, {stid::Cutter, 97},
+            {stid::HeadToCutter, 123}, {stid::StampToCutter, 143}, {stid::FunctionFlags, 2}});
     SetText(t, stid::RecLineCharsList, u"30,40");
     SetText(t, stid::RecBitmapRotationList, u"0,180");
     SetText(t, stid::LengthStepList, u"");
@@ -54,7 +56,8 @@ Table n184Slip()
     Table t = n184Receipt();
     withoutCutter(t);
     SetAll(t, {stid::LineWidth, stid::LineWidthMax}, 400);
-    Set(t, {{stid::CapSlpFullslip, 1}, {0x4000E, 1}, {0x4002A, 32}, {0x40034, 0}});
+    Set(t,
+        {{stid::CapSlpFullslip, 1}, {stid::Bitmap, 1}, {stid::Paper, 32}, {stid::EndorsementSelectable, 0}});
     Drop(t, {stid::RasterBandX, stid::RasterBandY, stid::GraphicsDownloadX, stid::GraphicsDownloadY,
              stid::GraphicsNVX, stid::GraphicsNVY});
     SetText(t, stid::RecLineCharsList, u"66,88");

@@ -25,7 +25,8 @@ constexpr CPtrTableModelProperty::ModelValues kN219Values = {
     u"255,437,850,852,858,860,863,865,866,998,999,1252", 437, 998, 0,
     {2, 37, 0x1101, 3, 1, 1, 1, 1, 1, 0x60000, 10, 0, 1, 0, 0, 1}, u"0,1,2,3,4,5,6,7,8,9,10,11,12,13"};
 // The M names' changes.
-constexpr printerkit::PropertyValue kMltValues[] = {{0x10006, 3}, {0x10009, 0x40000}, {0x1000D, 1}};
+constexpr printerkit::PropertyValue kMltValues[] = {{pid::MultiByteCommands, 3}, {pid::NvGraphics, 0x40000},
+                                                    {pid::MultilingualFont, 1}};
 
 constexpr char16_t kMltCharacterSets[] = u"255,437,850,852,858,860,863,865,866,932,998,999,1252";
 constexpr char16_t kAllRotations[] = u"0,R90,L90,180";
@@ -61,11 +62,15 @@ Table receiptTable()
         {stid::BmpRasterX, 1024}, {stid::BmpRasterY, 4095}, {stid::BmpQualityDpiX, 80}, {stid::BmpQualityDpiY, 72},
         {stid::BmpSpeedDpiX, 80}, {stid::BmpSpeedDpiY, 72}, {stid::DBmpQualityDpiX, 80}, {stid::DBmpQualityDpiY, 72},
         {stid::DBmpSpeedDpiX, 80}, {stid::DBmpSpeedDpiY, 72}, {stid::DownloadMemorySize, 512}, {stid::Head, 1},
-        {stid::Cutter, 34}, {stid::HeadToCutter, 138}, {0x40028, 0}, {0x40029, 9}, {0x4002A, 16}, {0x4002B, 0},
-        {0x4002C, 0}, {0x4002D, 3}, {stid::PageAreaX, 225}, {stid::PageAreaY, 704}, {0x40030, 1}, {0x40031, 0},
-        {0x40032, 0}, {0x40033, 0}, {0x40035, 1}, {stid::FontIndex, 0}, {stid::StationSide, 1}, {0x80002, 0},
-        {0x80003, 0}, {0x80004, 0}, {0x80005, 0}, {0x8000A, 0}, {0x8000B, 0}, {0x8000C, 0}, {0x8000D, 0},
-        {0x8000E, 0}, {0x8000F, 0},
+        {stid::Cutter, 34}, {stid::HeadToCutter, 138}, {stid::StampToCutter, 0}, {stid::BaseLine, 9},
+        {stid::Paper, 16}, {stid::ValidationPrintLen, 0},
+        {stid::Else, 0}, {stid::FunctionFlags, 3}, {stid::PageAreaX, 225}, {stid::PageAreaY, 704},
+        {stid::PageAreaSelectable, 1}, {stid::FontSizeSelectable, 0},
+        {stid::PaperLayoutSelectable, 0}, {stid::PeelerSelectable, 0}, {stid::AutoCutterSelectable, 1},
+        {stid::FontIndex, 0}, {stid::StationSide, 1}, {stid::HalfLineHeight, 0},
+        {stid::PaperMode, 0}, {stid::SpareValue4, 0}, {stid::SpareValue5, 0}, {stid::PrintAreaX, 0},
+        {stid::PrintAreaY, 0}, {stid::PrintAreaWidth, 0}, {stid::PrintAreaHeight, 0},
+        {stid::PageAreaIndex, 0}, {stid::HriFont, 0},
     };
     for (LONG id = stid::BmpVariableX; id <= stid::GraphicsNVY; ++id) Set(t, {{id, 0}});
     t.texts = {{stid::RecLineCharsList, u"37,50"}, {stid::RecBarCodeRotationList, u"0,180"},
@@ -79,9 +84,10 @@ Table slipTable()
     Table t = receiptTable();
     SetAll(t, {stid::LineWidth, stid::LineWidthMax, stid::PageAreaX}, 270);
     Set(t, {{stid::CapSlpFullslip, 1}, {stid::CapRecPapercut, 0}, {stid::ReverseFeedMax, 255}, {stid::Bitmap, 513},
-            {stid::DownloadMemorySize, 0}, {stid::Cutter, 0}, {stid::HeadToCutter, 0}, {0x4002A, 96}, {0x4002B, 93},
-            {0x4002D, 0x30003},
-            {0x40034, 0}});
+            {stid::DownloadMemorySize, 0}, {stid::Cutter, 0}, {stid::HeadToCutter, 0}, {stid::Paper, 96},
+            {stid::ValidationPrintLen, 93},
+            {stid::FunctionFlags, 0x30003},
+            {stid::EndorsementSelectable, 0}});
     Drop(t, {stid::PaperLayoutSelectable, stid::PeelerSelectable, stid::AutoCutterSelectable});
     SetText(t, stid::RecLineCharsList, u"45,60");
     t.papers = {{0, 148.0, 270, u"45,60"}, {1, 148.0, 200, u"33,40"}};

@@ -41,11 +41,15 @@ Table journalTable()
         {stid::CapPageMode, 0}, {stid::PageModeDescriptor, 0}, {stid::PageModeHorizontalPosition, 0},
         {stid::PageModePrintDirection, 0}, {stid::PageModeVerticalPosition, 0}, {stid::DpiX, 75}, {stid::DpiY, 72},
         {stid::BasePitchX, 150}, {stid::BasePitchY, 144}, {stid::LfMin, 12}, {stid::LfMax, 12}, {stid::LfDpi, 72},
-        {stid::UnderlineMax, 1}, {stid::Head, 1}, {stid::Cutter, 0}, {stid::HeadToCutter, 0}, {0x40028, 0},
-        {0x40029, 0}, {0x4002A, 16}, {0x4002B, 0}, {0x4002C, 0}, {0x4002D, 0}, {stid::PageAreaX, 0},
-        {stid::PageAreaY, 0}, {0x40030, 0}, {stid::FontIndex, 0}, {stid::StationSide, 1}, {0x80002, 0}, {0x80003, 0},
-        {0x80004, 0}, {0x80005, 0}, {0x8000A, 0}, {0x8000B, 0}, {0x8000C, 0}, {0x8000D, 0}, {0x8000E, 0},
-        {0x8000F, 0},
+        {stid::UnderlineMax, 1}, {stid::Head, 1}, {stid::Cutter, 0}, {stid::HeadToCutter, 0},
+        {stid::StampToCutter, 0},
+        {stid::BaseLine, 0}, {stid::Paper, 16}, {stid::ValidationPrintLen, 0}, {stid::Else, 0},
+        {stid::FunctionFlags, 0}, {stid::PageAreaX, 0},
+        {stid::PageAreaY, 0}, {stid::PageAreaSelectable, 0}, {stid::FontIndex, 0}, {stid::StationSide, 1},
+        {stid::HalfLineHeight, 0}, {stid::PaperMode, 0},
+        {stid::SpareValue4, 0}, {stid::SpareValue5, 0}, {stid::PrintAreaX, 0}, {stid::PrintAreaY, 0},
+        {stid::PrintAreaWidth, 0}, {stid::PrintAreaHeight, 0}, {stid::PageAreaIndex, 0},
+        {stid::HriFont, 0},
     };
     for (LONG id = stid::ReverseFeedMax; id <= stid::DownloadMemorySize; ++id) Set(t, {{id, 0}});
     t.texts = {{stid::RecLineCharsList, u"24"}, {stid::RecBarCodeRotationList, u""}, {stid::RecBitmapRotationList, u""},
@@ -57,7 +61,8 @@ Table receiptTable()
 {
     Table t = journalTable();
     Set(t, {{stid::CapRecPapercut, 1}, {stid::CapRecStamp, 1}, {stid::Cutter, 98}, {stid::HeadToCutter, 104},
-            {0x40028, 95}, {0x40031, 0}, {0x40032, 0}, {0x40033, 0}, {0x40034, 0}, {0x40035, 1}});
+            {stid::StampToCutter, 95}, {stid::FontSizeSelectable, 0}, {stid::PaperLayoutSelectable, 0},
+            {stid::PeelerSelectable, 0}, {stid::EndorsementSelectable, 0}, {stid::AutoCutterSelectable, 1}});
     return t;
 }
 
@@ -66,7 +71,9 @@ Table slipTable()
     Table t = journalTable();
     t.cells[0] = FontRow({9, 9, 2, 0, 2, 1, 18, 9, 2, 0, 2, 1});
     SetAll(t, {stid::LineWidth, stid::LineWidthMax}, 248);
-    Set(t, {{0x4002A, 128}, {0x4002B, 9}, {0x40031, 0}, {0x40032, 0}, {0x40033, 0}, {0x40034, 0}});
+    Set(t,
+        {{stid::Paper, 128}, {stid::ValidationPrintLen, 9}, {stid::FontSizeSelectable, 0},
+         {stid::PaperLayoutSelectable, 0}, {stid::PeelerSelectable, 0}, {stid::EndorsementSelectable, 0}});
     SetText(t, stid::RecLineCharsList, u"55");
     return t;
 }

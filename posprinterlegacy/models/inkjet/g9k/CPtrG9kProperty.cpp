@@ -24,9 +24,12 @@ using Value = printerkit::PropertyValue;
 
 // The QV-G9222's maker values, set after CharacterSet and the shared model values.
 constexpr Value kValues[] = {
-    {0x10000, 2},   {0x10001, 67}, {0x10002, 0x1111}, {0x10003, 3}, {0x10004, 1}, {0x10005, 1},
-    {0x10006, 1},   {0x10007, 1},  {0x10008, 1},      {0x10009, 0x60000}, {0x1000A, 1}, {0x1000B, 0},
-    {0x1000C, 1},   {0x1000D, 0},  {0x1000E, 0},      {0x1000F, 0},
+    {pid::InfoKind, 2},              {pid::ModelId, 67},           {pid::StatusRequests, 0x1111},
+    {pid::CompletionRequest, 3},     {pid::ClearBufferOnError, 1}, {pid::LineStartForm, 1},
+    {pid::MultiByteCommands, 1},     {pid::MemorySwitch, 1},       {pid::MaintenanceCounters, 1},
+    {pid::NvGraphics, 0x60000},      {pid::FirmwareVersion, 1},    {pid::StationsReady, 0},
+    {pid::MultilingualFontSetup, 1}, {pid::MultilingualFont, 0},   {pid::OcrbFont, 0},
+    {pid::CompatibilityMode, 0},
 };
 
 constexpr char16_t kCharacterSets[] = u"255,437,850,852,858,860,863,865,866,998,999,1252";

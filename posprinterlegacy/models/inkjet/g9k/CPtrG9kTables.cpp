@@ -64,10 +64,13 @@ Table stationTable()
         {stid::GraphicsDownloadX, 8192}, {stid::GraphicsDownloadY, 2304}, {stid::GraphicsNVX, 8192},
         {stid::GraphicsNVY, 2304}, {stid::BmpQualityDpiX, 180}, {stid::BmpQualityDpiY, 180}, {stid::BmpSpeedDpiX, 90},
         {stid::BmpSpeedDpiY, 60}, {stid::DBmpQualityDpiX, 180}, {stid::DBmpQualityDpiY, 180},
-        {stid::DBmpSpeedDpiX, 90}, {stid::DBmpSpeedDpiY, 90}, {stid::Head, kInkjetHead}, {0x40028, 0}, {0x40029, 21},
-        {0x4002B, 0}, {0x4002C, 0}, {0x40030, 0}, {0x40031, 1}, {stid::FontIndex, 0}, {stid::StationSide, 1},
-        {0x80002, 0}, {0x80003, 0}, {0x80004, 0}, {0x80005, 0}, {0x8000A, 0}, {0x8000B, 0}, {0x8000C, 0},
-        {0x8000D, 0}, {0x8000E, 0}, {0x8000F, 0},
+        {stid::DBmpSpeedDpiX, 90}, {stid::DBmpSpeedDpiY, 90}, {stid::Head, kInkjetHead},
+        {stid::StampToCutter, 0}, {stid::BaseLine, 21},
+        {stid::ValidationPrintLen, 0}, {stid::Else, 0}, {stid::PageAreaSelectable, 0},
+        {stid::FontSizeSelectable, 1}, {stid::FontIndex, 0}, {stid::StationSide, 1},
+        {stid::HalfLineHeight, 0}, {stid::PaperMode, 0}, {stid::SpareValue4, 0}, {stid::SpareValue5, 0},
+        {stid::PrintAreaX, 0}, {stid::PrintAreaY, 0}, {stid::PrintAreaWidth, 0},
+        {stid::PrintAreaHeight, 0}, {stid::PageAreaIndex, 0}, {stid::HriFont, 0},
     };
     t.texts = {{stid::RecBarCodeRotationList, kAllRotations}, {stid::RecBitmapRotationList, kAllRotations},
                {stid::LengthStepList, kLengthSteps}, {stid::FontSizeList, u"0:Standard,1:Increased"},
@@ -81,8 +84,9 @@ Table receiptTable()
     SetAll(t, {stid::LineWidth, stid::LineWidthMax, stid::PageAreaX}, 480);
     SetAll(t, {stid::PageMax, stid::PageAreaY}, 880);
     Set(t, {{stid::CapSlpFullslip, 0}, {stid::CapRecPapercut, 1}, {stid::ReverseFeedMax, 0}, {stid::Barcode, 19},
-            {stid::Cutter, 34}, {stid::HeadToCutter, 180}, {0x4002A, 17}, {0x4002D, 3}, {0x40032, 0}, {0x40033, 0},
-            {0x40035, 0}, {stid::CapSlpBothSidesPrint, 0}});
+            {stid::Cutter, 34}, {stid::HeadToCutter, 180}, {stid::Paper, 17}, {stid::FunctionFlags, 3},
+            {stid::PaperLayoutSelectable, 0}, {stid::PeelerSelectable, 0},
+            {stid::AutoCutterSelectable, 0}, {stid::CapSlpBothSidesPrint, 0}});
     SetText(t, stid::RecLineCharsList, kReceiptPapers[0].lists[0]);
     for (int k = 0; k < static_cast<int>(std::size(kReceiptPapers)); ++k) {
         const ReceiptPaper& p = kReceiptPapers[k];
@@ -97,7 +101,8 @@ Table frontTable()
     SetAll(t, {stid::LineWidth, stid::LineWidthMax, stid::PageAreaX}, 576);
     SetAll(t, {stid::PageMax, stid::PageAreaY}, 736);
     Set(t, {{stid::CapSlpFullslip, 1}, {stid::CapRecPapercut, 0}, {stid::ReverseFeedMax, 255}, {stid::Barcode, 3},
-            {stid::Cutter, 0}, {stid::HeadToCutter, 0}, {0x4002A, 32}, {0x4002D, 0x10003}, {0x40034, 1},
+            {stid::Cutter, 0}, {stid::HeadToCutter, 0}, {stid::Paper, 32}, {stid::FunctionFlags, 0x10003},
+            {stid::EndorsementSelectable, 1},
             {stid::CapSlpBothSidesPrint, 1}});
     SetText(t, stid::RecLineCharsList, kFrontLists[0]);
     SetText(t, stid::RecBarCodeRotationList, u"0,180");
@@ -158,7 +163,7 @@ void wideSlip(Table& t, LONG pageLength)
 {
     SetAll(t, {stid::LineWidth, stid::LineWidthMax, stid::PageAreaX}, 960);
     SetAll(t, {stid::PageMax, stid::PageAreaY}, pageLength);
-    Set(t, {{stid::CapSlpBothSidesPrint, 0}, {0x40034, 0}});
+    Set(t, {{stid::CapSlpBothSidesPrint, 0}, {stid::EndorsementSelectable, 0}});
     SetText(t, stid::RecLineCharsList, kWideSlipLists[0]);
 }
 

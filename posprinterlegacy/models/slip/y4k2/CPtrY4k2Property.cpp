@@ -23,8 +23,11 @@ using Value = printerkit::PropertyValue;
 
 // The QV-Y4111II's maker values, set after CharacterSet and the shared model values.
 constexpr Value kValues[] = {
-    {0x10000, 2}, {0x10002, 1}, {0x10003, 3}, {0x10004, 1}, {0x10005, 0}, {0x10006, 1}, {0x10007, 1},
-    {0x10008, 0}, {0x1000A, 100}, {0x1000B, 0}, {0x1000C, 0}, {0x1000D, 0}, {0x1000E, 0}, {0x1000F, 0},
+    {pid::InfoKind, 2}, {pid::StatusRequests, 1}, {pid::CompletionRequest, 3}, {pid::ClearBufferOnError, 1},
+    {pid::LineStartForm, 0}, {pid::MultiByteCommands, 1}, {pid::MemorySwitch, 1},
+    {pid::MaintenanceCounters, 0}, {pid::FirmwareVersion, 100}, {pid::StationsReady, 0},
+    {pid::MultilingualFontSetup, 0}, {pid::MultilingualFont, 0}, {pid::OcrbFont, 0},
+    {pid::CompatibilityMode, 0},
 };
 
 constexpr char16_t kCharacterSets[] = u"255,437,850,858,860,863,865,998";
@@ -44,8 +47,8 @@ Table slipTable()
             {stid::PageModeDescriptor, 5}, {stid::BasePitchX, 150}, {stid::BasePitchY, 144}, {stid::LfMin, 0},
             {stid::UnderlineMax, 1}, {stid::ReverseFeedMax, 255}, {stid::Bitmap, 9}, {stid::BmpDownloadY, 2040},
             {stid::BmpDownloadXY, 0x6500}, {stid::DownloadMemorySize, 0xC00}, {stid::Head, 1}, {stid::Cutter, 0},
-            {stid::HeadToCutter, 0}, {0x40029, 9}, {0x4002A, 32}, {0x4002C, 255},
-            {0x4002D, 0x30003}, {0x40034, 0}});
+            {stid::HeadToCutter, 0}, {stid::BaseLine, 9}, {stid::Paper, 32}, {stid::Else, 255},
+            {stid::FunctionFlags, 0x30003}, {stid::EndorsementSelectable, 0}});
     SetText(t, stid::RecLineCharsList, u"66,88");
     SetText(t, stid::RecBarCodeRotationList, u"0,180");
     SetText(t, stid::LengthStepList, LengthSteps(31, 36));

@@ -29,11 +29,18 @@ Table c943Receipt()
     SetAll(t, {stid::CapBarCode, stid::CapBitmap, stid::CapLeft90, stid::CapRight90, stid::CapRotate180,
                stid::CapRecPapercut, stid::CapPageMode},
            1);
-    Set(t, {{0x4000E, 9}, {0x40012, 0}, {0x40013, 0}, {0x40026, 50}, {0x40027, 132}, {0x4002D, 7},
-            {stid::PageModeDescriptor, 15}, {stid::PageModePrintDirection, 1}, {0x4000C, 3}, {0x4000D, 831},
-            {0x4000F, 2040}, {0x40010, 384}, {0x40011, 98304}, {0x4001C, 180}, {0x4001D, 180}, {0x4001E, 90},
-            {0x4001F, 60}, {0x40020, 180}, {0x40021, 180}, {0x40022, 90}, {0x40023, 90}, {0x40024, 12288},
-            {0x40029, 21}, {0x4002E, 512}, {0x4002F, 831}, {0x40031, 0}, {0x40032, 0}, {0x40033, 0}, {0x40035, 0}});
+    Set(t,
+        {{stid::Bitmap, 9}, {stid::BmpRasterX, 0}, {stid::BmpRasterY, 0}, {stid::Cutter, 50},
+         {stid::HeadToCutter, 132}, {stid::FunctionFlags, 7},
+            {stid::PageModeDescriptor, 15}, {stid::PageModePrintDirection, 1}, {stid::Barcode, 3},
+            {stid::PageMax, 831},
+            {stid::BmpDownloadX, 2040}, {stid::BmpDownloadY, 384}, {stid::BmpDownloadXY, 98304},
+            {stid::BmpQualityDpiX, 180}, {stid::BmpQualityDpiY, 180}, {stid::BmpSpeedDpiX, 90},
+            {stid::BmpSpeedDpiY, 60}, {stid::DBmpQualityDpiX, 180}, {stid::DBmpQualityDpiY, 180},
+            {stid::DBmpSpeedDpiX, 90}, {stid::DBmpSpeedDpiY, 90}, {stid::DownloadMemorySize, 12288},
+            {stid::BaseLine, 21}, {stid::PageAreaX, 512}, {stid::PageAreaY, 831},
+            {stid::FontSizeSelectable, 0}, {stid::PaperLayoutSelectable, 0}, {stid::PeelerSelectable, 0},
+            {stid::AutoCutterSelectable, 0}});
     SetText(t, stid::RecBarCodeRotationList, kAllRotations);
     SetText(t, stid::RecBitmapRotationList, kAllRotations);
     SetText(t, stid::RecLineCharsList, u"42,56");

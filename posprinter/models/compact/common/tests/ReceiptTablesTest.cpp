@@ -114,7 +114,7 @@ const Expect kReference[] = {
     {stid::PrintAreaWidth, 0},
     {stid::PrintAreaHeight, 0},
     {stid::PageAreaIndex, 0},
-    {0x40424, 1},
+    {stid::StrikeMax, 1},
 };
 
 enum class Cells { Normal, Mode42C, Mode42CWideDual };

@@ -102,7 +102,7 @@ TableExpect mobile(const Model& m, std::vector<CellExpect> cells, CellExpect def
               {BmpSpeedDpiY, m.speedY},
               {Paper, m.paper},
               {AutoCutterSelectable, m.autoCutter},
-              {0x8000F, m.value8000F},
+              {stid::HriFont, m.value8000F},
               {LineChars, m.lineChars},
               {RecLinesToPaperCut, m.linesToCut},
               {SidewaysMaxLines, m.sidewaysLines},
@@ -361,7 +361,7 @@ TableExpect f47()
               {Cutter, 0},
               {HeadToCutter, 103},
               {Paper, 0x10},
-              {0x8000F, 0},
+              {stid::HriFont, 0},
               {f47id::PaperType, '0'},
               {LineChars, 42},
               {RecLinesToPaperCut, 4},
@@ -416,7 +416,7 @@ TEST_F(StationTest, F47TwoHeights)
 
     // The paper width keeps the characters of the kind in use, whichever height.
     LONG ext = 0;
-    EXPECT_EQ(st.SetPropertyNumber(f47id::PaperWidthTenths, 580, &ext, 1, 1), OPOS_SUCCESS);
+    EXPECT_EQ(st.SetPropertyNumber(f17id::PaperWidthTenths, 580, &ext, 1, 1), OPOS_SUCCESS);
     EXPECT_EQ(text(st, RecLineCharsList), u"32,38,42,48");
     EXPECT_EQ(raw(st, LineChars), 42);
 
@@ -435,11 +435,11 @@ TEST_F(StationTest, F47TwoHeights)
     // A paper kind without a width changes nothing.
     EXPECT_EQ(st.SetPropertyNumber(f47id::PaperType, '1', &ext, 0, 1), OPOS_E_ILLEGAL);
     EXPECT_EQ(st.SetPropertyNumber(f47id::PaperType, '1', &ext, 1, 1), OPOS_SUCCESS);
-    EXPECT_EQ(st.SetPropertyNumber(f47id::PaperWidthTenths, 580, &ext, 1, 1), OPOS_E_ILLEGAL);
+    EXPECT_EQ(st.SetPropertyNumber(f17id::PaperWidthTenths, 580, &ext, 1, 1), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, OPOS_EX_OUT_OF_RANGE);
     EXPECT_EQ(raw(st, LineWidth), 384);
     EXPECT_EQ(text(st, RecLineCharsList), u"32,38,42,48");
-    EXPECT_EQ(st.SetPropertyNumber(f47id::PaperWidth, 580, &ext, 1, 1), OPOS_SUCCESS);
+    EXPECT_EQ(st.SetPropertyNumber(f17id::PaperWidth, 580, &ext, 1, 1), OPOS_SUCCESS);
     EXPECT_EQ(raw(st, LineWidth), 384);
 }
 

@@ -379,9 +379,12 @@ TEST_F(Y3kPropertyTest, TheFamilysStationsAndValues)
         struct Value {
             LONG id, expected;
         };
-        for (const Value& v : {Value{0x10000, 2}, Value{0x10001, 65}, Value{0x10002, 0x1101}, Value{0x10003, 3},
-                               Value{0x10004, 1}, Value{0x10008, 1}, Value{0x10009, 0x60000}, Value{0x1000A, 41},
-                               Value{0x1000B, 1}, Value{0x1000C, 0}, Value{0x1000D, 0}, Value{8504, 1},
+        for (const Value& v : {Value{pid::InfoKind, 2}, Value{pid::ModelId, 65},
+                               Value{pid::StatusRequests, 0x1101}, Value{pid::CompletionRequest, 3},
+                               Value{pid::ClearBufferOnError, 1}, Value{pid::MaintenanceCounters, 1},
+                               Value{pid::NvGraphics, 0x60000}, Value{pid::FirmwareVersion, 41},
+                               Value{pid::StationsReady, 1}, Value{pid::MultilingualFontSetup, 0},
+                               Value{pid::MultilingualFont, 0}, Value{8504, 1},
                                Value{8549, 1}, Value{8501, 0}, Value{504, 1}, Value{505, 1}})
             EXPECT_EQ(p.GetPropertyNumber(v.id, -1, 1), v.expected) << std::hex << "0x" << v.id;
         EXPECT_EQ(p.GetPropertyNumber(pid::CharacterSet, -1, 1), row.characterSet);

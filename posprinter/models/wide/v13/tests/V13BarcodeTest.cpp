@@ -9,6 +9,7 @@
 #include "printerkit/devcore/tests/PropertyDouble.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrOptions.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@ using namespace plat::opos;
 
 namespace {
 
+namespace stid = printerkit::stid;
+
 const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\LabelBarcode";
 
 class V13Barcode : public plat::testing::MachineRootTest {
@@ -31,9 +34,10 @@ protected:
         plat::resetRegistry();
         ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, kKey, u"DeviceName", u"QV-V13"), ERROR_SUCCESS);
         reopen();
-        for (const auto& [id, value] : {std::pair<LONG, LONG>{0x40000, 203}, {0x40001, 203}, {0x40002, 203},
-                                        {0x40003, 203}, {8020, 576}, {0x40004, 576}, {0x4000C, 0x3FF7},
-                                        {0x4002D, 3}})
+        for (const auto& [id, value] : {std::pair<LONG, LONG>{stid::DpiX, 203}, {stid::DpiY, 203},
+                                        {stid::BasePitchX, 203}, {stid::BasePitchY, 203}, {8020, 576},
+                                        {stid::LineWidthMax, 576}, {stid::Barcode, 0x3FF7},
+                                        {stid::FunctionFlags, 3}})
             store.SetPropertyNumber(id, value, 0, 1);
     }
     void TearDown() override

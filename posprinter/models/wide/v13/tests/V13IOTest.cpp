@@ -7,6 +7,7 @@
 #include "platform/opos/OposConstants.h"
 #include "outside/IoCoreA/include/V13State.h"
 #include "posprinter/models/wide/v13/V13Ids.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
 
 #include <memory>
@@ -16,6 +17,8 @@ namespace posprinter::testing {
 
 using namespace printerkit::testing;
 namespace {
+
+namespace pid = printerkit::pid;
 
 using namespace plat::opos;
 
@@ -35,7 +38,9 @@ protected:
         state->InitInstance();
         state->EnableInitialized();
         statePtr = state.get();
-        for (const auto& [id, value] : {std::pair<LONG, LONG>{0x10003, 1}, {0x10004, 1}, {0x10011, 1}, {0x10012, 1}})
+        for (const auto& [id, value] : {std::pair<LONG, LONG>{pid::CompletionRequest, 1},
+                                        {pid::ClearBufferOnError, 1}, {v13id::PeelerModel, 1},
+                                        {v13id::TypeInformation, 1}})
             property.SetPropertyNumber(id, value, -1, 1);
         io = std::make_unique<CPtrV13IO>(&propertyPtr, &statePtr, &rcmdPtr, options.get(), &events, &store);
         LONG ext = 0;

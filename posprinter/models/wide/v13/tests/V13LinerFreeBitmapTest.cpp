@@ -10,6 +10,7 @@
 #include "printerkit/bitmap/tests/BitmapFixture.h"
 #include "printerkit/image/tests/BmpBuilder.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@ using namespace posprinter;
 using namespace plat::opos;
 
 namespace {
+
+namespace stid = printerkit::stid;
 
 using Bytes = std::vector<BYTE>;
 
@@ -45,11 +48,11 @@ protected:
     {
         MachineRootTest::SetUp();
         values.set[{8013, -1}] = 1;
-        values.set[{0x4000E, 0}] = 0x3A;   // NV, download and raster graphics
-        values.set[{0x40421, 0}] = 576;
-        values.set[{0x40422, 0}] = 400;
+        values.set[{stid::Bitmap, 0}] = 0x3A;   // NV, download and raster graphics
+        values.set[{stid::ThaiGapA, 0}] = 576;
+        values.set[{stid::ThaiGapB, 0}] = 400;
         values.set[{8020, 0}] = 420;
-        values.set[{0x4003C, 0}] = 576;
+        values.set[{v13id::FullLineWidth, 0}] = 576;
         m_file = "/tmp/v13-linerfree-" + std::to_string(::getpid()) + ".bmp";
         Bytes pixels(4 * 8, 0x00);
         const Bytes image = printerkit::testing::bmp(16, 8, 1, 0, {0x000000, 0xFFFFFF}, pixels);
@@ -105,9 +108,9 @@ TEST_F(V13LinerFreeBitmap, TheFullLineWidthAroundTheBuildInMode5)
     };
     for (const Row& r : {Row{5, 10, true}, Row{5, 0, false}, Row{3, 10, false}}) {
         values.writes.clear();
-        values.set[{0x803FC, 0}] = r.mode;
-        values.set[{0x4003B, 0}] = r.adjust;
-        values.set[{0x4003C, 0}] = 576;
+        values.set[{v13id::ColumnMode, 0}] = r.mode;
+        values.set[{v13id::ColumnModeWidth, 0}] = r.adjust;
+        values.set[{v13id::FullLineWidth, 0}] = 576;
         CPtrV13LinerFreeBitmapCreator creator(&m_propertyPtr, &m_rcmdPtr, &options);
         CPtrBaseBmp* out = nullptr;
         LONG ext = 0;

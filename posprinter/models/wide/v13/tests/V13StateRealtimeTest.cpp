@@ -6,6 +6,7 @@
 #include "platform/registry/Registry.h"
 #include "posprinter/models/wide/v13/CPtrV13Rcmd.h"
 #include "posprinter/models/wide/v13/CPtrV13StateRealtime.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/CommandRows.h"
 #include "printerkit/parts/tests/ScriptedRealtime.h"
 #include "testing/SuiteTesting.h"
@@ -21,6 +22,8 @@ using namespace printerkit::testing;
 using namespace plat::opos;
 
 namespace {
+
+namespace pid = printerkit::pid;
 
 const char16_t kKeyPath[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Label1";
 
@@ -44,7 +47,7 @@ protected:
         MachineRootTest::TearDown();
     }
 
-    NamedStore m_store{{{0x10002, -1, 1}, {8527, 0, 1}, {8504, -1, 1}}};
+    NamedStore m_store{{{pid::StatusRequests, -1, 1}, {8527, 0, 1}, {8504, -1, 1}}};
     CPtrBaseProperty* m_holder = &m_store;
     CPtrV13Rcmd m_rcmd{&m_holder};
     CPtrCommonRcmd* m_rcmdHolder = &m_rcmd;
@@ -83,7 +86,7 @@ TEST_F(V13StateRealtimeTest, PrioritiesOfThePrinterStatusAndTheTakenSensor)
 
 TEST_F(V13StateRealtimeTest, NothingIsAskedWithoutStatusRequests)
 {
-    NamedStore quiet{{{0x10002, -1, 0}}};
+    NamedStore quiet{{{pid::StatusRequests, -1, 0}}};
     CPtrBaseProperty* holder = &quiet;
     Scripted<CPtrV13StateRealtime> rt(&holder, &m_rcmdHolder, &m_io);
     LONG ext = -1;

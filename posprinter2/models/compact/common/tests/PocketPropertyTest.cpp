@@ -215,10 +215,10 @@ TEST_F(PocketOptionsTest, DeviceValuesReadAtEveryCall)
     };
     const Row rows[] = {
         /* 0 */ {8525, u"OptionNearEndSensorInstallation", 1, 0},
-        /* 1 */ {0x10001, u"DeviceID", 161, 155},
-        /* 2 */ {0x40004, u"OptionPaperIndex", 2, 3},
-        /* 3 */ {0x40027, u"DistanceBetweenHeadCutter", 120, 167},
-        /* 4 */ {0x40032, u"OptionEnablePaperTab", 1, 0},
+        /* 1 */ {pid::ModelId, u"DeviceID", 161, 155},
+        /* 2 */ {stid::LineWidthMax, u"OptionPaperIndex", 2, 3},
+        /* 3 */ {stid::HeadToCutter, u"DistanceBetweenHeadCutter", 120, 167},
+        /* 4 */ {stid::PaperLayoutSelectable, u"OptionEnablePaperTab", 1, 0},
     };
     posprinter2::CPtrPocketMultiFontOptions multiFont(kPocketDevice, &holder);
     posprinter2::CPtrPocketOptions* all[] = {&pocket2, &pocket1, &pocket3, &multiFont};

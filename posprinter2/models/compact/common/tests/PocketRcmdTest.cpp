@@ -84,15 +84,16 @@ TEST(PocketRcmd, SettingRequestsAndWrite)
 {
     runRows({
         /* 0 */ {P2, 93, {}, {}, {0x1B, 0x4A, 0x00}, "ESC J 0 where the service's builder sends ESC d 1"},
-        /* 1 */ {P1, 93, {1}, {{0x10005, -1, 1}}, {0x1B, 0x4A, 0x00}, "whatever the line-start value"},
+        /* 1 */ {P1, 93, {1}, {{pid::LineStartForm, -1, 1}}, {0x1B, 0x4A, 0x00},
+                 "whatever the line-start value"},
         /* 2 */ {P3, 93, {}, {}, {0x1B, 0x4A, 0x00}, "Pocket3"},
         /* 3 */ {P1, 67, {}, {}, {0x1D, 0x49, 0x70}, "GS I p, 0x4002A bit 0 clear"},
-        /* 4 */ {P1, 67, {}, {{0x4002A, 0, 0x11}}, {0x1D, 0x49, 0x70}, "and set"},
+        /* 4 */ {P1, 67, {}, {{stid::Paper, 0, 0x11}}, {0x1D, 0x49, 0x70}, "and set"},
         /* 5 */ {P2, 67, {}, {}, {0x1D, 0x49, 0x70}, "Pocket2"},
         /* 6 */ {P3, 68, {}, {kPowerOnNotify}, {0x1D, 0x49, 0x71}, "GS I q with the power-on notice"},
         /* 7 */ {P2, 68, {}, {}, {}, "0x10007 0: nothing"},
         /* 8 */ {P2, 70, {':'}, {kPowerOnNotify}, settingWrite(0x43), "58 mm: the 'C' write framed with model byte 1"},
-        /* 9 */ {P1, 70, {'P'}, {kPowerOnNotify, {0x10001, -1, 154}}, settingWrite(0x42),
+        /* 9 */ {P1, 70, {'P'}, {kPowerOnNotify, {pid::ModelId, -1, 154}}, settingWrite(0x42),
                  "80 mm 'B'; the model byte is 1, not the model id"},
         /*10 */ {P2, 70, {'Q'}, {kPowerOnNotify}, {}, "any other character writes nothing"},
         /*11 */ {P3, 70, {80}, {kPowerOnNotify}, settingWrite(0x42), "the control's 80 is 'P'"},
@@ -139,13 +140,15 @@ TEST(PocketRcmd, Pocket3CutsByTheCutterFlagsAndTheReceiptOnlyBuilds)
 TEST(PocketRcmd, MultiFontPrintersTakeTheCompactCommands)
 {
     runRows({
-        /* 0 */ {MF, 93, {1}, {{0x10005, -1, 1}}, {0x1B, 0x4A, 0x00}, "ESC J 0 whatever 0x10005"},
+        /* 0 */ {MF, 93, {1}, {{pid::LineStartForm, -1, 1}}, {0x1B, 0x4A, 0x00}, "ESC J 0 whatever 0x10005"},
         /* 1 */ {P2MF, 67, {}, {}, {0x1D, 0x49, 0x70}, "GS I p always"},
         /* 2 */ {MF, 68, {}, {kPowerOnNotify}, {0x1D, 0x49, 0x71}, "GS I q"},
-        /* 3 */ {MF, 70, {':'}, {kPowerOnNotify, {0x10001, -1, 32}}, settingWrite(0x43), "model byte 1"},
+        /* 3 */ {MF, 70, {':'}, {kPowerOnNotify, {pid::ModelId, -1, 32}}, settingWrite(0x43), "model byte 1"},
         /* 4 */ {P2MF, 70, {'Q'}, {kPowerOnNotify}, {}, "'Q' writes nothing"},
-        /* 5 */ {MF, 109, {100}, {{0x40026, 0, 52}}, {0x1D, 0x28, 0x56, 0x03, 0x00, 0x33, 0x00, 0x00}, "the cut"},
-        /* 6 */ {P2MF, 109, {50}, {{0x40026, 0, 34}}, {0x1D, 0x56, 0x61, 0x00}, "Pocket2's edition cuts too"},
+        /* 5 */ {MF, 109, {100}, {{stid::Cutter, 0, 52}}, {0x1D, 0x28, 0x56, 0x03, 0x00, 0x33, 0x00, 0x00},
+                 "the cut"},
+        /* 6 */ {P2MF, 109, {50}, {{stid::Cutter, 0, 34}}, {0x1D, 0x56, 0x61, 0x00},
+                 "Pocket2's edition cuts too"},
     });
 }
 

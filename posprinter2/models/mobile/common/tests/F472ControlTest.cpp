@@ -18,7 +18,6 @@
 #include "printerkit/station/CPtrStCommonProperty.h"
 
 #include "platform/base/Strings.h"
-#include "posprinter2/models/mobile/common/MobileIds.h"
 #include "printerkit/station/StationIds.h"
 
 #include <functional>
@@ -278,7 +277,7 @@ TEST_F(F472ControlTest, F172EditionChecksTheMarkPositionFirst)
 {
     auto& c = build<CPtrF172MultiFontCtl>();
     enable(c);
-    c.GetProperty()->SetPropertyNumber(posprinter2::mobile::PaperLayoutCode, 51, 0, 1);   // marks
+    c.GetProperty()->SetPropertyNumber(stid::PaperLayoutCode, 51, 0, 1);   // marks
     c.GetProperty()->SetPropertyNumber(8554, 8, 0, 1);
     const std::string request = std::string("\x1B\x3D\x01", 3) + std::string("\x1C\x28\x4C\x02\x00\x30\x30", 7);
     const std::string feed("\x1C\x28\x4C\x02\x00\x43\x31", 7);

@@ -156,8 +156,8 @@ TEST_F(MobilePropertyTest, LayoutCodeGivesCapRecMarkFeedByTheCutter)
         auto& s = open(store<posprinter2::CPtrF172AnkProperty>());
         s.SetPropertyNumber(PIDXPtr_CapRecPapercut, r.cutter, 0, 1);
         s.SetPropertyNumber(PIDXPtr_CapRecMarkFeed, 99, 0, 1);
-        s.SetPropertyNumber(mobile::PaperLayoutCode, r.code, 0, r.internal);
-        EXPECT_EQ(num(mobile::PaperLayoutCode, 0), r.storedCode);
+        s.SetPropertyNumber(stid::PaperLayoutCode, r.code, 0, r.internal);
+        EXPECT_EQ(num(stid::PaperLayoutCode, 0), r.storedCode);
         EXPECT_EQ(num(PIDXPtr_CapRecMarkFeed, 0, 0), r.markFeed);
     }
 }
@@ -209,8 +209,8 @@ TEST_F(MobilePropertyTest, F172OptionsReadTheDeviceKeyAtEachCall)
         const char16_t* name;
         DWORD value;
     };
-    for (const Row& r : {Row{0x10001, u"DeviceID", 148}, Row{0x40004, u"OptionPaperIndex", 2},
-                         Row{0x40032, u"OptionEnablePaperTab", 1}}) {
+    for (const Row& r : {Row{pid::ModelId, u"DeviceID", 148}, Row{stid::LineWidthMax, u"OptionPaperIndex", 2},
+                         Row{stid::PaperLayoutSelectable, u"OptionEnablePaperTab", 1}}) {
         LONG v = -1;
         EXPECT_EQ(options.GetOption(r.id, &v), 0);
         EXPECT_EQ(v, 0) << "absent";

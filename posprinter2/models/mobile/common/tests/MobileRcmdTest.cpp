@@ -2,6 +2,8 @@
 // printers differ from the service's builder, and the builders the controls call directly.
 #include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
 #include "posprinter2/models/shared/tests/MobileRcmdRows.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,9 @@ using printerkit::testing::text;
 using printerkit::testing::Value;
 
 namespace {
+
+namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 constexpr MobileFamily F172 = MobileFamily::F172, F172M = MobileFamily::F172MultiFont, F472 = MobileFamily::F472,
                        F472M = MobileFamily::F472MultiFont;
@@ -61,18 +66,19 @@ const Bytes kSwitch8Set = {0x1D, 0x28, 0x45, 0x03, 0x00, 0x01, 0x49, 0x4E, 0x1D,
 
 TEST(MobileRcmd, OwnIdsAndTheReceiptOnly)
 {
-    const std::vector<Value> marks = {{0x80015, 0, 51}, {8554, 0, 8}};
+    const std::vector<Value> marks = {{stid::PaperLayoutCode, 0, 51}, {8554, 0, 8}};
     runRows({
         /* 0 */ {F172, 30, {}, {}, kLineEnd, "ESC J 0 where the service's builder sends CR"},
         /* 1 */ {F172M, 30, {}, {}, kLineEnd, "the same on every family"},
         /* 2 */ {F472, 30, {}, {}, kLineEnd, "F472"},
         /* 3 */ {F472M, 30, {}, {}, kLineEnd, "F472 multi-font"},
         /* 4 */ {F172, 30, {}, {}, {}, "a station other than the receipt builds nothing", 1},
-        /* 5 */ {F172, 10012, {}, {{0x80015, 0, 48}, {8554, 0, 8}}, {}, "no mark position on plain paper"},
+        /* 5 */ {F172, 10012, {}, {{stid::PaperLayoutCode, 0, 48}, {8554, 0, 8}}, {},
+                 "no mark position on plain paper"},
         /* 6 */ {F172, 10012, {}, marks, {0x1C, 0x28, 0x4C, 0x02, 0x00, 0x30, 0x30}, "marks and CapRecMarkFeed 8"},
-        /* 7 */ {F172, 10012, {}, {{0x80015, 0, 51}, {8554, 0, 8}, {0x4002A, 0, 0x2}}, {},
+        /* 7 */ {F172, 10012, {}, {{stid::PaperLayoutCode, 0, 51}, {8554, 0, 8}, {stid::Paper, 0, 0x2}}, {},
                  "0x4002A bit 0x2 skips the mark position"},
-        /* 8 */ {F172, 10012, {}, {{0x80015, 0, 51}}, {}, "no MarkFeed: nothing"},
+        /* 8 */ {F172, 10012, {}, {{stid::PaperLayoutCode, 0, 51}}, {}, "no MarkFeed: nothing"},
         /* 9 */ {F172M, 10012, {}, marks, {0x1C, 0x28, 0x4C, 0x02, 0x00, 0x30, 0x30}, "the multi-font F172 asks the mark position as F172"},
         /*10 */ {F472, 10012, {}, marks, {}, "nor F472"},
         /*11 */ {F172, 10011, {0}, {}, {0x1C, 0x28, 0x4C, 0x02, 0x00, 0x22, 0x40}, "layout request, flag 0"},
@@ -94,8 +100,8 @@ TEST(MobileRcmd, OwnIdsAndTheReceiptOnly)
 
 TEST(MobileRcmd, FontSelection)
 {
-    const std::vector<Value> multiByte = {{0x10006, -1, 2}};
-    const std::vector<Value> codes = {{0x203EA, -1, 1}};
+    const std::vector<Value> multiByte = {{pid::MultiByteCommands, -1, 2}};
+    const std::vector<Value> codes = {{pid::OnePassThai, -1, 1}};
     runRows({
         /* 0 */ {F172, 36, {2}, {}, escM(2), "ESC M alone"},
         /* 1 */ {F172, 36, {1}, multiByte, cat({escM(1), fsA(1)}), "0x10006 = 2 adds FS ( A with the same n"},
@@ -108,7 +114,8 @@ TEST(MobileRcmd, FontSelection)
         /* 8 */ {F472, 36, {5}, {}, {}, "F472 has fonts 0 to 4"},
         /* 9 */ {F172M, 36, {1}, {{8002, -1, 932}}, cat({escM(1), fsA(1)}), "font 1 with code page 932"},
         /*10 */ {F172M, 36, {1}, {{8002, -1, 936}}, cat({escM(1), fsA(0)}), "another code page: FS ( A 0"},
-        /*11 */ {F172M, 36, {1}, {{0x203EA, -1, 1}, {8002, -1, 949}}, cat({escM(0x62), fsA(1)}), "0x62 with 949"},
+        /*11 */ {F172M, 36, {1}, {{pid::OnePassThai, -1, 1}, {8002, -1, 949}}, cat({escM(0x62), fsA(1)}),
+                 "0x62 with 949"},
         /*12 */ {F172M, 36, {3}, codes, cat({escM(0), fsA(0)}), "another font: ESC M 0"},
         /*13 */ {F472M, 36, {3}, {{8002, -1, 932}}, cat({escM(4), fsA(2)}), "932: fonts 3 and 4 kind 2"},
         /*14 */ {F472M, 36, {2}, {{8002, -1, 932}}, cat({escM(1), fsA(1)}), "932: fonts 1 and 2 kind 1"},
@@ -120,11 +127,11 @@ TEST(MobileRcmd, FontSelection)
 
 TEST(MobileRcmd, SettingsAndFeeds)
 {
-    const std::vector<Value> notify = {{0x10007, -1, 1}};
+    const std::vector<Value> notify = {{pid::MemorySwitch, -1, 1}};
     runRows({
         /* 0 */ {F172, 67, {}, {}, {0x1D, 0x49, 0x70}, "the F172 families ask GS I 0x70"},
         /* 1 */ {F172M, 67, {}, {}, {0x1D, 0x49, 0x70}, "multi-font too"},
-        /* 2 */ {F472, 67, {}, {{0x4002A, 0, 0x1}}, kSwitch8Request, "F472 keeps the service's request"},
+        /* 2 */ {F472, 67, {}, {{stid::Paper, 0, 0x1}}, kSwitch8Request, "F472 keeps the service's request"},
         /* 3 */ {F472, 67, {}, {}, {}, "which needs 0x4002A bit 0x1"},
         /* 4 */ {F172, 68, {}, notify, kSwitch8Request, "switch 8 rather than switch 1"},
         /* 5 */ {F472M, 68, {}, {}, {}, "0x10007 = 0: no request"},
@@ -133,14 +140,18 @@ TEST(MobileRcmd, SettingsAndFeeds)
         /* 8 */ {F172, 91, {1}, {}, {0x1D, 0x28, 0x48, 0x03, 0x00, 0x31, 0x30, 0x02}, "GS ( H n = 2 for 1"},
         /* 9 */ {F472, 91, {2}, {}, {0x1D, 0x28, 0x48, 0x03, 0x00, 0x31, 0x30, 0x02}, "and for 2"},
         /*10 */ {F472M, 91, {0}, {}, {0x1D, 0x28, 0x48, 0x03, 0x00, 0x31, 0x30, 0x00}, "else 0"},
-        /*11 */ {F172, 74, {8}, {{0x80015, 0, 51}}, {0x1C, 0x28, 0x4C, 0x02, 0x00, 0x43, 0x31},
+        /*11 */ {F172, 74, {8}, {{stid::PaperLayoutCode, 0, 51}}, {0x1C, 0x28, 0x4C, 0x02, 0x00, 0x43, 0x31},
                  "to the next mark by the layout code, whatever CapRecMarkFeed says"},
-        /*12 */ {F172M, 74, {1}, {{0x80015, 0, 49}}, {0x1C, 0x28, 0x4C, 0x02, 0x00, 0x41, 0x31}, "type 1"},
-        /*13 */ {F172, 74, {4}, {{0x80015, 0, 51}}, {0x1C, 0x28, 0x4C, 0x02, 0x00, 0x43, 0x32}, "type 4"},
-        /*14 */ {F172, 74, {2}, {{0x80015, 0, 51}}, {0x1C, 0x28, 0x4C, 0x02, 0x00, 0x42, 0x31}, "type 2"},
-        /*15 */ {F172, 74, {8}, {{0x80015, 0, 48}, {8554, 0, 8}}, {}, "plain paper: nothing"},
-        /*16 */ {F172, 74, {3}, {{0x80015, 0, 51}}, {}, "no such type"},
-        /*17 */ {F472, 74, {8}, {{0x80015, 0, 48}, {8554, 0, 8}}, {0x1C, 0x28, 0x4C, 0x02, 0x00, 0x43, 0x31},
+        /*12 */ {F172M, 74, {1}, {{stid::PaperLayoutCode, 0, 49}}, {0x1C, 0x28, 0x4C, 0x02, 0x00, 0x41, 0x31},
+                 "type 1"},
+        /*13 */ {F172, 74, {4}, {{stid::PaperLayoutCode, 0, 51}}, {0x1C, 0x28, 0x4C, 0x02, 0x00, 0x43, 0x32},
+                 "type 4"},
+        /*14 */ {F172, 74, {2}, {{stid::PaperLayoutCode, 0, 51}}, {0x1C, 0x28, 0x4C, 0x02, 0x00, 0x42, 0x31},
+                 "type 2"},
+        /*15 */ {F172, 74, {8}, {{stid::PaperLayoutCode, 0, 48}, {8554, 0, 8}}, {}, "plain paper: nothing"},
+        /*16 */ {F172, 74, {3}, {{stid::PaperLayoutCode, 0, 51}}, {}, "no such type"},
+        /*17 */ {F472, 74, {8}, {{stid::PaperLayoutCode, 0, 48}, {8554, 0, 8}},
+                 {0x1C, 0x28, 0x4C, 0x02, 0x00, 0x43, 0x31},
                  "F472 goes by CapRecMarkFeed"},
     });
 }

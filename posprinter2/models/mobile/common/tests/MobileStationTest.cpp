@@ -202,11 +202,11 @@ TEST_F(MobileStationTest, RecordsOutsideTheTableAreRefused)
     EXPECT_EQ(text(st, stid::PaperText + 2), u"57.5[mm] : 384[dot] : 32,42");
     // The layout code is stored by the service's own writes only.
     LONG ext = -1;
-    EXPECT_EQ(setApp(posprinter2::mobile::PaperLayoutCode, 51, &ext), OPOS_E_ILLEGAL);
+    EXPECT_EQ(setApp(stid::PaperLayoutCode, 51, &ext), OPOS_E_ILLEGAL);
     EXPECT_EQ(ext, 0);
-    EXPECT_EQ(read(st, posprinter2::mobile::PaperLayoutCode), 48);
-    EXPECT_EQ(st.SetPropertyNumber(posprinter2::mobile::PaperLayoutCode, 51, &ext, 1, kDots), OPOS_SUCCESS);
-    EXPECT_EQ(read(st, posprinter2::mobile::PaperLayoutCode), 51);
+    EXPECT_EQ(read(st, stid::PaperLayoutCode), 48);
+    EXPECT_EQ(st.SetPropertyNumber(stid::PaperLayoutCode, 51, &ext, 1, kDots), OPOS_SUCCESS);
+    EXPECT_EQ(read(st, stid::PaperLayoutCode), 51);
     // F472 has one record; a negative index (an absent paper-index option) is refused as well.
     auto& f472 = make<posprinter2::CPtrF472StReceiptProperty>();
     for (LONG index : {-1L, 1L, 10L}) EXPECT_EQ(selectPaper(index), OPOS_E_ILLEGAL) << index;

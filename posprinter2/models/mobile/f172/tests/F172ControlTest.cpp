@@ -20,7 +20,6 @@
 #include "platform/base/Strings.h"
 #include "platform/com/Bstr.h"
 #include "posprinter2/control/StatisticsIds.h"
-#include "posprinter2/models/mobile/common/MobileIds.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
@@ -229,9 +228,9 @@ TEST_F(F172ControlTest, ApplyMultilingualFontBySwitch)
             LONG id, station, expected, before;
         };
         Value values[] = {{PIDXPtr_CharacterSet, -1, row.characterSet, 0},
-                          {0x103F9, -1, row.thaiEnabled, 0},
-                          {0x203EC, -1, row.thaiOnePass, 0},
-                          {0x80012, 0, row.gb18030, 0}};
+                          {pid::ThaiOnePass, -1, row.thaiEnabled, 0},
+                          {pid::SingleByteMultilingual, -1, row.thaiOnePass, 0},
+                          {pid::Gb18030, 0, row.gb18030, 0}};
         for (Value& v : values) v.before = p->GetPropertyNumber(v.id, v.station, 1);
         mobile::ApplyMultilingualFont({p, nullptr, c.OptionsPart()}, row.test);
         for (const Value& v : values) {
@@ -294,7 +293,7 @@ TEST_F(F172ControlTest, PaperLayoutSetAndRead)
         EXPECT_EQ(all.find(row.sent ? row.sent : "\x1C\x28\x4C") != std::string::npos, row.sent != nullptr) << all;
     }
     // The last success (row 6) is marked and kept: the set-up sends it again.
-    EXPECT_EQ(c.GetProperty()->GetPropertyNumber(posprinter2::mobile::PaperLayoutCode, 0, 1), 51);
+    EXPECT_EQ(c.GetProperty()->GetPropertyNumber(stid::PaperLayoutCode, 0, 1), 51);
     EXPECT_EQ(c.GetProperty()->GetPropertyNumber(stid::PaperMode, 0, 1) & 1, 1);
     fake->clearWrites();
     LONG ext = -1;

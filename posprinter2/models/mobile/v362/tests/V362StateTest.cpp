@@ -44,7 +44,8 @@ protected:
     {
         PortFixture::SetUp();
         for (auto [id, station, value] : std::initializer_list<std::tuple<LONG, LONG, LONG>>{
-                 {PIDX_DeviceEnabled, -1, 1}, {8504, -1, 1}, {0x10002, -1, v362::AutoStatusKinds}, {8522, 0, 1},
+                 {PIDX_DeviceEnabled, -1, 1}, {8504, -1, 1}, {pid::StatusRequests, -1, v362::AutoStatusKinds},
+                 {8522, 0, 1},
                  {8525, 0, 1}, {8510, 0, 1}})
             property.SetPropertyNumber(id, value, station, 1);
         Fresh();

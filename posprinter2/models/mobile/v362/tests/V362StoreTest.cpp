@@ -10,10 +10,12 @@
 #include "posprinter2/models/mobile/v362/tests/V362Fixture.h"
 #include "printerkit/devcore/ServiceBinding.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <memory>
 
 namespace pid = printerkit::pid;
+namespace stid = printerkit::stid;
 
 namespace {
 
@@ -58,9 +60,11 @@ TEST_F(V362StoreTest, ModelDefaults)
     };
     const Row rows[] = {
         /* 0 */ {8002, 997},     {8548, 997},  {8558, 1},     {8504, 1},     {8549, 1},   {8013, 1},
-        /* 6 */ {8035, 1},       {8036, 1},    {0x10000, 2},  {0x10001, 164}, {0x10002, 257}, {0x10003, 3},
-        /*12 */ {0x10004, 1},    {0x10005, 1}, {0x10006, 1},  {0x10007, 1},  {0x10008, 1}, {0x10009, 0x60000},
-        /*18 */ {0x1000A, 1},    {0x1000C, 0}, {0x1000F, 0},
+        /* 6 */ {8035, 1},                   {8036, 1},                   {pid::InfoKind, 2},
+        /* 9 */ {pid::ModelId, 164},         {pid::StatusRequests, 257},  {pid::CompletionRequest, 3},
+        /*12 */ {pid::ClearBufferOnError, 1}, {pid::LineStartForm, 1},      {pid::MultiByteCommands, 1},
+        /*15 */ {pid::MemorySwitch, 1},       {pid::MaintenanceCounters, 1}, {pid::NvGraphics, 0x60000},
+        /*18 */ {pid::FirmwareVersion, 1},    {pid::MultilingualFontSetup, 0}, {pid::CompatibilityMode, 0},
     };
     for (size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(num(rows[i].id), rows[i].value) << "row " << i;
     EXPECT_EQ(num(8548, kDeviceLevel, 0), 997) << "CapCharacterSet as the application reads it";
@@ -103,7 +107,7 @@ Bytes font(BYTE n, BYTE m) { return {0x1B, 0x4D, n, 0x1C, 0x28, 0x41, 0x02, 0x00
 
 TEST(V362Rcmd, OwnAndChangedCommands)
 {
-    const std::vector<Value> cp932Codes = {{8002, -1, 932}, {0x203EA, -1, 1}};
+    const std::vector<Value> cp932Codes = {{8002, -1, 932}, {pid::OnePassThai, -1, 1}};
     const RcmdRow rows[] = {
         /* 0 */ {120, {0, 4}, {}, fsC3(11, 0), "first 0 -> 11, second 4 -> 0"},
         /* 1 */ {120, {1, 9}, {}, fsC3(41, 11), "second outside the table -> 11"},
@@ -114,11 +118,11 @@ TEST(V362Rcmd, OwnAndChangedCommands)
         /* 6 */ {10001, {0}, {}, {0x1C, 0x28, 0x4C, 0x02, 0x00, 0x22, 0x40}, "the paper layout's setting values"},
         /* 7 */ {10001, {1}, {}, {0x1C, 0x28, 0x4C, 0x02, 0x00, 0x22, 0x50}, "kind 1"},
         /* 8 */ {84, {8}, {}, {0x10, 0x04, 0x08, 0x03}, "the extra status without any condition"},
-        /* 9 */ {84, {1}, {{0x10002, -1, 257}}, {0x10, 0x04, 0x02}, "the service's DLE EOT 2"},
+        /* 9 */ {84, {1}, {{pid::StatusRequests, -1, 257}}, {0x10, 0x04, 0x02}, "the service's DLE EOT 2"},
         /*10 */ {67, {}, {}, {}, "no paper-width request without bit 0 of 0x4002A"},
-        /*11 */ {67, {}, {{0x4002A, 0, 17}}, {0x1D, 0x49, 0x70}, "GS I 0x70"},
+        /*11 */ {67, {}, {{stid::Paper, 0, 17}}, {0x1D, 0x49, 0x70}, "GS I 0x70"},
         /*12 */ {68, {}, {}, {}, "no GS I 0x71 while 0x10007 is 0"},
-        /*13 */ {68, {}, {{0x10007, -1, 1}}, {0x1D, 0x49, 0x71}, "GS I 0x71"},
+        /*13 */ {68, {}, {{pid::MemorySwitch, -1, 1}}, {0x1D, 0x49, 0x71}, "GS I 0x71"},
         /*14 */ {36, {1}, cp932Codes, font(0x62, 1), "font 1 under 932 with the code fonts"},
         /*15 */ {36, {0}, cp932Codes, font(0x61, 0), "font 0 with the code fonts"},
         /*16 */ {36, {1}, {{8002, -1, 949}}, font(1, 1), "font 1 under 949"},

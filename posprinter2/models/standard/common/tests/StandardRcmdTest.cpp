@@ -7,6 +7,7 @@
 #include "posprinter2/models/standard/c466/CPtrC466Rcmd.h"
 #include "posprinter2/models/standard/c467multifont/CPtrC467MultiFontRcmd.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@ using printerkit::testing::Value;
 
 namespace {
 
+namespace stid = printerkit::stid;
+
 const Value kPowerOnNotify{pid::MemorySwitch, -1, 1};
 const Value kDeviceId32{pid::ModelId, -1, 32};
 const Value kLineStartGsT{pid::LineStartForm, -1, 1};
@@ -31,8 +34,8 @@ const Value kLineStartGsT{pid::LineStartForm, -1, 1};
 TEST(StandardRcmd, SettingRequestsWriteAndLineStart)
 {
     const RcmdRow c466[] = {
-        /* 0 */ {67, {}, {{0x4002A, 0, 0x11}}, {0x1D, 0x49, 0x70}, "GS I p with bit 0 of 0x4002A"},
-        /* 1 */ {67, {}, {{0x4002A, 0, 0x10}}, {}, "bit 0 clear: nothing"},
+        /* 0 */ {67, {}, {{stid::Paper, 0, 0x11}}, {0x1D, 0x49, 0x70}, "GS I p with bit 0 of 0x4002A"},
+        /* 1 */ {67, {}, {{stid::Paper, 0, 0x10}}, {}, "bit 0 clear: nothing"},
         /* 2 */ {68, {}, {}, {}, "0x10007 0: nothing"},
         /* 3 */ {70, {'Q'}, {kPowerOnNotify, kDeviceId32}, settingWrite(0x20, 0x42),
                  "any character but ':' is 'B'; the model byte is DeviceID's low byte"},
@@ -42,9 +45,9 @@ TEST(StandardRcmd, SettingRequestsWriteAndLineStart)
     };
     runRcmdRows<CPtrC466Rcmd>(c466);
     const RcmdRow c467[] = {
-        /* 0 */ {67, {}, {{0x4002A, -1, 0x1}}, {}, "the bit is the receipt's, not the device's"},
+        /* 0 */ {67, {}, {{stid::Paper, -1, 0x1}}, {}, "the bit is the receipt's, not the device's"},
         /* 1 */ {68, {}, {kPowerOnNotify}, {0x1D, 0x49, 0x71}, "GS I q with the power-on notice"},
-        /* 2 */ {70, {':'}, {kPowerOnNotify, {0x10001, -1, 0x1A5}}, settingWrite(0xA5, 0x43),
+        /* 2 */ {70, {':'}, {kPowerOnNotify, {pid::ModelId, -1, 0x1A5}}, settingWrite(0xA5, 0x43),
                  "58 mm 'C', the low byte only"},
         /* 3 */ {93, {0}, {kLineStartGsT}, {0x1D, 0x54, 0x00}, "GS T 0 for 0"},
     };
@@ -63,7 +66,7 @@ TEST(StandardRcmd, FontsAndMultiFontCommandsAndTheReceiptOnly)
                  "the font priorities"},
         /* 5 */ {121, {1}, {}, {0x1C, 0x28, 0x43, 0x02, 0x00, 0x30, 0x02}, "UTF-8"},
         /* 6 */ {121, {7}, {}, {0x1C, 0x28, 0x43, 0x02, 0x00, 0x30, 0x01}, "any other mode 1"},
-        /* 7 */ {109, {100}, {{0x40026, 0, 52}}, {}, "no cut command on C467MultiFont"},
+        /* 7 */ {109, {100}, {{stid::Cutter, 0, 52}}, {}, "no cut command on C467MultiFont"},
         /* 8 */ {121, {1}, {}, {}, "station 1 builds nothing", 1},
         /* 9 */ {68, {}, {kPowerOnNotify}, {}, "not even the service's ids", 1},
     };

@@ -9,6 +9,7 @@
 #include "posprinterlegacy/models/impact/n124/CPtrN124Rcmd.h"
 #include "posprinterlegacy/tests/FamilyControlTesting.h"
 #include "posprinterlegacy/models/shared/tests/ModelStoreTesting.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 #include "testing/SuiteTesting.h"
 
@@ -24,6 +25,8 @@ using namespace posprinterlegacy;
 using namespace plat::opos;
 
 namespace {
+
+namespace pid = printerkit::pid;
 
 using tests::Hex;
 using tests::MadeStore;
@@ -66,11 +69,11 @@ struct ValueRow {
 const ValueRow kValueRows[] = {
     /*  0 */ {8002, -1, {437, 932, 437}},            // CharacterSet
     /*  1 */ {8548, -1, {998, 11, 998}},             // CapCharacterSet (the service's own)
-    /*  2 */ {0x10000, -1, {1, 1, 1}},
-    /*  3 */ {0x10001, -1, {10, 10, 34}},            // model id
-    /*  4 */ {0x10006, -1, {1, 2, 1}},
-    /*  5 */ {0x10007, -1, {0, 0, 0}},
-    /*  6 */ {0x1000A, -1, {15, 3, 4}},              // supported firmware level
+    /*  2 */ {pid::InfoKind, -1, {1, 1, 1}},
+    /*  3 */ {pid::ModelId, -1, {10, 10, 34}},   // model id
+    /*  4 */ {pid::MultiByteCommands, -1, {1, 2, 1}},
+    /*  5 */ {pid::MemorySwitch, -1, {0, 0, 0}},
+    /*  6 */ {pid::FirmwareVersion, -1, {15, 3, 4}},   // supported firmware level
     /*  7 */ {8501, -1, {0, 0, 0}},                  // CapConcurrentJrnRec
     /*  8 */ {8, -1, {1011001, 1011001, 1011001}},   // ServiceObjectVersion at least
     /*  9 */ {8527, 0, {1, 1, 1}},                   // CapRecPresent
@@ -83,22 +86,22 @@ const ValueRow kValueRows[] = {
     /* 16 */ {8545, 1, {1, 1, 0}},                   // CapSlpRight90
     /* 17 */ {8561, 1, {1, 1, 0}},                   // CapSlpPageMode
     /* 18 */ {8046, 0, {5, 5, 0}},                   // PageModeDescriptor
-    /* 19 */ {0x40000, 1, {80, 80, 80}},             // DpiX
-    /* 20 */ {0x40001, 0, {72, 72, 72}},             // DpiY
-    /* 21 */ {0x40009, 1, {0, 0, 48}},               // ReverseFeedMax
-    /* 22 */ {0x4000D, 0, {704, 704, 0}},            // PageMax
-    /* 23 */ {0x4000E, 0, {9, 9, 1}},                // Bitmap
-    /* 24 */ {0x4000E, 1, {1, 1, 1}},
-    /* 25 */ {0x40011, 1, {32768, 32768, 0}},        // BmpDownloadXY
-    /* 26 */ {0x40024, 0, {512, 512, 0}},            // DownloadMemorySize
-    /* 27 */ {0x40027, 0, {103, 103, 95}},           // HeadToCutter
-    /* 28 */ {0x4002A, 1, {32, 32, 64}},
-    /* 29 */ {0x4002B, 1, {0, 0, 108}},
-    /* 30 */ {0x40029, 0, {9, 9, 0}},
+    /* 19 */ {stid::DpiX, 1, {80, 80, 80}},
+    /* 20 */ {stid::DpiY, 0, {72, 72, 72}},
+    /* 21 */ {stid::ReverseFeedMax, 1, {0, 0, 48}},
+    /* 22 */ {stid::PageMax, 0, {704, 704, 0}},
+    /* 23 */ {stid::Bitmap, 0, {9, 9, 1}},
+    /* 24 */ {stid::Bitmap, 1, {1, 1, 1}},
+    /* 25 */ {stid::BmpDownloadXY, 1, {32768, 32768, 0}},
+    /* 26 */ {stid::DownloadMemorySize, 0, {512, 512, 0}},
+    /* 27 */ {stid::HeadToCutter, 0, {103, 103, 95}},
+    /* 28 */ {stid::Paper, 1, {32, 32, 64}},
+    /* 29 */ {stid::ValidationPrintLen, 1, {0, 0, 108}},
+    /* 30 */ {stid::BaseLine, 0, {9, 9, 0}},
     /* 31 */ {8030, 1, {200, 200, 200}},             // SlpLineWidth
     /* 32 */ {8029, 1, {12, 12, 12}},                // SlpLineSpacing
-    /* 33 */ {0x100003, 0, {18, 18, 0}},             // the double-byte cell's width
-    /* 34 */ {0x100007, 1, {2, 2, 2}},               // HeightMax
+    /* 33 */ {stid::FontDualCellWidth, 0, {18, 18, 0}},   // the double-byte cell's width
+    /* 34 */ {stid::FontHeightMax, 1, {2, 2, 2}},   // HeightMax
 };
 
 class N124Stores : public ::testing::TestWithParam<Column> {};

@@ -10,6 +10,7 @@
 #include "posprinterlegacy/tests/FamilyControlTesting.h"
 #include "posprinterlegacy/models/shared/tests/ModelStoreTesting.h"
 #include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/station/StationIds.h"
 #include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,8 @@ using namespace posprinterlegacy;
 using namespace plat::opos;
 
 namespace {
+
+namespace stid = printerkit::stid;
 
 using tests::Hex;
 using tests::MadeStore;
@@ -55,19 +58,23 @@ struct ValueRow {
 };
 const ValueRow kValueRows[] = {
     /*  0 */ {8002, -1, 437},     {8548, -1, 998},   {8501, -1, 1},    // CharacterSet, CapCharacterSet, CapConcurrentJrnRec
-    /*  3 */ {0x10001, -1, 9},    {0x10006, -1, 1},  {0x1000A, -1, 8}, {0x10007, -1, 0},
+    /*  3 */ {pid::ModelId, -1, 9}, {pid::MultiByteCommands, -1, 1},
+    /*  5 */ {pid::FirmwareVersion, -1, 8}, {pid::MemorySwitch, -1, 0},
     /*  7 */ {8, -1, 1011001},                                          // ServiceObjectVersion at least
     /*  8 */ {8020, 0, 180},      {8030, 1, 400},    {8011, 2, 180},   // line widths
     /* 11 */ {8517, 0, 1},        {8534, 1, 1},      {8517, 2, 0},     // bitmap capability
     /* 14 */ {8540, 1, 1},        {8540, 0, 0},      {8526, 0, 1},     {8526, 1, 0},   // full slip, papercut
     /* 18 */ {8529, 0, 1},        {8546, 1, 1},      {8529, 2, 0},     // half turn
     /* 21 */ {8513, 2, 1},        {8530, 0, 0},                         // CapJrnPresent, CapRecStamp
-    /* 23 */ {0x40000, 2, 75},    {0x40001, 1, 72},  {0x40004, 1, 400},
-    /* 26 */ {0x4000E, 0, 9},     {0x4000E, 1, 1},   {0x4000E, 2, 0},  // Bitmap
-    /* 29 */ {0x40011, 1, 9920},  {0x40024, 0, 9920}, {0x40024, 1, 0}, // BmpDownloadXY, BaseLine
-    /* 32 */ {0x40026, 0, 97},    {0x40027, 0, 123}, {0x40028, 0, 143}, {0x4002A, 1, 32},
-    /* 36 */ {0x40020, 2, 0},     {0x4002D, 2, 2},
-    /* 38 */ {0x100000, 0, 12},   {0x100003, 1, 18}, {0x100002, 2, 2}, {0x100007, 0, 2},   // font 0 cells
+    /* 23 */ {stid::DpiX, 2, 75}, {stid::DpiY, 1, 72}, {stid::LineWidthMax, 1, 400},
+    /* 26 */ {stid::Bitmap, 0, 9}, {stid::Bitmap, 1, 1}, {stid::Bitmap, 2, 0},
+    /* 29 */ {stid::BmpDownloadXY, 1, 9920}, {stid::DownloadMemorySize, 0, 9920},
+    /* 31 */ {stid::DownloadMemorySize, 1, 0},
+    /* 32 */ {stid::Cutter, 0, 97}, {stid::HeadToCutter, 0, 123}, {stid::StampToCutter, 0, 143},
+    /* 35 */ {stid::Paper, 1, 32},
+    /* 36 */ {stid::DBmpQualityDpiX, 2, 0}, {stid::FunctionFlags, 2, 2},
+    /* 38 */ {stid::FontCellWidth, 0, 12}, {stid::FontDualCellWidth, 1, 18},   // font 0 cells
+    /* 40 */ {stid::FontCharType, 2, 2}, {stid::FontHeightMax, 0, 2},
 };
 
 class N184Stores : public ::testing::TestWithParam<Column> {};

@@ -8,6 +8,7 @@
 #include "posprinterlegacy/models/impact/n219/CPtrN219Ctl.h"
 #include "posprinterlegacy/models/impact/n219/CPtrN219Parts.h"
 #include "posprinterlegacy/models/impact/n219/CPtrN219Property.h"
+#include "posprinterlegacy/models/impact/n219/N219Ids.h"
 #include "posprinterlegacy/tests/FamilyControlTesting.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
 #include "printerkit/devcore/tests/ServiceDoubles.h"
@@ -60,7 +61,8 @@ TEST_P(N219Names, TheControlAndItsValues)
     EXPECT_EQ(number(8548), m.capCharacterSet);
     EXPECT_EQ(number(pid::MultiByteCommands), m.counters);
     EXPECT_EQ(string(pid::MultilingualFontItems), m.multilingual);
-    for (auto [id, value] : {std::pair<LONG, LONG>{0x10001, 37}, {0x10002, 0x1101}, {0x1000A, 10}, {0x1000F, 1}})
+    for (auto [id, value] : {std::pair<LONG, LONG>{pid::ModelId, 37}, {pid::StatusRequests, 0x1101},
+                             {pid::FirmwareVersion, 10}, {n219id::PaperLayoutOption, 1}})
         EXPECT_EQ(number(id), value) << std::hex << id;
     const struct {
         LONG station, width, chars, fullSlip, papercut, pageLength;

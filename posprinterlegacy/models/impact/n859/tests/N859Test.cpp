@@ -51,8 +51,10 @@ TEST_P(N859Names, TheControlAndItsValues)
     EXPECT_EQ(number(8501), 1);      // CapConcurrentJrnRec
     EXPECT_EQ(string(1008001), u"437,850,852,857,858,860,863,865,866,932,998,999,1252");
     EXPECT_EQ(string(pid::MultilingualFontItems), u"CHINA GB2312,TAIWAN BIG-5");
-    for (auto [id, value] : {std::pair<LONG, LONG>{0x10000, 2}, {0x10001, 44}, {0x10002, 0}, {0x10006, 3},
-                             {0x1000A, 3}, {0x1000C, 1}, {0x1000D, 1}})
+    for (auto [id, value] : {std::pair<LONG, LONG>{pid::InfoKind, 2}, {pid::ModelId, 44},
+                             {pid::StatusRequests, 0}, {pid::MultiByteCommands, 3},
+                             {pid::FirmwareVersion, 3}, {pid::MultilingualFontSetup, 1},
+                             {pid::MultilingualFont, 1}})
         EXPECT_EQ(number(id), value) << std::hex << id;
     const struct {
         LONG station, width, chars, papercut, x2a;

@@ -53,13 +53,17 @@ TEST_P(Slip814Models, TheControlAndItsValues)
     EXPECT_EQ(number(8002), 437);      // CharacterSet
     EXPECT_EQ(number(8548), 998);      // CapCharacterSet
     EXPECT_EQ(number(8504), 0);        // CapCoverSensor
-    for (auto [id, value] : {std::pair<LONG, LONG>{0x10000, 1}, {0x10001, 2}, {0x10002, 1}, {0x10006, 1}, {0x1000A, 9}})
+    for (auto [id, value] : {std::pair<LONG, LONG>{pid::InfoKind, 1}, {pid::ModelId, 2},
+                             {pid::StatusRequests, 1}, {pid::MultiByteCommands, 1},
+                             {pid::FirmwareVersion, 9}})
         EXPECT_EQ(number(id), value) << std::hex << id;
     // The slip: 210 dots at 80 x 60 dpi, two fonts of 35 and 42 characters, full slip, page mode.
     for (auto [id, value] : {std::pair<LONG, LONG>{stid::LineWidth, 210}, {stid::LineSpacing, 10},
                              {stid::CapSlpFullslip, 1}, {stid::CapBarCode, 0}, {stid::CapBold, 0},
-                             {stid::CapPageMode, 1}, {stid::PageModeDescriptor, 5}, {0x40000, 80}, {0x40001, 60},
-                             {0x40005, 7}, {0x4000D, 480}, {0x4002D, 0x10000}, {0x4002F, 480}, {stid::LineChars, 35}})
+                             {stid::CapPageMode, 1}, {stid::PageModeDescriptor, 5}, {stid::DpiX, 80},
+                             {stid::DpiY, 60},
+                             {stid::LfMin, 7}, {stid::PageMax, 480}, {stid::FunctionFlags, 0x10000},
+                             {stid::PageAreaY, 480}, {stid::LineChars, 35}})
         EXPECT_EQ(number(id, kSlip), value) << std::hex << id;
     EXPECT_EQ(string(stid::RecLineCharsList, kSlip), u"35,42");
     EXPECT_EQ(string(1008009, kSlip), u"0,R90,L90,180");

@@ -35,8 +35,9 @@ TEST(C943Store, TheModelValues)
 {
     const Row rows[] = {
         /*  0 */ {8002, -1, 932},  {8548, -1, 11},   {8501, -1, 1},   {8502, -1, 0},   {8503, -1, 0},
-        /*  5 */ {0x10000, -1, 1}, {0x10001, -1, 14}, {0x10002, -1, 1}, {0x10003, -1, 1}, {0x10006, -1, 2},
-        /* 10 */ {0x10007, -1, 0}, {0x1000A, -1, 5}, {8, -1, 1011001},
+        /*  5 */ {pid::InfoKind, -1, 1}, {pid::ModelId, -1, 14}, {pid::StatusRequests, -1, 1},
+        {pid::CompletionRequest, -1, 1}, {pid::MultiByteCommands, -1, 2},
+        /* 10 */ {pid::MemorySwitch, -1, 0}, {pid::FirmwareVersion, -1, 5}, {8, -1, 1011001},
         /* 13 */ {8544, 1, 0},     {8527, 0, 1},     {8513, 2, 1},                  // no slip
     };
     Base base;
@@ -54,16 +55,20 @@ struct StationRow {
     LONG value[2];
 };
 const StationRow kStationRows[] = {
-    /*  0 */ {0x4000E, {9, 0}},        {0x40012, {0, 0}},      {0x40013, {0, 0}},      // Bitmap, BmpRaster
-    /*  3 */ {0x40026, {50, 0}},       {0x40027, {132, 0}},    {0x4002D, {7, 7}},
+    /*  0 */ {stid::Bitmap, {9, 0}},        {stid::BmpRasterX, {0, 0}},
+    {stid::BmpRasterY, {0, 0}},      // Bitmap, BmpRaster
+    /*  3 */ {stid::Cutter, {50, 0}},       {stid::HeadToCutter, {132, 0}},    {stid::FunctionFlags, {7, 7}},
     /*  6 */ {8516, {1, 0}},           {8517, {1, 0}},         {8524, {1, 0}},         // CapBarCode, CapBitmap, Left90
     /*  9 */ {8528, {1, 0}},           {8529, {1, 0}},         {8526, {1, 0}},         // Right90, Rotate180, Papercut
     /* 12 */ {8560, {1, 0}},           {8046, {15, 0}},        {8048, {1, 0}},         // page mode
-    /* 15 */ {0x4000C, {3, 0}},        {0x4000D, {831, 0}},    {0x40011, {98304, 0}},
-    /* 18 */ {0x4001F, {60, 0}},       {0x40024, {12288, 0}},  {0x40029, {21, 0}},     {0x4002F, {831, 0}},
-    /* 22 */ {0x40000, {180, 180}},    {0x40001, {180, 180}},  {8020, {512, 512}},     {8018, {30, 30}},
-    /* 26 */ {0x4000A, {1, 1}},        {0x40025, {3, 3}},                              // as the QV-Y4111II receipt
-    /* 28 */ {0x100001, {24, 24}},     {0x100003, {24, 24}},   {0x100006, {8, 8}},     // font 0
+    /* 15 */ {stid::Barcode, {3, 0}},        {stid::PageMax, {831, 0}},    {stid::BmpDownloadXY, {98304, 0}},
+    /* 18 */ {stid::BmpSpeedDpiY, {60, 0}},       {stid::DownloadMemorySize, {12288, 0}},
+    {stid::BaseLine, {21, 0}},     {stid::PageAreaY, {831, 0}},
+    /* 22 */ {stid::DpiX, {180, 180}},    {stid::DpiY, {180, 180}},  {8020, {512, 512}},     {8018, {30, 30}},
+    /* 26 */ {stid::ReverseVideo, {1, 1}},
+    {stid::Head, {3, 3}},                              // as the QV-Y4111II receipt
+    /* 28 */ {stid::FontCellHeight, {24, 24}},     {stid::FontDualCellWidth, {24, 24}},
+    {stid::FontWidthMax, {8, 8}},     // font 0
 };
 
 class C943Stations : public ::testing::TestWithParam<int> {};
