@@ -1,8 +1,12 @@
 #include "platform/registry/RegTree.h"
 
+#include <atomic>
+
 namespace plat::reg {
 
 namespace {
+
+std::atomic<std::uint64_t> g_keyListEdits{0};
 
 char16_t foldChar(char16_t c)
 {
@@ -22,6 +26,10 @@ const std::u16string& foldedForLookup(std::u16string_view name)
 }
 
 }   // namespace
+
+std::uint64_t keyListEdits() { return g_keyListEdits.load(std::memory_order_acquire); }
+
+void noteKeyListEdit() { g_keyListEdits.fetch_add(1, std::memory_order_acq_rel); }
 
 std::u16string foldName(std::u16string_view name)
 {
@@ -72,11 +80,22 @@ RegNode* RegNode::childOrCreate(std::u16string_view n, bool* created)
     node->name = std::u16string(n);
     RegNode* raw = node.get();
     children.emplace_hint(it, key, std::move(node));
+    noteKeyListEdit();
     if (created) *created = true;
     return raw;
 }
 
-bool RegNode::removeChild(std::u16string_view n) { return children.erase(foldName(n)) > 0; }
+bool RegNode::removeChild(std::u16string_view n)
+{
+    noteKeyListEdit();
+    return children.erase(foldName(n)) > 0;
+}
+
+void RegNode::clearChildren()
+{
+    noteKeyListEdit();
+    children.clear();
+}
 
 RegValue* RegNode::value(std::u16string_view n)
 {

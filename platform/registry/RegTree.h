@@ -3,6 +3,7 @@
 
 #include "platform/registry/Registry.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,15 +25,25 @@ struct RegValue {
     std::vector<BYTE> data;
 };
 
+struct RegNode;
+using RegChildren = std::map<std::u16string, std::unique_ptr<RegNode>>;   // by folded name: name order
+
+// Counts every change of a sub-key list in this process (a key made or removed, a hive's tree
+// replaced): a node and a position in its list that were found while the count stood are good as
+// long as it stays.
+std::uint64_t keyListEdits();
+void noteKeyListEdit();
+
 struct RegNode {
     std::u16string name;
-    std::vector<RegValue> values;                                  // in the order first set
-    std::map<std::u16string, std::unique_ptr<RegNode>> children;   // by folded name: name order
+    std::vector<RegValue> values;   // in the order first set
+    RegChildren children;           // changed only through the members below
     RegKeySecurity security;
 
     RegNode* child(std::u16string_view name) const;
     RegNode* childOrCreate(std::u16string_view name, bool* created);
     bool removeChild(std::u16string_view name);
+    void clearChildren();
     RegValue* value(std::u16string_view name);
     void setValue(std::u16string_view name, DWORD type, std::vector<BYTE> data);
     bool removeValue(std::u16string_view name);

@@ -207,6 +207,75 @@ TEST_F(Registry, EnumerationOrderLimitsAndEnd)
     RegCloseKey(k);
 }
 
+// A listing keeps its place between steps, and each step still names the key the index has in the
+// list as it is then: after keys are made or removed here or by another process, through another
+// handle of the same key, backwards, and through a predefined key.
+TEST_F(Registry, AListingFollowsTheKeysAsTheyAreBetweenSteps)
+{
+    HKEY k = create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\L");
+    for (const char16_t* sub : {u"b", u"d", u"f"}) RegCloseKey(create(k, sub));
+    HKEY other = open(HKEY_LOCAL_MACHINE, u"SOFTWARE\\L");
+    enum class Before { Nothing, MakeHere, RemoveHere, MakeElsewhere, RemoveElsewhere, SetValueHere };
+    struct Row {
+        Before before;
+        const char16_t* key;   // made or removed before the step
+        HKEY through;
+        DWORD index;
+        const char16_t* expected;   // nullptr: ERROR_NO_MORE_ITEMS
+    };
+    HKEY machine = HKEY_LOCAL_MACHINE;
+    const Row rows[] = {
+        /*  0 */ {Before::Nothing, nullptr, k, 0, u"b"},              // b d f
+        /*  1 */ {Before::Nothing, nullptr, k, 1, u"d"},
+        /*  2 */ {Before::MakeHere, u"c", k, 2, u"d"},                // b c d f
+        /*  3 */ {Before::Nothing, nullptr, k, 3, u"f"},
+        /*  4 */ {Before::RemoveHere, u"b", k, 0, u"c"},              // c d f
+        /*  5 */ {Before::Nothing, nullptr, k, 1, u"d"},
+        /*  6 */ {Before::Nothing, nullptr, other, 2, u"f"},          // the other handle's own place
+        /*  7 */ {Before::Nothing, nullptr, k, 2, u"f"},
+        /*  8 */ {Before::MakeElsewhere, u"a", k, 0, u"a"},           // a c d f: the file changed
+        /*  9 */ {Before::Nothing, nullptr, k, 3, u"f"},
+        /* 10 */ {Before::SetValueHere, nullptr, k, 1, u"c"},         // a value leaves the keys as they are
+        /* 11 */ {Before::Nothing, nullptr, k, 4, nullptr},
+        /* 12 */ {Before::Nothing, nullptr, k, 2, u"d"},              // backwards
+        /* 13 */ {Before::RemoveElsewhere, u"d", k, 2, u"f"},         // a c f
+        /* 14 */ {Before::Nothing, nullptr, machine, 0, u"SOFTWARE"},  // the hive root's own list
+        /* 15 */ {Before::MakeHere, u"\\AAA", machine, 0, u"AAA"},
+        /* 16 */ {Before::Nothing, nullptr, machine, 1, u"SOFTWARE"},
+        /* 17 */ {Before::Nothing, nullptr, k, 1, u"c"},
+    };
+    int n = 0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE("row " + std::to_string(n++));
+        const std::u16string key = r.key ? std::u16string(r.key) : u"";
+        const bool atRoot = !key.empty() && key[0] == u'\\';
+        const std::u16string path = atRoot ? key.substr(1) : u"SOFTWARE\\L\\" + key;
+        const std::string tool = "HKLM\\" + plat::toUtf8(path);
+        switch (r.before) {
+        case Before::Nothing: break;
+        case Before::MakeHere: RegCloseKey(create(HKEY_LOCAL_MACHINE, path.c_str())); break;
+        case Before::RemoveHere: ASSERT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, path.c_str()), ERROR_SUCCESS); break;
+        case Before::MakeElsewhere: ASSERT_EQ(runReg({"add", tool}), 0); break;
+        case Before::RemoveElsewhere: ASSERT_EQ(runReg({"delete", tool}), 0); break;
+        case Before::SetValueHere:
+            ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\L", u"v", 1), ERROR_SUCCESS);
+            break;
+        }
+        char16_t name[64];
+        DWORD size = 64;
+        const LSTATUS st = RegEnumKeyExW(r.through, r.index, name, &size, nullptr, nullptr, nullptr, nullptr);
+        if (!r.expected) {
+            EXPECT_EQ(st, ERROR_NO_MORE_ITEMS);
+            continue;
+        }
+        ASSERT_EQ(st, ERROR_SUCCESS);
+        EXPECT_EQ(std::u16string(name, size), r.expected);
+    }
+    EXPECT_EQ(plat::regSubKeys(k), (std::vector<std::u16string>{u"a", u"c", u"f"}));
+    RegCloseKey(other);
+    RegCloseKey(k);
+}
+
 TEST_F(Registry, EveryTypeRoundTripsThroughExportAndImport)
 {
     Bytes longBinary;

@@ -283,23 +283,11 @@ bool eachValue(HKEY k, const std::function<void(const std::u16string&, DWORD, co
     return true;
 }
 
-std::vector<std::u16string> subKeysOf(HKEY k)
-{
-    std::vector<std::u16string> out;
-    char16_t name[256];
-    for (DWORD i = 0;; ++i) {
-        DWORD size = 256;
-        if (RegEnumKeyExW(k, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-        out.emplace_back(name, size);
-    }
-    return out;
-}
-
 void queryTree(HKEY k, const std::u16string& display, bool recurse)
 {
     std::printf("\n%s\n", plat::toUtf8(display).c_str());
     eachValue(k, [](const std::u16string& n, DWORD t, const std::vector<BYTE>& d) { printValue(n, t, d); });
-    auto subs = subKeysOf(k);
+    auto subs = plat::regSubKeys(k);
     if (!recurse) {
         if (!subs.empty()) std::printf("\n");
         for (const auto& s : subs)
