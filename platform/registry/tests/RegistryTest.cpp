@@ -1139,6 +1139,9 @@ TEST_F(Registry, ToolRefusesUnknownAndConflictingOptions)
         /* 7 */ {{"query", "HKLM\\SOFTWARE", "-zz"}, "unknown option -zz"},
         /* 8 */
         {{"add", "HKLM\\SOFTWARE\\T", "/reg:32", "/reg:64"}, "conflicting options /reg:32 and /reg:64"},
+        /* 9 */ {{"--bogus"}, "unknown option --bogus"},
+        /* 10 */ {{"-x", "HKLM\\SOFTWARE"}, "unknown option -x"},
+        /* 11 */ {{"query", "HKLM\\SOFTWARE", "--bogus-option"}, "unknown option --bogus-option"},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(runReg(cases[i].args, &out), 1) << "row " << i;
@@ -1223,6 +1226,10 @@ TEST_F(Registry, ImportRefusesBadTextWithItsLineAndChangesNothing)
         {h + key + "\"b\"=hex:01,02,\\", "line 3", "at the end of the file"},
         {h + key + "\"a\"=\"a\\qb\"\n", "line 3", "unknown escape '\\q' in the string value"},
         {h + key + "\"a\\tb\"=\"v\"\n", "line 3", "unknown escape '\\t' in the value name"},
+        // Only hex lists go on over lines: a string's last backslash leaves its quote open.
+        {h + key + "\"a\"=\"abc\\\n  def\"\n", "line 3", "string value without closing quote"},
+        {h + key + "@=\"abc\\\ndef\"\n", "line 3", "string value without closing quote"},
+        {h + key + "\"a\"=dword:0000\\\n0001\n", "line 3", "dword"},
     };
     ASSERT_EQ(plat::importRegistryText(h + "[HKLM\\SOFTWARE\\Kept]\n\"v\"=\"1\"\n").status, ERROR_SUCCESS);
     const std::string before = plat::readFile(plat::reg::hiveFilePath(HKEY_LOCAL_MACHINE)).value_or("");
@@ -1232,6 +1239,12 @@ TEST_F(Registry, ImportRefusesBadTextWithItsLineAndChangesNothing)
         EXPECT_NE(r.message.find(cases[i].where), std::string::npos) << "row " << i << ": " << r.message;
         EXPECT_NE(r.message.find(cases[i].why), std::string::npos) << "row " << i << ": " << r.message;
     }
+    // The tool names the file beside the line and the reason.
+    const std::string file = plat::joinPath(m_root, "continued.reg");
+    ASSERT_TRUE(plat::writeFileAtomic(file, h + key + "\"a\"=\"abc\\\n  def\"\n"));
+    std::string out;
+    EXPECT_EQ(runReg({"import", file}, &out), 1);
+    EXPECT_NE(out.find(file + ": line 3: string value without closing quote"), std::string::npos) << out;
     EXPECT_EQ(plat::readFile(plat::reg::hiveFilePath(HKEY_LOCAL_MACHINE)).value_or(""), before);
     EXPECT_FALSE(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Bad"));
 

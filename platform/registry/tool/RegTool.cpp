@@ -72,8 +72,12 @@ struct Options {
 bool looksLikeSwitch(const std::string& a)
 {
     if (a.size() < 2 || (a[0] != '/' && a[0] != '-')) return false;
-    for (size_t i = 1; i < a.size(); ++i)
-        if (!std::isalnum(static_cast<unsigned char>(a[i])) && a[i] != ':' && a[i] != '?') return false;
+    // The long form of other tools (--name, --name-more) too.
+    const bool longForm = a.size() > 2 && a[0] == '-' && a[1] == '-';
+    for (size_t i = longForm ? 2 : 1; i < a.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(a[i])) && a[i] != ':' && a[i] != '?' &&
+            !(longForm && a[i] == '-'))
+            return false;
     return true;
 }
 
@@ -517,6 +521,10 @@ int main(int argc, char** argv)
     if (command == "/?" || command == "-h" || command == "--help" || command == "help") {
         std::fputs(kUsage, stdout);
         return 0;
+    }
+    if (looksLikeSwitch(command)) {
+        std::fputs(kUsage, stderr);
+        return fail("unknown option " + std::string(argv[1]) + " (the command comes first)");
     }
     Options o;
     std::string error;
