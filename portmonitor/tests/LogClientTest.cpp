@@ -43,6 +43,7 @@ std::uint32_t field(const std::vector<std::uint8_t>& h, size_t offset)
 TEST_F(LogClientTest, AMessageIsTheHeaderTheTagAndTheText)
 {
     auto s = service();
+    ASSERT_TRUE(s);
     ASSERT_EQ(LogClientStart(), ERROR_SUCCESS);
     LogClientPost(u"ABCDEFGH", u"hello");   // an 8-character tag travels as its first 6
     LogClientPostData(u"SPL", u"with data", 3, "xyz");
@@ -83,6 +84,7 @@ TEST_F(LogClientTest, WhileTheServiceIsAwayTheBoundDropsTheOldestAndOrderHolds)
     plat::ScaledClock fast(20.0);
     plat::ScopedClock clockScope(fast);
     auto s = service();
+    ASSERT_TRUE(s);
     s->pause();   // running, but not ready
     ASSERT_EQ(LogClientStart(), ERROR_SUCCESS);
     for (int i = 0; i <= 4000; ++i) LogClientPost(u"SPL", plat::formatW(u"m%d", i).c_str());
@@ -105,6 +107,7 @@ TEST_F(LogClientTest, WhileTheServiceIsAwayTheBoundDropsTheOldestAndOrderHolds)
 TEST_F(LogClientTest, StartsCountAndTheLastStopEndsTheSender)
 {
     auto s = service();
+    ASSERT_TRUE(s);
     ASSERT_EQ(LogClientStart(), ERROR_SUCCESS);
     ASSERT_EQ(LogClientStart(), ERROR_SUCCESS);
     LogClientStop();
@@ -121,6 +124,7 @@ TEST_F(LogClientTest, AStopWithMessagesLeftReportsThemInOneEvent)
     plat::ScaledClock fast(20.0);
     plat::ScopedClock clockScope(fast);
     auto s = service();
+    ASSERT_TRUE(s);
     s->pause();
     ASSERT_EQ(LogClientStart(), ERROR_SUCCESS);
     LogClientPost(u"SPL", u"one");
@@ -142,6 +146,7 @@ TEST_F(LogClientTest, TheStateEventTellsWhetherTheServiceIsReady)
 {
     EXPECT_FALSE(LogServiceReady());   // no event: the test's own one starts set
     auto s = service();
+    ASSERT_TRUE(s);
     EXPECT_TRUE(LogServiceReady());
     s->pause();
     EXPECT_FALSE(LogServiceReady());
@@ -160,6 +165,7 @@ TEST_F(LogClientTest, AFailedFirstStartIsTriedAgainTenSecondsLater)
     log.Start();   // no service: nothing is started
     log.Log(5, u"lost %d", 1);
     auto s = service();
+    ASSERT_TRUE(s);
     log.Start();   // too early to try again
     log.Log(5, u"lost %d", 2);
     Sleep(kLogStartRetryMs);
