@@ -1,6 +1,7 @@
 // The log-service client against the service stand-in, in this process.
 #include "outside/DriverLogService/LogServiceFake.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Process.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Sync.h"
 #include "platform/base/Thread.h"
@@ -8,6 +9,8 @@
 #include "platform/svc/Service.h"
 #include "portmonitor/LogClient.h"
 #include "testing/SuiteTesting.h"
+
+#include <signal.h>
 
 #include <cstring>
 
@@ -177,6 +180,47 @@ TEST_F(LogClientTest, AFailedFirstStartIsTriedAgainTenSecondsLater)
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].text, u"kept %s");
     EXPECT_EQ(m[0].tag, u"SPL");
+}
+
+// The spooler host unloads the monitor at its stop; the monitor's log sender, busy with the log
+// service, ends before its module goes (it was left running on the unloaded code, SIGSEGV).
+TEST_F(LogClientTest, TheSpoolerHostStopsCleanlyWhileTheLogServiceRuns)
+{
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE,
+                                 u"SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\TALVO QV Port Monitor",
+                                 u"Driver", u"DriverPortMonitor.dll"),
+              ERROR_SUCCESS);
+    plat::ProcessOptions options;
+    options.extraEnvironment = {"POSSUITE_ROOT=" + m_root};
+    options.captureOutput = true;
+    struct Program {
+        HANDLE process = nullptr;
+        ~Program()
+        {
+            if (!process) return;
+            ::kill(static_cast<pid_t>(plat::processId(process)), SIGKILL);
+            WaitForSingleObject(process, 60000);
+            CloseHandle(process);
+        }
+        bool says(const char* line) const
+        {
+            return plat::testing::eventually(
+                [&] { return plat::processOutput(process).find(line) != std::string::npos; }, 60000);
+        }
+    } service, spooler;
+    service.process = plat::startProcess(POS_BIN_DIR "/DriverLogService", {}, options);
+    ASSERT_NE(service.process, nullptr);
+    ASSERT_TRUE(service.says("DriverLogService ready\n")) << plat::processOutput(service.process);
+    spooler.process = plat::startProcess(POS_BIN_DIR "/spoolhost", {}, options);
+    ASSERT_NE(spooler.process, nullptr);
+    ASSERT_TRUE(spooler.says("spoolhost ready, 1 monitor\n")) << plat::processOutput(spooler.process);
+    // The monitor's lines reach the service: its sender runs.
+    ASSERT_TRUE(service.says("SPL <- InitializePrintMonitor2()")) << plat::processOutput(service.process);
+    ::kill(static_cast<pid_t>(plat::processId(spooler.process)), SIGTERM);
+    ASSERT_EQ(WaitForSingleObject(spooler.process, 60000), WAIT_OBJECT_0);
+    DWORD code = STILL_ACTIVE;
+    ASSERT_TRUE(GetExitCodeProcess(spooler.process, &code));
+    EXPECT_EQ(code, 0u) << plat::processOutput(spooler.process);
 }
 
 }   // namespace
