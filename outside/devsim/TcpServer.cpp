@@ -83,7 +83,7 @@ bool writeAll(int fd, const std::uint8_t* p, size_t n)
 // At a stop, the printer still takes every byte that had arrived on fd (a host that wrote its
 // last commands and went away is answered in full): what is waiting then, and no more, so that a
 // host that keeps sending cannot hold the stop.
-void takeArrived(Printer& printer, int fd)
+void takeArrived(Printer& printer, int channel, int fd)
 {
     int waiting = 0;
     if (fd < 0 || ioctl(fd, FIONREAD, &waiting) != 0) return;
@@ -92,7 +92,7 @@ void takeArrived(Printer& printer, int fd)
         ssize_t n = ::read(fd, buf, std::min(left, sizeof buf));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
-        printer.receive(buf, static_cast<size_t>(n));
+        printer.receive(buf, static_cast<size_t>(n), channel);
         left -= static_cast<size_t>(n);
     }
 }
@@ -171,6 +171,7 @@ bool portHeldByAServer(int port) { return PortReservation::heldElsewhere(port); 
 
 struct TcpServer::Impl {
     Printer& printer;
+    const int channel;   // the printer's replies to this server's host
     std::string address;
     int port = 0;
     bool v6 = false;
@@ -190,7 +191,8 @@ struct TcpServer::Impl {
     unsigned listenerRestarts = 0;
     std::atomic<unsigned> clientRestarts{0};
 
-    explicit Impl(Printer& p) : printer(p) {}
+    explicit Impl(Printer& p) : printer(p), channel(p.openChannel()) {}
+    ~Impl() { printer.closeChannel(channel); }
 
     // A free port is taken below the kernel's own range: the listener is closed while the printer
     // restarts, and a number the kernel hands out could meanwhile go to another program's listener
@@ -289,7 +291,7 @@ struct TcpServer::Impl {
     {
         std::uint8_t buf[4096];
         while (clientFd >= 0) {
-            size_t n = printer.transmit(buf, sizeof buf, 0);
+            size_t n = printer.transmit(buf, sizeof buf, 0, channel);
             if (n == 0) break;
             if (!sendAll(clientFd, buf, n)) closeClient();
         }
@@ -347,12 +349,12 @@ struct TcpServer::Impl {
                     closeClient();
                 } else {
                     lastHeardMs = plat::clock().nowMs();
-                    printer.receive(buf, static_cast<size_t>(n));
+                    printer.receive(buf, static_cast<size_t>(n), channel);
                     drainPrinter();
                 }
             }
         }
-        takeArrived(printer, clientFd);
+        takeArrived(printer, channel, clientFd);
         closeClient();
         closeListener();
     }
@@ -411,6 +413,7 @@ unsigned TcpServer::connections() const { return m_impl->connections; }
 
 struct PtyEndpoint::Impl {
     Printer& printer;
+    const int channel;   // the printer's replies to the terminal's host
     int master = -1;
     int slave = -1;   // kept open so that the master never sees a hang-up between host sessions
     std::string slavePath;
@@ -419,9 +422,10 @@ struct PtyEndpoint::Impl {
     std::atomic<bool> stop{false};
     int listenerId = 0;
 
-    explicit Impl(Printer& p) : printer(p) {}
+    explicit Impl(Printer& p) : printer(p), channel(p.openChannel()) {}
     ~Impl()
     {
+        printer.closeChannel(channel);
         if (slave >= 0) close(slave);
         if (master >= 0) close(master);
     }
@@ -430,7 +434,7 @@ struct PtyEndpoint::Impl {
     {
         std::uint8_t buf[4096];
         for (;;) {
-            size_t n = printer.transmit(buf, sizeof buf, 0);
+            size_t n = printer.transmit(buf, sizeof buf, 0, channel);
             if (n == 0 || !writeAll(master, buf, n)) break;
         }
     }
@@ -448,12 +452,12 @@ struct PtyEndpoint::Impl {
                 std::uint8_t buf[4096];
                 ssize_t n = read(master, buf, sizeof buf);
                 if (n > 0) {
-                    printer.receive(buf, static_cast<size_t>(n));
+                    printer.receive(buf, static_cast<size_t>(n), channel);
                     drainPrinter();
                 }
             }
         }
-        takeArrived(printer, master);
+        takeArrived(printer, channel, master);
     }
 };
 
