@@ -114,7 +114,7 @@ LSTATUS deleteKey(HKEY key, const char16_t* subKey, REGSAM sam, DeleteScope scop
         if (!mayWrite(t.kind, root, t.path)) return ERROR_ACCESS_DENIED;
         if (tree && self) {
             changed = !n->values.empty() || !n->children.empty();
-            n->values.clear();
+            n->clearValues();
             n->clearChildren();
             return ERROR_SUCCESS;
         }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace plat::reg {
@@ -36,8 +37,8 @@ void noteKeyListEdit();
 
 struct RegNode {
     std::u16string name;
-    std::vector<RegValue> values;   // in the order first set
-    RegChildren children;           // changed only through the members below
+    std::vector<RegValue> values;   // in the order first set; both lists are changed only through
+    RegChildren children;           // the members below
     RegKeySecurity security;
 
     RegNode* child(std::u16string_view name) const;
@@ -47,8 +48,16 @@ struct RegNode {
     RegValue* value(std::u16string_view name);
     void setValue(std::u16string_view name, DWORD type, std::vector<BYTE> data);
     bool removeValue(std::u16string_view name);
+    void clearValues();
     // The node at path below this one, or nullptr.
     RegNode* find(const std::vector<std::u16string>& path, size_t count) const;
+
+private:
+    // A key of many values finds one by name through this (folded name -> place in values), so
+    // that reading or importing a key of n values is not n * n name comparisons.
+    static constexpr size_t kIndexedFrom = 32;
+    std::unique_ptr<std::unordered_map<std::u16string, size_t>> m_valueIndex;
+    size_t placeOf(std::u16string_view name);   // values.size() when there is none
 };
 
 }   // namespace plat::reg

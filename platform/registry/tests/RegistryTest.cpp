@@ -276,6 +276,36 @@ TEST_F(Registry, AListingFollowsTheKeysAsTheyAreBetweenSteps)
     RegCloseKey(k);
 }
 
+// A key of many values finds each by name without regard to case, keeps them in the order first
+// set, and follows values removed and set again.
+TEST_F(Registry, AKeyOfManyValuesFindsEachByName)
+{
+    const char16_t* key = u"SOFTWARE\\Many";
+    constexpr int kValues = 100;
+    for (int i = 0; i < kValues; ++i)
+        ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, key, plat::formatW(u"V%03d", i), i), ERROR_SUCCESS);
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, key, u"v010", u"ten"), ERROR_SUCCESS);   // the same value
+    HKEY k = open(HKEY_LOCAL_MACHINE, key, KEY_ALL_ACCESS);
+    ASSERT_EQ(RegDeleteValueW(k, u"V000"), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteValueW(k, u"v000"), ERROR_FILE_NOT_FOUND);
+    RegCloseKey(k);
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, key, u"V000", 1000), ERROR_SUCCESS);   // now the last
+    plat::resetRegistry();   // the same through a hive read from its file
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass ? "read from the file" : "as set");
+        const std::vector<std::u16string> names = plat::regValueNames(HKEY_LOCAL_MACHINE, key);
+        ASSERT_EQ(names.size(), static_cast<size_t>(kValues));
+        EXPECT_EQ(names.front(), u"V001");
+        EXPECT_EQ(names[9], u"V010");   // overwritten in its place, its first spelling kept
+        EXPECT_EQ(names.back(), u"V000");
+        EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, key, u"V010"), u"ten");
+        EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, key, u"v099"), 99u);
+        EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, key, u"v000"), 1000u);
+        EXPECT_FALSE(plat::regGetDword(HKEY_LOCAL_MACHINE, key, u"V100"));
+        plat::resetRegistry();
+    }
+}
+
 TEST_F(Registry, EveryTypeRoundTripsThroughExportAndImport)
 {
     Bytes longBinary;
