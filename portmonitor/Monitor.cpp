@@ -301,6 +301,8 @@ void QvPmShutdown(HANDLE monitor)
         if (g_init == m->init) g_init = nullptr;
     }
     delete m;
+    // The spooler unloads the module next: the log's sender thread must end while its code is there.
+    LogEnd();
 }
 
 namespace {

@@ -185,8 +185,12 @@ std::vector<bool> cellPattern(const LineScreen& d, std::uint8_t code, int width,
         }
     }
     if (code == kBlank || code == 0x7F || code < 0x20) return dots;
-    const Bitmap glyph =
-        detail::renderChar(static_cast<char32_t>(code), detail::TextStyle{1, 1, false, 0, width < 8, false});
+    // Drawn by the font at the cell's size: picking 8 of Font A's 12 columns doubled the strokes
+    // that fell on a picked pair (the stem of '1', the right side of 'H').
+    detail::TextStyle style{1, 1, false, 0, width < 8, false};
+    style.cellCols = width;
+    style.cellRows = height;
+    const Bitmap glyph = detail::renderChar(static_cast<char32_t>(code), style);
     if (glyph.width <= 0 || glyph.height <= 0) return dots;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)

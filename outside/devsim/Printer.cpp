@@ -84,10 +84,9 @@ void Printer::Impl::beginRestart(DWORD ms)
     takeLoadedFirmware(*this);
     backAtMs = plat::clock().nowMs() + ms;
     // What was on its way is lost with the connection.
-    out.clear();
+    clearOutput();
     if (!interpreting) in.clear();
     skip = 0;
-    ResetEvent(dataEvent.get());
     page.clearLine();
     clearDownloadArea(*this);
     followPaperSetting();
@@ -144,11 +143,35 @@ int Printer::Impl::motionToDotsY(int units) const
 void Printer::Impl::send(const std::uint8_t* p, size_t n)
 {
     if (n == 0 || away()) return;
-    bool wasEmpty = out.empty();
-    out.insert(out.end(), p, p + n);
-    SetEvent(dataEvent.get());
+    bool wentNonEmpty = false;
+    auto put = [&](std::deque<std::uint8_t>& q) {
+        wentNonEmpty = wentNonEmpty || q.empty();
+        q.insert(q.end(), p, p + n);
+    };
+    if (replyChannel > 0) {
+        if (auto* q = channelQueue(replyChannel)) put(*q);   // a channel closed meanwhile gets nothing
+    } else if (replyChannel == 0 || channels.empty()) {
+        put(out);
+        SetEvent(dataEvent.get());
+    } else {
+        for (auto& [id, q] : channels) put(q);
+    }
     plat::notifyAll(outCv);
-    if (wasEmpty) pendingSignals.push_back(Signal::DataAvailable);
+    if (wentNonEmpty) pendingSignals.push_back(Signal::DataAvailable);
+}
+
+std::deque<std::uint8_t>* Printer::Impl::channelQueue(int channel)
+{
+    if (channel == 0) return &out;
+    auto it = channels.find(channel);
+    return it == channels.end() ? nullptr : &it->second;
+}
+
+void Printer::Impl::clearOutput()
+{
+    out.clear();
+    for (auto& [id, q] : channels) q.clear();
+    ResetEvent(dataEvent.get());
 }
 
 void Printer::Impl::sendText(std::uint8_t header, const std::string& text)
@@ -577,16 +600,20 @@ template <typename S, typename T, typename V> void setState(S& s, T& field, V va
 
 }   // namespace
 
-void Printer::receive(const std::uint8_t* data, size_t n)
+void Printer::receive(const std::uint8_t* data, size_t n) { receive(data, n, 0); }
+
+void Printer::receive(const std::uint8_t* data, size_t n, int channel)
 {
     if (!data || n == 0) return;
     runLocked(*m_impl, [&](auto&) {
         if (!m_impl->away() && !m_impl->deaf) {
+            m_impl->replyChannel = channel;
             const size_t taken = detail::takeRequestsPastHeldPrint(*m_impl, data, n);
             m_impl->in.insert(m_impl->in.end(), data + taken, data + n);
             m_impl->interpret();
             if (m_impl->options.graphicDisplay) detail::graphicDisplayWritten(*m_impl);
             else detail::lineDisplayWritten(*m_impl);
+            m_impl->replyChannel = -1;
             m_impl->bytesTaken += n;
             if (m_impl->takenWaiters) plat::notifyAll(m_impl->takenCv);
         }
@@ -616,39 +643,67 @@ void Printer::withState(const std::function<void(Impl&)>& f)
 
 size_t Printer::transmit(std::uint8_t* buf, size_t max, DWORD timeoutMs)
 {
+    return transmit(buf, max, timeoutMs, 0);
+}
+
+size_t Printer::transmit(std::uint8_t* buf, size_t max, DWORD timeoutMs, int channel)
+{
     if (!buf || max == 0) return 0;
     size_t got = 0;
     runLocked(*m_impl, [&](std::unique_lock<std::mutex>& lock) {
         Impl& s = *m_impl;
         std::uint64_t deadline = plat::deadlineAfter(timeoutMs);
-        while (!s.stopping && (s.out.empty() || s.away() || s.deaf)) {
+        auto waiting = [&] {
+            const auto* q = s.channelQueue(channel);
+            return q && q->empty();
+        };
+        while (!s.stopping && (waiting() || s.away() || s.deaf)) {
             if (plat::clock().nowMs() >= deadline) break;
             plat::clock().waitUntil(s.outCv, lock, deadline);
             s.comeBackIfDue();
         }
-        if (!s.away() && !s.deaf) {
-            got = std::min(max, s.out.size());
-            std::copy_n(s.out.begin(), got, buf);
-            s.out.erase(s.out.begin(), s.out.begin() + static_cast<long>(got));
-            if (s.out.empty()) ResetEvent(s.dataEvent.get());
+        auto* q = s.channelQueue(channel);
+        if (q && !s.away() && !s.deaf) {
+            got = std::min(max, q->size());
+            std::copy_n(q->begin(), got, buf);
+            q->erase(q->begin(), q->begin() + static_cast<long>(got));
+            if (channel == 0 && q->empty()) ResetEvent(s.dataEvent.get());
         }
     });
     return got;
 }
 
-size_t Printer::pending() const
+size_t Printer::pending() const { return pending(0); }
+
+size_t Printer::pending(int channel) const
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
-    return m_impl->away() || m_impl->deaf ? 0 : m_impl->out.size();
+    const auto* q = m_impl->channelQueue(channel);
+    return !q || m_impl->away() || m_impl->deaf ? 0 : q->size();
+}
+
+int Printer::openChannel()
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    const int id = m_impl->nextChannel++;
+    m_impl->channels[id];
+    return id;
+}
+
+void Printer::closeChannel(int channel)
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    if (channel <= 0) return;
+    m_impl->channels.erase(channel);
+    plat::notifyAll(m_impl->outCv);
 }
 
 void Printer::purge()
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
-    m_impl->out.clear();
+    m_impl->clearOutput();
     m_impl->in.clear();
     m_impl->skip = 0;
-    ResetEvent(m_impl->dataEvent.get());
 }
 
 Printer::InputState Printer::inputState() const
@@ -965,10 +1020,9 @@ void Printer::factoryReset()
 {
     runLocked(*m_impl, [&](auto&) {
         Impl& s = *m_impl;
-        s.out.clear();
+        s.clearOutput();
         s.in.clear();
         s.skip = 0;
-        ResetEvent(s.dataEvent.get());
         s.paper = Paper::Present;
         s.coverOpen = s.offline = s.feedButton = false;
         s.drawerOpen = {};

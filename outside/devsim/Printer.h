@@ -291,6 +291,8 @@ public:
 
     // Host to printer. Dropped while the printer is away (restarting).
     void receive(const std::uint8_t* data, size_t n);
+    // The same from the host of a channel (openChannel): the replies to these bytes go back on it.
+    void receive(const std::uint8_t* data, size_t n, int channel);
     // The bytes the printer has received and carried out since it was created (not those dropped
     // while it was away), and a wait on the platform clock until they reach count (false after
     // timeoutMs).
@@ -299,9 +301,19 @@ public:
     // Printer to host: waits up to timeoutMs on the platform clock for bytes; 0 on time-out or
     // while the printer is away.
     size_t transmit(std::uint8_t* buf, size_t max, DWORD timeoutMs);
-    // Bytes waiting for transmit().
+    // The same for a channel: 0 at once when it is not open (or was closed during the wait).
+    size_t transmit(std::uint8_t* buf, size_t max, DWORD timeoutMs, int channel);
+    // Bytes waiting for transmit() (on a channel).
     size_t pending() const;
-    // Drops bytes waiting for transmit() and a half-received command.
+    size_t pending(int channel) const;
+    // A way to a host of its own (the TCP server, the terminal): a reply goes on the channel whose
+    // bytes it answers, what the printer sends unasked (automatic status, a drawer that closed) on
+    // every open channel. The calls without a channel are channel 0, the in-process host's: while
+    // other channels are open it gets only the replies to its own bytes. Ids are never reused;
+    // closing drops what waits on the channel.
+    int openChannel();
+    void closeChannel(int channel);
+    // Drops bytes waiting for transmit() (on every channel) and a half-received command.
     void purge();
     // What the interpreter holds of a command that is not complete: bytes kept, and bytes of an
     // oversized command still to be discarded as they arrive.

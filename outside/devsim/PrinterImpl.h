@@ -21,6 +21,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -39,7 +40,10 @@ struct Printer::Impl {
     std::condition_variable_any takenCv;   // waitForBytesTaken() waiters
     std::uint64_t bytesTaken = 0;          // received and carried out, since creation
     unsigned takenWaiters = 0;             // waitForBytesTaken() calls under way
-    std::deque<std::uint8_t> out;          // printer to host
+    std::deque<std::uint8_t> out;          // printer to host: channel 0
+    std::map<int, std::deque<std::uint8_t>> channels;   // the other open channels
+    int nextChannel = 1;
+    int replyChannel = -1;   // the channel whose bytes are carried out now; -1: the printer speaks unasked
     std::vector<std::uint8_t> in;          // received, not yet interpreted
     size_t skip = 0;                       // bytes of an oversized command still to discard
     bool interpreting = false;             // `in` is being walked: a restart must not free it
@@ -204,6 +208,14 @@ struct Printer::Impl {
     void storeUserRecord(std::uint8_t r);
     void resetInterpreter();
     void send(const std::uint8_t* p, size_t n);
+    // The queue of a channel, or nullptr when it is not open.
+    std::deque<std::uint8_t>* channelQueue(int channel);
+    const std::deque<std::uint8_t>* channelQueue(int channel) const
+    {
+        return const_cast<Impl*>(this)->channelQueue(channel);
+    }
+    // Drops what waits on every channel.
+    void clearOutput();
     void send(std::initializer_list<std::uint8_t> bytes) { send(bytes.begin(), bytes.size()); }
     void sendText(std::uint8_t header, const std::string& text);   // header, text, NUL
     void stateChanged();

@@ -5,6 +5,9 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -80,19 +83,90 @@ bool writeAll(int fd, const std::uint8_t* p, size_t n)
     return true;
 }
 
+// The bytes a loopback TCP connection's other end still holds in its send queue (written by the
+// host and taken by its socket, not yet in ours, or not yet acknowledged), from the kernel's socket
+// table; 0 when it cannot be told (a terminal, a peer already gone).
+size_t peerQueued(int fd)
+{
+    sockaddr_storage local{}, peer{};
+    socklen_t localLength = sizeof local, peerLength = sizeof peer;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) != 0 ||
+        getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0 ||
+        (local.ss_family != AF_INET && local.ss_family != AF_INET6))
+        return 0;
+    struct {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    } ask{};
+    ask.header.nlmsg_len = sizeof ask;
+    ask.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    ask.header.nlmsg_flags = NLM_F_REQUEST;
+    ask.request.sdiag_family = static_cast<std::uint8_t>(local.ss_family);
+    ask.request.sdiag_protocol = IPPROTO_TCP;
+    ask.request.idiag_states = ~0u;
+    // The other end's socket: its source is our peer, its destination us.
+    inet_diag_sockid& id = ask.request.id;
+    id.idiag_cookie[0] = id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+    if (local.ss_family == AF_INET) {
+        const auto& l = reinterpret_cast<const sockaddr_in&>(local);
+        const auto& r = reinterpret_cast<const sockaddr_in&>(peer);
+        id.idiag_sport = r.sin_port;
+        id.idiag_dport = l.sin_port;
+        std::memcpy(id.idiag_src, &r.sin_addr, sizeof r.sin_addr);
+        std::memcpy(id.idiag_dst, &l.sin_addr, sizeof l.sin_addr);
+    } else {
+        const auto& l = reinterpret_cast<const sockaddr_in6&>(local);
+        const auto& r = reinterpret_cast<const sockaddr_in6&>(peer);
+        id.idiag_sport = r.sin6_port;
+        id.idiag_dport = l.sin6_port;
+        std::memcpy(id.idiag_src, &r.sin6_addr, sizeof r.sin6_addr);
+        std::memcpy(id.idiag_dst, &l.sin6_addr, sizeof l.sin6_addr);
+    }
+    const int nl = socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (nl < 0) return 0;
+    size_t queued = 0;
+    timeval tv{1, 0};
+    setsockopt(nl, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    if (sendto(nl, &ask, sizeof ask, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) ==
+        static_cast<ssize_t>(sizeof ask)) {
+        alignas(nlmsghdr) char answer[1024];
+        const ssize_t n = recv(nl, answer, sizeof answer, 0);
+        const auto* h = reinterpret_cast<const nlmsghdr*>(answer);
+        if (n > 0 && NLMSG_OK(h, static_cast<unsigned>(n)) && h->nlmsg_type == SOCK_DIAG_BY_FAMILY &&
+            h->nlmsg_len >= NLMSG_LENGTH(sizeof(inet_diag_msg)))
+            queued = static_cast<const inet_diag_msg*>(NLMSG_DATA(h))->idiag_wqueue;
+    }
+    close(nl);
+    return queued;
+}
+
 // At a stop, the printer still takes every byte that had arrived on fd (a host that wrote its
-// last commands and went away is answered in full): what is waiting then, and no more, so that a
-// host that keeps sending cannot hold the stop.
-void takeArrived(Printer& printer, int fd)
+// last commands and went away is answered in full): what is waiting then, in our queue and, on a
+// loopback connection, still in the host's, and no more, so that a host that keeps sending cannot
+// hold the stop. Bytes the host's end still holds come as soon as ours has room; the wait for them
+// is bounded all the same.
+void takeArrived(Printer& printer, int channel, int fd)
 {
     int waiting = 0;
     if (fd < 0 || ioctl(fd, FIONREAD, &waiting) != 0) return;
+    constexpr int kStepMs = 10, kMostMs = 5000;
+    size_t left = static_cast<size_t>(std::max(waiting, 0)) + peerQueued(fd);
     std::uint8_t buf[4096];
-    for (size_t left = static_cast<size_t>(std::max(waiting, 0)); left > 0;) {
-        ssize_t n = ::read(fd, buf, std::min(left, sizeof buf));
+    for (int waited = 0; left > 0 && waited < kMostMs;) {
+        if (ioctl(fd, FIONREAD, &waiting) != 0) break;
+        if (waiting <= 0) {
+            // Nothing here now: done unless the host's end still holds some.
+            if (peerQueued(fd) == 0) break;
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, kStepMs) == 0) waited += kStepMs;
+            continue;
+        }
+        const ssize_t n = ::read(fd, buf, std::min({left, sizeof buf, static_cast<size_t>(waiting)}));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
-        printer.receive(buf, static_cast<size_t>(n));
+        printer.receive(buf, static_cast<size_t>(n), channel);
         left -= static_cast<size_t>(n);
     }
 }
@@ -171,6 +245,7 @@ bool portHeldByAServer(int port) { return PortReservation::heldElsewhere(port); 
 
 struct TcpServer::Impl {
     Printer& printer;
+    const int channel;   // the printer's replies to this server's host
     std::string address;
     int port = 0;
     bool v6 = false;
@@ -190,7 +265,8 @@ struct TcpServer::Impl {
     unsigned listenerRestarts = 0;
     std::atomic<unsigned> clientRestarts{0};
 
-    explicit Impl(Printer& p) : printer(p) {}
+    explicit Impl(Printer& p) : printer(p), channel(p.openChannel()) {}
+    ~Impl() { printer.closeChannel(channel); }
 
     // A free port is taken below the kernel's own range: the listener is closed while the printer
     // restarts, and a number the kernel hands out could meanwhile go to another program's listener
@@ -289,7 +365,7 @@ struct TcpServer::Impl {
     {
         std::uint8_t buf[4096];
         while (clientFd >= 0) {
-            size_t n = printer.transmit(buf, sizeof buf, 0);
+            size_t n = printer.transmit(buf, sizeof buf, 0, channel);
             if (n == 0) break;
             if (!sendAll(clientFd, buf, n)) closeClient();
         }
@@ -347,12 +423,12 @@ struct TcpServer::Impl {
                     closeClient();
                 } else {
                     lastHeardMs = plat::clock().nowMs();
-                    printer.receive(buf, static_cast<size_t>(n));
+                    printer.receive(buf, static_cast<size_t>(n), channel);
                     drainPrinter();
                 }
             }
         }
-        takeArrived(printer, clientFd);
+        takeArrived(printer, channel, clientFd);
         closeClient();
         closeListener();
     }
@@ -411,6 +487,7 @@ unsigned TcpServer::connections() const { return m_impl->connections; }
 
 struct PtyEndpoint::Impl {
     Printer& printer;
+    const int channel;   // the printer's replies to the terminal's host
     int master = -1;
     int slave = -1;   // kept open so that the master never sees a hang-up between host sessions
     std::string slavePath;
@@ -419,9 +496,10 @@ struct PtyEndpoint::Impl {
     std::atomic<bool> stop{false};
     int listenerId = 0;
 
-    explicit Impl(Printer& p) : printer(p) {}
+    explicit Impl(Printer& p) : printer(p), channel(p.openChannel()) {}
     ~Impl()
     {
+        printer.closeChannel(channel);
         if (slave >= 0) close(slave);
         if (master >= 0) close(master);
     }
@@ -430,7 +508,7 @@ struct PtyEndpoint::Impl {
     {
         std::uint8_t buf[4096];
         for (;;) {
-            size_t n = printer.transmit(buf, sizeof buf, 0);
+            size_t n = printer.transmit(buf, sizeof buf, 0, channel);
             if (n == 0 || !writeAll(master, buf, n)) break;
         }
     }
@@ -448,12 +526,12 @@ struct PtyEndpoint::Impl {
                 std::uint8_t buf[4096];
                 ssize_t n = read(master, buf, sizeof buf);
                 if (n > 0) {
-                    printer.receive(buf, static_cast<size_t>(n));
+                    printer.receive(buf, static_cast<size_t>(n), channel);
                     drainPrinter();
                 }
             }
         }
-        takeArrived(printer, master);
+        takeArrived(printer, channel, master);
     }
 };
 

@@ -22,34 +22,58 @@ namespace plat::ipc {
 
 namespace {
 
-std::optional<std::string> socketPath(std::u16string_view name)
+// Socket file names longer than this end in a hash, so that the folder's descriptor path below
+// always has room.
+constexpr size_t kMaxSocketFileName = 80;
+
+std::optional<std::string> socketFileName(std::u16string_view name)
 {
     constexpr std::u16string_view kPrefix = u"\\\\.\\pipe\\";
     if (name.size() >= kPrefix.size() && equalsNoCase(name.substr(0, kPrefix.size()), kPrefix))
         name.remove_prefix(kPrefix.size());
     auto file = objectFileName(name, "pipe-");
-    if (!file) return std::nullopt;
-    std::string folder = objectFolder();
-    std::string path = joinPath(folder, *file);
-    if (path.size() >= sizeof(sockaddr_un{}.sun_path)) {
-        // Socket paths are short: keep the tail, which carries the hash of long names, or hash it.
-        char buf[32];
-        std::uint64_t h = 1469598103934665603ULL;
-        for (unsigned char c : *file) h = (h ^ c) * 1099511628211ULL;
-        std::snprintf(buf, sizeof buf, "pipe-_%016llx", static_cast<unsigned long long>(h));
-        path = joinPath(folder, buf);
-        if (path.size() >= sizeof(sockaddr_un{}.sun_path)) return std::nullopt;
-    }
-    return path;
+    if (!file || file->size() <= kMaxSocketFileName) return file;
+    char buf[32];
+    std::uint64_t h = 1469598103934665603ULL;
+    for (unsigned char c : *file) h = (h ^ c) * 1099511628211ULL;
+    std::snprintf(buf, sizeof buf, "pipe-_%016llx", static_cast<unsigned long long>(h));
+    return std::string(buf);
 }
 
-sockaddr_un addressOf(const std::string& path)
-{
-    sockaddr_un a{};
-    a.sun_family = AF_UNIX;
-    std::memcpy(a.sun_path, path.c_str(), path.size() + 1);
-    return a;
-}
+// The address of a socket file in a folder. A socket path holds at most 107 bytes; the path of a
+// deeper one goes through a descriptor of its folder (/proc/self/fd/N/NAME), so that any machine
+// root serves, and the folder's own rights still decide who reaches it.
+class SocketAddress {
+public:
+    SocketAddress(const std::string& folder, const std::string& file)
+    {
+        m_address.sun_family = AF_UNIX;
+        std::string path = joinPath(folder, file);
+        if (path.size() >= sizeof m_address.sun_path) {
+            m_folder = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (m_folder < 0) return;
+            path = "/proc/self/fd/" + std::to_string(m_folder) + "/" + file;
+            if (path.size() >= sizeof m_address.sun_path) return;
+        }
+        std::memcpy(m_address.sun_path, path.c_str(), path.size() + 1);
+        m_valid = true;
+    }
+    ~SocketAddress()
+    {
+        if (m_folder >= 0) ::close(m_folder);
+    }
+    SocketAddress(const SocketAddress&) = delete;
+    SocketAddress& operator=(const SocketAddress&) = delete;
+
+    bool valid() const { return m_valid; }
+    const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&m_address); }
+    socklen_t size() const { return sizeof m_address; }
+
+private:
+    sockaddr_un m_address{};
+    int m_folder = -1;
+    bool m_valid = false;
+};
 
 // 1 ready, 0 time-out, -1 error. Polls in short real-time slices so that the deadline is judged on
 // the platform clock.
@@ -171,14 +195,16 @@ DWORD PipeConnection::readAll(void* buffer, size_t size, DWORD timeoutMs)
 
 std::unique_ptr<PipeServer> PipeServer::create(std::u16string_view name, DWORD* error, PipeTrust trust)
 {
-    auto path = socketPath(name);
-    if (!path) {
+    auto file = socketFileName(name);
+    if (!file) {
         setError(error, ERROR_INVALID_NAME);
         return nullptr;
     }
+    const std::string folderPath = objectFolder();
+    const std::string path = joinPath(folderPath, *file);
     // One server per name: it holds a lock beside the socket for its lifetime, so a socket whose
     // server died is recognised without connecting to it.
-    std::string lockPath = *path + ".lock";
+    std::string lockPath = path + ".lock";
     int lockFd = -1;
     for (int attempt = 0; attempt < 8 && lockFd < 0; ++attempt) {
         int l = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -214,22 +240,23 @@ std::unique_ptr<PipeServer> PipeServer::create(std::u16string_view name, DWORD* 
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return failWith(-1, ERROR_NOT_ENOUGH_MEMORY);
     struct stat old {};
-    if (::lstat(path->c_str(), &old) == 0) {
+    if (::lstat(path.c_str(), &old) == 0) {
         if (!S_ISSOCK(old.st_mode)) return failWith(fd, ERROR_ALREADY_EXISTS);
-        ::unlink(path->c_str());   // left by a server that is gone
+        ::unlink(path.c_str());   // left by a server that is gone
     }
-    sockaddr_un a = addressOf(*path);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return failWith(fd, ERROR_ACCESS_DENIED);
+    const SocketAddress a(folderPath, *file);
+    if (!a.valid()) return failWith(fd, ERROR_INVALID_NAME);
+    if (::bind(fd, a.get(), a.size()) != 0) return failWith(fd, ERROR_ACCESS_DENIED);
     struct stat folder {};
-    bool groupFolder = ::stat(objectFolder().c_str(), &folder) == 0 && (folder.st_mode & 0070) == 0070;
-    ::chmod(path->c_str(), groupFolder ? 0660 : 0600);
+    bool groupFolder = ::stat(folderPath.c_str(), &folder) == 0 && (folder.st_mode & 0070) == 0070;
+    ::chmod(path.c_str(), groupFolder ? 0660 : 0600);
     if (::listen(fd, 16) != 0) {
-        ::unlink(path->c_str());
+        ::unlink(path.c_str());
         return failWith(fd, ERROR_ACCESS_DENIED);
     }
     setNonBlocking(fd);
     setError(error, ERROR_SUCCESS);
-    return std::unique_ptr<PipeServer>(new PipeServer(fd, lockFd, *path, std::move(trust)));
+    return std::unique_ptr<PipeServer>(new PipeServer(fd, lockFd, path, std::move(trust)));
 }
 
 PipeServer::~PipeServer()
@@ -273,20 +300,24 @@ std::unique_ptr<PipeConnection> PipeServer::accept(DWORD timeoutMs, DWORD* error
 std::unique_ptr<PipeConnection> connectPipe(std::u16string_view name, DWORD timeoutMs, DWORD* error,
                                             const PipeTrust& trust)
 {
-    auto path = socketPath(name);
-    if (!path) {
+    auto file = socketFileName(name);
+    if (!file) {
+        setError(error, ERROR_INVALID_NAME);
+        return nullptr;
+    }
+    const SocketAddress a(objectFolder(), *file);
+    if (!a.valid()) {
         setError(error, ERROR_INVALID_NAME);
         return nullptr;
     }
     const std::uint64_t deadline = deadlineAfter(timeoutMs);
-    sockaddr_un a = addressOf(*path);
     for (;;) {
         int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0) {
             setError(error, ERROR_NOT_ENOUGH_MEMORY);
             return nullptr;
         }
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+        if (::connect(fd, a.get(), a.size()) == 0) {
             PipePeer peer = peerOf(fd);
             if (!trust.allows(peer.uid)) {
                 ::close(fd);

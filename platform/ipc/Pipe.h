@@ -1,6 +1,7 @@
 // Named pipes: Unix-domain stream sockets in the private folder of the machine root. The server
 // checks each client's user (SO_PEERCRED) and the client checks the server's, so a pipe connects
-// only processes of users that trust each other. Time-outs run on the platform clock.
+// only processes of users that trust each other. Any machine root serves: a socket path too long
+// for the address is reached through a descriptor of its folder. Time-outs run on the platform clock.
 #pragma once
 
 #include "platform/base/Types.h"

@@ -3,7 +3,6 @@
 
 #include "platform/registry/RegHive.h"
 
-#include <iterator>
 
 namespace plat::reg {
 
@@ -115,8 +114,8 @@ LSTATUS deleteKey(HKEY key, const char16_t* subKey, REGSAM sam, DeleteScope scop
         if (!mayWrite(t.kind, root, t.path)) return ERROR_ACCESS_DENIED;
         if (tree && self) {
             changed = !n->values.empty() || !n->children.empty();
-            n->values.clear();
-            n->children.clear();
+            n->clearValues();
+            n->clearChildren();
             return ERROR_SUCCESS;
         }
         if (t.path.empty() || (self && t.predefined))
@@ -134,14 +133,29 @@ LSTATUS enumKey(HKEY key, DWORD index, std::u16string* name, FILETIME* time)
     Target t;
     if (LSTATUS st = resolve(key, nullptr, 0, &t)) return st;
     if (LSTATUS st = needHandleRight(t, KEY_ENUMERATE_SUB_KEYS)) return st;
-    return t.hive->read([&](RegNode& root) -> LSTATUS {
+    EnumCursor cursor = takeCursor(key);
+    LSTATUS st = t.hive->read([&](RegNode& root) -> LSTATUS {
         RegNode* n = findForRead(root, t);
         if (!n) return t.predefined ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
         if (index >= n->children.size()) return ERROR_NO_MORE_ITEMS;
-        auto it = n->children.begin();
-        std::advance(it, index);
-        *name = it->second->name;
+        *name = cursor.seek(t.hive, n, index)->second->name;
         if (time) *time = t.hive->lastWriteTime();
+        return ERROR_SUCCESS;
+    });
+    keepCursor(key, cursor);
+    return st;
+}
+
+LSTATUS subKeyNames(HKEY key, std::vector<std::u16string>* names)
+{
+    Target t;
+    if (LSTATUS st = resolve(key, nullptr, 0, &t)) return st;
+    if (LSTATUS st = needHandleRight(t, KEY_ENUMERATE_SUB_KEYS)) return st;
+    return t.hive->read([&](RegNode& root) -> LSTATUS {
+        RegNode* n = findForRead(root, t);
+        if (!n) return t.predefined ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
+        names->reserve(n->children.size());
+        for (const auto& [folded, child] : n->children) names->push_back(child->name);
         return ERROR_SUCCESS;
     });
 }

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -277,6 +278,46 @@ std::u16string narrowToWide(const char* s) { return s ? decode(CP_ACP, s) : std:
 REGSAM viewFlags(RegView view)
 {
     return view == RegView::Bits32 ? KEY_WOW64_32KEY : view == RegView::Bits64 ? KEY_WOW64_64KEY : 0;
+}
+
+namespace {
+// Per thread: predefined keys are shared by every thread of the process.
+thread_local EnumCursor t_predefinedCursors[4];
+EnumCursor& predefinedCursor(HKEY key) { return t_predefinedCursors[reinterpret_cast<std::uintptr_t>(key) & 3]; }
+}   // namespace
+
+EnumCursor takeCursor(HKEY key)
+{
+    if (isPredefined(key)) return predefinedCursor(key);
+    std::lock_guard<std::mutex> g(g_mutex);
+    return g_handles.count(key) ? key->subKeys : EnumCursor{};
+}
+
+void keepCursor(HKEY key, const EnumCursor& cursor)
+{
+    if (isPredefined(key)) {
+        predefinedCursor(key) = cursor;
+        return;
+    }
+    std::lock_guard<std::mutex> g(g_mutex);
+    if (g_handles.count(key)) key->subKeys = cursor;
+}
+
+RegChildren::const_iterator EnumCursor::seek(const Hive* h, const RegNode* n, DWORD i)
+{
+    const std::uint64_t now = keyListEdits();
+    const bool good = hive == h && node == n && edits == now;
+    // From the kept position when it is nearer than the first key (a listing walks on by one).
+    if (!good || (i < index && index - i > i)) {
+        hive = h;
+        node = n;
+        edits = now;
+        index = 0;
+        at = n->children.begin();
+    }
+    std::advance(at, static_cast<long>(i) - static_cast<long>(index));
+    index = i;
+    return at;
 }
 
 LSTATUS closeHandle(HKEY key)

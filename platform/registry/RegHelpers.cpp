@@ -147,9 +147,15 @@ std::vector<std::u16string> regSubKeys(HKEY root, std::u16string_view path, RegV
     std::vector<std::u16string> out;
     HKEY k = nullptr;
     if (!openForRead(root, path, view, &k)) return out;
-    std::u16string name;
-    for (DWORD i = 0; reg::enumKey(k, i, &name, nullptr) == ERROR_SUCCESS; ++i) out.push_back(name);
+    out = regSubKeys(k);
     RegCloseKey(k);
+    return out;
+}
+
+std::vector<std::u16string> regSubKeys(HKEY key)
+{
+    std::vector<std::u16string> out;
+    if (reg::subKeyNames(key, &out) != ERROR_SUCCESS) out.clear();
     return out;
 }
 

@@ -179,6 +179,7 @@ LSTATUS Hive::refresh(const std::vector<std::u16string>* path)
         if (m_loaded != Loaded::Whole || m_id.exists) {
             m_root = RegNode{};
             m_root.name = m_rootName;
+            noteKeyListEdit();
             m_id = FileId{};
             m_damage.clear();
             m_unreadable = false;
@@ -220,6 +221,7 @@ LSTATUS Hive::refresh(const std::vector<std::u16string>* path)
         r.damage = r.result.message;
     }
     m_root = std::move(root);
+    noteKeyListEdit();
     m_id = fileIdOf(fst);
     m_damage = std::move(r.damage);
     m_loaded = only ? Loaded::OnePath : Loaded::Whole;

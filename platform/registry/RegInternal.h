@@ -15,6 +15,20 @@ class Hive;
 // The three hive families; HKCR lives in the machine hive.
 enum class HiveKind { Machine, Users, CurrentUser };
 
+// Where the last listing of a key's sub-keys through a handle stood, so that asking for the next
+// index is one step on rather than a walk from the first. Good while the key and the count of
+// sub-key list edits are those it was found with; otherwise the walk starts again.
+struct EnumCursor {
+    const Hive* hive = nullptr;
+    const RegNode* node = nullptr;
+    std::uint64_t edits = 0;
+    DWORD index = 0;
+    RegChildren::const_iterator at;
+
+    // The sub-key at index (below node->children.size()).
+    RegChildren::const_iterator seek(const Hive* h, const RegNode* n, DWORD i);
+};
+
 }   // namespace plat::reg
 
 struct HKEY__ {
@@ -23,6 +37,7 @@ struct HKEY__ {
     std::vector<std::u16string> path;   // below the hive root, in the case the keys have
     REGSAM access = 0;
     REGSAM view = 0;   // KEY_WOW64_32KEY when opened in the 32-bit view
+    plat::reg::EnumCursor subKeys;   // guarded by the handle table's lock
 };
 
 namespace plat::reg {
@@ -61,6 +76,10 @@ bool mayWrite(HiveKind kind, const RegNode& root, const std::vector<std::u16stri
 LSTATUS needHandleRight(const Target& t, REGSAM right);
 HKEY newHandle(const Target& t, const RegNode& root, REGSAM access);
 LSTATUS closeHandle(HKEY key);
+// The handle's listing position (a predefined key's is kept per key and thread), and where it stands
+// after a call; a handle closed meanwhile keeps nothing.
+EnumCursor takeCursor(HKEY key);
+void keepCursor(HKEY key, const EnumCursor& cursor);
 // Line breaks would split the line of the name in the hive file.
 bool storableName(std::u16string_view n);
 RegView currentDefaultView();
@@ -89,5 +108,6 @@ LSTATUS setValue(HKEY key, const char16_t* name, DWORD type, std::vector<BYTE> d
 enum class DeleteScope { Leaf, Tree };
 LSTATUS deleteKey(HKEY key, const char16_t* subKey, REGSAM sam, DeleteScope scope);
 LSTATUS enumKey(HKEY key, DWORD index, std::u16string* name, FILETIME* time);
+LSTATUS subKeyNames(HKEY key, std::vector<std::u16string>* names);
 
 }   // namespace plat::reg

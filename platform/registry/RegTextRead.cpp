@@ -291,9 +291,18 @@ public:
     }
 
 private:
+    // Only a hex list goes on over lines. A string value's backslash at the end of a line leaves
+    // its quote open, and the line is refused as it stands.
     static bool endsContinued(std::string_view t)
     {
-        return !t.empty() && t.back() == '\\' && t.front() != '[' && t.front() != ';';
+        if (t.empty() || t.back() != '\\' || t.front() == '[' || t.front() == ';') return false;
+        std::string_view s = t;
+        if (s.front() == '@')
+            s.remove_prefix(1);
+        else if (!takeQuoted(s, nullptr))
+            return false;
+        s = trimView(s);
+        return !s.empty() && s.front() == '=' && trimView(s.substr(1)).substr(0, 3) == "hex";
     }
 
     bool advance(Line* out)

@@ -1,8 +1,12 @@
 #include "platform/registry/RegTree.h"
 
+#include <atomic>
+
 namespace plat::reg {
 
 namespace {
+
+std::atomic<std::uint64_t> g_keyListEdits{0};
 
 char16_t foldChar(char16_t c)
 {
@@ -22,6 +26,10 @@ const std::u16string& foldedForLookup(std::u16string_view name)
 }
 
 }   // namespace
+
+std::uint64_t keyListEdits() { return g_keyListEdits.load(std::memory_order_acquire); }
+
+void noteKeyListEdit() { g_keyListEdits.fetch_add(1, std::memory_order_acq_rel); }
 
 std::u16string foldName(std::u16string_view name)
 {
@@ -72,17 +80,43 @@ RegNode* RegNode::childOrCreate(std::u16string_view n, bool* created)
     node->name = std::u16string(n);
     RegNode* raw = node.get();
     children.emplace_hint(it, key, std::move(node));
+    noteKeyListEdit();
     if (created) *created = true;
     return raw;
 }
 
-bool RegNode::removeChild(std::u16string_view n) { return children.erase(foldName(n)) > 0; }
+bool RegNode::removeChild(std::u16string_view n)
+{
+    noteKeyListEdit();
+    return children.erase(foldName(n)) > 0;
+}
+
+void RegNode::clearChildren()
+{
+    noteKeyListEdit();
+    children.clear();
+}
+
+size_t RegNode::placeOf(std::u16string_view n)
+{
+    if (!m_valueIndex && values.size() >= kIndexedFrom) {
+        m_valueIndex = std::make_unique<std::unordered_map<std::u16string, size_t>>();
+        m_valueIndex->reserve(values.size());
+        for (size_t i = 0; i < values.size(); ++i) m_valueIndex->emplace(foldName(values[i].name), i);
+    }
+    if (m_valueIndex) {
+        auto it = m_valueIndex->find(foldedForLookup(n));
+        return it == m_valueIndex->end() ? values.size() : it->second;
+    }
+    for (size_t i = 0; i < values.size(); ++i)
+        if (sameName(values[i].name, n)) return i;
+    return values.size();
+}
 
 RegValue* RegNode::value(std::u16string_view n)
 {
-    for (auto& v : values)
-        if (sameName(v.name, n)) return &v;
-    return nullptr;
+    const size_t at = placeOf(n);
+    return at < values.size() ? &values[at] : nullptr;
 }
 
 void RegNode::setValue(std::u16string_view n, DWORD type, std::vector<BYTE> data)
@@ -93,17 +127,22 @@ void RegNode::setValue(std::u16string_view n, DWORD type, std::vector<BYTE> data
         return;
     }
     values.push_back(RegValue{std::u16string(n), type, std::move(data)});
+    if (m_valueIndex) m_valueIndex->emplace(foldName(n), values.size() - 1);
 }
 
 bool RegNode::removeValue(std::u16string_view n)
 {
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        if (sameName(it->name, n)) {
-            values.erase(it);
-            return true;
-        }
-    }
-    return false;
+    const size_t at = placeOf(n);
+    if (at >= values.size()) return false;
+    values.erase(values.begin() + static_cast<long>(at));
+    m_valueIndex.reset();   // the places after it moved; made again when next needed
+    return true;
+}
+
+void RegNode::clearValues()
+{
+    values.clear();
+    m_valueIndex.reset();
 }
 
 RegNode* RegNode::find(const std::vector<std::u16string>& path, size_t count) const

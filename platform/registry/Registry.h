@@ -249,6 +249,9 @@ LSTATUS regSetValue(HKEY root, std::u16string_view path, std::u16string_view nam
 LSTATUS regDeleteTree(HKEY root, std::u16string_view path, RegView view = RegView::Default);
 bool regKeyExists(HKEY root, std::u16string_view path, RegView view = RegView::Default);
 std::vector<std::u16string> regSubKeys(HKEY root, std::u16string_view path, RegView view = RegView::Default);
+// The sub-keys of an open key (a handle with KEY_ENUMERATE_SUB_KEYS) as one read of its hive sees
+// them, in the order RegEnumKeyExW lists them; empty when the key cannot be read.
+std::vector<std::u16string> regSubKeys(HKEY key);
 std::vector<std::u16string> regValueNames(HKEY root, std::u16string_view path,
                                           RegView view = RegView::Default);
 

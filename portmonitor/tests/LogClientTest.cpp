@@ -1,6 +1,7 @@
 // The log-service client against the service stand-in, in this process.
 #include "outside/DriverLogService/LogServiceFake.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Process.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Sync.h"
 #include "platform/base/Thread.h"
@@ -8,6 +9,8 @@
 #include "platform/svc/Service.h"
 #include "portmonitor/LogClient.h"
 #include "testing/SuiteTesting.h"
+
+#include <signal.h>
 
 #include <cstring>
 
@@ -43,6 +46,7 @@ std::uint32_t field(const std::vector<std::uint8_t>& h, size_t offset)
 TEST_F(LogClientTest, AMessageIsTheHeaderTheTagAndTheText)
 {
     auto s = service();
+    ASSERT_TRUE(s);
     ASSERT_EQ(LogClientStart(), ERROR_SUCCESS);
     LogClientPost(u"ABCDEFGH", u"hello");   // an 8-character tag travels as its first 6
     LogClientPostData(u"SPL", u"with data", 3, "xyz");
@@ -83,6 +87,7 @@ TEST_F(LogClientTest, WhileTheServiceIsAwayTheBoundDropsTheOldestAndOrderHolds)
     plat::ScaledClock fast(20.0);
     plat::ScopedClock clockScope(fast);
     auto s = service();
+    ASSERT_TRUE(s);
     s->pause();   // running, but not ready
     ASSERT_EQ(LogClientStart(), ERROR_SUCCESS);
     for (int i = 0; i <= 4000; ++i) LogClientPost(u"SPL", plat::formatW(u"m%d", i).c_str());
@@ -105,6 +110,7 @@ TEST_F(LogClientTest, WhileTheServiceIsAwayTheBoundDropsTheOldestAndOrderHolds)
 TEST_F(LogClientTest, StartsCountAndTheLastStopEndsTheSender)
 {
     auto s = service();
+    ASSERT_TRUE(s);
     ASSERT_EQ(LogClientStart(), ERROR_SUCCESS);
     ASSERT_EQ(LogClientStart(), ERROR_SUCCESS);
     LogClientStop();
@@ -121,6 +127,7 @@ TEST_F(LogClientTest, AStopWithMessagesLeftReportsThemInOneEvent)
     plat::ScaledClock fast(20.0);
     plat::ScopedClock clockScope(fast);
     auto s = service();
+    ASSERT_TRUE(s);
     s->pause();
     ASSERT_EQ(LogClientStart(), ERROR_SUCCESS);
     LogClientPost(u"SPL", u"one");
@@ -142,6 +149,7 @@ TEST_F(LogClientTest, TheStateEventTellsWhetherTheServiceIsReady)
 {
     EXPECT_FALSE(LogServiceReady());   // no event: the test's own one starts set
     auto s = service();
+    ASSERT_TRUE(s);
     EXPECT_TRUE(LogServiceReady());
     s->pause();
     EXPECT_FALSE(LogServiceReady());
@@ -160,6 +168,7 @@ TEST_F(LogClientTest, AFailedFirstStartIsTriedAgainTenSecondsLater)
     log.Start();   // no service: nothing is started
     log.Log(5, u"lost %d", 1);
     auto s = service();
+    ASSERT_TRUE(s);
     log.Start();   // too early to try again
     log.Log(5, u"lost %d", 2);
     Sleep(kLogStartRetryMs);
@@ -171,6 +180,47 @@ TEST_F(LogClientTest, AFailedFirstStartIsTriedAgainTenSecondsLater)
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].text, u"kept %s");
     EXPECT_EQ(m[0].tag, u"SPL");
+}
+
+// The spooler host unloads the monitor at its stop; the monitor's log sender, busy with the log
+// service, ends before its module goes (it was left running on the unloaded code, SIGSEGV).
+TEST_F(LogClientTest, TheSpoolerHostStopsCleanlyWhileTheLogServiceRuns)
+{
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE,
+                                 u"SYSTEM\\CurrentControlSet\\Control\\Print\\Monitors\\TALVO QV Port Monitor",
+                                 u"Driver", u"DriverPortMonitor.dll"),
+              ERROR_SUCCESS);
+    plat::ProcessOptions options;
+    options.extraEnvironment = {"POSSUITE_ROOT=" + m_root};
+    options.captureOutput = true;
+    struct Program {
+        HANDLE process = nullptr;
+        ~Program()
+        {
+            if (!process) return;
+            ::kill(static_cast<pid_t>(plat::processId(process)), SIGKILL);
+            WaitForSingleObject(process, 60000);
+            CloseHandle(process);
+        }
+        bool says(const char* line) const
+        {
+            return plat::testing::eventually(
+                [&] { return plat::processOutput(process).find(line) != std::string::npos; }, 60000);
+        }
+    } service, spooler;
+    service.process = plat::startProcess(POS_BIN_DIR "/DriverLogService", {}, options);
+    ASSERT_NE(service.process, nullptr);
+    ASSERT_TRUE(service.says("DriverLogService ready\n")) << plat::processOutput(service.process);
+    spooler.process = plat::startProcess(POS_BIN_DIR "/spoolhost", {}, options);
+    ASSERT_NE(spooler.process, nullptr);
+    ASSERT_TRUE(spooler.says("spoolhost ready, 1 monitor\n")) << plat::processOutput(spooler.process);
+    // The monitor's lines reach the service: its sender runs.
+    ASSERT_TRUE(service.says("SPL <- InitializePrintMonitor2()")) << plat::processOutput(service.process);
+    ::kill(static_cast<pid_t>(plat::processId(spooler.process)), SIGTERM);
+    ASSERT_EQ(WaitForSingleObject(spooler.process, 60000), WAIT_OBJECT_0);
+    DWORD code = STILL_ACTIVE;
+    ASSERT_TRUE(GetExitCodeProcess(spooler.process, &code));
+    EXPECT_EQ(code, 0u) << plat::processOutput(spooler.process);
 }
 
 }   // namespace

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,39 @@ TEST_F(LineDisplay, GraphicModeDrawsDotsInsideTheDeviceWindow)
     // ESC @ leaves graphic mode.
     send(kDisplay + Bytes{0x1B, 0x40} + kPrinter);
     EXPECT_FALSE(devsim::line::displayGraphic(*printer));
+}
+
+// Each character is drawn by the font at its cell's size: its strokes are one dot wide, as the
+// font's own are at that size (picking 8 of Font A's 12 columns drew the stem of '1' and the right
+// side of 'H' two dots wide).
+TEST_F(LineDisplay, StrokesAreOneDotWide)
+{
+    struct Row {
+        const char* text;
+        int strokes;   // lit dots in most of the character's rows: its upright strokes
+    };
+    const Row rows[] = {
+        /* 0 */ {"1", 1},
+        /* 1 */ {"I", 1},
+        /* 2 */ {"l", 1},
+        /* 3 */ {"H", 2},
+        /* 4 */ {"4", 2},
+    };
+    const int k = devsim::line::kPixelsPerDot;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(std::string("row ") + std::to_string(i) + ": " + rows[i].text);
+        const devsim::line::Picture pic = devsim::line::drawRows(printer->model(), 'e', {rows[i].text});
+        std::map<int, int> rowsWith;   // lit dots in a row -> rows with that many
+        for (int y = 0; y < pic.height; y += k) {
+            int lit = 0;
+            for (int x = 0; x < pic.width; x += k) lit += pic.at(x, y) == 0;
+            if (lit) ++rowsWith[lit];
+        }
+        ASSERT_FALSE(rowsWith.empty());
+        const auto most = std::max_element(rowsWith.begin(), rowsWith.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        EXPECT_EQ(most->first, rows[i].strokes);
+    }
 }
 
 TEST_F(LineDisplay, UserGlyphsAreDrawnWhileTheyAreSelected)

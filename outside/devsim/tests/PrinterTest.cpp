@@ -912,6 +912,58 @@ TEST(DevsimServer, PseudoTerminalCarriesBytesUnchanged)
     close(fd);
 }
 
+// The TCP host and the terminal's host on one printer: each reply goes back to the host whose
+// request it answers (the other could take it before), what the printer sends unasked to both, and
+// the in-process channel hears neither while they are open.
+TEST(DevsimServer, EachEndpointGetsItsOwnRepliesAndBothTheUnaskedStatus)
+{
+    auto p = devsim::Printer::create("RC80T", options());
+    ASSERT_TRUE(p);
+    std::string error;
+    auto server = devsim::TcpServer::start(*p, "127.0.0.1", 0, &error);
+    ASSERT_TRUE(server) << error;
+    auto pty = devsim::PtyEndpoint::open(*p, &error);
+    ASSERT_TRUE(pty) << error;
+    const int tcp = connectTo(server->port());
+    ASSERT_GE(tcp, 0);
+    const int terminal = open(pty->slavePath().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(terminal, 0) << pty->slavePath();
+    struct Row {
+        int fd;              // the host that asks; -1: the printer's state changes (cover opened)
+        Bytes ask;
+        Bytes tcpReads;       // what each host then reads first
+        Bytes terminalReads;
+    };
+    const Bytes modelName = {'_', 'T', '8', 'A', '0', '0', '1', '2', '3', '4', '5', 0};
+    const Row rows[] = {
+        /* 0 */ {tcp, {0x10, 0x04, 0x01}, {0x12}, {}},                  // DLE EOT 1: online
+        /* 1 */ {terminal, {0x1D, 0x49, 0x44}, {}, modelName},         // GS I 0x44, the terminal's own
+        /* 2 */ {tcp, {0x1B, 0x3D, 0x01, 0x1D, 0x49, 0x44}, modelName, {}},   // ESC = 1 first
+        /* 3 */ {tcp, {0x1D, 0x61, 0xFF}, {0x10, 0, 0, 0}, {}},        // GS a: the first status, a reply
+        /* 4 */ {-1, {}, {0x38, 0, 0, 0}, {0x38, 0, 0, 0}},            // the cover opens: to both
+        /* 5 */ {terminal, {0x10, 0x04, 0x01}, {}, {0x1A}},             // offline now (cover open)
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE("row " + std::to_string(i));
+        const Row& r = rows[i];
+        if (r.fd >= 0)
+            ASSERT_EQ(write(r.fd, r.ask.data(), r.ask.size()), ssize_t(r.ask.size()));
+        else
+            p->setCoverOpen(true);
+        // A host that reads nothing here is shown its next reply first in a later row: a reply
+        // that went astray would come before it.
+        if (!r.tcpReads.empty()) {
+            EXPECT_EQ(readSome(tcp, r.tcpReads.size()), r.tcpReads);
+        }
+        if (!r.terminalReads.empty()) {
+            EXPECT_EQ(readSome(terminal, r.terminalReads.size()), r.terminalReads);
+        }
+    }
+    EXPECT_EQ(p->pending(), 0u);
+    close(terminal);
+    close(tcp);
+}
+
 TEST(DevsimModels, ListedAndValidated)
 {
     auto names = devsim::Printer::listModels(POS_BIN_DIR "/devsim-models");

@@ -366,6 +366,48 @@ TEST(DevsimProgram, AnswersStatusAndIdentityAndPrintsAReceipt)
     EXPECT_GT(std::filesystem::file_size(log), 0u);
 }
 
+// At SIGTERM devsim still takes what a host wrote before: every text of a line display host whose
+// writes its socket had all taken, though most of them still waited at the host's end then.
+TEST(DevsimProgram, TakesEveryByteAHostHadWrittenBeforeItsStop)
+{
+    TempDir dir;
+    Running devsim;
+    ASSERT_TRUE(startDevsim(devsim, dir.path));
+    const int fd = connectTo(devsim.port);
+    ASSERT_GE(fd, 0);
+    constexpr int kTexts = 10000;
+    Bytes all = {0x1B, 0x3D, 0x02};   // ESC = 2: the customer display
+    char text[16];
+    for (int i = 0; i < kTexts; ++i) {
+        std::snprintf(text, sizeof text, "T%05d", i);
+        const Bytes upper = {0x1F, 0x24, 0x01, 0x01}, lower = {0x1F, 0x24, 0x01, 0x02};   // US $ x y
+        all.insert(all.end(), upper.begin(), upper.end());
+        all.insert(all.end(), text, text + 6);
+        all.insert(all.end(), lower.begin(), lower.end());
+        all.insert(all.end(), 19, 'x');
+    }
+    // Every write taken by the socket (a blocking send returns then), more than the buffers on
+    // devsim's side hold.
+    for (size_t sent = 0; sent < all.size();) {
+        const ssize_t n = send(fd, all.data() + sent, all.size() - sent, MSG_NOSIGNAL);
+        ASSERT_GT(n, 0) << std::strerror(errno);
+        sent += static_cast<size_t>(n);
+    }
+    kill(static_cast<pid_t>(plat::processId(devsim.process)), SIGTERM);
+    ASSERT_EQ(WaitForSingleObject(devsim.process, 120000), WAIT_OBJECT_0);
+    DWORD code = 255;
+    GetExitCodeProcess(devsim.process, &code);
+    EXPECT_EQ(code, 0u);
+    close(fd);
+    const std::string log = commandLog(dir.path);
+    int shown = 0;
+    for (int i = 0; i < kTexts; ++i) {
+        std::snprintf(text, sizeof text, "\"T%05d ", i);
+        shown += log.find(text) != std::string::npos;
+    }
+    EXPECT_EQ(shown, kTexts);
+}
+
 // The printer keeps answering after input it must discard, and after clients that vanish or idle.
 TEST(DevsimProgram, AnswersAfterOversizedCommandInOneWrite)
 {

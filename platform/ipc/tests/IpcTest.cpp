@@ -346,6 +346,62 @@ TEST_F(Ipc, PipeCarriesBytesAndChecksThePeer)
     EXPECT_EQ(error, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
+// A socket path holds at most 107 bytes; pipes work under deeper roots too, in the same private
+// folder and with its rights, for short names and names long enough to end in a hash.
+TEST_F(Ipc, PipesWorkUnderAMachineRootOfAnyLength)
+{
+    struct Row {
+        size_t rootLength;
+        std::u16string pipe;
+    };
+    const Row rows[] = {
+        /* 0 */ {200, u"\\\\.\\pipe\\Test.Deep"},
+        /* 1 */ {200, u"Test.Deep." + std::u16string(150, u'n')},
+        /* 2 */ {3000, u"Test.Deeper"},
+        /* 3 */ {0, u"Test.Shallow." + std::u16string(150, u'n')},   // the fixture's own root
+    };
+    plat::testing::TempFolder base("ipc-deep");
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE("row " + std::to_string(i));
+        std::string root = m_root;
+        if (rows[i].rootLength) {
+            root = base.path();
+            // Folders of at most 200 characters each, down to the length asked.
+            for (int level = 0; root.size() < rows[i].rootLength; ++level) {
+                const size_t left = rows[i].rootLength - root.size() - 1;
+                root = plat::joinPath(root, std::string(std::max<size_t>(std::min<size_t>(left, 200), 1),
+                                                        static_cast<char>('a' + level % 26)));
+            }
+            ASSERT_GE(root.size(), rows[i].rootLength);
+        }
+        plat::testing::ScopedMachineRoot scope(root);
+        DWORD error = 0;
+        auto server = plat::ipc::PipeServer::create(rows[i].pipe, &error);
+        ASSERT_TRUE(server) << error;
+        EXPECT_EQ(plat::parentPath(server->path()), plat::ipc::objectFolder());
+        struct stat st {};
+        ASSERT_EQ(stat(server->path().c_str(), &st), 0);
+        EXPECT_TRUE(S_ISSOCK(st.st_mode));
+        EXPECT_EQ(st.st_mode & 0077, 0u);
+        ASSERT_EQ(stat(plat::ipc::objectFolder().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        const std::u16string name = rows[i].pipe;
+        Child child([&name](Child&) {
+            DWORD e = 0;
+            auto c = plat::ipc::connectPipe(name, 20000, &e);
+            if (!c) return 1;
+            return c->write("deep", 4, 20000) == ERROR_SUCCESS ? 0 : 2;
+        });
+        ASSERT_TRUE(child.started());
+        auto conn = server->accept(20000, &error);
+        ASSERT_TRUE(conn) << error;
+        char buf[4];
+        ASSERT_EQ(conn->readAll(buf, 4, 20000), ERROR_SUCCESS);
+        EXPECT_EQ(std::string(buf, 4), "deep");
+        EXPECT_EQ(child.exitCode(), 0);
+    }
+}
+
 TEST_F(Ipc, PipeRefusesUntrustedUsersOnBothEnds)
 {
     struct Case {

@@ -207,6 +207,105 @@ TEST_F(Registry, EnumerationOrderLimitsAndEnd)
     RegCloseKey(k);
 }
 
+// A listing keeps its place between steps, and each step still names the key the index has in the
+// list as it is then: after keys are made or removed here or by another process, through another
+// handle of the same key, backwards, and through a predefined key.
+TEST_F(Registry, AListingFollowsTheKeysAsTheyAreBetweenSteps)
+{
+    HKEY k = create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\L");
+    for (const char16_t* sub : {u"b", u"d", u"f"}) RegCloseKey(create(k, sub));
+    HKEY other = open(HKEY_LOCAL_MACHINE, u"SOFTWARE\\L");
+    enum class Before { Nothing, MakeHere, RemoveHere, MakeElsewhere, RemoveElsewhere, SetValueHere };
+    struct Row {
+        Before before;
+        const char16_t* key;   // made or removed before the step
+        HKEY through;
+        DWORD index;
+        const char16_t* expected;   // nullptr: ERROR_NO_MORE_ITEMS
+    };
+    HKEY machine = HKEY_LOCAL_MACHINE;
+    const Row rows[] = {
+        /*  0 */ {Before::Nothing, nullptr, k, 0, u"b"},              // b d f
+        /*  1 */ {Before::Nothing, nullptr, k, 1, u"d"},
+        /*  2 */ {Before::MakeHere, u"c", k, 2, u"d"},                // b c d f
+        /*  3 */ {Before::Nothing, nullptr, k, 3, u"f"},
+        /*  4 */ {Before::RemoveHere, u"b", k, 0, u"c"},              // c d f
+        /*  5 */ {Before::Nothing, nullptr, k, 1, u"d"},
+        /*  6 */ {Before::Nothing, nullptr, other, 2, u"f"},          // the other handle's own place
+        /*  7 */ {Before::Nothing, nullptr, k, 2, u"f"},
+        /*  8 */ {Before::MakeElsewhere, u"a", k, 0, u"a"},           // a c d f: the file changed
+        /*  9 */ {Before::Nothing, nullptr, k, 3, u"f"},
+        /* 10 */ {Before::SetValueHere, nullptr, k, 1, u"c"},         // a value leaves the keys as they are
+        /* 11 */ {Before::Nothing, nullptr, k, 4, nullptr},
+        /* 12 */ {Before::Nothing, nullptr, k, 2, u"d"},              // backwards
+        /* 13 */ {Before::RemoveElsewhere, u"d", k, 2, u"f"},         // a c f
+        /* 14 */ {Before::Nothing, nullptr, machine, 0, u"SOFTWARE"},  // the hive root's own list
+        /* 15 */ {Before::MakeHere, u"\\AAA", machine, 0, u"AAA"},
+        /* 16 */ {Before::Nothing, nullptr, machine, 1, u"SOFTWARE"},
+        /* 17 */ {Before::Nothing, nullptr, k, 1, u"c"},
+    };
+    int n = 0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE("row " + std::to_string(n++));
+        const std::u16string key = r.key ? std::u16string(r.key) : u"";
+        const bool atRoot = !key.empty() && key[0] == u'\\';
+        const std::u16string path = atRoot ? key.substr(1) : u"SOFTWARE\\L\\" + key;
+        const std::string tool = "HKLM\\" + plat::toUtf8(path);
+        switch (r.before) {
+        case Before::Nothing: break;
+        case Before::MakeHere: RegCloseKey(create(HKEY_LOCAL_MACHINE, path.c_str())); break;
+        case Before::RemoveHere: ASSERT_EQ(RegDeleteKeyW(HKEY_LOCAL_MACHINE, path.c_str()), ERROR_SUCCESS); break;
+        case Before::MakeElsewhere: ASSERT_EQ(runReg({"add", tool}), 0); break;
+        case Before::RemoveElsewhere: ASSERT_EQ(runReg({"delete", tool}), 0); break;
+        case Before::SetValueHere:
+            ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, u"SOFTWARE\\L", u"v", 1), ERROR_SUCCESS);
+            break;
+        }
+        char16_t name[64];
+        DWORD size = 64;
+        const LSTATUS st = RegEnumKeyExW(r.through, r.index, name, &size, nullptr, nullptr, nullptr, nullptr);
+        if (!r.expected) {
+            EXPECT_EQ(st, ERROR_NO_MORE_ITEMS);
+            continue;
+        }
+        ASSERT_EQ(st, ERROR_SUCCESS);
+        EXPECT_EQ(std::u16string(name, size), r.expected);
+    }
+    EXPECT_EQ(plat::regSubKeys(k), (std::vector<std::u16string>{u"a", u"c", u"f"}));
+    RegCloseKey(other);
+    RegCloseKey(k);
+}
+
+// A key of many values finds each by name without regard to case, keeps them in the order first
+// set, and follows values removed and set again.
+TEST_F(Registry, AKeyOfManyValuesFindsEachByName)
+{
+    const char16_t* key = u"SOFTWARE\\Many";
+    constexpr int kValues = 100;
+    for (int i = 0; i < kValues; ++i)
+        ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, key, plat::formatW(u"V%03d", i), i), ERROR_SUCCESS);
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, key, u"v010", u"ten"), ERROR_SUCCESS);   // the same value
+    HKEY k = open(HKEY_LOCAL_MACHINE, key, KEY_ALL_ACCESS);
+    ASSERT_EQ(RegDeleteValueW(k, u"V000"), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteValueW(k, u"v000"), ERROR_FILE_NOT_FOUND);
+    RegCloseKey(k);
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, key, u"V000", 1000), ERROR_SUCCESS);   // now the last
+    plat::resetRegistry();   // the same through a hive read from its file
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass ? "read from the file" : "as set");
+        const std::vector<std::u16string> names = plat::regValueNames(HKEY_LOCAL_MACHINE, key);
+        ASSERT_EQ(names.size(), static_cast<size_t>(kValues));
+        EXPECT_EQ(names.front(), u"V001");
+        EXPECT_EQ(names[9], u"V010");   // overwritten in its place, its first spelling kept
+        EXPECT_EQ(names.back(), u"V000");
+        EXPECT_EQ(plat::regGetString(HKEY_LOCAL_MACHINE, key, u"V010"), u"ten");
+        EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, key, u"v099"), 99u);
+        EXPECT_EQ(plat::regGetDword(HKEY_LOCAL_MACHINE, key, u"v000"), 1000u);
+        EXPECT_FALSE(plat::regGetDword(HKEY_LOCAL_MACHINE, key, u"V100"));
+        plat::resetRegistry();
+    }
+}
+
 TEST_F(Registry, EveryTypeRoundTripsThroughExportAndImport)
 {
     Bytes longBinary;
@@ -1070,6 +1169,9 @@ TEST_F(Registry, ToolRefusesUnknownAndConflictingOptions)
         /* 7 */ {{"query", "HKLM\\SOFTWARE", "-zz"}, "unknown option -zz"},
         /* 8 */
         {{"add", "HKLM\\SOFTWARE\\T", "/reg:32", "/reg:64"}, "conflicting options /reg:32 and /reg:64"},
+        /* 9 */ {{"--bogus"}, "unknown option --bogus"},
+        /* 10 */ {{"-x", "HKLM\\SOFTWARE"}, "unknown option -x"},
+        /* 11 */ {{"query", "HKLM\\SOFTWARE", "--bogus-option"}, "unknown option --bogus-option"},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(runReg(cases[i].args, &out), 1) << "row " << i;
@@ -1154,6 +1256,10 @@ TEST_F(Registry, ImportRefusesBadTextWithItsLineAndChangesNothing)
         {h + key + "\"b\"=hex:01,02,\\", "line 3", "at the end of the file"},
         {h + key + "\"a\"=\"a\\qb\"\n", "line 3", "unknown escape '\\q' in the string value"},
         {h + key + "\"a\\tb\"=\"v\"\n", "line 3", "unknown escape '\\t' in the value name"},
+        // Only hex lists go on over lines: a string's last backslash leaves its quote open.
+        {h + key + "\"a\"=\"abc\\\n  def\"\n", "line 3", "string value without closing quote"},
+        {h + key + "@=\"abc\\\ndef\"\n", "line 3", "string value without closing quote"},
+        {h + key + "\"a\"=dword:0000\\\n0001\n", "line 3", "dword"},
     };
     ASSERT_EQ(plat::importRegistryText(h + "[HKLM\\SOFTWARE\\Kept]\n\"v\"=\"1\"\n").status, ERROR_SUCCESS);
     const std::string before = plat::readFile(plat::reg::hiveFilePath(HKEY_LOCAL_MACHINE)).value_or("");
@@ -1163,6 +1269,12 @@ TEST_F(Registry, ImportRefusesBadTextWithItsLineAndChangesNothing)
         EXPECT_NE(r.message.find(cases[i].where), std::string::npos) << "row " << i << ": " << r.message;
         EXPECT_NE(r.message.find(cases[i].why), std::string::npos) << "row " << i << ": " << r.message;
     }
+    // The tool names the file beside the line and the reason.
+    const std::string file = plat::joinPath(m_root, "continued.reg");
+    ASSERT_TRUE(plat::writeFileAtomic(file, h + key + "\"a\"=\"abc\\\n  def\"\n"));
+    std::string out;
+    EXPECT_EQ(runReg({"import", file}, &out), 1);
+    EXPECT_NE(out.find(file + ": line 3: string value without closing quote"), std::string::npos) << out;
     EXPECT_EQ(plat::readFile(plat::reg::hiveFilePath(HKEY_LOCAL_MACHINE)).value_or(""), before);
     EXPECT_FALSE(plat::regKeyExists(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Bad"));
 

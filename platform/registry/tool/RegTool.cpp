@@ -72,8 +72,12 @@ struct Options {
 bool looksLikeSwitch(const std::string& a)
 {
     if (a.size() < 2 || (a[0] != '/' && a[0] != '-')) return false;
-    for (size_t i = 1; i < a.size(); ++i)
-        if (!std::isalnum(static_cast<unsigned char>(a[i])) && a[i] != ':' && a[i] != '?') return false;
+    // The long form of other tools (--name, --name-more) too.
+    const bool longForm = a.size() > 2 && a[0] == '-' && a[1] == '-';
+    for (size_t i = longForm ? 2 : 1; i < a.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(a[i])) && a[i] != ':' && a[i] != '?' &&
+            !(longForm && a[i] == '-'))
+            return false;
     return true;
 }
 
@@ -283,23 +287,11 @@ bool eachValue(HKEY k, const std::function<void(const std::u16string&, DWORD, co
     return true;
 }
 
-std::vector<std::u16string> subKeysOf(HKEY k)
-{
-    std::vector<std::u16string> out;
-    char16_t name[256];
-    for (DWORD i = 0;; ++i) {
-        DWORD size = 256;
-        if (RegEnumKeyExW(k, i, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-        out.emplace_back(name, size);
-    }
-    return out;
-}
-
 void queryTree(HKEY k, const std::u16string& display, bool recurse)
 {
     std::printf("\n%s\n", plat::toUtf8(display).c_str());
     eachValue(k, [](const std::u16string& n, DWORD t, const std::vector<BYTE>& d) { printValue(n, t, d); });
-    auto subs = subKeysOf(k);
+    auto subs = plat::regSubKeys(k);
     if (!recurse) {
         if (!subs.empty()) std::printf("\n");
         for (const auto& s : subs)
@@ -529,6 +521,10 @@ int main(int argc, char** argv)
     if (command == "/?" || command == "-h" || command == "--help" || command == "help") {
         std::fputs(kUsage, stdout);
         return 0;
+    }
+    if (looksLikeSwitch(command)) {
+        std::fputs(kUsage, stderr);
+        return fail("unknown option " + std::string(argv[1]) + " (the command comes first)");
     }
     Options o;
     std::string error;
