@@ -2,6 +2,7 @@
 
 #include "platform/base/Strings.h"
 #include "posshared/COposRegistry.h"
+#include "posshared/SettingReason.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,6 +27,14 @@ bool queryDword(COposRegistry& reg, const char* name, LONG& out)
     return true;
 }
 
+// A value the drawer cannot do without: its absence is the open's reason.
+bool requiredDword(COposRegistry& reg, const char* name, LONG& out)
+{
+    if (queryDword(reg, name, out)) return true;
+    posshared::traceMissingValue(reg, name, posshared::ValueKind::Number);
+    return false;
+}
+
 LONG dwordOr(COposRegistry& reg, const char* name, LONG fallback)
 {
     LONG v = 0;
@@ -45,7 +54,10 @@ int CDrawerSettingValues::Load(const std::string& deviceKey)
 {
     m_deviceKey = deviceKey;
     COposRegistry device;
-    if (device.OpenKey(kServiceKey, deviceKey.c_str(), 0) != kRegOk) return 0;
+    if (device.OpenKey(kServiceKey, deviceKey.c_str(), 0) != kRegOk) {
+        posshared::traceMissingKey(kServiceKey, deviceKey);
+        return 0;
+    }
 
     std::string port;
     device.QueryString("Port", port);
@@ -59,8 +71,8 @@ int CDrawerSettingValues::Load(const std::string& deviceKey)
     m_uniqueStatusChangeable = port.compare(0, 4, "COM3") == 0 ? 1 : 0;
 
     LONG pulse = 0, pin = 0, phase = 0;
-    if (!queryDword(device, "PulseOnTime", pulse) || !queryDword(device, "ConnectorPinNo", pin) ||
-        !queryDword(device, "OpenStatusPhase", phase))
+    if (!requiredDword(device, "PulseOnTime", pulse) || !requiredDword(device, "ConnectorPinNo", pin) ||
+        !requiredDword(device, "OpenStatusPhase", phase))
         return 0;
     m_dualDevice = dwordOr(device, "DualDevice", 0);
     m_extendedResultInfo = dwordOr(device, "RCEInfo", 1);
@@ -72,17 +84,27 @@ int CDrawerSettingValues::Load(const std::string& deviceKey)
     COposRegistry* caps = &device;
     m_masterDevice.clear();
     if (queryMaster(device, m_masterDevice)) {
-        if (master.OpenKey(kServiceKey, m_masterDevice.c_str(), 0) != kRegOk) return 0;
+        if (master.OpenKey(kServiceKey, m_masterDevice.c_str(), 0) != kRegOk) {
+            posshared::traceWrongValue(device, "MasterDevice",
+                                       "names \"" + m_masterDevice + "\", whose key cannot be opened");
+            return 0;
+        }
         caps = &master;
     }
-    if (!queryDword(*caps, "CapASB", m_capAsb)) return 0;
+    if (!requiredDword(*caps, "CapASB", m_capAsb)) return 0;
     m_statusBit = m_capAsb & 1;
-    if (!queryDword(*caps, "CapRealtimeKick", m_realtimeKick)) return 0;
+    if (!requiredDword(*caps, "CapRealtimeKick", m_realtimeKick)) return 0;
     if (m_realtimeKick) {
         m_pulseUnit = kRealtimePulseUnit;
     } else {
         // A unit of 0 would make every pulse time meaningless (and divide by zero).
-        if (!queryDword(*caps, "PulseUNITTime", m_pulseUnit) || m_pulseUnit <= 0) return 0;
+        if (!requiredDword(*caps, "PulseUNITTime", m_pulseUnit)) return 0;
+        if (m_pulseUnit <= 0) {
+            posshared::traceWrongValue(
+                *caps, "PulseUNITTime",
+                plat::format("is %ld: the pulse unit must be 1 ms or more", static_cast<long>(m_pulseUnit)));
+            return 0;
+        }
     }
     m_uniqueStatus = dwordOr(*caps, "CapMultiDetect", 0);
 

@@ -5,7 +5,10 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Sync.h"
+#include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
+#include "posshared/COposRegistry.h"
+#include "posshared/SettingReason.h"
 
 #include <algorithm>
 #include <cstring>
@@ -141,6 +144,28 @@ void CPortRelay::CloseShared()
     }
 }
 
+const std::string& CPortRelay::portName() const { return m_owner->m_settings.m_portName; }
+
+void CPortRelay::traceUnreachable() const
+{
+    plat::traceFailure(
+        "the printer at the port \"%s\" is off: nothing answers there, or it reports its power off",
+        portName().c_str());
+}
+
+// Why the port did not start: no port named, or one device core B cannot set up.
+void CPortRelay::tracePortFailure(const CDrawerSettingValues& s) const
+{
+    const posshared::COposRegistry key("\\ServiceOPOS", s.m_deviceKey.c_str(), 0);
+    if (s.m_portName.empty()) {
+        posshared::traceMissingValue(key, "Port", posshared::ValueKind::Text);
+        return;
+    }
+    posshared::traceWrongValue(key, "Port",
+                               "names the port \"" + s.m_portName +
+                                   "\", which cannot be set up (a port text such as TCP:host:port or COM1)");
+}
+
 int CPortRelay::Init(CSoDrawerCtl* owner, CCommonProperty* property)
 {
     if (!owner || !property) return 0;
@@ -148,7 +173,10 @@ int CPortRelay::Init(CSoDrawerCtl* owner, CCommonProperty* property)
     BuildCommands();
     m_deviceKey = owner->m_deviceKey;
     LONG ext = 0;
-    if (m_port.InitPort(m_deviceKey.c_str(), CSoPort::ModeDrawer, &owner->m_callbacks, &ext) != 0) return 0;
+    if (m_port.InitPort(m_deviceKey.c_str(), CSoPort::ModeDrawer, &owner->m_callbacks, &ext) != 0) {
+        tracePortFailure(owner->m_settings);
+        return 0;
+    }
     m_portStarted = true;
     // The core's port delivers callbacks and writes only while claimed: it is enabled at each claim.
     LONG kind = 0;
@@ -345,6 +373,7 @@ LONG CPortRelay::EnableDevice(LONG& extended)
         if (c != PortClaim::Held) {
             if (extended == OPOS_EX_PRINTER_OFF ||
                 m_owner->m_monitor.PowerStateFromEvents() == kPowerStateOff) {
+                traceUnreachable();
                 extended = 0;
                 return OPOS_E_NOHARDWARE;
             }
@@ -352,7 +381,10 @@ LONG CPortRelay::EnableDevice(LONG& extended)
         }
     }
     m_port.GetProperty(CSoPort::PropPowerState, &power);
-    if (power == kPowerOff) return OPOS_E_NOHARDWARE;
+    if (power == kPowerOff) {
+        traceUnreachable();
+        return OPOS_E_NOHARDWARE;
+    }
     // Started (or being started) already: the preparation's own device check claims the port too.
     if (m_preparationStarted.exchange(true)) return OPOS_SUCCESS;
     if (!m_preparation || !m_preparationDone) {
@@ -404,6 +436,7 @@ LONG CPortRelay::ClaimDevice(LONG timeoutMs)
         return StoreResult(OPOS_SUCCESS, 0);
     }
     if (signalled(m_shared[ClaimedEvent])) return StoreResult(OPOS_E_TIMEOUT, 0);
+    if (ext == OPOS_EX_PRINTER_OFF) traceUnreachable();
     return StoreResult(OPOS_E_ILLEGAL, ext);
 }
 

@@ -15,6 +15,7 @@
 namespace drawer {
 
 class CSoDrawerCtl;
+class CDrawerSettingValues;
 
 // What the drawer's preparation parts ask of the port control.
 class IDrawerPreparation {
@@ -116,6 +117,10 @@ private:
     void BuildCommands();
     void QueryCustomValue();
     void CloseShared();
+    // The failure reasons of a port that did not start, and of a printer the claim did not reach.
+    void tracePortFailure(const CDrawerSettingValues& settings) const;
+    void traceUnreachable() const;
+    const std::string& portName() const;
     LONG NextOutputId();
     // The bookkeeping of a claim that succeeded (under the port lock).
     void TakePort(bool announce);

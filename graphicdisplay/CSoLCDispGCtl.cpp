@@ -37,6 +37,7 @@ CSoLCDispGCtl::CSoLCDispGCtl() : CSoBase(dispatchMap(), this)
     m_headerReply = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     m_settingReply = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     m_offlineReply = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    m_displayAnswer = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     m_property->Reset();
     m_property->SetNumber(PIDX_State, OPOS_S_CLOSED);
 }
@@ -49,7 +50,8 @@ CSoLCDispGCtl::~CSoLCDispGCtl()
     }
     m_output.reset();
     m_state.reset();
-    for (HANDLE h : {m_statusReply, m_headerReply, m_settingReply, m_offlineReply}) CloseHandle(h);
+    for (HANDLE h : {m_statusReply, m_headerReply, m_settingReply, m_offlineReply, m_displayAnswer})
+        CloseHandle(h);
     if (m_prepareEvent) CloseHandle(m_prepareEvent);
 }
 
@@ -127,6 +129,7 @@ void CSoLCDispGCtl::PMDataEvent(const BYTE* data, LONG length)
                 std::vector<std::u16string> ids;
                 m_processIds->GetCompletedIDs(reinterpret_cast<const BYTE*>(piece.data()) + 3, 4, ids);
                 for (const std::u16string& id : ids) {
+                    if (id == kDisplayProcessId) SetEvent(m_displayAnswer);
                     BYTE bytes[4] = {};
                     for (size_t i = 0; i < 4 && i < id.size(); ++i) bytes[i] = static_cast<BYTE>(id[i]);
                     const LONG slot = COutputDisp::SlotOfProcessId(bytes, 4);

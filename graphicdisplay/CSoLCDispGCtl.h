@@ -190,6 +190,10 @@ private:
     void setDeviceEnabled(LONG value, LONG& result, LONG& ext);
     bool WakeUpDevice();
     LONG PrepareSharedDevice(LONG& ext);
+    // Whether the display behind the printer is the graphic one: 0 when it answered its own
+    // process id (or the printer's state leaves the question to the next enable), 107 when it
+    // stayed silent (a printer with a character display only, or none).
+    LONG ConfirmGraphicDisplay();
     LONG SendStartSequence(LONG& ext);
     LONG RestoreDisplay(LONG& ext);
     LONG sendDevice(const CStringEx& bytes, bool skipStateCheck, LONG& ext);
@@ -209,6 +213,9 @@ private:
 
     DispSettingValues m_settings;
     HANDLE m_statusReply = nullptr, m_headerReply = nullptr, m_settingReply = nullptr, m_offlineReply = nullptr;
+    // Set by the display's answer to its own process id; the answer is asked once a claim.
+    HANDLE m_displayAnswer = nullptr;
+    bool m_graphicConfirmed = false;
     std::atomic<LONG> m_capStatisticsReporting{1}, m_capUpdateStatistics{1};
     LONG m_currentWindow = 0;
     LONG m_characterSet = 0;

@@ -295,7 +295,7 @@ LONG CSoLCDispGCtl::barcodeCommand(LONG command, LONG data, const std::u16string
     CBarcodeData* code = m_barcodes->FindBarcode(data);
     if (!code) return failWith(ext, OPOS_E_ILLEGAL, badArgument(2));
     CoreBytes converted;
-    if (LONG r = ConvertToBinary(text, converted)) return failWith(ext, r, badArgument(3));
+    if (LONG r = ConvertToBinary(text, converted)) return failWith(ext, r, badArgument(1));
     if (command == 13) {
         // The store command's two length bytes hold at most 65 532 bytes of data.
         if (!code->SetData(CStringEx(converted.data(), static_cast<int>(converted.size()))))

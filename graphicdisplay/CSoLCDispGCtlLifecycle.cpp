@@ -11,6 +11,7 @@
 #include "graphicdisplay/ServiceIdentity.h"
 #include "platform/base/Strings.h"
 #include "platform/base/Sync.h"
+#include "platform/base/Trace.h"
 #include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
 #include "posshared/DispatchRows.h"
@@ -459,6 +460,40 @@ bool CSoLCDispGCtl::WakeUpDevice()
     }
 }
 
+LONG CSoLCDispGCtl::ConfirmGraphicDisplay()
+{
+    if (m_graphicConfirmed) return OPOS_SUCCESS;
+    ResetEvent(m_displayAnswer);
+    if (m_processIds) {
+        m_processIds->Lock();
+        m_processIds->BeginRequest();
+        m_processIds->RegisterID(kDisplayProcessId);
+        m_processIds->EndRequest();
+        m_processIds->Unlock();
+    }
+    CStringEx request;
+    append(request, kDisplayProcessIdRequest);
+    LONG ext = 0;
+    const LONG sent = sendDevice(request, false, ext);
+    const bool answered =
+        sent == OPOS_SUCCESS && WaitForSingleObject(m_displayAnswer, kDisplayAnswerWaitMs) == WAIT_OBJECT_0;
+    // The answer releases the id; one that did not come is forgotten here.
+    if (!answered && m_processIds) m_processIds->ReleaseID(kDisplayProcessId);
+    if (answered) {
+        m_graphicConfirmed = true;
+        return OPOS_SUCCESS;
+    }
+    // A printer in error, or a request not delivered, says nothing of the display behind it.
+    LONG printerExt = 0;
+    if (sent != OPOS_SUCCESS || (m_state && m_state->CheckError(&printerExt) != OPOS_SUCCESS))
+        return OPOS_SUCCESS;
+    plat::traceFailure(
+        "the customer display behind the printer at the port \"%s\" did not answer as a graphic "
+        "display within %lu ms: the printer has a character display only, or none",
+        m_settings.port.c_str(), static_cast<unsigned long>(kDisplayAnswerWaitMs));
+    return OPOS_E_NOHARDWARE;
+}
+
 LONG CSoLCDispGCtl::releaseBody(LONG& ext)
 {
     if (!m_property->GetNumber(PIDX_Claimed)) return failWith(ext, OPOS_E_ILLEGAL, OPOS_EX_NOT_CLAIMED);
@@ -478,6 +513,7 @@ LONG CSoLCDispGCtl::releaseBody(LONG& ext)
     if (m_state) m_state->Release();
     if (m_events) m_events->RemoveAll(0);
     m_property->SetNumber(PIDX_Claimed, 0);
+    m_graphicConfirmed = false;
     if (m_portOwnerFlag && m_statistics) m_statistics->ExitStatistics();
     return OPOS_SUCCESS;
 }
@@ -513,6 +549,11 @@ void CSoLCDispGCtl::setDeviceEnabled(LONG value, LONG& result, LONG& ext)
             return;
         }
         ext = 0;
+    }
+    if (const LONG r = ConfirmGraphicDisplay(); r != OPOS_SUCCESS) {
+        result = r;
+        ext = 0;
+        return;
     }
     m_property->SetNumber(PIDX_DeviceEnabled, 1);
     const bool ready = m_portOwnerFlag || (m_state && m_state->IsInitialized() == 1);

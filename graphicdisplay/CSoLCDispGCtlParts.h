@@ -38,6 +38,7 @@ inline constexpr DWORD kWakeHeaderWaitMs = 10000;
 inline constexpr size_t kWakeBlock = 61440;
 inline constexpr DWORD kUsbIdentificationSize = 2048;
 inline constexpr DWORD kPrepareWaitMs = 60000;
+inline constexpr DWORD kDisplayAnswerWaitMs = 1000;
 
 // The display's traces name neither the data nor the output properties.
 inline constexpr LONG kUnnamedProperties[] = {PIDX_DataEventEnabled, PIDX_OutputID, PIDX_AutoDisable, PIDX_DataCount};
@@ -83,6 +84,11 @@ inline constexpr BYTE kSettingRequest[] = {0x1B, 0x3D, 0x01, 0x1D, 0x28, 0x45, 0
 inline constexpr BYTE kStatusRequest[] = {0x1B, 0x3D, 0x01, 0x10, 0x04, 0x01};
 inline constexpr BYTE kBufferClear[] = {0x1B, 0x3D, 0x01, 0x10, 0x14, 0x08, 0x01, 0x03, 0x14, 0x01, 0x06, 0x02, 0x08};
 inline constexpr BYTE kStartSequence[] = {0x1B, 0x40, 0x1F, 0x43, 0x30, 0x1B, 0x25, 0x01};
+// The display's own process id (US ( H 0x30, "KD05" of the device slot): only the graphic display
+// answers it, as the printer answers GS ( H.
+inline constexpr BYTE kDisplayProcessIdRequest[] = {0x1F, 0x28, 0x48, 0x06, 0x00, 0x30,
+                                                    0x30, 'K',  'D',  '0',  '5'};
+inline constexpr char16_t kDisplayProcessId[] = u"KD05";
 
 template <size_t N> inline void append(CStringEx& out, const BYTE (&bytes)[N]) { out.insert(out.end(), bytes, bytes + N); }
 

@@ -44,10 +44,12 @@ LONG CSoLCDispGCtl::DisplayText(const char* data, LONG attribute)
     return ServiceCall::run(
         *this, row(kDisplayTextRow), kMustBeOpen | kMustBeClaimed | kMustBeEnabled,
         [&](LONG& ext) {
+            CoreBytes bytes;
+            if (LONG r = ConvertToBinary(text, bytes)) return failWith(ext, r, badArgument(1));
             return currentWindowText(
                 [&](CDispWindow& w) {
-                    const LONG r = w.DisplayText(reinterpret_cast<const BYTE*>(text.data()),
-                                                 static_cast<LONG>(text.size()), attribute);
+                    const LONG r = w.DisplayText(reinterpret_cast<const BYTE*>(bytes.data()),
+                                                 static_cast<LONG>(bytes.size()), attribute);
                     countDisplayed(r);
                     return r;
                 },
@@ -62,10 +64,14 @@ LONG CSoLCDispGCtl::DisplayTextAt(LONG rowIndex, LONG column, const char* data, 
     return ServiceCall::run(
         *this, row(kDisplayTextAtRow), kMustBeOpen | kMustBeClaimed | kMustBeEnabled,
         [&](LONG& ext) {
+            CoreBytes bytes;
+            // The data is the third argument.
+            if (LONG r = ConvertToBinary(text, bytes)) return failWith(ext, r, badArgument(3));
             return currentWindowText(
                 [&](CDispWindow& w) {
-                    const LONG r = w.DisplayTextAt(rowIndex, column, reinterpret_cast<const BYTE*>(text.data()),
-                                                   static_cast<LONG>(text.size()), attribute);
+                    const LONG r =
+                        w.DisplayTextAt(rowIndex, column, reinterpret_cast<const BYTE*>(bytes.data()),
+                                        static_cast<LONG>(bytes.size()), attribute);
                     countDisplayed(r);
                     return r;
                 },

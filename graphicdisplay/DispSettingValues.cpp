@@ -2,6 +2,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "posshared/COposRegistry.h"
+#include "posshared/SettingReason.h"
 
 namespace graphicdisplay {
 
@@ -20,13 +21,31 @@ bool readNumber(COposRegistry& reg, const char* name, LONG& out)
     return true;
 }
 
+// A value the display cannot do without: its absence is the open's reason.
+bool requiredNumber(COposRegistry& reg, const char* name, LONG& out)
+{
+    if (readNumber(reg, name, out)) return true;
+    posshared::traceMissingValue(reg, name, posshared::ValueKind::Number);
+    return false;
+}
+
+bool requiredText(COposRegistry& reg, const char* name, std::string& out)
+{
+    if (reg.QueryString(name, out) == kRegOk) return true;
+    posshared::traceMissingValue(reg, name, posshared::ValueKind::Text);
+    return false;
+}
+
 }   // namespace
 
 LONG DispSettingValues::Load(const std::string& deviceKey)
 {
     using namespace plat::opos;
     COposRegistry reg;
-    if (reg.OpenKey(kServiceKey, deviceKey.c_str(), 0) != kRegOk) return OPOS_E_NOEXIST;
+    if (reg.OpenKey(kServiceKey, deviceKey.c_str(), 0) != kRegOk) {
+        posshared::traceMissingKey(kServiceKey, deviceKey);
+        return OPOS_E_NOEXIST;
+    }
 
     struct Required {
         const char* name;
@@ -42,7 +61,7 @@ LONG DispSettingValues::Load(const std::string& deviceKey)
         {"GlyphWidth", &glyphWidth},
     };
     for (const Required& r : caps)
-        if (!readNumber(reg, r.name, *r.value)) return OPOS_E_ILLEGAL;
+        if (!requiredNumber(reg, r.name, *r.value)) return OPOS_E_ILLEGAL;
     doubleByte = capCharacterSet == 11 || capCharacterSet == 997;
 
     port.clear();
@@ -52,16 +71,16 @@ LONG DispSettingValues::Load(const std::string& deviceKey)
         reg.QueryString("PhysicalPort", port);
     }
     deviceDescriptors = 0;
-    if (capDescriptors && !readNumber(reg, "DeviceDescriptors", deviceDescriptors)) return OPOS_E_ILLEGAL;
+    if (capDescriptors && !requiredNumber(reg, "DeviceDescriptors", deviceDescriptors)) return OPOS_E_ILLEGAL;
     LONG rce = 1;
     rceInfo = readNumber(reg, "RCEInfo", rce) ? (rce != 0 ? 1 : 0) : 1;
-    if (reg.QueryString("CharacterSetList", characterSetList) != kRegOk) return OPOS_E_ILLEGAL;
-    if (!readNumber(reg, "OptionDefaultDeviceLayout", defaultLayout)) return OPOS_E_ILLEGAL;
-    if (!readNumber(reg, "OptionDefaultCharacterSet", defaultCharacterSet)) return OPOS_E_ILLEGAL;
-    if (reg.QueryString("CustomGlyphList", customGlyphList) != kRegOk) return OPOS_E_ILLEGAL;
-    if (!readNumber(reg, "MaxDefCnt", maxDefCnt)) return OPOS_E_ILLEGAL;
-    if (!readNumber(reg, "CapStatisticsReporting", capStatisticsReporting) ||
-        !readNumber(reg, "CapUpdateStatistics", capUpdateStatistics))
+    if (!requiredText(reg, "CharacterSetList", characterSetList)) return OPOS_E_ILLEGAL;
+    if (!requiredNumber(reg, "OptionDefaultDeviceLayout", defaultLayout)) return OPOS_E_ILLEGAL;
+    if (!requiredNumber(reg, "OptionDefaultCharacterSet", defaultCharacterSet)) return OPOS_E_ILLEGAL;
+    if (!requiredText(reg, "CustomGlyphList", customGlyphList)) return OPOS_E_ILLEGAL;
+    if (!requiredNumber(reg, "MaxDefCnt", maxDefCnt)) return OPOS_E_ILLEGAL;
+    if (!requiredNumber(reg, "CapStatisticsReporting", capStatisticsReporting) ||
+        !requiredNumber(reg, "CapUpdateStatistics", capUpdateStatistics))
         return OPOS_E_ILLEGAL;
     if (!readNumber(reg, "DisplayMaxImageSize", displayMaxImageSize)) displayMaxImageSize = 61440;
 

@@ -1,7 +1,9 @@
 #include "linedisplay/DisplaySettings.h"
 
+#include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posshared/COposRegistry.h"
+#include "posshared/SettingReason.h"
 
 #include <array>
 
@@ -9,6 +11,7 @@ namespace linedisplay {
 
 using posshared::COposRegistry;
 using posshared::kRegOk;
+using posshared::ValueKind;
 using namespace plat::opos;
 
 namespace {
@@ -34,6 +37,31 @@ bool number(COposRegistry& reg, const char* name, LONG& out)
 
 bool text(COposRegistry& reg, const char* name, std::string& out) { return reg.QueryString(name, out) == kRegOk; }
 
+// A value the display cannot do without: its absence is the open's reason.
+bool requiredNumber(COposRegistry& reg, const char* name, LONG& out)
+{
+    if (number(reg, name, out)) return true;
+    posshared::traceMissingValue(reg, name, ValueKind::Number);
+    return false;
+}
+
+bool requiredText(COposRegistry& reg, const char* name, std::string& out)
+{
+    if (text(reg, name, out)) return true;
+    posshared::traceMissingValue(reg, name, ValueKind::Text);
+    return false;
+}
+
+// "4 x 32 with 11, ..." of every mode, for a geometry that has none.
+std::string modeList()
+{
+    std::string list;
+    for (const DisplayMode& m : kModes)
+        list += plat::format("%s%ld x %ld with %ld", list.empty() ? "" : ", ", static_cast<long>(m.rows),
+                             static_cast<long>(m.columns), static_cast<long>(m.capCharacterSet));
+    return list;
+}
+
 }   // namespace
 
 std::optional<DisplayMode> FindDisplayMode(LONG rows, LONG columns, LONG capCharacterSet)
@@ -46,7 +74,10 @@ std::optional<DisplayMode> FindDisplayMode(LONG rows, LONG columns, LONG capChar
 LONG DisplaySettings::Read(const std::string& deviceKey)
 {
     COposRegistry reg;
-    if (reg.OpenKey(kServiceKey, deviceKey.c_str(), 0) != kRegOk) return OPOS_E_NOEXIST;
+    if (reg.OpenKey(kServiceKey, deviceKey.c_str(), 0) != kRegOk) {
+        posshared::traceMissingKey(kServiceKey, deviceKey);
+        return OPOS_E_NOEXIST;
+    }
     struct Required {
         const char* name;
         LONG DisplaySettings::*field;
@@ -62,18 +93,20 @@ LONG DisplaySettings::Read(const std::string& deviceKey)
         {"DeviceColumns", &DisplaySettings::deviceColumns},
     };
     for (const Required& r : kFirst)
-        if (!number(reg, r.name, this->*r.field)) return OPOS_E_ILLEGAL;
+        if (!requiredNumber(reg, r.name, this->*r.field)) return OPOS_E_ILLEGAL;
     if (!text(reg, "Port", port)) port.clear();
     deviceDescriptors = 0;
-    if (capDescriptors != 0 && !number(reg, "DeviceDescriptors", deviceDescriptors)) return OPOS_E_ILLEGAL;
+    if (capDescriptors != 0 && !requiredNumber(reg, "DeviceDescriptors", deviceDescriptors))
+        return OPOS_E_ILLEGAL;
     LONG rce = 1;
     rceInfo = !number(reg, "RCEInfo", rce) || rce != 0;
-    if (!text(reg, capCharacterSet == 11 ? "CharacterSetListSC" : "CharacterSetListE", characterSetList))
+    if (!requiredText(reg, capCharacterSet == 11 ? "CharacterSetListSC" : "CharacterSetListE",
+                      characterSetList))
         return OPOS_E_ILLEGAL;
-    if (!text(reg, "CustomGlyphList", customGlyphList)) return OPOS_E_ILLEGAL;
-    if (!number(reg, "MaxDefCnt", maxDefCnt)) return OPOS_E_ILLEGAL;
-    if (!number(reg, "CapStatisticsReporting", capStatisticsReporting)) return OPOS_E_ILLEGAL;
-    if (!number(reg, "CapUpdateStatistics", capUpdateStatistics)) return OPOS_E_ILLEGAL;
+    if (!requiredText(reg, "CustomGlyphList", customGlyphList)) return OPOS_E_ILLEGAL;
+    if (!requiredNumber(reg, "MaxDefCnt", maxDefCnt)) return OPOS_E_ILLEGAL;
+    if (!requiredNumber(reg, "CapStatisticsReporting", capStatisticsReporting)) return OPOS_E_ILLEGAL;
+    if (!requiredNumber(reg, "CapUpdateStatistics", capUpdateStatistics)) return OPOS_E_ILLEGAL;
 
     // The printer the display hangs on, when MasterDevice or else Uses names one.
     master.clear();
@@ -98,7 +131,15 @@ LONG DisplaySettings::Read(const std::string& deviceKey)
     }
 
     const std::optional<DisplayMode> found = FindDisplayMode(deviceRows, deviceColumns, capCharacterSet);
-    if (!found) return OPOS_E_ILLEGAL;
+    if (!found) {
+        posshared::traceWrongValue(
+            reg, "DeviceRows",
+            plat::format("%ld with \"DeviceColumns\" %ld and \"CapCharacterSet\" %ld names no display mode "
+                         "(rows x columns with CapCharacterSet: %s)",
+                         static_cast<long>(deviceRows), static_cast<long>(deviceColumns),
+                         static_cast<long>(capCharacterSet), modeList().c_str()));
+        return OPOS_E_ILLEGAL;
+    }
     mode = *found;
     return OPOS_SUCCESS;
 }

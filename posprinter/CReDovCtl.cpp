@@ -84,7 +84,7 @@ LONG CReDovCtl::CreateControl(const std::u16string& deviceName, LONG* ext)
     std::u16string folder;
     if (QueryServiceFolder(folder) != 0) return OPOS_E_NOEXIST;
     const CascadeStep* family = SelectFamily(deviceName);
-    if (!family) return OPOS_E_NOSERVICE;   // no model family serves this device name
+    if (!family) return posshared::noModelFamily(plat::toUtf8(deviceName));
     CPtrBaseCtl* made = family->createCtl(this, m_property, m_events, deviceName);
     // No object (a family this module does not build): a control stored before stays in use and
     // with the caller that holds it.
@@ -110,7 +110,7 @@ LONG CReDovCtl::claimSetup(LONG timeout, LONG ext)
         plat::sleepMs(1000);
     }
     if (m_control->InitializeDevice(&ext) != OPOS_SUCCESS) return giveUpInitialisation(ext);
-    if (m_control->CheckDeviceSettings(&ext) != OPOS_SUCCESS) return giveUpClaim(OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    if (const LONG rc = m_control->CheckDeviceSettings(&ext); rc != OPOS_SUCCESS) return giveUpSettings(rc, ext);
     if (ext != 0 && m_control->InitializeDevice(&ext) != OPOS_SUCCESS) return giveUpInitialisation(ext);
     LONG model = -1;
     if (m_control->VerifyDevice(&model, &ext) != OPOS_SUCCESS) return giveUpClaim(OPOS_E_ILLEGAL, ext);

@@ -116,7 +116,7 @@ LONG CReDovCtl::CreateControl(const std::string& modelName, LONG otherModel, LON
     std::u16string folder;
     if (GetSoPath(folder) != 0) return OPOS_E_NOEXIST;
     const FamilyCreator* family = SelectFamily(modelName);
-    if (!family) return OPOS_E_NOSERVICE;
+    if (!family) return posshared::noModelFamily(modelName);
     m_control = posprinter2::CreateCtl(*family, this, m_property, m_events, modelName, otherModel);
     if (!m_control) return OPOS_E_NOSERVICE;
     if (m_sharedUsbFlag == 1) m_control->EnableSharedUsb();
@@ -184,13 +184,13 @@ LONG CReDovCtl::claimSetup(LONG timeout, LONG)
         }
         return finish(rc, ext);
     }
-    if (m_control->ReadPrinterSettings(&ext) != OPOS_SUCCESS) {
+    if (const LONG settings = m_control->ReadPrinterSettings(&ext); settings != OPOS_SUCCESS) {
         // A printer that does not answer the settings' requests may be another model than the
         // logical device's: that is the reason then, not a printer that is not ready.
         LONG otherModel = kSameModel, identity = 0;
         if (m_control->VerifyDevice(&otherModel, &identity) != OPOS_SUCCESS && identity == OPOS_EX_WRONG_PRINTER)
             return giveUpClaim(OPOS_E_ILLEGAL, identity);
-        return giveUpClaim(OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+        return giveUpSettings(settings, ext);
     }
     // Changed printer settings: the printer restarted and is initialised once more.
     if (ext != 0 && m_control->InitializeDevice(&ext) != OPOS_SUCCESS) return giveUpInitialisation(ext);
@@ -245,9 +245,13 @@ LONG CReDovCtl::GetPropertyNumber(LONG index)
 {
     std::lock_guard guard(m_lock);
     LONG value = 0;
+    // Without a control the base answers the last extended code and the version; an object left
+    // open without one (a claim could not make it again) its last result code too, so that the
+    // failed call's codes stay readable.
     if (m_open && m_control)
         value = m_control->GetPropertyNumber(index);
-    else if (!m_open && (index == PIDX_ResultCodeExtended || index == PIDX_ServiceObjectVersion))
+    else if (index == PIDX_ResultCodeExtended || index == PIDX_ServiceObjectVersion ||
+             (m_open && index == PIDX_ResultCode))
         value = number(index);
     if (tracing()) m_trace->TraceGetProp(GetPropertyName(index), value);
     return value;

@@ -42,6 +42,9 @@ void explainFailure(LONG code, LONG extended)
             plat::setFailureReason(m.text);
             return;
         }
+    // A device that went away after it was enabled: no extended code tells more.
+    if (code == OPOS_E_NOHARDWARE)
+        plat::setFailureReason("the device no longer answers at its port: it is off, or its connection was lost");
 }
 
 }   // namespace posshared

@@ -2,7 +2,8 @@
 // beside the codes). A service traces a reason of its own where it knows more (the model the
 // printer reported, the port that did not open); a failure it gave none for is explained from its
 // extended code where the code's name alone leaves a person guessing (bad argument N, printer off,
-// wrong printer, no reply, port held elsewhere).
+// wrong printer, no reply, port held elsewhere), or from its result code (a device that no longer
+// answers).
 #pragma once
 
 #include "platform/base/Types.h"

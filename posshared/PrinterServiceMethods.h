@@ -121,8 +121,8 @@ constexpr std::array<plat::com::DispatchEntry, kPrinterDispatchRows> printerDisp
 template <typename Self> class PrinterServiceMethods {
 public:
     // The frame's calls: "[Error]" while closed; the property sets (closed: ResultCode 101 for a
-    // number, 106 for a text; FreezeEvents is the frame's own); the open result; the control
-    // object's freeze.
+    // number, 106 for a text, and 106 for both while open without a control; FreezeEvents is the
+    // frame's own); the open result; the control object's freeze.
     BSTR GetPropertyString(LONG index);
     void SetPropertyNumber(LONG index, LONG value);
     void SetPropertyString(LONG index, const std::string& value);
@@ -233,6 +233,9 @@ protected:
     // A failed initialisation of the set-up: the claim given up with that reason and the code of a
     // failed set-up.
     LONG giveUpInitialisation(LONG ext);
+    // A failed check of the printer's settings (rc and ext its own): the claim given up with
+    // OPOS_E_ILLEGAL and OPOS_EX_NOT_READY, the reason named from what the check answered.
+    LONG giveUpSettings(LONG rc, LONG ext);
     // The code of a failed claim-time set-up: OPOS_E_FAILURE for a real-time error (unrecoverable,
     // mechanical, auto-recoverable) of a first claim that runs the set-up, OPOS_E_ILLEGAL otherwise.
     LONG setupFailureCode(LONG ext) const;
@@ -244,7 +247,8 @@ protected:
     // A call through the call wrapper to the control: op(LONG* extended) is its operation, args
     // are traced.
     template <typename Op, typename... A> LONG wrapped(DISPID id, LONG flags, Op op, const A&... args);
-    // The call wrapper's state check: CheckState(flags), and OPOS_E_CLOSED without a control.
+    // The call wrapper's state check: CheckState(flags), and without a control OPOS_E_CLOSED, or
+    // OPOS_E_ILLEGAL for an object left open without one (its control not made again at a claim).
     LONG CheckCall(LONG flags);
     // Stores and traces the result of a call made outside the wrapper.
     LONG finish(LONG rc, LONG ext);

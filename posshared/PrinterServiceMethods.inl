@@ -5,7 +5,10 @@
 #include "posshared/PrinterServiceMethods.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/base/Strings.h"
+#include "platform/base/Trace.h"
 #include "posshared/COposRegistry.h"
+#include "posshared/PrinterReasons.h"
+#include "posshared/SettingReason.h"
 #include "posshared/ServiceCall.h"
 
 #include <cstdlib>
@@ -29,13 +32,17 @@ template <typename Self> void PrinterServiceMethods<Self>::SetPropertyNumber(LON
 {
     Self& so = self();
     std::lock_guard guard(so.m_lock);
-    if (!so.m_open || !so.m_control) {
+    if (!so.m_open) {
         so.StoreResult(plat::opos::OPOS_E_CLOSED, 0);
         return;
     }
     if (index == plat::opos::PIDX_FreezeEvents) {
         so.Freeze(value);
         so.StoreResult(plat::opos::OPOS_SUCCESS, 0);
+        return;
+    }
+    if (!so.m_control) {
+        so.StoreResult(plat::opos::OPOS_E_ILLEGAL, 0);
         return;
     }
     so.m_control->SetPropertyNumber(index, value);
@@ -83,7 +90,8 @@ LONG PrinterServiceMethods<Self>::wrapped(DISPID id, LONG flags, Op op, const A&
 template <typename Self> LONG PrinterServiceMethods<Self>::CheckCall(LONG flags)
 {
     LONG rc = self().CheckState(flags);
-    if (rc == plat::opos::OPOS_SUCCESS && !self().m_control) rc = plat::opos::OPOS_E_CLOSED;
+    if (rc == plat::opos::OPOS_SUCCESS && !self().m_control)
+        rc = self().m_open ? plat::opos::OPOS_E_ILLEGAL : plat::opos::OPOS_E_CLOSED;
     return rc;
 }
 
@@ -151,9 +159,10 @@ std::optional<LONG> PrinterServiceMethods<Self>::readDeviceName(const std::strin
 {
     using namespace plat::opos;
     COposRegistry reg;
-    if (reg.OpenKey("\\ServiceOPOS\\POSPrinter", logicalName.c_str(), 0) == kRegOk &&
-        reg.QueryString("DeviceName", name) == kRegOk)
-        return std::nullopt;
+    if (openPrinterDeviceKey(reg, logicalName) == OPOS_SUCCESS) {
+        if (reg.QueryString("DeviceName", name) == kRegOk) return std::nullopt;
+        traceMissingValue(reg, "DeviceName", ValueKind::Text);
+    }
     name.clear();
     self().OpenExit();
     self().m_openResult = OPOS_OR_CONFIG;
@@ -234,6 +243,9 @@ template <typename Self> void PrinterServiceMethods<Self>::dropClaim()
 
 template <typename Self> LONG PrinterServiceMethods<Self>::giveUpClaim(LONG rc, LONG ext)
 {
+    // A step that reported the printer's condition (its cover open) names it, whatever code the
+    // claim answers with it.
+    if (!printerCondition(ext).empty()) explainClaimStep("the printer's set-up at the claim", rc, ext);
     dropClaim();
     return finish(rc, ext);
 }
@@ -251,7 +263,15 @@ template <typename Self> LONG PrinterServiceMethods<Self>::realtimeReason(LONG e
 template <typename Self> LONG PrinterServiceMethods<Self>::giveUpInitialisation(LONG ext)
 {
     ext = realtimeReason(ext);
-    return giveUpClaim(setupFailureCode(ext), ext);
+    const LONG rc = setupFailureCode(ext);
+    explainClaimStep("the printer's initialisation", rc, ext);
+    return giveUpClaim(rc, ext);
+}
+
+template <typename Self> LONG PrinterServiceMethods<Self>::giveUpSettings(LONG rc, LONG ext)
+{
+    explainClaimStep("the check of the printer's settings", rc, ext);
+    return giveUpClaim(plat::opos::OPOS_E_ILLEGAL, plat::opos::OPOS_EX_NOT_READY);
 }
 
 template <typename Self> LONG PrinterServiceMethods<Self>::setupFailureCode(LONG ext) const
@@ -278,6 +298,7 @@ std::optional<LONG> PrinterServiceMethods<Self>::claimReplacement(Control* old, 
     }
     if (so.m_control->InitializeDevice(&ext) != OPOS_SUCCESS) {
         so.m_control->GetRealtimeStatus(&ext);   // the new control's status is the reason, whatever it is
+        explainClaimStep("the printer's initialisation", setupFailureCode(ext), ext);
         return giveUpClaim(setupFailureCode(ext), ext);
     }
     LONG model = -1;

@@ -155,8 +155,9 @@ void CUnicodeBridgeCtl::restoreBinaryConversion() { SetPropertyNumber(PIDX_Binar
 
 // ---- open and close ----
 
-LONG CUnicodeBridgeCtl::failOpen(LONG openResult, LONG result)
+LONG CUnicodeBridgeCtl::failOpen(LONG openResult, LONG result, const std::string& why)
 {
+    plat::traceFailure("UnicodeBridge %s", why.c_str());
     m_ownOpenResult = openResult;
     return result;
 }
@@ -208,20 +209,21 @@ void CUnicodeBridgeCtl::releaseLibraries()
     m_terminatePrep = nullptr;
 }
 
-bool CUnicodeBridgeCtl::resolveNames()
+std::u16string CUnicodeBridgeCtl::resolveNames()
 {
     int resolved = 0;
-    for (int row = 0; row < kNameCount; ++row) {
+    for (; resolved < kNameCount; ++resolved) {
+        const int row = resolved;
         DISPID id = 0;
         bool found = SUCCEEDED(plat::com::getDispatchId(m_so, kNameTable[row], &id));
         if (!found && olderName(row)) found = SUCCEEDED(plat::com::getDispatchId(m_so, olderName(row), &id));
         if (!found) break;
         m_ids[static_cast<size_t>(row)] = id;
         m_resolved[static_cast<size_t>(row)] = true;
-        ++resolved;
     }
-    if (resolved < kRequiredNames) return false;
-    return SUCCEEDED(plat::com::getDispatchId(m_so, u"CheckTALVOUnicodeFunction", &m_unicodeCheckId));
+    if (resolved < kRequiredNames) return kNameTable[resolved];
+    constexpr char16_t kUnicodeCheck[] = u"CheckTALVOUnicodeFunction";
+    return SUCCEEDED(plat::com::getDispatchId(m_so, kUnicodeCheck, &m_unicodeCheckId)) ? u"" : kUnicodeCheck;
 }
 
 LONG CUnicodeBridgeCtl::OpenService(BSTR deviceClass, BSTR deviceName, IDispatch* control)
@@ -231,22 +233,31 @@ LONG CUnicodeBridgeCtl::OpenService(BSTR deviceClass, BSTR deviceName, IDispatch
     if (m_opened) return forward(kOpenService, {u"POSPrinter", text(deviceName), control});
     m_ownOpenResult = -1;
     releaseConnected();
-    if (!deviceName) return failOpen(OPOS_OR_FAILEDOPEN, OPOS_E_NOSERVICE);
+    if (!deviceName) return failOpen(OPOS_OR_FAILEDOPEN, OPOS_E_NOSERVICE, "without a device name: nothing names the logical device");
     const std::u16string device(plat::com::bstrView(deviceName));
+    // Each reason begins with the device name: "UnicodeBridge Till1: ...".
+    const auto about = [&](const std::string& why) { return plat::toUtf8(device) + ": " + why; };
     if (device.size() > kMaxDeviceName || device.find(u'\0') != std::u16string::npos)
-        return failOpen(OPOS_OR_REGBADNAME, OPOS_E_NOEXIST);
+        return failOpen(OPOS_OR_REGBADNAME, OPOS_E_NOEXIST,
+                        plat::format("a device name longer than %zu characters, or with a NUL in it, names no key",
+                                     kMaxDeviceName));
 
     HKEY key = nullptr;
     const std::u16string path = kDeviceKeyPrefix + device;
+    // The words of the printer services' reasons for their keys (posshared/SettingReason.h).
+    const std::string keyName = "the registry key HKEY_LOCAL_MACHINE\\" + plat::toUtf8(path);
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return failOpen(OPOS_OR_REGBADNAME, OPOS_E_NOEXIST);
+        return failOpen(OPOS_OR_REGBADNAME, OPOS_E_NOEXIST,
+                        about(keyName + " cannot be opened: the logical device is not set up"));
     char16_t progId[256] = {};
     DWORD type = 0, size = sizeof progId - sizeof(char16_t);
     if (RegQueryValueExW(key, u"ConnectedSOName", nullptr, &type, reinterpret_cast<BYTE*>(progId), &size) !=
             ERROR_SUCCESS ||
         type != REG_SZ) {
         RegCloseKey(key);
-        return failOpen(OPOS_OR_REGPROGID, OPOS_E_NOSERVICE);
+        return failOpen(OPOS_OR_REGPROGID, OPOS_E_NOSERVICE,
+                        about(keyName + " has no text value \"ConnectedSOName\" (the ProgID of the printer "
+                                        "service object to connect to)"));
     }
     size = 0;
     if (RegQueryValueExW(key, u"SupportUTF8", nullptr, &type, nullptr, &size) == ERROR_SUCCESS) {
@@ -263,20 +274,28 @@ LONG CUnicodeBridgeCtl::OpenService(BSTR deviceClass, BSTR deviceName, IDispatch
     if (device.find(u"MltFont") != std::u16string::npos) m_utf8 = 1;
 
     CLSID clsid{};
-    if (FAILED(CLSIDFromProgID(progId, &clsid))) return failOpen(OPOS_OR_REGPROGID, OPOS_E_NOSERVICE);
+    const std::string connected = "ConnectedSOName \"" + plat::toUtf8(progId) + "\"";
+    if (FAILED(CLSIDFromProgID(progId, &clsid)))
+        return failOpen(OPOS_OR_REGPROGID, OPOS_E_NOSERVICE,
+                        about(connected + " names no registered service object (no class has that ProgID)"));
     IUnknown* unknown = nullptr;
     if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IUnknown, reinterpret_cast<void**>(&unknown))) ||
         !unknown)
-        return failOpen(OPOS_OR_CREATE, OPOS_E_NOSERVICE);
+        return failOpen(OPOS_OR_CREATE, OPOS_E_NOSERVICE,
+                        about("the service object of " + connected + " could not be created"));
     void* dispatch = nullptr;
     const HRESULT hr = unknown->QueryInterface(IID_IDispatch, &dispatch);
     unknown->Release();
-    if (FAILED(hr) || !dispatch) return failOpen(OPOS_OR_CREATE, OPOS_E_NOSERVICE);
+    if (FAILED(hr) || !dispatch)
+        return failOpen(OPOS_OR_CREATE, OPOS_E_NOSERVICE,
+                        about("the service object of " + connected + " has no automation interface"));
     m_so = static_cast<IDispatch*>(dispatch);
 
-    if (!resolveNames()) {
+    if (const std::u16string missing = resolveNames(); !missing.empty()) {
         releaseConnected();
-        return failOpen(OPOS_OR_BADIF, OPOS_E_NOSERVICE);
+        return failOpen(OPOS_OR_BADIF, OPOS_E_NOSERVICE,
+                        about("the service object of " + connected + " has no method " + plat::toUtf8(missing) +
+                              " (it is no printer service the adapter can stand in front of)"));
     }
     const LONG opened = forward(kOpenService, {u"POSPrinter", text(deviceName), control});
     if (opened != OPOS_SUCCESS) {
@@ -292,17 +311,16 @@ LONG CUnicodeBridgeCtl::OpenService(BSTR deviceClass, BSTR deviceName, IDispatch
     // would fail, so the device is refused here, saying what its key lacks.
     if (m_unicodeAnswer == 1 && !m_utf8 && tableBaseName(device).empty()) {
         CloseService();
-        plat::traceFailure("UnicodeBridge %s: the device key has no ModelName (nor OptionTlvUCCvtName) and the "
-                           "name begins with no model, so no conversion table can be chosen",
-                           plat::toUtf8(device).c_str());
-        return failOpen(OPOS_OR_CONFIG, OPOS_E_NOSERVICE);
+        return failOpen(OPOS_OR_CONFIG, OPOS_E_NOSERVICE,
+                        about("the device key has no ModelName (nor OptionTlvUCCvtName) and the name begins with "
+                              "no model, so no conversion table can be chosen"));
     }
     if (m_unicodeAnswer == 1) {
         m_textConv = plat::loadModuleFromFolder(folder, "TextConvLib.so");
         if (!m_textConv) {
             // The connected object is closed again before the failure is answered.
             CloseService();
-            return failOpen(OPOS_OR_CREATE, OPOS_E_NOSERVICE);
+            return failOpen(OPOS_OR_CREATE, OPOS_E_NOSERVICE, about("TextConvLib.so did not load from the folder " + folder));
         }
         if (!m_convMutex) m_convMutex = CreateMutexW(nullptr, FALSE, nullptr);
     }

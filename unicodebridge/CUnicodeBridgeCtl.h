@@ -159,10 +159,12 @@ private:
     void restoreBinaryConversion();
 
     // Open and close.
-    LONG failOpen(LONG openResult, LONG result);
+    // The open's failure: its open result kept, why traced as the call's reason.
+    LONG failOpen(LONG openResult, LONG result, const std::string& why);
     void releaseLibraries();
     void releaseConnected();
-    bool resolveNames();
+    // The connected object's dispatch ids: the first name it lacks, empty when it has them all.
+    std::u16string resolveNames();
 
     // Conversion (TextConversion.cpp).
     LONG convertAndCall(Method method, LONG first, std::initializer_list<BSTR> texts);

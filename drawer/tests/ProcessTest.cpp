@@ -294,6 +294,64 @@ TEST_F(DrawerProcess, AnEnableAfterAFailedClaimIsNotClaimed)
     EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success));
 }
 
+// A failure says what is wrong and where: a value the logical device lacks, a master printer whose
+// key is not there, a printer that is off. The drawer needs no claim to be enabled (the enable
+// claims the port itself), so after the claim failed the enable answers the printer's absence.
+TEST_F(DrawerProcess, FailuresSayWhatIsWrong)
+{
+    Devsim devsim;
+    ASSERT_TRUE(devsim.start(at("out"), {}));
+    const int port = devsim.port;
+    devsim.stop();   // the printer switched off: nothing answers at its port
+    // oposctl's quoting: a backslash and a quote of the reason behind a backslash each.
+    const std::string key =
+        "HKEY_LOCAL_MACHINE\\\\SOFTWARE\\\\OLEforRetail\\\\ServiceOPOS\\\\CashDrawer\\\\D1";
+    const std::string off =
+        "reason=\"the printer at the port \\\"TCP:127.0.0.1:" + std::to_string(port) + "\\\" is off";
+    struct Row {
+        std::string more;   // values after the sample's
+        std::vector<std::string> actions;
+        std::vector<std::string> said;   // each in the run's lines
+        const char* from;
+    };
+    const Row rows[] = {
+        /* 0 */ {"\"Port\"=-\r\n",
+                 {},
+                 {"open rc=106 (OPOS_E_ILLEGAL) ext=10002",
+                  "reason=\"the registry key " + key + " has no text value \\\"Port\\\"\""},
+                 "no port"},
+        /* 1 */
+        {"\"PulseOnTime\"=-\r\n",
+         {},
+         {"open rc=106 (OPOS_E_ILLEGAL) ext=10003",
+          "reason=\"the registry key " + key + " has no number (DWORD) value \\\"PulseOnTime\\\"\""},
+         "a required number"},
+        /* 2 */
+        {"\"MasterDevice\"=\"POSPrinter\\\\P9\"\r\n",
+         {},
+         {"open rc=106 (OPOS_E_ILLEGAL) ext=10003",
+          "reason=\"the value \\\"MasterDevice\\\" of the registry key " + key +
+              " names \\\"POSPrinter\\\\P9\\\", whose key cannot be opened\""},
+         "a master that is not set up"},
+        /* 3 */
+        {"\"MasterDevice\"=-\r\n",
+         {"claim", "1000", "enable"},
+         {"claim rc=106 (OPOS_E_ILLEGAL) ext=10002 (OPOS_EX_PRINTER_OFF) " + off,
+          "enable rc=107 (OPOS_E_NOHARDWARE) ext=0 " + off},
+         "the printer off: the claim, and the enable that claims the port itself"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE("row " + std::to_string(i) + ": " + rows[i].from);
+        importDrawer(port, rows[i].more);
+        std::vector<std::string> args = {"CashDrawer", "D1"};
+        args.insert(args.end(), rows[i].actions.begin(), rows[i].actions.end());
+        args.push_back("close");
+        const plat::testing::OposctlRun run = plat::testing::runOposctl(kBin, args, 60000);
+        for (const std::string& part : rows[i].said)
+            EXPECT_NE(run.text().find(part), std::string::npos) << part << "\n" << run.text();
+    }
+}
+
 // Two processes on one drawer: A (the peer) enabled without a claim, its monitor holding the port;
 // B (this test) claims through the release request, A's kick is refused while B holds the claim,
 // and gets the port back through the release request once B released it.

@@ -11,7 +11,8 @@ namespace {
 const Bytes kSettingHeader{0x1F, 0x28, 0x45};
 constexpr BYTE kClear = 0x0C;
 constexpr BYTE kSelectDisplay = 2, kSelectPrinter = 1;
-constexpr BYTE kDisplayStatus = 0x12, kDisplayAttached = 0x04;
+// Bit 0x04 of the display's status: busy; the page waits until it clears.
+constexpr BYTE kDisplayStatus = 0x12, kDisplayBusy = 0x04;
 
 enum KDType : BYTE { kClearScreen = 1, kSelfTest = 2, kInitialise = 3, kSetting = 4 };
 enum SettingSub : BYTE { kModeIn = 1, kModeOut = 2, kMemorySwitch = 3 };
@@ -93,7 +94,7 @@ int CCustDisplayEngine::GetStatus(int* out)
     if (exchanged == result::Ok) {
         Bytes kept;
         parser.GetData(kept);
-        *out = (kept.at(0) & kDisplayAttached) ? 1 : 0;
+        *out = (kept.at(0) & kDisplayBusy) ? 1 : 0;
     }
     return exchanged;
 }

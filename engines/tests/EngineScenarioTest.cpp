@@ -203,13 +203,14 @@ TEST_F(EngineScenario, CustomerDisplay)
     auto* kd = take<IKDManager>(enginetype::CustomerDisplay);
     ASSERT_NE(kd, nullptr);
     EXPECT_EQ(kd->InitializeKD(), 1);
-    int attached = -1;
-    ASSERT_EQ(kd->GetStatus(&attached), 1);
-    EXPECT_EQ(attached, 1);
-    devsim::setCustomerDisplayAttached(sim.printer(), false);
-    ASSERT_EQ(kd->GetStatus(&attached), 1);
-    EXPECT_EQ(attached, 0);
-    devsim::setCustomerDisplayAttached(sim.printer(), true);
+    // The display is idle until something keeps it busy.
+    int busy = -1;
+    ASSERT_EQ(kd->GetStatus(&busy), 1);
+    EXPECT_EQ(busy, 0);
+    devsim::setCustomerDisplayBusy(sim.printer(), true);
+    ASSERT_EQ(kd->GetStatus(&busy), 1);
+    EXPECT_EQ(busy, 1);
+    devsim::setCustomerDisplayBusy(sim.printer(), false);
 
     ASSERT_EQ(kd->ModeIn(), 1);
     EXPECT_TRUE(eventually([&] { return devsim::customerDisplaySettingMode(sim.printer()); }));

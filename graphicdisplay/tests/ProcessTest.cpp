@@ -28,13 +28,15 @@ const std::string kZXingReader = "/usr/bin/ZXingReader";
 // devsim's RC-80T with its graphic display until the test ends, stopped as a person stops it.
 struct Devsim : suitetest::DevsimProgram {
     std::string out;
-    // frames: every picture of the glass kept as well (--display-frames).
-    bool start(const std::string& folder, bool frames = false)
+    // frames: every picture of the glass kept as well (--display-frames); model: another printer,
+    // with its character display only.
+    bool start(const std::string& folder, bool frames = false, const std::string& model = "")
     {
         out = folder;
-        extra = {"--display", "graphic"};
+        extra.clear();
+        if (model.empty()) extra = {"--display", "graphic"};
         if (frames) extra.push_back("--display-frames");
-        return DevsimProgram::start("RC80T", folder);
+        return DevsimProgram::start(model.empty() ? "RC80T" : model, folder);
     }
     std::string log() const { return plat::readFile(out + "/commands.log").value_or(""); }
 };
@@ -162,6 +164,97 @@ TEST_F(DisplayProcess, TextThroughOposctl)
     EXPECT_NE(hello, std::string::npos);
     EXPECT_NE(total, std::string::npos);
     EXPECT_EQ(log.find("not simulated"), std::string::npos) << log;
+}
+
+// A printer whose customer display is a character display takes the claim, but the enable is
+// refused: the display does not answer the graphic display's own process id.
+TEST_F(DisplayProcess, AnEnableOnAPrinterWithoutTheGraphicDisplayIsRefused)
+{
+    struct Row {
+        const char* model;   // empty: the RC-80T with its graphic display
+        const char* enable;
+        const char* from;
+    };
+    const Row rows[] = {
+        /* 0 */ {"QV-C47II",
+                 "enable rc=107 (OPOS_E_NOHARDWARE) ext=0 reason=\"the customer display behind the printer",
+                 "its two-line character display"},
+        /* 1 */
+        {"RC80T", "enable rc=107 (OPOS_E_NOHARDWARE) ext=0 reason=\"the customer display behind the printer",
+         "the RC-80T with the character display, devsim's default"},
+        /* 2 */ {"", "enable rc=0 ext=0", "the graphic display answers"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(std::string("row ") + std::to_string(i) + ": " + rows[i].from);
+        m_devsim.stop();
+        ASSERT_TRUE(m_devsim.start(at("out" + std::to_string(i)), false, rows[i].model));
+        importDisplay();
+        const auto run = plat::testing::runOposctl(
+            kBin, {"LineDisplay", "GD1", "claim", "1000", "enable", "release", "close"}, 60000);
+        EXPECT_NE(run.text().find("claim rc=0 ext=0\n"), std::string::npos) << run.text();
+        EXPECT_NE(run.text().find(rows[i].enable), std::string::npos) << run.text();
+        EXPECT_EQ(m_devsim.log().find("not simulated"), std::string::npos) << m_devsim.log();
+    }
+}
+
+// Texts pass BinaryConversion before they reach the window (OPOS: 1 two characters 0x30 to 0x3F a
+// byte, high nibble first; 2 three decimal digits a byte): each row one call, in one run; a text
+// that is not of the form fails the call and shows nothing.
+TEST_F(DisplayProcess, TextsPassBinaryConversion)
+{
+    importDisplay();
+    const std::string good = "rc=0 ext=0", bad1 = "rc=106 (OPOS_E_ILLEGAL) ext=300001",
+                      bad3 = "rc=106 (OPOS_E_ILLEGAL) ext=300003";
+    struct Row {
+        LONG conversion;
+        std::vector<std::string> call;
+        std::string answer;   // the start of the call's line after "call NAME "
+        const char* from;
+    };
+    const Row rows[] = {
+        /* 0 */ {1, {"DisplayText", "s:5:59", "0"}, good, "5: is 0x5A (Z), 59 is Y"},
+        /* 1 */ {1, {"DisplayText", "s:4G", "0"}, bad1, "G is no nibble: the data, argument 1"},
+        /* 2 */ {1, {"DisplayTextAt", "1", "0", "s:4:4;", "0"}, good, "J and K"},
+        /* 3 */ {1, {"DisplayTextAt", "2", "0", "s:4", "0"}, bad3, "half a byte: the data, argument 3"},
+        /* 4 */ {2, {"DisplayTextAt", "3", "0", "s:065066", "0"}, good, "A and B in decimal"},
+        /* 5 */ {2, {"DisplayTextAt", "4", "0", "s:65", "0"}, bad3, "two digits"},
+        /* 6 */ {0, {"DisplayTextAt", "5", "0", "s:5:59", "0"}, good, "0: the text as it is"},
+        /* 7 */ {1, {"DirectIO", "13", "@41", "@s:4G"}, bad1, "DirectIO's texts fail with 300001"},
+    };
+    std::vector<std::string> args = {"LineDisplay", "GD1", "claim", "1000", "enable"};
+    LONG conversion = 0;
+    for (const Row& r : rows) {
+        if (r.conversion != conversion) {
+            conversion = r.conversion;
+            args.insert(args.end(), {"set", "BinaryConversion", std::to_string(conversion)});
+        }
+        args.push_back("call");
+        args.insert(args.end(), r.call.begin(), r.call.end());
+    }
+    args.insert(args.end(), {"release", "close"});
+    const auto run = plat::testing::runOposctl(kBin, args, 60000);
+    ASSERT_NE(run.status, -1) << run.text();
+    std::vector<std::string> calls;
+    for (const std::string& line : run.lines)
+        if (line.rfind("call ", 0) == 0) calls.push_back(line);
+    ASSERT_EQ(calls.size(), std::size(rows)) << run.text();
+    for (size_t i = 0; i < std::size(rows); ++i)
+        EXPECT_TRUE(calls[i].starts_with("call " + rows[i].call[0] + " " + rows[i].answer))
+            << "row " << i << " (" << rows[i].from << "): " << calls[i];
+
+    // Rows 0, 1, 3 and 5 of the glass as the converted texts left them; nothing of a refused one.
+    const char* shown[] = {"DISPLAY 0 \"ZY\"\n", "DISPLAY 1 \"JK\"\n", "DISPLAY 3 \"AB\"\n",
+                           "DISPLAY 5 \"5:59\"\n"};
+    const auto allShown = [&] {
+        const std::string log = m_devsim.log();
+        return std::all_of(std::begin(shown), std::end(shown),
+                           [&](const char* line) { return log.find(line) != std::string::npos; });
+    };
+    // devsim logs what it took on its own thread: the log may follow the program's end.
+    plat::testing::eventually(allShown, 30000);
+    EXPECT_TRUE(allShown()) << m_devsim.log();
+    for (const char* refused : {"DISPLAY 2 ", "DISPLAY 4 ", "4G", "DISPLAY 0 \"ZY4"})
+        EXPECT_EQ(m_devsim.log().find(refused), std::string::npos) << refused;
 }
 
 }   // namespace

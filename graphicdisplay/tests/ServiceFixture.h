@@ -106,6 +106,13 @@ protected:
         FakePrinter::resetAll();
         iocore::fake::clearStateItems();
         m_fake = FakePrinter::get(u"COM1");
+        answerAsGraphicDisplay();
+    }
+    // The graphic display behind the printer answers its own process id (the enable asks it).
+    void answerAsGraphicDisplay()
+    {
+        m_fake->script(std::string("\x1F\x28\x48\x06\x00\x30\x30KD05", 11), std::string("\x37\x22KD05\0", 7),
+                       true);
     }
     void TearDown() override
     {

@@ -3,6 +3,7 @@
 // enable, release, close, and the text methods on the current window.
 #include "graphicdisplay/tests/ServiceFixture.h"
 
+#include "platform/base/Trace.h"
 #include "platform/com/Bstr.h"
 
 #include <functional>
@@ -45,6 +46,15 @@ struct SettingRow {
     std::function<void(const graphicdisplay::CSoLCDispGCtl&)> check;
 };
 
+// The check of a refused open: its failure reason names the logical device's key and the value.
+std::function<void(const graphicdisplay::CSoLCDispGCtl&)> reason(const std::string& about)
+{
+    return [about](const graphicdisplay::CSoLCDispGCtl&) {
+        const std::string& why = plat::failureReason();
+        EXPECT_NE(why.find("ServiceOPOS\\LineDisplay\\GD1 " + about), std::string::npos) << why;
+    };
+}
+
 TEST_F(Service, SettingsAtOpen)
 {
     using graphicdisplay::CSoLCDispGCtl;
@@ -72,9 +82,11 @@ TEST_F(Service, SettingsAtOpen)
          {{u"Uses", std::u16string(u"Scanner\\S1")}}, {}, 0, 0, 0, 0,
          [](const CSoLCDispGCtl& s) { EXPECT_TRUE(s.IsStandAlone()); }},
         {"a required value missing", {{u"MaxDefCnt", kAbsent}}, {}, OPOS_E_ILLEGAL, OPOS_OR_FAILEDOPEN, OPOS_E_ILLEGAL,
-         0, nullptr},
+         0, reason("has no number (DWORD) value \"MaxDefCnt\"")},
         {"descriptors without their count", {{u"CapDescriptors", DWORD{1}}}, {}, OPOS_E_ILLEGAL, OPOS_OR_FAILEDOPEN,
-         OPOS_E_ILLEGAL, 0, nullptr},
+         OPOS_E_ILLEGAL, 0, reason("has no number (DWORD) value \"DeviceDescriptors\"")},
+        {"a required text missing", {{u"CustomGlyphList", kAbsent}}, {}, OPOS_E_ILLEGAL, OPOS_OR_FAILEDOPEN,
+         OPOS_E_ILLEGAL, 0, reason("has no text value \"CustomGlyphList\"")},
     };
     for (const SettingRow& r : rows) {
         SCOPED_TRACE(r.what);
@@ -214,6 +226,31 @@ TEST_F(Service, WakeUpWithoutAnAnswer)
 }
 
 // ---- enable, the text methods, release
+
+// The enable asks the display behind the printer for its own process id, once a claim: a display
+// that does not answer is no graphic display, and the enable is refused with the reason.
+TEST_F(Service, EnableNeedsTheGraphicDisplaysAnswer)
+{
+    const CoreBytes request = bytes({0x1F, 0x28, 0x48, 0x06, 0x00, 0x30, 0x30}) + "KD05";
+    FakePrinter::resetAll();
+    m_fake = FakePrinter::get(u"COM1");   // a printer with a character display: no answer
+    ASSERT_EQ(open(), 0);
+    ASSERT_EQ(so->Claim(1000), 0);
+    EXPECT_EQ(enable(), OPOS_E_NOHARDWARE);
+    EXPECT_EQ(ext(), 0);
+    EXPECT_NE(plat::failureReason().find("did not answer as a graphic display"), std::string::npos)
+        << plat::failureReason();
+    EXPECT_EQ(so->GetPropertyNumber(PIDX_DeviceEnabled), 0);
+    EXPECT_TRUE(wrote(request));
+
+    answerAsGraphicDisplay();
+    ASSERT_EQ(enable(), 0);
+    ASSERT_EQ(enable(0), 0);
+    m_fake->clearWrites();
+    ASSERT_EQ(enable(), 0);
+    EXPECT_FALSE(wrote(request)) << "asked once a claim";
+    EXPECT_EQ(so->Close(), 0);
+}
 
 TEST_F(Service, EnableShowsTextAndReleaseDisables)
 {

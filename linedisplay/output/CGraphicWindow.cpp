@@ -547,20 +547,23 @@ LONG CGraphicWindow::BuildScreen(CStringEx& out)
 {
     const Working before = working();
     out.assign(1, kClearDisplay);
-    // Nothing is known of the display's attribute: the first character sends all of its own.
-    LONG current = ~m_word;
-    bool first = true;
+    // Nothing is known of the display's attribute: the screen starts with every command of the
+    // plain word of the character set (blink and reverse off, the set, font and size), and each
+    // character then sends what it changes.
+    const LONG plain = attr::characterSet(m_sink->CharacterSet());
     CStringEx row, position;
+    BuildAttributeChange(row, plain, ~plain);
+    append(out, row);
+    LONG current = plain;
     for (LONG v = 0; v < viewportHeight() && m_vOffset + v < m_rows; ++v) {
-        current = BuildRow(row, m_vOffset + v, v, current, first ? 1 : 0);
+        current = BuildRow(row, m_vOffset + v, v, current, 0);
         if (row.empty()) continue;
-        first = false;
         BuildPosition(position, v, 0);
         append(out, position);
         append(out, row);
     }
     restore(before);
-    return first ? m_word : current;
+    return current;
 }
 
 LONG CGraphicWindow::Redraw()

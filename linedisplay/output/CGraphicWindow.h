@@ -142,7 +142,8 @@ private:
     Cell* rowCells(LONG row) { return m_cells.data() + index(row, 0); }
     LONG PutText(LONG row, LONG column, const BYTE* data, LONG length, LONG attribute);
     LONG Redraw() override;
-    // The viewport's characters, 0C in front; sent with the window's prefix.
+    // The viewport's characters, 0C and every attribute command of the character set in front;
+    // sent with the window's prefix.
     LONG BuildScreen(CStringEx& out);
     LONG BuildRow(CStringEx& out, LONG windowRow, LONG visibleRow, LONG attribute, LONG allAttributes);
     LONG Clear();

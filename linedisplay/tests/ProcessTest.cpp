@@ -49,7 +49,7 @@ protected:
         ASSERT_TRUE(suitetest::registerModule(kModule));
     }
     // The logical device LD1 on devsim's port: a 2 x 20 display unless values replaces some (by name,
-    // each "name"=value as the .reg file writes it).
+    // each "name"=value as the .reg file writes it: - deletes the value).
     void importDisplay(int port, const std::vector<std::pair<std::string, std::string>>& values = {})
     {
         std::vector<std::pair<std::string, std::string>> all = {
@@ -152,6 +152,41 @@ void expectPictureOf(const std::string& folder, char layout, const std::vector<s
     for (int y = 0; y < drawn.height; ++y)
         for (int x = 0; x < drawn.width; ++x) differ += (shown->at(x, y) != 0) != (drawn.at(x, y) == 0);
     EXPECT_EQ(differ, 0u) << "pixels that differ from devsim's drawing";
+}
+
+// An open that the device's values refuse says which value of which key is missing or wrong.
+TEST_F(DisplayProcess, AnOpenRefusedByItsValuesNamesThem)
+{
+    // oposctl's quoting: a backslash and a quote of the reason behind a backslash each.
+    const std::string key =
+        "HKEY_LOCAL_MACHINE\\\\SOFTWARE\\\\OLEforRetail\\\\ServiceOPOS\\\\LineDisplay\\\\LD1";
+    struct Row {
+        std::vector<std::pair<std::string, std::string>> values;
+        std::string reason;
+        const char* from;
+    };
+    const Row rows[] = {
+        /* 0 */ {{{"DeviceRows", "-"}},
+                 "the registry key " + key + " has no number (DWORD) value \\\"DeviceRows\\\"",
+                 "a required number"},
+        /* 1 */
+        {{{"CustomGlyphList", "-"}},
+         "the registry key " + key + " has no text value \\\"CustomGlyphList\\\"",
+         "a required text"},
+        /* 2 */
+        {{{"DeviceRows", "dword:00000003"}},
+         "the value \\\"DeviceRows\\\" of the registry key " + key +
+             " 3 with \\\"DeviceColumns\\\" 20 and \\\"CapCharacterSet\\\" 10 names no display mode",
+         "a geometry without a mode"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE("row " + std::to_string(i) + ": " + rows[i].from);
+        importDisplay(9, rows[i].values);
+        std::string all;
+        control({"close"}, all);
+        EXPECT_NE(all.find("open rc=106 (OPOS_E_ILLEGAL) ext=0 openresult=306"), std::string::npos) << all;
+        EXPECT_NE(all.find("reason=\"" + rows[i].reason), std::string::npos) << rows[i].reason << "\n" << all;
+    }
 }
 
 TEST_F(DisplayProcess, TwoRowsOfTextReachTheDisplay)

@@ -10,6 +10,7 @@
 #include "outside/IoCoreCommon/ValueControl.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/Sync.h"
 #include "platform/opos/OposConstants.h"
 
 #include <algorithm>
@@ -153,6 +154,11 @@ private:
 constexpr DWORD kResetPollMs = 100;
 constexpr LONG kWrongPrinter = 10003;   // the parts' extended code: not the printer set up
 constexpr DWORD kGoneWaitMs = 3000;   // a printer that restarts is gone by then
+constexpr LONG kAutomaticStatusRecord = 1;   // the state's record kind of an automatic status
+constexpr BYTE kAutomaticStatusMark = 0x10;   // the fixed bits of the first automatic-status byte
+// A real-time status byte has bits 0x02 and 0x10 set and 0x01 and 0x80 clear.
+constexpr LONG kRealTimeStatusFixedMask = 0x93;
+constexpr LONG kRealTimeStatusFixed = 0x12;
 
 CoreBytes bytesOf(std::initializer_list<int> b)
 {
@@ -275,7 +281,67 @@ LONG CDevicePreparation::InitializeForCoreDevice() { return InitializeCore(); }
 
 LONG CDevicePreparation::RecoverForCoreDevice() { return InitializeCore(); }
 
-void CDevicePreparation::SetRealTimeASBForAllDeviceCategory() {}
+void CDevicePreparation::SetRealTimeASBForAllDeviceCategory()
+{
+    // A state that heard the printer's own automatic status keeps it: the real-time reads know
+    // nothing of the slip and the sensors it may carry.
+    std::vector<CPtrCommonState*> unheard;
+    for (const CategoryEntry& entry : Categories())
+        if (entry.state && WaitForSingleObject(entry.state->GetActiveHandle(), 0) != WAIT_OBJECT_0)
+            unheard.push_back(entry.state);
+    if (unheard.empty()) return;
+    RealTimeStatus status{};
+    if (ReadRealTimeStatus(&status) != 1) return;
+    const CoreBytes asb = CreateASBDataFromRealTimeStatus(status);
+    for (CPtrCommonState* state : unheard) state->SetState(kAutomaticStatusRecord, asb);
+}
+
+CoreBytes CDevicePreparation::CreateASBDataFromRealTimeStatus(const RealTimeStatus& status)
+{
+    struct Bit {
+        BYTE RealTimeStatus::*read;
+        BYTE from;
+        int to;   // the automatic-status byte
+        BYTE bits;
+    };
+    static constexpr Bit kBits[] = {
+        {&RealTimeStatus::printer, 0x04, 0, 0x04},   // drawer connector
+        {&RealTimeStatus::printer, 0x08, 0, 0x08},   // offline
+        {&RealTimeStatus::offline, 0x04, 0, 0x20},   // cover open
+        {&RealTimeStatus::offline, 0x08, 0, 0x40},   // paper fed by the button
+        {&RealTimeStatus::error, 0x04, 1, 0x04},     // mechanical error
+        {&RealTimeStatus::error, 0x08, 1, 0x08},     // cutter error
+        {&RealTimeStatus::error, 0x20, 1, 0x20},     // unrecoverable error
+        {&RealTimeStatus::error, 0x40, 1, 0x40},     // auto-recoverable error
+        {&RealTimeStatus::paper, 0x0C, 2, 0x03},     // receipt near end
+        {&RealTimeStatus::paper, 0x60, 2, 0x0C},     // receipt end
+    };
+    BYTE asb[4] = {kAutomaticStatusMark, 0, 0, 0};
+    for (const Bit& bit : kBits)
+        if (status.*bit.read & bit.from) asb[bit.to] |= bit.bits;
+    return CoreBytes(reinterpret_cast<const char*>(asb), sizeof asb);
+}
+
+LONG CDevicePreparation::ReadRealTimeStatus(RealTimeStatus* status)
+{
+    using Read = LONG (CDevicePreparation::*)(LONG*);
+    struct Step {
+        Read read;
+        BYTE RealTimeStatus::*into;
+    };
+    static constexpr Step kSteps[] = {
+        {&CDevicePreparation::GetPrinterStatus, &RealTimeStatus::printer},
+        {&CDevicePreparation::GetOfflineStatus, &RealTimeStatus::offline},
+        {&CDevicePreparation::GetErrorStatus, &RealTimeStatus::error},
+        {&CDevicePreparation::GetPaperStatus, &RealTimeStatus::paper},
+    };
+    for (const Step& step : kSteps) {
+        LONG value = 0;
+        if ((this->*step.read)(&value) != 1 || (value & kRealTimeStatusFixedMask) != kRealTimeStatusFixed) return 0;
+        if (status) status->*step.into = static_cast<BYTE>(value);
+    }
+    return 1;
+}
 
 LONG CDevicePreparation::InitializePreparationFlags()
 {

@@ -300,7 +300,7 @@ void restartRequest(Impl& s, const std::uint8_t* c, size_t)
 void statusWithParameter(Impl& s, const std::uint8_t* c, size_t)
 {
     std::uint8_t b = 0x12;
-    if (c[2] == 0x12 && c[3] == 0x02 && s.devices.displayAttached) b |= 0x04;
+    if (c[2] == 0x12 && c[3] == 0x02 && s.devices.displayBusy) b |= 0x04;
     s.send({b});
 }
 

@@ -28,9 +28,9 @@ struct EngineDevices {
     std::deque<std::vector<std::uint8_t>> blocksAfterAck;   // reply blocks sent one per ACK
     bool noticeAfterBlocks = false;                         // the reader's notice follows them
 
-    // The customer display (its screen: LineDisplay.h): attached, selected by ESC = 2, in setting
-    // mode (US ( E) with the memory switches written there.
-    bool displayAttached = true;
+    // The customer display (its screen: LineDisplay.h): busy (DLE EOT 0x12 2 answers bit 0x04 while
+    // it is), selected by ESC = 2, in setting mode (US ( E) with the memory switches written there.
+    bool displayBusy = false;
     bool displaySelected = false;
     bool displaySettingMode = false;
     std::map<int, std::vector<std::uint8_t>> displaySwitches;

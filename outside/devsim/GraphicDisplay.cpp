@@ -277,6 +277,10 @@ void unitCommand(Impl& s, const std::uint8_t* c, size_t len)
             rowColour(g, std::uint32_t{c[7]} << 16 | std::uint32_t{c[8]} << 8 | c[9], c[10] + (c[11] << 8), -1);
         else if (fn == 0x23 && len >= 11 && c[10] <= 2)
             rowColour(g, std::uint32_t{c[7]} << 16 | std::uint32_t{c[8]} << 8 | c[9], 0, c[10]);
+        else if (fn == 0x30 && len == 11 && c[6] == 0x30)
+            // The display's own process id: answered as the printer answers GS ( H, once
+            // everything before it is on the glass (it is: the display takes its bytes in order).
+            s.send({0x37, 0x22, c[7], c[8], c[9], c[10], 0x00});
         else
             ++s.unknown;
         return;

@@ -946,9 +946,9 @@ std::array<int, 4> displayGraphicWindow(Printer& printer)
 
 }   // namespace line
 
-void setCustomerDisplayAttached(Printer& printer, bool attached)
+void setCustomerDisplayBusy(Printer& printer, bool busy)
 {
-    withPrinter(printer, [&](Impl& s) { s.devices.displayAttached = attached; });
+    withPrinter(printer, [&](Impl& s) { s.devices.displayBusy = busy; });
 }
 
 std::array<std::string, 2> customerDisplayText(Printer& printer)

@@ -121,10 +121,10 @@ std::array<int, 4> displayGraphicWindow(Printer& printer);
 
 }   // namespace line
 
-// What the engines' tests read: the first two rows, whether the display is attached (DLE EOT
-// 0x12 2), in setting mode (US ( E), and the eight setting bytes last written for a display memory
-// switch (empty: never written).
-void setCustomerDisplayAttached(Printer& printer, bool attached);
+// What the engines' tests set and read: whether the display is busy (DLE EOT 0x12 2 answers bit
+// 0x04 while it is; idle until set), the first two rows, whether it is in setting mode (US ( E),
+// and the eight setting bytes last written for a display memory switch (empty: never written).
+void setCustomerDisplayBusy(Printer& printer, bool busy);
 std::array<std::string, 2> customerDisplayText(Printer& printer);
 bool customerDisplaySettingMode(Printer& printer);
 std::vector<std::uint8_t> customerDisplaySwitch(Printer& printer, int number);

@@ -91,6 +91,9 @@ TEST_F(CustDisplayPageOnDevsim, FiveRowsFromTheSwitchesAndABatchSaveWritesSwitch
     ASSERT_NO_FATAL_FAILURE(start());
     const std::vector<std::u16string> pages = listedPages();
     EXPECT_NE(std::find(pages.begin(), pages.end(), u"Customer Display"), pages.end());
+    // The display is idle: the read asked for its status once and went on.
+    const std::vector<std::string> log = m_printer->commandLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "DLE EOT 12 02"), 1);
 
     CKDView* view = choose("custdisplay-rows");
     ASSERT_NE(view, nullptr);

@@ -99,9 +99,6 @@ void CPtrCommonCtl::OnRemovalHook() {}
 
 void CPtrCommonCtl::DeleteUnitedBitmap() {}
 
-// No joined bitmap is ever prepared in this system.
-LONG CPtrCommonCtl::WriteUnitedBitmap(const std::string&, LONG* ext) { return NotSupported(ext); }
-
 LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
 {
     using Common = printerkit::CommonPartSteps<CPtrCommonCtl>;

@@ -190,6 +190,10 @@ public:
     virtual LONG ReinitializeDevice(LONG* ext);
     virtual LONG PrepareFirmwareUpdate(LONG* ext);
     virtual void ReportFirmwareResult(LONG result, LONG extended);
+    // The picture file joined with the kept symbol image (the kit's composition: the picture as
+    // it is, on the left), written new as "Unite.bmp" in the kit's TemporaryDir, else OposDir.
+    // Without a kept symbol image 111 and no file; the composition's extended codes 300001 to
+    // 300004 come back one higher.
     virtual LONG WriteUnitedBitmap(const std::string& fileName, LONG* ext);
     virtual LONG ComputeGraphicStatistics(LONG stationIndex, LONG barcode, LONG width, LONG height, LONG hri,
                                           PTR_STATS_INFO* stats);
@@ -489,6 +493,16 @@ protected:
     LONG m_settingsRead = 0;
     LONG m_unicodeMode = 0;
     CPtrBaseInstanceFactory* m_factory = nullptr;
+    // The barcode-image mode's composition flags (0: off) and the symbol image it keeps for the
+    // joined bitmap (a whole BMP file image, its white margin, its alignment). No operation of
+    // this service sets them.
+    struct KeptSymbolImage {
+        CStringEx image;
+        LONG spacing = 0;
+        LONG alignment = -1;
+    };
+    LONG m_uniteFlags = 0;
+    KeptSymbolImage m_keptSymbol;
 
     StoredImages* m_storedImages = nullptr;
     mutable BookkeptImages m_bookkeptImages{m_nvInfo, m_registeredBitmaps};

@@ -2,6 +2,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "posshared/COposRegistry.h"
+#include "posshared/PrinterReasons.h"
 
 namespace posprinter {
 
@@ -14,7 +15,7 @@ LONG ReadOpenSettings(const std::string& logicalName, OpenSettings& settings, LO
     *ext = 0;
     {
         COposRegistry kit;
-        if (kit.OpenKey("\\ServiceInfo\\TALVO OPOS RXK", nullptr, 0) != kRegOk) return OPOS_E_NOEXIST;
+        if (const LONG rc = posshared::openPrinterKitKey(kit)) return rc;
         DWORD range = 0;
         if (kit.QueryDword("PeekRange", &range) == kRegOk) {
             // Low word the lowest message, high word the highest; a reversed range is ignored.
@@ -28,15 +29,11 @@ LONG ReadOpenSettings(const std::string& logicalName, OpenSettings& settings, LO
         if (kit.QueryDword("RemoveKeyMessage", &drop) == kRegOk) settings.dropInput = drop != 0 ? 1 : 0;
     }
     COposRegistry device;
-    DWORD version = 0;
-    if (device.OpenKey("\\ServiceOPOS\\POSPrinter", logicalName.c_str(), 0) != kRegOk ||
-        device.QueryDword("InternalVersion", &version) != kRegOk)
-        return OPOS_E_NOEXIST;
-    if (version != kInternalVersion) {
-        *ext = OPOS_EX_IMAGE_NOT_FOUND;   // the same code stands for a wrong internal version
-        return OPOS_E_NOSERVICE;
-    }
-    return OPOS_SUCCESS;
+    if (const LONG rc = posshared::openPrinterDeviceKey(device, logicalName)) return rc;
+    const LONG rc = posshared::checkInternalVersion(device);
+    // The same code stands for a wrong internal version as for a missing image.
+    if (rc == OPOS_E_NOSERVICE) *ext = OPOS_EX_IMAGE_NOT_FOUND;
+    return rc;
 }
 
 }   // namespace posprinter

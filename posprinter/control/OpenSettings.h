@@ -17,12 +17,10 @@ struct OpenSettings {
     LONG dropInput = 0;
 };
 
-// The internal version a logical device of this service carries.
-constexpr DWORD kInternalVersion = 2000000;
-
 // Reads "\ServiceInfo\TALVO OPOS RXK" (PeekRange, RemoveKeyMessage) and the device's
-// InternalVersion. 0; 109 when the kit key or the version is missing; 104 with *ext 10020 for
-// another version. Values not present leave their field as it was.
+// InternalVersion (posshared/PrinterReasons.h). 0; 109 when the kit key or the version is missing;
+// 104 with *ext 10020 for another version; the reason traced. Values not present leave their
+// field as it was.
 LONG ReadOpenSettings(const std::string& logicalName, OpenSettings& settings, LONG* ext);
 
 }   // namespace posprinter

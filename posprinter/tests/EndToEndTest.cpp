@@ -108,7 +108,8 @@ TEST_F(EndToEnd, OpenFailuresThroughTheControlObject)
             lines, plat::testing::OposctlExit::NotOpened))
             << c.device;
         ASSERT_FALSE(lines.empty()) << c.device;
-        EXPECT_EQ(lines[0], c.openLine) << c.device;
+        // The codes; the reason after them is the failure reasons' test's.
+        EXPECT_EQ(lines[0].substr(0, lines[0].find(" reason=")), c.openLine) << c.device;
     }
 }
 

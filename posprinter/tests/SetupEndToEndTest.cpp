@@ -87,9 +87,12 @@ TEST_F(SetupEndToEnd, AFamilyThatIsNotBuiltFailsToOpen)
     EXPECT_TRUE(oposctl({"POSPrinter", "Unbuilt", "claim", "1000", "release", "close"}, lines,
                         OposctlExit::NotOpened));
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0],
-              plat::format("open rc=%d (OPOS_E_NOSERVICE) ext=0 openresult=%d (OPOS_OR_FAILEDOPEN)",
-                           OPOS_E_NOSERVICE, OPOS_OR_FAILEDOPEN));
+    EXPECT_EQ(
+        lines[0],
+        plat::format(
+            "open rc=%d (OPOS_E_NOSERVICE) ext=0 openresult=%d (OPOS_OR_FAILEDOPEN) reason=\"DeviceName "
+            "\\\"RC-80T\\\" names no printer model this service serves\"",
+            OPOS_E_NOSERVICE, OPOS_OR_FAILEDOPEN));
     EXPECT_EQ(OPOS_OR_FAILEDOPEN, 306);
 }
 

@@ -119,7 +119,9 @@ public:
 
     // What the printer state asks of its owner.
     void CountStatistics(LONG id, LONG count) override { SetStatisticsValue(id, count); }
-    void SaveStatistics() override {}
+    // A power-on the printer reports without a power-off before it: the counters are saved and
+    // closed, as a release leaves them, so that what was counted survives the printer's restart.
+    void SaveStatistics() override { ExitStatistics(); }
 
     // The control's own operations, in slot order (those of this service's later steps follow
     // with them).

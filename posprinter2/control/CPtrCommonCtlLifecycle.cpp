@@ -15,6 +15,7 @@
 #include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
 #include "posshared/COposRegistry.h"
+#include "posshared/PrinterReasons.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/ErrorTexts.h"
 #include "printerkit/parts/PortExclusive.h"
@@ -36,8 +37,6 @@ using printerkit::kExclusiveOn, printerkit::kExclusiveOff;
 namespace {
 
 constexpr LONG kDevice = -1, kReceipt = 0;
-
-constexpr LONG kInternalVersion = 2000000;
 
 constexpr LONG kOptionPaperIndex = 5, kOptionThai1Pass = 1052;
 
@@ -89,7 +88,7 @@ void CPtrCommonCtl::Pause(DWORD ms)
 LONG CPtrCommonCtl::Open(const std::string&, const std::string& deviceName, IDispatch*)
 {
     posshared::COposRegistry kit;
-    if (kit.OpenKey("\\ServiceInfo", "TALVO OPOS RXK", 0) != posshared::kRegOk) return OPOS_E_NOEXIST;
+    if (const LONG rc = posshared::openPrinterKitKey(kit)) return rc;
     DWORD peek = 0, removeKey = 0;
     if (kit.QueryDword("PeekRange", &peek) == posshared::kRegOk) {
         const LONG low = static_cast<LONG>(peek & 0xFFFF), high = static_cast<LONG>(peek >> 16);
@@ -102,15 +101,14 @@ LONG CPtrCommonCtl::Open(const std::string&, const std::string& deviceName, IDis
     kit.Close();
 
     posshared::COposRegistry device;
-    if (device.OpenKey("\\ServiceOPOS\\POSPrinter", deviceName.c_str(), 0) != posshared::kRegOk)
-        return OPOS_E_NOEXIST;
-    DWORD limit = 0, version = 0;
+    if (const LONG rc = posshared::openPrinterDeviceKey(device, deviceName)) return rc;
+    DWORD limit = 0;
     if (device.QueryDword("DisplayMaxImageSize", &limit) == posshared::kRegOk)
         m_displayImageLimit = static_cast<LONG>(limit);
-    if (device.QueryDword("InternalVersion", &version) != posshared::kRegOk) return OPOS_E_NOEXIST;
-    if (version != static_cast<DWORD>(kInternalVersion)) {
-        if (m_basePropertyRelay) m_basePropertyRelay->SetPropertyNumber(PIDX_ResultCodeExtended, OPOS_EX_IMAGE_NOT_FOUND);
-        return OPOS_E_NOSERVICE;
+    if (const LONG rc = posshared::checkInternalVersion(device)) {
+        if (rc == OPOS_E_NOSERVICE && m_basePropertyRelay)
+            m_basePropertyRelay->SetPropertyNumber(PIDX_ResultCodeExtended, OPOS_EX_IMAGE_NOT_FOUND);
+        return rc;
     }
     if (Property(stid::Paper, kReceipt) & 0x1) {
         LONG index = 0;

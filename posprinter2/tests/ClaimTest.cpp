@@ -1,9 +1,14 @@
 // Claim in shared and stand-alone operation through the scripted control's steps: every failure
 // ending with its codes and what it gives back, MapClaimFailure, "OptionEnableMltIF", the control
-// made again for another connected model, and the wait for the journal side on a manual clock.
+// made again for another connected model (and the object left without one), and the wait for the
+// journal side on a manual clock.
 #include "platform/base/Clock.h"
+#include "platform/com/DispatchCall.h"
+#include "platform/testing/ComTesting.h"
 #include "posprinter2/tests/ServiceFixture.h"
 
+#include <map>
+#include <set>
 #include <thread>
 
 using namespace posprinter2;
@@ -258,6 +263,76 @@ TEST_F(Claim, AnotherModelFailures)
             EXPECT_EQ(so->control(), nullptr) << "case " << i;
         }
     }
+}
+
+// A re-selection that made no control leaves the object open without one. Every later call
+// answers as the object without a control does: its state check refuses what needs the claim
+// (103; Release 106 with 10014), and what passes it has no control to go to (106); property sets
+// take nothing (106), the failed call's codes stay readable, and Close still closes.
+TEST_F(Claim, AnObjectLeftWithoutAControlAnswersEveryCall)
+{
+    setDword(u"StandAlone", 1);
+    ASSERT_EQ(open(), OPOS_SUCCESS);
+    script().otherModels = {7};
+    {
+        std::lock_guard lock(script().mutex);
+        script().makeControl = false;
+    }
+    const_cast<std::string&>(so->deviceName()).clear();
+    ASSERT_EQ(so->Claim(1000), OPOS_E_ILLEGAL);
+    ASSERT_EQ(so->control(), nullptr);
+
+    struct Answer {
+        LONG result, extended;
+    };
+    // The rows that pass the state check of an open object, and Release's own answer; every other
+    // wrapped method needs the claim. The property calls and the open's own rows come below.
+    const std::map<std::string, Answer> passing = {
+        {"Claim", {OPOS_E_ILLEGAL, 0}},         {"ClaimDevice", {OPOS_E_ILLEGAL, 0}},
+        {"DirectIO", {OPOS_E_ILLEGAL, 0}},      {"Release", {OPOS_E_ILLEGAL, OPOS_EX_NOT_CLAIMED}},
+        {"ReleaseDevice", {OPOS_E_ILLEGAL, OPOS_EX_NOT_CLAIMED}},
+    };
+    const std::set<std::string> elsewhere = {"OpenService",       "Close",          "CloseService",
+                                             "GetPropertyNumber", "GetPropertyString", "SetPropertyNumber",
+                                             "SetPropertyString", "COFreezeEvents", "GetOpenResult",
+                                             "CheckTALVOUnicodeFunction"};
+    for (const plat::com::DispatchEntry& row : CReDovCtl::dispatchMap()) {
+        const std::string name = row.name;
+        if (elsewhere.contains(name)) continue;
+        const auto it = passing.find(name);
+        const Answer want = it != passing.end() ? it->second : Answer{OPOS_E_NOTCLAIMED, 0};
+        LONG byRefLong = 0;
+        BSTR byRefText = nullptr;
+        plat::com::Variant result;
+        ASSERT_EQ(plat::com::invoke(so, row.id, plat::testing::argsFor(row.argTypes ? row.argTypes : "", &byRefLong,
+                                                                       &byRefText),
+                                    &result),
+                  S_OK)
+            << name;
+        EXPECT_EQ(result.asLong(), want.result) << name;
+        EXPECT_EQ(rc(), want.result) << name;
+        EXPECT_EQ(rce(), want.extended) << name;
+        // What the application reads back is the call's.
+        EXPECT_EQ(so->GetPropertyNumber(PIDX_ResultCode), want.result) << name;
+        EXPECT_EQ(so->GetPropertyNumber(PIDX_ResultCodeExtended), want.extended) << name;
+        SysFreeString(byRefText);
+    }
+    EXPECT_EQ(so->control(), nullptr);
+
+    so->SetPropertyNumber(PIDX_DeviceEnabled, 1);
+    EXPECT_EQ(rc(), OPOS_E_ILLEGAL);
+    EXPECT_EQ(so->m_property->GetNumber(PIDX_DeviceEnabled), 0);
+    so->SetPropertyString(PIDXPtr_PageModePrintArea, "0,0,100,100");
+    EXPECT_EQ(rc(), OPOS_E_ILLEGAL);
+    BSTR text = so->GetPropertyString(PIDX_DeviceName);
+    EXPECT_EQ(std::u16string(text), u"[Error]");
+    SysFreeString(text);
+    EXPECT_EQ(so->CheckTALVOUnicodeFunction(), 0);
+    // Open already: the open's own answer, 0 with 106.
+    EXPECT_EQ(open(), OPOS_SUCCESS);
+    EXPECT_EQ(rce(), OPOS_E_ILLEGAL);
+    EXPECT_EQ(so->Close(), OPOS_SUCCESS);
+    EXPECT_EQ(so->m_open, 0);
 }
 
 // The journal side keeps the printer: the claim waits at most its time-out, then gives the printer

@@ -102,7 +102,8 @@ TEST_F(Process, OpenThroughTheControlObject)
         plat::testing::OposctlRun r = plat::testing::runOposctl(kBin, {"POSPrinter", c.device, "close"}, 20000);
         EXPECT_TRUE(plat::testing::endedWith(r, c.exit)) << c.device;
         ASSERT_FALSE(r.lines.empty()) << c.device;
-        EXPECT_EQ(r.lines[0], c.openLine) << c.device;
+        // The codes; the reason after them is the failure reasons' test's.
+        EXPECT_EQ(r.lines[0].substr(0, r.lines[0].find(" reason=")), c.openLine) << c.device;
     }
 }
 

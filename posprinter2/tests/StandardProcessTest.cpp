@@ -58,6 +58,54 @@ TEST_F(StandardProcess, C466MultilingualTakesThePrintersFont)
     EXPECT_TRUE(has(run.lines, "get CharacterSet value=950")) << run.text();
 }
 
+// Tabs on a page of the C466 receipt (512 dots, font A 12 dots, font B 9): a page of one line,
+// what the printer received between the page's selection and its print. A tab that comes first in
+// a line starts it (a bold element in front counts for nothing), so the line gets no position of
+// its own; a centred line's tab is filled with spaces in the tab font (font A), and the line's own
+// font comes back after them.
+TEST_F(StandardProcess, C466PageModeTabs)
+{
+    install("QV-C46V", "C46VI", "QV-C46VI", 32);
+    struct Row {
+        const char* what;
+        std::vector<std::string> settings;
+        const char* data;
+        std::vector<std::string> wanted;   // in this order in the page
+        std::vector<std::string> absent;
+    };
+    const Row rows[] = {
+        /* 0 */ {"a tab first in a bold line at PageModeHorizontalPosition 30",
+                 {"set", "PageModeHorizontalPosition", "30"},
+                 "\\e|bC\\tAB\\n",
+                 {"ESC E 31\nHT\nTEXT \"AB\""},
+                 {"ESC $ 1E 00"}},
+        /* 1 */ {"a centred tab in font B: stop 96 from 18, six spaces of font A, then font B again",
+                 {"set", "RecLineChars", "56"},
+                 "\\e|cAAB\\tC\\n",
+                 {"TEXT \"AB\"", "ESC ! 00", "TEXT \"      \"", "ESC ! 01", "TEXT \"C\""},
+                 {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<std::string> args = {"POSPrinter",        "C46VI", "claim", "1000", "enable", "set",
+                                         "PageModeStation",   "2",     "set",   "PageModePrintArea",
+                                         "0,0,512,200"};
+        args.insert(args.end(), row.settings.begin(), row.settings.end());
+        for (const char* a : {"call", "PageModePrint", "1", "call", "PrintNormal", "2"}) args.push_back(a);
+        args.push_back(row.data);
+        for (const char* a : {"call", "PageModePrint", "3", "release", "close"}) args.push_back(a);
+        std::string log;
+        const OposctlRun run = runLogged(args, log);
+        ASSERT_TRUE(plat::testing::endedWith(run, OposctlExit::Success)) << run.text() << log;
+        EXPECT_TRUE(has(run.lines, "call PrintNormal rc=0 ext=0")) << run.text();
+        const size_t begin = log.find("ESC L");
+        ASSERT_NE(begin, std::string::npos) << log;
+        const std::string page = log.substr(begin, log.find("FF", begin) - begin);
+        EXPECT_EQ(inOrder(page, row.wanted).size(), row.wanted.size()) << page;
+        for (const std::string& line : row.absent) EXPECT_EQ(page.find(line), std::string::npos) << page;
+    }
+}
+
 // A 1-bit picture of 160 x 120 dots: a frame and a diagonal.
 printerkit::testing::Bytes framePicture()
 {

@@ -1,6 +1,6 @@
 // Where the legacy printer service meets its service base. The control, the family creators and
-// the selection hold the base's common property object and event queue by pointer only (declared
-// below, as the base declares them) and use them through the kit's faces the functions here bind;
+// the selection hold the service object, the base's common property object and event queue by
+// pointer only (declared below, as the base declares them) and use them through the kit's faces the functions here bind;
 // only devcore/ and the service object (ServiceObjectL.h) include the base's headers.
 #pragma once
 
@@ -12,10 +12,12 @@
 namespace servicebasel {
 class CCommonProperty;
 class COposEvent;
+class CSoBase;
 }   // namespace servicebasel
 
 using servicebasel::CCommonProperty;
 using servicebasel::COposEvent;
+using servicebasel::CSoBase;
 
 namespace printerkit {
 class COposEvent;

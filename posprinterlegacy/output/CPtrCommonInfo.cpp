@@ -1,5 +1,6 @@
 #include "posprinterlegacy/output/CPtrCommonInfo.h"
 
+#include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@ namespace {
 // The builder's list: 0 to 2 the numbers, 3 to 8 the texts.
 constexpr LONG kIdModel = 0, kIdType = 1, kIdVersion = 2, kIdFirstText = 3, kTexts = 6;
 constexpr BYTE kStatusBits = 0x90;
+constexpr LONG kInfoModel = 1, kInfoUnsupported = 8;
 constexpr printerkit::PTR_DATA_INFO kIdRecord{-1, -2, 1, 0x208, -1, 0, 0x350, 0};
 
 }   // namespace
@@ -67,6 +69,24 @@ LONG CPtrCommonInfo::GetInfoString(LONG type, std::string& text)
     if (type >= 9 && type <= 14) {
         const CStringEx& t = m_texts[static_cast<size_t>(type - 9)];
         text.assign(t.begin(), t.end());
+    }
+    return OPOS_SUCCESS;
+}
+
+LONG CPtrCommonInfo::CompareIdentity(LONG modelId, NumberEight numberEight, LONG* ext)
+{
+    *ext = 0;
+    LONG value = 0;
+    if (numberEight == NumberEight::Refused && GetInfoNumber(kInfoUnsupported, &value) == OPOS_SUCCESS && value != 0) {
+        plat::traceFailure("the printer reports information item 8 as %ld, not 0", static_cast<long>(value));
+        *ext = OPOS_EX_WRONG_PRINTER;
+        return OPOS_E_ILLEGAL;
+    }
+    if (GetInfoNumber(kInfoModel, &value) == OPOS_SUCCESS && value != modelId) {
+        plat::traceFailure("the printer reports model id %ld; the logical device's model has %ld",
+                           static_cast<long>(value), static_cast<long>(modelId));
+        *ext = OPOS_EX_WRONG_PRINTER;
+        return OPOS_E_ILLEGAL;
     }
     return OPOS_SUCCESS;
 }

@@ -32,6 +32,12 @@ public:
     // number leaves the text as it was.
     LONG GetInfoString(LONG type, std::string& text) override;
 
+    // Whether the printer the information was read from is the model the device names: number 8
+    // (where the model refuses it) must be 0 and number 1 the model id; otherwise 106 with 10003,
+    // what the printer reported traced as the failure's reason. A number not answered passes.
+    enum class NumberEight { Refused, Ignored };
+    LONG CompareIdentity(LONG modelId, NumberEight numberEight, LONG* ext);
+
 protected:
     // How many texts QueryPrinterTexts asks, from text 9 (requests 3 on); a model may ask fewer.
     virtual LONG TextRequests() const { return 6; }

@@ -34,9 +34,9 @@ HANDLE manualEvent(const char16_t* name = nullptr)
 
 }   // namespace
 
-CPtrCommonCtl::CPtrCommonCtl(CReDovCtl* service, CCommonProperty* property, COposEvent* events,
+CPtrCommonCtl::CPtrCommonCtl(CSoBase* owner, CCommonProperty* property, COposEvent* events,
                              std::string deviceName, LONG modelIndex)
-    : m_service(service), m_baseProperty(property),
+    : m_owner(owner), m_baseProperty(property),
       m_property(property ? devcore::BindCommonProperty(property) : nullptr), m_events(devcore::BindEvents(events)),
       m_deviceName(std::move(deviceName)),
       m_modelIndex(modelIndex), m_recoveryRunning(manualEvent()), m_workerStop(manualEvent()),
@@ -157,9 +157,12 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
             m_transactions[i].reset(CreateTransaction(i));
             if (!m_transactions[i]) return OPOS_E_ILLEGAL;
         }
+    // The journal copies are of the family's class too: a copy holds what the printer is sent.
     for (LONG i = 0; i < 3; ++i)
-        if (!m_journalTransactions[i])
-            m_journalTransactions[i] = std::make_unique<CPtrTransaction>(i, &m_propertyHolder, &m_rcmdHolder);
+        if (!m_journalTransactions[i]) {
+            m_journalTransactions[i].reset(CreateTransaction(i));
+            if (!m_journalTransactions[i]) return OPOS_E_ILLEGAL;
+        }
     // The text part prints the registered bitmaps (ESC | # B) and reads the options (its barcodes).
     InitBitmapParts();
     m_textOptions = m_options.get();

@@ -57,7 +57,6 @@ class CPtrBaseBmp;
 class CPtrDevicePreparationParts;
 class CPtrPreparedImages;
 
-class CReDovCtl;
 }   // namespace posprinterlegacy
 
 class CSetProgressBase;
@@ -67,7 +66,7 @@ namespace posprinterlegacy {
 
 class CPtrCommonCtl {
 public:
-    CPtrCommonCtl(CReDovCtl* service, CCommonProperty* property, COposEvent* events, std::string deviceName,
+    CPtrCommonCtl(CSoBase* owner, CCommonProperty* property, COposEvent* events, std::string deviceName,
                   LONG modelIndex);
     virtual ~CPtrCommonCtl();
     CPtrCommonCtl(const CPtrCommonCtl&) = delete;
@@ -88,6 +87,9 @@ public:
     virtual LONG CheckState(LONG flags);
     virtual LONG Claim(LONG timeout, LONG* ext);
     virtual LONG Release(LONG* ext);
+    // Release's slip step, once the workers stopped: a form left waiting at the entrance goes out
+    // (EjectSlip); otherwise, with no slip in place, the insertion lamp goes off (StopSlipLed).
+    virtual void SettleSlipAtRelease();
     virtual LONG InitializeDevice(LONG* ext);
     // What a family appends to the initialisation output, after the sensor commands; nothing here.
     virtual void AppendInitialization(CStringEx& bytes);
@@ -137,6 +139,13 @@ public:
     // CPtrCommonCtlSetup.cpp, CPtrCommonCtlStation.cpp)
     // Non-zero when the printer reports a fault; its extended code in *code.
     virtual LONG GetRealtimeStatus(LONG* code);
+    // Before the claim touches the printer's settings: 106 with 10003 (the reason traced) when
+    // the printer at the port reports another model than the device names (VerifyDevice's
+    // identity rule). Anything else answers 0, a printer that gives no identification too:
+    // VerifyDevice decides on that after the settings.
+    LONG CheckPrinterIdentity(LONG* ext);
+    // Whether a non-zero information number 8 refuses the printer.
+    virtual bool RefusesUnsupported() const { return true; }
     // *ext non-zero afterwards: a printer setting was changed.
     virtual LONG ApplyPrinterSettings(LONG* ext);
     // *modelIndex: -1, or the family's index of the model actually connected.
@@ -517,6 +526,7 @@ protected:
     virtual CPtrCommonRcmd* CreateRcmd();
     virtual CPtrCommonState* CreateState();
     virtual CPtrIO* CreateIO();
+    // Both sets of a station: its print transaction and the journal copy beside it.
     virtual CPtrTransaction* CreateTransaction(LONG stationIndex);
     virtual CPtrText* CreateText();
     virtual printerkit::CPtrAsync* CreateAsync(bool processIds);
@@ -566,7 +576,7 @@ protected:
     // go in front again.
     void ResendSettingsWhenChanged();
 
-    CReDovCtl* m_service;
+    CSoBase* m_owner;   // the service object
     // The base's common property object and event queue, as the kit's faces (null without them).
     ::CCommonProperty* m_baseProperty;
     std::unique_ptr<printerkit::CSoProperty> m_property;

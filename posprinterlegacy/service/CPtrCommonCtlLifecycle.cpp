@@ -8,6 +8,7 @@
 #include "platform/base/Thread.h"
 #include "platform/opos/OposConstants.h"
 #include "posshared/COposRegistry.h"
+#include "posshared/PrinterReasons.h"
 #include "printerkit/parts/DeviceSetup.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
@@ -55,7 +56,7 @@ bool isSet(HANDLE event) { return event && WaitForSingleObject(event, 0) == WAIT
 LONG CPtrCommonCtl::Open(const std::string&, const std::string& deviceName, IDispatch*)
 {
     posshared::COposRegistry kit;
-    if (kit.OpenKey("\\ServiceInfo", kKitKey, 0) != posshared::kRegOk) return OPOS_E_NOEXIST;
+    if (const LONG rc = posshared::openPrinterKitKey(kit)) return rc;
     DWORD v = 0;
     if (kit.QueryDword("PeekRange", &v) == posshared::kRegOk && HIWORD(v) >= LOWORD(v)) {
         m_messageRangeLow = LOWORD(v);
@@ -64,12 +65,11 @@ LONG CPtrCommonCtl::Open(const std::string&, const std::string& deviceName, IDis
     if (kit.QueryDword("RemoveKeyMessage", &v) == posshared::kRegOk) m_removeKeyMessage = v != 0 ? 1 : 0;
 
     posshared::COposRegistry device;
-    if (device.OpenKey("\\ServiceOPOS\\POSPrinter", deviceName.c_str(), 0) != posshared::kRegOk ||
-        device.QueryDword("InternalVersion", &v) != posshared::kRegOk)
-        return OPOS_E_NOEXIST;
-    if (v != kInternalVersion) {
-        if (m_property) m_property->SetPropertyNumber(PIDX_ResultCodeExtended, OPOS_EX_IMAGE_NOT_FOUND);
-        return OPOS_E_NOSERVICE;
+    if (const LONG rc = posshared::openPrinterDeviceKey(device, deviceName)) return rc;
+    if (const LONG rc = posshared::checkInternalVersion(device)) {
+        if (rc == OPOS_E_NOSERVICE && m_property)
+            m_property->SetPropertyNumber(PIDX_ResultCodeExtended, OPOS_EX_IMAGE_NOT_FOUND);
+        return rc;
     }
     // A receipt whose paper width is set takes the configured index as its width until the claim
     // asks the printer.
@@ -149,12 +149,7 @@ LONG CPtrCommonCtl::Release(LONG* ext)
     StopFirmware();
     if (m_events) m_events->RemoveAll(0);
     if (m_async) m_async->Stop();
-    // A form left in the slip goes out; a lamp still lit for an insertion goes off.
-    LONG slipExt = 0;
-    if (IsStateItem(kItemSlipTopOnly, printerkit::kIndexSlip) == 1)
-        EjectSlip(&slipExt);
-    else if (IsStateItem(kItemSlipAtTop, printerkit::kIndexSlip) != 1)
-        StopSlipLed(&slipExt);
+    SettleSlipAtRelease();
     if (m_convertibleMode) {
         if (m_state) m_state->DisableInitialized();
     } else if (m_sharedPrepared) {
@@ -183,6 +178,15 @@ LONG CPtrCommonCtl::Release(LONG* ext)
     if (m_convertibleMode && m_statistics) m_statistics->ExitStatistics();
     ResetEvent(m_releasing.get());
     return OPOS_SUCCESS;
+}
+
+void CPtrCommonCtl::SettleSlipAtRelease()
+{
+    LONG slipExt = 0;
+    if (IsStateItem(kItemSlipTopOnly, printerkit::kIndexSlip) == 1)
+        EjectSlip(&slipExt);
+    else if (IsStateItem(kItemSlipAtTop, printerkit::kIndexSlip) != 1)
+        StopSlipLed(&slipExt);
 }
 
 // ---- the recovery worker
@@ -260,7 +264,7 @@ LONG CPtrCommonCtl::SendPaddingAndRecover(LONG* ext)
     bytes.Append(m_rcmd->GetCommand(cmd::ClearBuffers, printerkit::kIndexReceipt, 0));
     printerkit::PTR_DATA_INFO record;
     record.Station = -1;
-    record.Control = printerkit::PtrControl::Internal | printerkit::PtrControl::EndsLine;
+    record.Control = printerkit::PtrControl::Internal | printerkit::PtrControl::KeepLine;
     record.Options = printerkit::PtrOption::WaitSend;
     const LONG rc = m_io->OutputCommand(bytes, record, ext);
     if (rc != OPOS_SUCCESS) return rc;
@@ -304,7 +308,8 @@ LONG CPtrCommonCtl::InitializeDevice(LONG* ext)
     AppendInitialization(bytes);
     printerkit::PTR_DATA_INFO record;
     record.Station = -1;
-    record.Control = printerkit::PtrControl::Internal | printerkit::PtrControl::EndsLine;
+    // The printer's own output: a line the application left open is still open after it.
+    record.Control = printerkit::PtrControl::Internal | printerkit::PtrControl::KeepLine;
     record.Options = printerkit::PtrOption::WaitSend | printerkit::PtrOption::ExpectReply;
     const LONG rc = m_io->OutputCommand(bytes, record, ext);
     if (rc != OPOS_SUCCESS) return rc;

@@ -28,7 +28,7 @@ namespace {
 
 constexpr LONG kMultilingual = 11;
 // The identification's numbers and text used here.
-constexpr LONG kInfoModel = 1, kInfoFirmware = 7, kInfoUnsupported = 8, kInfoFont = 13;
+constexpr LONG kInfoFirmware = 7, kInfoFont = 13;
 
 }   // namespace
 
@@ -42,6 +42,18 @@ LONG CPtrCommonCtl::GetRealtimeStatus(LONG* code)
 
 LONG CPtrCommonCtl::CodePageOfFont(const std::string& fontName) { return LanguageCodePage(fontName); }
 
+LONG CPtrCommonCtl::CheckPrinterIdentity(LONG* ext)
+{
+    *ext = 0;
+    if (!m_ptrProperty || !m_info || m_ptrProperty->GetPropertyNumber(pid::InfoKind, -1, 1) == 0) return OPOS_SUCCESS;
+    LONG readExt = 0;
+    if (m_info->ReadInfo(&readExt) != OPOS_SUCCESS) return OPOS_SUCCESS;
+    return m_info->CompareIdentity(m_ptrProperty->GetPropertyNumber(pid::ModelId, -1, 1),
+                                   RefusesUnsupported() ? CPtrCommonInfo::NumberEight::Refused
+                                                        : CPtrCommonInfo::NumberEight::Ignored,
+                                   ext);
+}
+
 // The common control selects no other model (*modelIndex -1); a model family's may.
 LONG CPtrCommonCtl::VerifyDevice(LONG* modelIndex, LONG* ext)
 {
@@ -51,16 +63,10 @@ LONG CPtrCommonCtl::VerifyDevice(LONG* modelIndex, LONG* ext)
     if (!m_info) return notAvailable(ext);
     LONG rc = m_info->ReadInfo(ext);
     if (rc != OPOS_SUCCESS) return rc;
+    rc = m_info->CompareIdentity(m_ptrProperty->GetPropertyNumber(pid::ModelId, -1, 1),
+                                 CPtrCommonInfo::NumberEight::Refused, ext);
+    if (rc != OPOS_SUCCESS) return rc;
     LONG value = 0;
-    if (m_info->GetInfoNumber(kInfoUnsupported, &value) == OPOS_SUCCESS && value != 0) {
-        *ext = OPOS_EX_WRONG_PRINTER;
-        return OPOS_E_ILLEGAL;
-    }
-    if (m_info->GetInfoNumber(kInfoModel, &value) == OPOS_SUCCESS &&
-        value != m_ptrProperty->GetPropertyNumber(pid::ModelId, -1, 1)) {
-        *ext = OPOS_EX_WRONG_PRINTER;
-        return OPOS_E_ILLEGAL;
-    }
     // Another firmware only warns.
     rc = m_info->GetInfoNumber(kInfoFirmware, &value);
     if (rc == OPOS_SUCCESS) {

@@ -82,7 +82,7 @@ LONG CReDovCtl::CreateControl(const std::string& deviceName, LONG modelIndex, LO
     std::u16string folder;
     if (GetSoPath(folder) != 0) return OPOS_E_NOEXIST;
     const std::string_view creator = SelectFamilyCreator(deviceName);
-    if (creator.empty()) return OPOS_E_NOSERVICE;
+    if (creator.empty()) return posshared::noModelFamily(deviceName);
     CPtrCommonCtl* made = CreateFamilyControl(creator, this, m_property, m_events, deviceName, modelIndex);
     if (!made) return OPOS_E_NOSERVICE;
     m_control = made;
@@ -114,7 +114,11 @@ LONG CReDovCtl::claimSetup(LONG timeout, LONG)
     m_control->BeginJournalSetup();
     if (WaitWhileBusy() == 1) return giveUpClaim(OPOS_E_BUSY, 0);
     if (m_control->InitializeDevice(&ext) != OPOS_SUCCESS) return giveUpInitialisation(ext);
-    if (m_control->ApplyPrinterSettings(&ext) != OPOS_SUCCESS) return giveUpClaim(OPOS_E_ILLEGAL, OPOS_EX_NOT_READY);
+    // A printer of another model is refused before its settings are changed (a wrong memory
+    // switch or paper width would restart it for nothing).
+    if (m_control->CheckPrinterIdentity(&ext) != OPOS_SUCCESS) return giveUpClaim(OPOS_E_ILLEGAL, ext);
+    if (const LONG rc = m_control->ApplyPrinterSettings(&ext); rc != OPOS_SUCCESS)
+        return giveUpSettings(rc, ext);
     if (ext != 0 && m_control->InitializeDevice(&ext) != OPOS_SUCCESS) return giveUpInitialisation(ext);
     LONG model = -1;
     if (m_control->VerifyDevice(&model, &ext) != OPOS_SUCCESS) return giveUpClaim(OPOS_E_ILLEGAL, ext);

@@ -73,7 +73,7 @@ std::string_view SelectFamilyCreator(std::string_view deviceName)
     return {};
 }
 
-CPtrCommonCtl* CreateFamilyControl(std::string_view creator, CReDovCtl* service, CCommonProperty* property,
+CPtrCommonCtl* CreateFamilyControl(std::string_view creator, CSoBase* service, CCommonProperty* property,
                                    COposEvent* events, const std::string& deviceName, LONG modelIndex)
 {
     FamilyCreator maker = nullptr;

@@ -13,10 +13,9 @@
 
 namespace posprinterlegacy {
 
-class CReDovCtl;
 class CPtrCommonCtl;
 
-using FamilyCreator = CPtrCommonCtl* (*)(CReDovCtl* service, CCommonProperty* property, COposEvent* events,
+using FamilyCreator = CPtrCommonCtl* (*)(CSoBase* service, CCommonProperty* property, COposEvent* events,
                                          const std::string& deviceName, LONG modelIndex);
 
 struct CascadeStep {
@@ -32,7 +31,7 @@ std::span<const CascadeStep> FamilyCascade();
 std::string_view SelectFamilyCreator(std::string_view deviceName);
 
 // Runs the named creator (its override when one is set); null for an unknown name.
-CPtrCommonCtl* CreateFamilyControl(std::string_view creator, CReDovCtl* service, CCommonProperty* property,
+CPtrCommonCtl* CreateFamilyControl(std::string_view creator, CSoBase* service, CCommonProperty* property,
                                    COposEvent* events, const std::string& deviceName, LONG modelIndex);
 
 // The index of the first group that holds the device name, letter case ignored; -1 for none.

@@ -6,6 +6,7 @@
 #include "testing/DevsimProgram.h"
 #include "outside/devsim/Printer.h"
 #include "outside/devsim/tests/PageSymbols.h"
+#include "platform/base/Module.h"
 #include "platform/base/Path.h"
 #include "platform/base/Process.h"
 #include "platform/base/Strings.h"
@@ -144,6 +145,26 @@ TEST_F(EndToEnd, RegistrationRecordsTheClass)
     suitetest::expectRegisteredClass(u"SOTALVO.POSPrinter.1", kModule, &kClassId);
 }
 
+// The module's face: the four entries and GetObj, which makes a common control, not yet
+// initialised, for a service object (none here).
+TEST(ModuleExport, TheEntriesAndGetObj)
+{
+    HMODULE m = plat::loadModule(kModule);
+    ASSERT_NE(m, nullptr) << plat::lastModuleError();
+    for (const char* name : {"DllGetClassObject", "DllCanUnloadNow", "DllRegisterServer", "DllUnregisterServer", "GetObj"})
+        EXPECT_NE(GetProcAddress(m, name), nullptr) << name;
+    struct Control {
+        virtual ~Control() = default;
+    };
+    using GetObjFn = Control* (*)(void*, void*, void*);
+    auto getObj = plat::symbol<GetObjFn>(m, "GetObj");
+    ASSERT_NE(getObj, nullptr);
+    Control* control = getObj(nullptr, nullptr, nullptr);
+    EXPECT_NE(control, nullptr);
+    delete control;
+    FreeLibrary(m);
+}
+
 TEST_F(EndToEnd, OpenFailuresThroughTheControlObject)
 {
     const struct {
@@ -161,7 +182,8 @@ TEST_F(EndToEnd, OpenFailuresThroughTheControlObject)
             plat::testing::runOposctl(kBin, {"POSPrinter", c.device, "claim", "1000", "release", "close"}, 20000);
         EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::NotOpened)) << c.device;
         ASSERT_FALSE(run.lines.empty()) << c.device;
-        EXPECT_EQ(run.lines[0], c.openLine) << c.device;
+        // The codes; the reason after them is the failure reasons' test's.
+        EXPECT_EQ(run.lines[0].substr(0, run.lines[0].find(" reason=")), c.openLine) << c.device;
     }
     // The C943 family opens; with no printer on its port the claim is what fails.
     plat::testing::OposctlRun run = plat::testing::runOposctl(kBin, {"POSPrinter", "L1", "close"}, 20000);
@@ -178,7 +200,8 @@ TEST_F(EndToEnd, TheControlsOpenStepThroughTheTestBuild)
     plat::testing::OposctlRun run = plat::testing::runOposctl(kBin, {"POSPrinter", "NewerVersion", "close"}, 20000);
     EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::NotOpened));
     ASSERT_FALSE(run.lines.empty());
-    EXPECT_EQ(run.lines[0],
+    // The codes; the reason after them is the failure reasons' test's.
+    EXPECT_EQ(run.lines[0].substr(0, run.lines[0].find(" reason=")),
               plat::format("open rc=%d (OPOS_E_NOSERVICE) ext=%d (OPOS_EX_IMAGE_NOT_FOUND) openresult=%d (OPOS_OR_CONFIG)",
                            OPOS_E_NOSERVICE, OPOS_EX_IMAGE_NOT_FOUND, OPOS_OR_CONFIG));
     ASSERT_EQ(CoInitialize(nullptr), S_OK);
@@ -758,14 +781,17 @@ TEST_F(EndToEnd, StatisticsWithoutAStatisticsFolder)
 }
 
 // The claim asks the printer for its identification when the device is set up with a device ID
-// type: devsim's RC-80T reports model 32, and another model configured fails the claim (10003).
+// type: devsim's RC-80T reports model 32, and another model configured fails the claim (10003),
+// saying which model each names.
 TEST_F(EndToEnd, TheClaimChecksThePrintersIdentification)
 {
     plat::testing::TempFolder folder("legacy-identification");
     DevsimProgram devsim;
     ASSERT_TRUE(devsim.start("RC80T", folder.path()));
     for (const auto& [deviceId, claimLine] : std::vector<std::pair<int, std::string>>{
-             {32, "claim rc=0"}, {33, "claim rc=106 (OPOS_E_ILLEGAL) ext=10003"}}) {
+             {32, "claim rc=0"},
+             {33, "claim rc=106 (OPOS_E_ILLEGAL) ext=10003 (OPOS_EX_WRONG_PRINTER) reason=\"the printer reports model "
+                  "id 32; the logical device's model has 33\""}}) {
         SCOPED_TRACE(deviceId);
         const std::string name = "Ident" + std::to_string(deviceId);
         ASSERT_NO_FATAL_FAILURE(installTestBuild(name, devsim.port));

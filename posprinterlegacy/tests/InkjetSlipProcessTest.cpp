@@ -82,19 +82,21 @@ TEST_F(InkjetSlipProcess, TwoSidedSlipOnTheG9222)
                                        std::filesystem::copy_options::overwrite_existing);
 }
 
-// A form put in at the insertion and never taken in (no EndInsertion): the release finds the
-// printer still waiting with it at the entrance and ejects it, so the person can take it away.
-TEST_F(InkjetSlipProcess, TheReleaseEjectsAFormLeftAtTheEntrance)
+// A form put in at the insertion and never taken in (no EndInsertion): the release leaves it at
+// the entrance, where the printer holds it, and sends no ejection (GS ( G 55) for it.
+TEST_F(InkjetSlipProcess, TheReleaseLeavesAFormAtTheEntrance)
 {
     ASSERT_NO_FATAL_FAILURE(Start("G9222", "QV-G9222"));
     plat::testing::OposctlProcess app(
         kBin, {"POSPrinter", "G9222", "claim", "1000", "enable", "call", "BeginInsertion", "10000", "release", "close"});
     ASSERT_TRUE(app.started());
     ASSERT_TRUE(FormIn());
-    ASSERT_TRUE(FormOut()) << "only an ejected form can be taken";
     const plat::testing::OposctlRun run = app.finish(120000);
     EXPECT_TRUE(plat::testing::endedWith(run, plat::testing::OposctlExit::Success)) << run.text() << Log();
-    EXPECT_TRUE(InOrder({"GS ( G 02 00 50 04", "GS ( G 02 00 55 30"})) << Log();
+    const std::string log = Log();
+    const size_t insertion = log.find("GS ( G 02 00 50 04");
+    ASSERT_NE(insertion, std::string::npos) << log;
+    EXPECT_EQ(log.find("GS ( G 02 00 55", insertion), std::string::npos) << log;
 }
 
 // The OCR-B typeface by its escape; a form turned by DirectIO 121 (side index 1, the back; 2 is

@@ -126,21 +126,21 @@ protected:
         plat::resetRegistry();
         MachineRootTest::TearDown();
     }
-    // Logical device "Jrn" of the test build on the devsim served at port: raster pictures and NV
-    // bit images (FS p) on the receipt.
-    void install(int port)
+    // Logical device "Jrn" of the test build on the devsim served at port: the test build's
+    // receipt with raster pictures and NV bit images (FS p), or the family of deviceName.
+    void install(int port, const std::string& deviceName = "QV-C943M")
     {
         const std::string file = at("jrn.reg");
         ASSERT_TRUE(suitetest::importRegistry(
             file,
             plat::format("Windows Registry Editor Version 5.00\r\n\r\n"
                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\Jrn]\r\n"
-                         "@=\"SOTALVO.POSPrinter.1\"\r\n\"DeviceName\"=\"QV-C943M\"\r\n"
+                         "@=\"SOTALVO.POSPrinter.1\"\r\n\"DeviceName\"=\"%s\"\r\n"
                          "\"InternalVersion\"=dword:001e8480\r\n\"Port\"=\"NET:127.0.0.1:%d\"\r\n"
                          "\"TestStationBitmap\"=dword:00000202\r\n\r\n"
                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\OLEforRetail\\ServiceInfo\\TALVO OPOS RXK]\r\n"
                          "\"PeekRange\"=dword:00000000\r\n",
-                         port)));
+                         deviceName.c_str(), port)));
     }
     // The receipts the journal viewer lists from its store, each file's bytes.
     static std::vector<std::string> viewerReceipts()
@@ -217,6 +217,44 @@ protected:
 };
 
 TEST_F(JournalProcess, EveryRoadOfAReceiptAppearsWholeInItsJournalCopy) { runRoads({}); }
+
+// The QV-G9666's receipt transaction: its journal copy is built by the family's transaction as the
+// printed one is, the OCR-B models' settings with the page area (GS ( P) in front of the lines,
+// and is what the printer received for that receipt, whole.
+TEST_F(JournalProcess, AnInkjetReceiptTransactionsCopyIsWhatThePrinterReceived)
+{
+    plat::testing::TempFolder folder("legacy-journal-inkjet");
+    DevsimProgram devsim;
+    devsim.extra = {"--journal", journalviewer::dataFolder()};
+    ASSERT_TRUE(devsim.start("QV-G9666", folder.path()));
+    ASSERT_NO_FATAL_FAILURE(install(devsim.port, "QV-G9666"));
+    const std::string picture = writePicture(folder.path());
+    ASSERT_FALSE(picture.empty());
+    std::string out;
+    ASSERT_EQ(plat::runProcess(kBin + "/tests/posprinterlegacy_journal_driver", {"Jrn", picture, "road=transaction"},
+                               180000, &out),
+              std::optional<DWORD>(0))
+        << out;
+    const std::vector<std::string> lines = plat::testing::outputLines(out);
+    for (const std::string& l : lines) {
+        if (l.rfind("call ", 0) == 0) {
+            EXPECT_NE(l.find(" rc=0 ext=0"), std::string::npos) << l;
+        }
+    }
+    const std::map<std::string, std::vector<Copy>> records = recordsOf(lines);
+    const auto it = records.find("transaction");
+    ASSERT_TRUE(it != records.end()) << out;
+    ASSERT_EQ(it->second.size(), 1u) << "one copy of the receipt";
+    const std::string& copy = it->second.front().bytes;
+    const size_t lineOne = copy.find("TRANSACTION ONE");
+    ASSERT_NE(lineOne, std::string::npos) << out;
+    EXPECT_NE(copy.find("TRANSACTION TWO", lineOne), std::string::npos);
+    EXPECT_LT(copy.find(std::string("\x1D\x28\x50", 3)), lineOne) << "the page area in front of the lines";
+    size_t holding = 0;
+    for (const std::string& receipt : viewerReceipts())
+        if (receipt.find(copy) != std::string::npos) ++holding;
+    EXPECT_EQ(holding, 1u) << "the copy is what the printer received, whole";
+}
 
 // Queued (the cuts too), each job's copy is kept once the printer confirmed it: every road's copy
 // is there when the service is idle again.

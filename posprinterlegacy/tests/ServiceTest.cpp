@@ -109,7 +109,7 @@ public:
     }
 };
 
-template <int N> CPtrCommonCtl* makeRecorder(CReDovCtl* so, CCommonProperty* p, COposEvent* e,
+template <int N> CPtrCommonCtl* makeRecorder(CSoBase* so, CCommonProperty* p, COposEvent* e,
                                              const std::string& name, LONG model)
 {
     static const char* const kNames[] = {"CreateInkjetFamilyCtl", "CreateHybridFamilyCtl", "CreateC943Ctl",
@@ -155,7 +155,7 @@ public:
         CPtrCommonCtl::EndJournalClaim();
     }
 };
-CPtrCommonCtl* makeSharing(CReDovCtl* so, CCommonProperty* p, COposEvent* e, const std::string& name, LONG model)
+CPtrCommonCtl* makeSharing(CSoBase* so, CCommonProperty* p, COposEvent* e, const std::string& name, LONG model)
 {
     return new SharingRecorder(so, p, e, name, model);
 }
@@ -417,7 +417,7 @@ TEST_F(Service, OpenResults)
     }
 }
 
-CPtrCommonCtl* makeCommon(CReDovCtl* so, CCommonProperty* p, COposEvent* e, const std::string& name, LONG model)
+CPtrCommonCtl* makeCommon(CSoBase* so, CCommonProperty* p, COposEvent* e, const std::string& name, LONG model)
 {
     return new CPtrCommonCtl(so, p, e, name, model);
 }
@@ -889,7 +889,7 @@ public:
     using CPtrCommonCtl::CPtrCommonCtl;
     printerkit::CPtrStatistics* CreateStatistics(const std::u16string&) override { return new NoStatistics; }
 };
-CPtrCommonCtl* makeNoStatistics(CReDovCtl* so, CCommonProperty* p, COposEvent* e, const std::string& name, LONG model)
+CPtrCommonCtl* makeNoStatistics(CSoBase* so, CCommonProperty* p, COposEvent* e, const std::string& name, LONG model)
 {
     return new NoStatisticsCtl(so, p, e, name, model);
 }
@@ -987,7 +987,7 @@ public:
     using CPtrCommonCtl::CPtrCommonCtl;
     CPtrCommonProperty* CreateProperty(printerkit::CSoProperty* base) override { return new SensorsProperty(base); }
 };
-CPtrCommonCtl* makeSensors(CReDovCtl* so, CCommonProperty* p, COposEvent* e, const std::string& name, LONG model)
+CPtrCommonCtl* makeSensors(CSoBase* so, CCommonProperty* p, COposEvent* e, const std::string& name, LONG model)
 {
     return new SensorsControl(so, p, e, name, model);
 }
@@ -1090,7 +1090,7 @@ public:
     plat::UniqueHandle passed{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
     plat::UniqueHandle setUp{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
 };
-CPtrCommonCtl* makeRecovering(CReDovCtl* so, CCommonProperty* p, COposEvent* e, const std::string& name, LONG model)
+CPtrCommonCtl* makeRecovering(CSoBase* so, CCommonProperty* p, COposEvent* e, const std::string& name, LONG model)
 {
     return new RecoveringControl(so, p, e, name, model);
 }
@@ -1223,7 +1223,7 @@ public:
     using CPtrCommonCtl::CPtrCommonCtl;
     CPtrCommonProperty* CreateProperty(printerkit::CSoProperty* base) override { return new ProcessIdProperty(base); }
 };
-CPtrCommonCtl* makeProcessId(CReDovCtl* so, CCommonProperty* p, COposEvent* e, const std::string& name, LONG model)
+CPtrCommonCtl* makeProcessId(CSoBase* so, CCommonProperty* p, COposEvent* e, const std::string& name, LONG model)
 {
     return new ProcessIdControl(so, p, e, name, model);
 }

@@ -14,6 +14,7 @@
 
 #include "platform/base/Module.h"
 #include "platform/base/Sync.h"
+#include "platform/base/Trace.h"
 #include "platform/base/Types.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/devcore/DevicePort.h"
@@ -197,7 +198,13 @@ template <typename Ctl> struct CommonPartSteps {
         c.m_deviceName = deviceKey;
         *ext = 0;
         if (!c.m_factory) c.m_factory = c.CreateInstanceFactory();
-        if (!c.m_factory || AssembleParts(c, steps, deviceKey)) return plat::opos::OPOS_E_ILLEGAL;
+        if (!c.m_factory) return plat::opos::OPOS_E_ILLEGAL;
+        if (const AssemblyStep<Ctl>* failed = AssembleParts(c, steps, deviceKey)) {
+            // A part that knows more (the port) said why already.
+            if (plat::failureReason().empty())
+                plat::traceFailure("the printer control could not make its %s part", failed->part);
+            return plat::opos::OPOS_E_ILLEGAL;
+        }
         c.OnInitClassDone();
         return plat::opos::OPOS_SUCCESS;
     }

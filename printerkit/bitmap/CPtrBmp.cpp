@@ -1,5 +1,6 @@
 #include "printerkit/bitmap/CPtrBmp.h"
 
+#include "platform/base/Trace.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/image/ImgRaster.h"
@@ -39,6 +40,23 @@ std::uint32_t field32(const CStringEx& b, std::size_t at)
 }
 
 }   // namespace
+
+void ExplainRefusedPicture(const std::string& fileName, LONG rc, LONG extended, long bits, PictureDepths taken)
+{
+    const char* takes = taken == PictureDepths::MultiTone
+        ? "the multi-tone bitmap takes an uncompressed BMP of 24 bits per pixel"
+        : "a bitmap is an uncompressed BMP of 1, 2, 4, 8, 16 or 32 bits per pixel (not 24)";
+    if (rc == OPOS_E_NOEXIST)
+        plat::traceFailure("the picture \"%s\" cannot be opened", fileName.c_str());
+    else if (extended == OPOS_EPTR_TOOBIG)
+        plat::traceFailure("the picture \"%s\" is larger than the printer service converts", fileName.c_str());
+    else if (bits != 0)
+        plat::traceFailure("the picture \"%s\" has %ld bits per pixel: %s", fileName.c_str(), bits, takes);
+    else
+        plat::traceFailure("the picture \"%s\" is no uncompressed BMP with pixels (a JPEG, a run-length BMP or "
+                           "a broken header): %s",
+                           fileName.c_str(), takes);
+}
 
 bool HasPixels(CPtrTransBitmap& converter)
 {
@@ -192,10 +210,14 @@ LONG CPtrBmp::loadFile(const std::string& fileName, LONG alignment, LONG width, 
     if (LONG rc = static_cast<LONG>(m_converter.SetBitmap(fileName.c_str(), loadExtended))) {
         m_converter = kept;
         extended = static_cast<LONG>(loadExtended);
+        ExplainRefusedPicture(fileName, rc, extended, 0, PictureDepths::TwoLevel);
         return rc;
     }
-    if (m_converter.GetBitCount() == 24 || !HasPixels(m_converter))
+    if (m_converter.GetBitCount() == 24 || !HasPixels(m_converter)) {
+        ExplainRefusedPicture(fileName, OPOS_E_EXTENDED, OPOS_EPTR_BADFORMAT,
+                              HasPixels(m_converter) ? m_converter.GetBitCount() : 0, PictureDepths::TwoLevel);
         return fail(OPOS_E_EXTENDED, OPOS_EPTR_BADFORMAT);
+    }
     if (!isNamedAlignment(alignment)) alignment = CPtrMisc::UnitsToDots(alignment, mapMode, dpi);
 
     const LONG imageWidth = m_converter.GetWidth(), imageHeight = std::labs(m_converter.GetHeight());

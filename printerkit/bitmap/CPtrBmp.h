@@ -25,6 +25,13 @@ enum class SecondColour { Refused, Allowed };
 
 class CPtrCommonRcmd;
 
+// The pictures a bitmap takes, as its refusals name them: an uncompressed BMP file (Windows or
+// OS/2 header) of 1, 2, 4, 8, 16 or 32 bits per pixel; the multi-tone bitmap takes 24 bits alone.
+enum class PictureDepths { TwoLevel, MultiTone };
+// Why a picture was refused (rc and extended as the load answered; bits the depth read, 0 when
+// none was), traced as the call's reason.
+void ExplainRefusedPicture(const std::string& fileName, LONG rc, LONG extended, long bits, PictureDepths taken);
+
 // Where the services' bitmaps differ besides their command ids.
 struct BitmapRules {
     // A graphic kept in the printer with a left offset takes, in a page, the offset passed through

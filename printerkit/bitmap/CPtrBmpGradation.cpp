@@ -62,10 +62,15 @@ LONG CPtrBmpGradation::PrintToneBitmap(const std::string& fileName, LONG alignme
         return rc;
     };
     long loadExtended = 0;
-    if (LONG rc = static_cast<LONG>(m_converter.SetBitmap(fileName.c_str(), loadExtended)))
+    if (LONG rc = static_cast<LONG>(m_converter.SetBitmap(fileName.c_str(), loadExtended))) {
+        ExplainRefusedPicture(fileName, rc, static_cast<LONG>(loadExtended), 0, PictureDepths::MultiTone);
         return fail(rc, static_cast<LONG>(loadExtended));
-    if (m_converter.GetBitCount() != 24 || !HasPixels(m_converter))
+    }
+    if (m_converter.GetBitCount() != 24 || !HasPixels(m_converter)) {
+        ExplainRefusedPicture(fileName, OPOS_E_EXTENDED, OPOS_EPTR_BADFORMAT,
+                              HasPixels(m_converter) ? m_converter.GetBitCount() : 0, PictureDepths::MultiTone);
         return fail(OPOS_E_EXTENDED, OPOS_EPTR_BADFORMAT);
+    }
     if (!isNamedAlignment(alignment)) alignment = CPtrMisc::UnitsToDots(alignment, mapMode, dpi);
 
     const LONG imageWidth = m_converter.GetWidth(), imageHeight = std::labs(m_converter.GetHeight());

@@ -101,9 +101,13 @@ LONG CPtrBitmapCreator::CheckImageFile(const std::string& fileName, LONG& ext)
 {
     ext = 0;
     std::error_code error;
-    if (!std::filesystem::is_regular_file(fileName, error) || !std::ifstream(fileName, std::ios::binary))
+    if (!std::filesystem::is_regular_file(fileName, error) || !std::ifstream(fileName, std::ios::binary)) {
+        ExplainRefusedPicture(fileName, OPOS_E_NOEXIST, 0, 0, PictureDepths::TwoLevel);
         return OPOS_E_NOEXIST;
-    return GetImageType(fileName) == kImageBmp ? OPOS_SUCCESS : refuseImage(ext);
+    }
+    if (GetImageType(fileName) == kImageBmp) return OPOS_SUCCESS;
+    ExplainRefusedPicture(fileName, OPOS_E_EXTENDED, OPOS_EPTR_BADFORMAT, 0, PictureDepths::TwoLevel);
+    return refuseImage(ext);
 }
 
 LONG CPtrBitmapCreator::GetMemoryImageType(const std::string& data)

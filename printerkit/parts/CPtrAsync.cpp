@@ -129,8 +129,10 @@ DWORD CPtrAsync::Run()
         ResetEvent(m_clear.get());
         m_errorPending = true;
         SetProperty(pid::State, OPOS_S_ERROR);
+        const Condition atFailure = PrinterCondition(info.Station);
         QueueOposEvent(COposEvent::Error, r, ext, CPtrMisc::IndexToStation(info.Station, info.SecondStation));
         const DWORD answer = WaitForAnswer();
+        if (answer == 0) WaitForConditionChange(atFailure, info.Station);
         ResetEvent(m_idle.get());
         if (answer == 1)
             ClearJobs();
@@ -154,6 +156,25 @@ DWORD CPtrAsync::WaitForAnswer()
     const HANDLE answers[3] = {m_retry.get(), m_clear.get(), m_stop.get()};
     const DWORD r = WaitForMultipleObjects(3, answers, FALSE, INFINITE);
     return r <= WAIT_OBJECT_0 + 2 ? r - WAIT_OBJECT_0 : 2;
+}
+
+CPtrAsync::Condition CPtrAsync::PrinterCondition(LONG station)
+{
+    CPtrBaseState* state = State();
+    if (!state) return {};
+    Condition c;
+    c.result = state->CheckError(&c.extended);
+    if (c.result != OPOS_SUCCESS) return c;
+    c.extended = 0;
+    c.result = state->CheckCondition(station, 0, 0, 0, &c.extended);
+    return c.result != OPOS_SUCCESS ? c : Condition{};
+}
+
+void CPtrAsync::WaitForConditionChange(const Condition& atFailure, LONG station)
+{
+    if (atFailure == Condition{}) return;
+    while (!Polled(m_stop.get()) && !Polled(m_clear.get()) && PrinterCondition(station) == atFailure)
+        WaitToLookAgain();
 }
 
 void CPtrAsync::AddJob(const CStringEx& data, const PTR_DATA_INFO& info)

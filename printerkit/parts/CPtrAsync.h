@@ -92,6 +92,19 @@ protected:
     void RemoveJobAt(size_t index);
     // Waits without limit for retry, clear or stop: 0, 1 or 2.
     DWORD WaitForAnswer();
+    // The printer's condition as the checks before output see it for a station: the printer
+    // state's error, else the station's condition; {0, 0} when neither stops output.
+    struct Condition {
+        LONG result = 0;
+        LONG extended = 0;
+        bool operator==(const Condition&) const = default;
+    };
+    Condition PrinterCondition(LONG station);
+    // A retry answered to a failure the printer's condition explained (its cover open) waits until
+    // that condition changes, so that a retry never fails again at once on the same condition: the
+    // application hears one error per change of the printer's status. A stop or a clear ends the
+    // wait too; a failure the condition did not show is retried at once.
+    void WaitForConditionChange(const Condition& atFailure, LONG station);
     // The worker's pause before it looks at its queue again: up to 50 ms, ended at once by a stop,
     // by the end of a hold and by a confirmation from the printer (LookAgain).
     void WaitToLookAgain();

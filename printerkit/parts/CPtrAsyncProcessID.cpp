@@ -267,7 +267,7 @@ void CPtrAsyncProcessID::PrepareSend(PTR_DATA_INFO&) {}
 
 void CPtrAsyncProcessID::ReportJobError(LONG result, LONG ext, LONG outputId)
 {
-    LONG stationCode = 0;
+    LONG stationCode = 0, station = -1;
     {
         std::lock_guard<plat::CriticalSection> lock(m_lock);
         bool known = false;
@@ -283,14 +283,17 @@ void CPtrAsyncProcessID::ReportJobError(LONG result, LONG ext, LONG outputId)
             if (t == Sending || t == Sent) m_jobs[i].word = WithState(m_jobs[i].word, SentBeforeFailure);
         }
         stationCode = CPtrMisc::IndexToStation(first.info.Station, first.info.SecondStation);
+        station = first.info.Station;
     }
     SetEvent(m_idle.get());
     ResetEvent(m_retry.get());
     ResetEvent(m_clear.get());
     m_errorPending = true;
     SetProperty(pid::State, OPOS_S_ERROR);
+    const Condition atFailure = PrinterCondition(station);
     QueueOposEvent(COposEvent::Error, result, ext, stationCode);
     const DWORD answer = WaitForAnswer();
+    if (answer == 0) WaitForConditionChange(atFailure, station);
     ResetEvent(m_idle.get());
     if (answer == 0)
         ResetForRetry();

@@ -1,6 +1,7 @@
 #include "printerkit/parts/CPtrIO.h"
 
 #include "platform/base/Clock.h"
+#include "platform/base/Strings.h"
 #include "platform/base/Thread.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrMisc.h"
@@ -11,6 +12,7 @@
 #include "printerkit/parts/PortExclusive.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
+#include "posshared/PrinterReasons.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -249,6 +251,7 @@ LONG CPtrIO::Open(const std::u16string& deviceName, LONG* ext)
     if (!m_port) m_port = DeviceCore().MakePort();
     if (m_port->InitPort(deviceName.c_str(), 1, this, ext) != OPOS_SUCCESS) {
         m_port->ExitPort();
+        posshared::explainPortRefused(plat::encode(CP_ACP, deviceName));
         return OPOS_E_ILLEGAL;
     }
     LONG kind = 0;

@@ -12,6 +12,11 @@
 
 namespace printerkit {
 
+// When a tab that comes first in a line starts the line at PageModeHorizontalPosition: only while
+// the line holds no bytes at all (a command in front of it, as ESC|bC's, keeps it at the area's
+// edge), or while the line has no width yet (commands in front of it count for nothing).
+enum class TabLineStart { EmptyLine, NoWidthYet };
+
 struct PageModeIds {
     // Commands: print the page (FF), select page mode, the page area, the absolute horizontal and
     // vertical positions, the print direction, cancel the page data (CAN), letter quality, the
@@ -22,6 +27,7 @@ struct PageModeIds {
     // block, the underline capability, and the full-slip capability that keeps a page's text on one
     // line (kNoCommand: the service has no such rule).
     LONG lineSpacing, blockSpacing, capUnderline, fullSlip;
+    TabLineStart tabLineStart = TabLineStart::EmptyLine;
 };
 
 constexpr PageModeIds kServiceAPageModeIds = {
@@ -31,10 +37,10 @@ constexpr PageModeIds kServiceAPageModeIds = {
 };
 
 // The second service's builder (posprinter2/): RecLineSpacing is the advance, CapRecUnderline is
-// 8531, and the receipt has no full-slip rule.
+// 8531, the receipt has no full-slip rule, and a first tab starts the line while it has no width.
 constexpr PageModeIds kServiceBPageModeIds = {
     43, 44, 45, 46, 47, 48, 49, 79, 85, 87,
-    stid::LineSpacing, stid::LineSpacing, stid::CapUnderline, kNoCommand,
+    stid::LineSpacing, stid::LineSpacing, stid::CapUnderline, kNoCommand, TabLineStart::NoWidthYet,
 };
 
 }   // namespace printerkit

@@ -19,13 +19,17 @@ struct RotateIds {
     // The print speed a registered bitmap in the data brings surrounds the whole page (the print
     // speed command with it in front, with 0 behind). Otherwise the page keeps the printer's speed.
     bool keepsImageSpeed = false;
+    // The text part's line composer is handed each run of sideways characters the block takes, so
+    // that its statistics count them (the block's counters, the journal copy's print totals).
+    // Otherwise the counters hold only what the text part's control handlers counted.
+    bool countsCharacters = false;
 };
 
 // The first service's builder (posprinter/), the default.
 constexpr RotateIds kServiceARotateIds = {cmd::PrintFeed, cmd::FeedDots, cmd::RotatedPageBegin,
-                                          cmd::PrintPage, cmd::PrintSpeed, false, false};
+                                          cmd::PrintPage, cmd::PrintSpeed, false, false, false};
 
 // The second service's builder (posprinter2/).
-constexpr RotateIds kServiceBRotateIds = {28, 31, 42, 43, 96, true, true};
+constexpr RotateIds kServiceBRotateIds = {28, 31, 42, 43, 96, true, true, true};
 
 }   // namespace printerkit

@@ -308,16 +308,20 @@ void CPtrPageMode::AddTab(const CStringEx& bytes, const PtrTextAttributes& attr)
 {
     const LONG m = FsLVariant() ? 2 : 1;
     const LONG limit = m * WidthExtent();
-    if (!m_lineStarted && m_line.empty() && m_lineAlignment == -1) {
+    const bool atStart = m_ids.tabLineStart == TabLineStart::EmptyLine ? m_line.empty() : m_lineExtent == 0;
+    if (!m_lineStarted && atStart && m_lineAlignment == -1) {
         m_lineExtent = m * P(stid::PageModeHorizontalPosition);
         m_lineStarted = 1;
     }
     CPtrBaseProperty* store = *m_propertyHolder;
     const LONG font = P(stid::FontIndex);
     const LONG tabFont = P(stid::HriFont);
-    store->SetPropertyNumber(stid::FontIndex, tabFont, m_station, 1);
+    // The font command and the font metrics follow the station's current font, whatever font
+    // the command is asked with: each is taken while its font is the current one.
+    const auto selectFont = [&](LONG f) { store->SetPropertyNumber(stid::FontIndex, f, m_station, 1); };
+    selectFont(tabFont);
     const LONG c = P(stid::FontCellWidth);
-    store->SetPropertyNumber(stid::FontIndex, font, m_station, 1);
+    selectFont(font);
     // Past the last stop, or without a width to measure with, the tab ends the line as a stop
     // beyond the area would.
     LONG stop = -1;
@@ -336,8 +340,10 @@ void CPtrPageMode::AddTab(const CStringEx& bytes, const PtrTextAttributes& attr)
         Append(m_line, bytes);
         if (ruled) ruled->AppendText(kRuledOwner, ByteSpan(bytes.data(), bytes.size()));
     } else {
+        selectFont(tabFont);
         CStringEx gap = Command(TextCommandIds().font, tabFont);
         Append(gap, BuildAttributeCommands(PtrTextAttributes{}));
+        selectFont(font);
         gap.insert(gap.end(), static_cast<size_t>((stop - m_lineExtent) / (c * m)), kBlank);
         Append(gap, Command(TextCommandIds().font, font));
         Append(gap, BuildAttributeCommands(attr));

@@ -198,6 +198,14 @@ void CPtrRotate::LayoutText(ByteSpan run, PtrTextAttributes& attr)
     if (DeviceValue(pid::OnePassThai) == 1) return LayoutMultilingualText(run, attr);
     if (run.empty()) return;
     PlaceCharacters(run, attr, false);
+    if (!m_ids.countsCharacters) return;
+    // What the composer makes of the run is not used: only its statistics.
+    if (CPtrText* text = Text()) {
+        CStringEx composed;
+        PTR_DATA_INFO info{m_station, -2, m_rotation, txf::TextJob, 0, 0, 0, 0};
+        PtrTextAttributes counted = attr;
+        text->ComposeLine(run, composed, info, counted);
+    }
 }
 
 void CPtrRotate::LayoutThaiText(ByteSpan run, PtrTextAttributes& attr)

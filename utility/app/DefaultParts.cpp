@@ -205,9 +205,9 @@ DWORD splashDisplayMs()
 class SplashPart final : public IHostSplash {
 public:
     ~SplashPart() override { delete m_splash; }
-    void Start() override
+    void Start(const std::u16string& title) override
     {
-        if (!m_splash) m_splash = new CSplash(&m_splash, nullptr, splashDisplayMs());
+        if (!m_splash) m_splash = new CSplash(&m_splash, nullptr, splashDisplayMs(), 0, title);
     }
     void Close() override
     {

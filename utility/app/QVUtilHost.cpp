@@ -14,6 +14,7 @@
 #include "platform/ipc/NamedObjects.h"
 #include "platform/window/Window.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include <unistd.h>
@@ -119,10 +120,36 @@ int CQVUtilHost::GetInterface(unsigned type, void** out)
 
 // ---- Start-up ----
 
-bool CQVUtilHost::Fail(const std::u16string& text)
+bool CQVUtilHost::Fail(const std::u16string& text, int exitCode)
 {
+    m_nStartupExit = exitCode;
     m_parts.messageBox->Show(nullptr, kWarningBox, text, nullptr);
     return false;
+}
+
+void CQVUtilHost::SayWhyNotStarted(bool otherRuns, bool windowFound)
+{
+    const std::string utility = plat::toUtf8(m_parts.appInfo->GetUtilityName());
+    const std::string model = plat::toUtf8(ModelText(1));
+    if (!otherRuns) {
+        std::fprintf(stderr, "PosUtility: %s cannot take its single-instance lock for the model %s.\n",
+                     utility.c_str(), model.c_str());
+        return;
+    }
+    std::fprintf(stderr,
+                 "PosUtility: %s is already running: one runs at a time for the model %s (/bM starts "
+                 "another); %s.\n",
+                 utility.c_str(), model.c_str(),
+                 windowFound ? "its window was brought to the front"
+                             : "its window could not be brought to the front");
+}
+
+void CQVUtilHost::StartSplash()
+{
+    // The main frame's title: the program's name and version.
+    m_parts.splash->Start(m_parts.appInfo->GetUtilityName() + u" Ver." +
+                          m_parts.appInfo->GetUtilityVersion());
+    m_splashRunning = true;
 }
 
 void CQVUtilHost::CloseSplash()
@@ -137,7 +164,7 @@ void CQVUtilHost::ShowSelectDialogMessage3()
     auto texts = m_parts.language->OpenSection(textOf(m_info.szLangFolder), m_info.nLangId, kEnglishLangId,
                                                u"PRT_SELECT_DLG");
     if (!texts || !texts->LookupMessage(3, text) || text.empty()) text = kCannotCommunicate;
-    Fail(text);
+    Fail(text, kExitCannotCommunicate);
 }
 
 void CQVUtilHost::ShowAppMessage(int id, const char16_t* builtIn)
@@ -170,7 +197,11 @@ bool CQVUtilHost::Startup(const std::vector<std::u16string>& args)
     m_args = args;
     PrepareShell();
     if (!LoadModelDatabase()) return Fail(kMissingFiles);
-    if (!CheckSingleInstance()) return false;
+    if (!CheckSingleInstance()) {
+        m_nStartupExit = m_bOtherInstance ? kExitAlreadyRunning : kExitStartupFailed;
+        SayWhyNotStarted(m_bOtherInstance, m_bOtherWindowFound);
+        return false;
+    }
     if (!m_parts.isAdministrator()) return Fail(kNotAdministrator);
     CreateCommLock();
     SetUpWorkFolders();
@@ -382,14 +413,19 @@ bool CQVUtilHost::ChoosePrinter()
             return false;
         }
         if (!dialog.FindPortByName(port)) return dialog.DoModal();
-        m_parts.splash->Start();
-        m_splashRunning = true;
-        dialog.TestPort();
-        // Starting on a port that another program holds would give a run that cannot talk to the
-        // printer; it stops here in every run mode, as the remote-port path does.
+        StartSplash();
+        const DWORD test = dialog.TestPort();
+        // Starting on a port that another program holds, or on a printer that does not answer,
+        // would give a run that cannot talk to the printer; it stops here in every run mode, as
+        // the remote-port path does.
         if (dialog.OpenPort() == QVC_ERR_IN_USE) {
             CloseSplash();
             ShowAppMessage(4, kPortInUse);
+            return false;
+        }
+        if (test != 0) {
+            CloseSplash();
+            ShowSelectDialogMessage3();
             return false;
         }
         // The printer on the named port says which model it is, as on a remote port.
@@ -405,8 +441,7 @@ bool CQVUtilHost::ChoosePrinter()
         copyText(entry.szPortPath, remote);
         dialog.SelectPort(entry);
         dialog.Block().nInterfaceType = iftype::Remote;
-        m_parts.splash->Start();
-        m_splashRunning = true;
+        StartSplash();
         const DWORD test = dialog.TestPort();
         if (dialog.OpenPort() == QVC_ERR_IN_USE) {
             CloseSplash();
@@ -484,6 +519,7 @@ void CQVUtilHost::DrainInput()
 
 bool CQVUtilHost::CheckSingleInstance()
 {
+    m_bOtherInstance = m_bOtherWindowFound = false;
     if (m_parts.commandLine->NoSingleInstance()) return true;
     const std::u16string name = plat::formatW(u"Global\\%s_UTILITY", ModelText(1).c_str());
     HANDLE mutex = CreateMutexW(nullptr, TRUE, name.c_str());
@@ -494,6 +530,8 @@ bool CQVUtilHost::CheckSingleInstance()
         FindOwnWindowSearch search{property.c_str(), nullptr};
         EnumWindows(FindOwnWindowProc, reinterpret_cast<LPARAM>(&search));
         CloseHandle(mutex);
+        m_bOtherInstance = true;
+        m_bOtherWindowFound = search.found != nullptr;
         return false;
     }
     m_singleInstanceMutex = mutex;
@@ -758,5 +796,6 @@ int CQVUtilHost::Shutdown()
     }
     m_parts.coupon->SetExecute(textOf(m_info.szDataFolder), false);
     plat::trace("T CQVUtilApp::ExitInstance out");
-    return CommandMode() == runmode::SettingFile ? m_nExitCode : 1;
+    if (m_nStartupExit) return m_nStartupExit;
+    return CommandMode() == runmode::SettingFile ? m_nExitCode : kExitAfterRun;
 }

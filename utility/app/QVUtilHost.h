@@ -62,6 +62,13 @@ public:
     // At most this many reads drain the port's input at start-up.
     static constexpr int kMaxDrainReads = 256;
 
+    // Exit codes. A run that showed its main frame ends with 1 (run mode 5: its own code); a
+    // start-up that stopped ends with the code of its reason.
+    static constexpr int kExitAfterRun = 1;
+    static constexpr int kExitAlreadyRunning = 3;      // another one holds the single-instance lock
+    static constexpr int kExitStartupFailed = 4;       // a start-up error, told in its message box
+    static constexpr int kExitCannotCommunicate = 5;   // the printer does not answer (run mode 5's code too)
+
 private:
     // The steps of the start-up, in its order.
     void PrepareShell();          // the box caption, the document template, the command line
@@ -81,8 +88,10 @@ private:
     void TakeSelection();         // the dialog's block and connection result
     void LoadPrinterSettings();   // the printer's settings file, on a normal start and in file modes
 
-    bool Fail(const std::u16string& text);
+    bool Fail(const std::u16string& text, int exitCode = kExitStartupFailed);
     void ShowSelectDialogMessage3();
+    // Said on standard error: the single-instance lock is another one's, or could not be taken.
+    void SayWhyNotStarted(bool otherRuns, bool windowFound);
     void ShowAppMessage(int id, const char16_t* builtIn);
     // keepAModel: a name without a model file falls back to another model instead of none.
     void ReadRemotePrinterIdentity(bool keepAModel = false);
@@ -96,10 +105,14 @@ private:
     bool PortLibraryLoaded() const;
     // The device-information manager's typed face, when the engine manager hands out typed faces.
     class IDeviceInfoManager* DeviceInfo(void* manager) const;
+    void StartSplash();
     void CloseSplash();
 
     // Members in the order the system declares them.
     int m_nExitCode = 0;
+    int m_nStartupExit = 0;   // the reason's exit code once the start-up stopped, else 0
+    bool m_bOtherInstance = false;
+    bool m_bOtherWindowFound = false;
     SharedAppInfo m_info;
     HostParts m_parts;
     DWORD m_connectResult = QVC_NOT_BOUND;

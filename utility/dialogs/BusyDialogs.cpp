@@ -155,14 +155,16 @@ void CCommStateDlg::OnTimer(UINT_PTR id)
         return;
     }
     if (id != kPollTimer) return;
+    // The worker's end comes first: its last step, still pending then, would cost one more poll.
     HANDLE handles[2];
     DWORD count = 0;
+    const bool haveThread = m_phThread && *m_phThread;
+    if (haveThread) handles[count++] = *m_phThread;
+    const DWORD stepIndex = count;
     if (m_phStepEvent && *m_phStepEvent) handles[count++] = *m_phStepEvent;
-    const DWORD threadIndex = count;
-    if (m_phThread && *m_phThread) handles[count++] = *m_phThread;
     if (count == 0) return;
     const DWORD r = WaitForMultipleObjects(count, handles, FALSE, 1);
-    if (r == WAIT_OBJECT_0 + threadIndex && threadIndex < count) {
+    if (haveThread && r == WAIT_OBJECT_0) {
         KillTimer(kPollTimer);
         m_nPollTimer = 0;
         if (m_nShowTimer) {
@@ -177,7 +179,7 @@ void CCommStateDlg::OnTimer(UINT_PTR id)
             return;
         }
         requestClose();
-    } else if (r == WAIT_OBJECT_0 && threadIndex > 0) {
+    } else if (r == WAIT_OBJECT_0 + stepIndex && stepIndex < count) {
         m_progress.SetPos(m_nPos);
         ResetEvent(*m_phStepEvent);
     }

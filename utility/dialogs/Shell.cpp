@@ -10,6 +10,10 @@ constexpr UINT kMainWindowRetryMs = 100;
 // The splash thread needs only a moment to make its window; a stuck start is not waited for.
 constexpr DWORD kSplashReadyMs = 5000;
 constexpr DWORD kSplashEndMs = 5000;
+// The splash's look: its title in the middle, the status pane's line along its bottom.
+constexpr int kTitlePixels = 28;
+constexpr int kLineHeight = 3;
+constexpr COLORREF kLineColour = 0x8B2110;
 
 bool applicationMainWindowExists()
 {
@@ -21,16 +25,36 @@ bool applicationMainWindowExists()
 
 // ---------------------------------------------------------------- Splash window
 
-CSplashWnd::CSplashWnd(DWORD displayTimeMs, WORD flags, std::function<bool()> mainWindowExists)
-    : m_dwDisplayTime(displayTimeMs), m_wFlags(flags), m_mainWindowExists(std::move(mainWindowExists))
+CSplashWnd::CSplashWnd(DWORD displayTimeMs, WORD flags, std::function<bool()> mainWindowExists,
+                       std::u16string title)
+    : m_dwDisplayTime(displayTimeMs), m_wFlags(flags), m_mainWindowExists(std::move(mainWindowExists)),
+      m_strTitle(std::move(title))
 {
     auto input = [this](WPARAM, LPARAM) {
         if (m_wFlags & kSplashCloseOnInput) PostMessage(WM_CLOSE);
         return LRESULT{0};
     };
     for (UINT msg : {WM_KEYDOWN, WM_SYSKEYDOWN, WM_LBUTTONDOWN, WM_RBUTTONDOWN}) on(msg, input);
-    // No background of its own: the picture is the presentation's.
+    // The paint covers the whole window; no erase before it.
     on(WM_ERASEBKGND, [](WPARAM, LPARAM) { return LRESULT{1}; });
+}
+
+void CSplashWnd::OnPaint()
+{
+    CPaintDC dc(this);
+    RECT rc;
+    GetClientRect(&rc);
+    dc.FillSolidRect(&rc, GetSysColor(COLOR_WINDOW));
+    RECT line{rc.left, rc.bottom - kLineHeight, rc.right, rc.bottom};
+    dc.FillSolidRect(&line, kLineColour);
+    if (m_strTitle.empty()) return;
+    HFONT font = CreateFontW(-kTitlePixels, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, nullptr);
+    HGDIOBJ old = dc.SelectObject(font);
+    SetBkMode(dc.m_hDC, TRANSPARENT);
+    SetTextColor(dc.m_hDC, GetSysColor(COLOR_WINDOWTEXT));
+    DrawTextW(dc.m_hDC, m_strTitle.c_str(), -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    dc.SelectObject(old);
+    DeleteObject(font);
 }
 
 bool CSplashWnd::mainWindowExists() const
@@ -73,7 +97,7 @@ void CSplashWnd::OnDestroy()
 // ---------------------------------------------------------------- Splash thread
 
 CSplash::CSplash(CSplash** appPointer, std::function<bool()> mainWindowExists, DWORD displayTimeMs,
-                 WORD flags)
+                 WORD flags, std::u16string title)
     : m_dwDisplayTime(displayTimeMs), m_wFlags(flags), m_ppAppPointer(appPointer),
       m_mainWindowExists(std::move(mainWindowExists))
 {
@@ -84,18 +108,19 @@ CSplash::CSplash(CSplash** appPointer, std::function<bool()> mainWindowExists, D
     const DWORD displayTime = m_dwDisplayTime;
     const WORD options = m_wFlags;
     auto query = m_mainWindowExists;
-    m_hThread = plat::startThread([splash, ready, displayTime, options, query]() -> DWORD {
-        plat::setThreadName("splash");
-        CSplashWnd window(displayTime, options, query);
-        const bool created = window.CreateSplash();
-        splash->store(created ? window.m_hWnd : nullptr);
-        SetEvent(ready);
-        if (!created) return 1;
-        plat::win::runMessageLoop();
-        splash->store(nullptr);
-        if (window.m_hWnd) window.DestroyWindow();
-        return 0;
-    });
+    m_hThread =
+        plat::startThread([splash, ready, displayTime, options, query, title = std::move(title)]() -> DWORD {
+            plat::setThreadName("splash");
+            CSplashWnd window(displayTime, options, query, title);
+            const bool created = window.CreateSplash();
+            splash->store(created ? window.m_hWnd : nullptr);
+            SetEvent(ready);
+            if (!created) return 1;
+            plat::win::runMessageLoop();
+            splash->store(nullptr);
+            if (window.m_hWnd) window.DestroyWindow();
+            return 0;
+        });
     if (m_hThread) WaitForSingleObject(m_hReady, kSplashReadyMs);
 }
 

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
 
 // Splash option flags.
 constexpr WORD kSplashCloseOnInput = 0x1;    // any key or mouse button closes it
@@ -16,10 +17,13 @@ constexpr WORD kSplashIgnoreMainWnd = 0x4;   // the timer closes it even before 
 class CSplashWnd : public CWnd {
 public:
     // mainWindowExists: asked when the display time is over; null asks the application object.
-    CSplashWnd(DWORD displayTimeMs, WORD flags, std::function<bool()> mainWindowExists = nullptr);
+    // title: the line it shows in its middle (the program's name and version), or none.
+    CSplashWnd(DWORD displayTimeMs, WORD flags, std::function<bool()> mainWindowExists = nullptr,
+               std::u16string title = {});
 
     BOOL CreateSplash();
     int OnCreate(LPCREATESTRUCT cs) override;
+    void OnPaint() override;
     void OnTimer(UINT_PTR id) override;
     void OnDestroy() override;
 
@@ -31,6 +35,7 @@ public:
 private:
     bool mainWindowExists() const;
     std::function<bool()> m_mainWindowExists;
+    std::u16string m_strTitle;
 };
 
 class CSplash {
@@ -39,7 +44,7 @@ public:
     // The object belongs to the caller, who deletes it; the destructor ends the thread and writes
     // null to *appPointer.
     explicit CSplash(CSplash** appPointer, std::function<bool()> mainWindowExists = nullptr,
-                     DWORD displayTimeMs = 10000, WORD flags = 0);
+                     DWORD displayTimeMs = 10000, WORD flags = 0, std::u16string title = {});
     ~CSplash();
     CSplash(const CSplash&) = delete;
     CSplash& operator=(const CSplash&) = delete;

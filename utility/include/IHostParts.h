@@ -150,11 +150,11 @@ public:
     virtual DWORD LastTestResult() = 0;
 };
 
-// The splash window on its own thread.
+// The splash window on its own thread, showing the title it is started with.
 class IHostSplash {
 public:
     virtual ~IHostSplash() = default;
-    virtual void Start() = 0;
+    virtual void Start(const std::u16string& title) = 0;
     virtual void Close() = 0;
 };
 

@@ -76,15 +76,15 @@ TEST_F(CustDisplay, StatusBit)
 {
     struct Row {
         BYTE reply;
-        int result, attached;   // customer display engine, GetStatus edge cases
+        int result, busy;   // customer display engine, GetStatus edge cases
     };
     const Row rows[] = {/* 0 */ {0x16, 1, 1}, /* 1 */ {0x12, 1, 0}, /* 2 */ {0x06, -9991, -1}};
     for (size_t i = 0; i < std::size(rows); ++i) {
         const BYTE reply = rows[i].reply;
         port.setResponder([reply](const Bytes&) { return std::vector<ReadStep>{{0, {reply}}}; });
-        int attached = -1;
-        EXPECT_EQ(engine.GetStatus(&attached), rows[i].result) << "row " << i;
-        EXPECT_EQ(attached, rows[i].attached) << "row " << i;
+        int busy = -1;
+        EXPECT_EQ(engine.GetStatus(&busy), rows[i].result) << "row " << i;
+        EXPECT_EQ(busy, rows[i].busy) << "row " << i;
         EXPECT_EQ(hex(port.writes.back()), "10 04 12 02") << "row " << i;
     }
     EXPECT_EQ(engine.GetStatus(nullptr), -5000);

@@ -163,7 +163,9 @@ TEST(GraphicWindow, StartDefinesTheDeviceWindowAndPositionsAreRelativeToIt)
     ASSERT_EQ(sink.blocks.size(), 3u);
     EXPECT_EQ(hex(sink.blocks[1]), hex(kPrefix + definition));
     EXPECT_EQ(sink.blocks[2][8], 0x0C);
-    EXPECT_EQ(count(sink.blocks[2], kFont10 + spacing(16) + size(1, 1) + spacing(16) + Bytes{'A'}), 1u)
+    EXPECT_EQ(count(sink.blocks[2],
+                    kFont10 + spacing(16) + size(1, 1) + spacing(16) + at(0, 0) + at(0, 0) + Bytes{'A'}),
+              1u)
         << hex(sink.blocks[2]);
     w.Destroy();
 
@@ -240,6 +242,44 @@ TEST(GraphicWindow, AttributeChangesSendFontAndSizeWithTheirLineSpacing)
     EXPECT_EQ(hex(Bytes(out.begin(), out.end())),
               hex(Bytes{0x1F, 0x28, 0x47, 2, 0, 0x21, 0x30, 0x1F, 0x28, 0x47, 2, 0, 0x22, 0x30} + kFont10 + spacing(16) +
                   size(1, 1) + spacing(16)));
+}
+
+// A redraw sends the clear byte, then every attribute command of the character set's plain word,
+// then each shown row behind its position, each character behind its own and the commands its
+// word changes from the one before.
+TEST(GraphicWindow, RedrawStartsWithEveryAttributeCommand)
+{
+    const Bytes blinkOff = {0x1F, 0x28, 0x47, 2, 0, 0x21, 0x30},
+                reverseOff = {0x1F, 0x28, 0x47, 2, 0, 0x22, 0x30};
+    // Code table 0, international set 0, both double-byte modes off (437).
+    const Bytes set437 = {0x1B, 0x74, 0, 0x1B, 0x52, 0,    0x1F, 0x28, 0x47, 2,
+                          0,    0x61, 0, 0x1F, 0x28, 0x47, 2,    0,    0x60, 0};
+    const Bytes start = blinkOff + reverseOff + set437 + kFont10 + spacing(16) + size(1, 1) + spacing(16);
+    struct Row {
+        LONG font;
+        const char* text;
+        Bytes screen;   // after the prefix
+        const char* from;
+    };
+    const Row rows[] = {
+        /* 0 */ {10, "", Bytes{0x0C} + start, "nothing shown: the commands all the same"},
+        /* 1 */
+        {10, "AB\nC",
+         Bytes{0x0C} + start + at(0, 0) + at(0, 0) + Bytes{'A'} + at(8, 0) + Bytes{'B'} + at(0, 16) +
+             at(0, 16) + Bytes{'C'},
+         "the cells' word is the plain one: no command in the rows"},
+        /* 2 */
+        {11, "A", Bytes{0x0C} + start + at(0, 0) + at(0, 0) + kFont11 + spacing(8) + Bytes{'A'},
+         "a font-11 window: the first character changes the font"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        Window x({0, 0, 32, 64, 32, 64}, rows[i].font);
+        if (*rows[i].text) {
+            ASSERT_EQ(x.show(rows[i].text), OPOS_SUCCESS) << "row " << i;
+        }
+        ASSERT_EQ(x.w.RefreshWindow(), OPOS_SUCCESS) << "row " << i;
+        EXPECT_EQ(hex(x.last()), hex(kPrefix + rows[i].screen)) << "row " << i << ": " << rows[i].from;
+    }
 }
 
 TEST(GraphicWindow, CharacterEndingAtTheRightEdgeLeavesTheCursorThere)
@@ -323,7 +363,7 @@ TEST(GraphicWindow, ScrollTextMovesTheOffsetOfATallWindow)
     EXPECT_EQ(x.w.verticalOffset(), 32);
     // The lower half: C and D at the viewport's rows 0 and 16.
     EXPECT_EQ(count(x.last(), at(0, 0)), 2u) << hex(x.last());
-    EXPECT_EQ(count(x.last(), spacing(16) + Bytes{'C'}), 1u);
+    EXPECT_EQ(count(x.last(), at(0, 0) + Bytes{'C'}), 1u);
     EXPECT_EQ(count(x.last(), at(0, 16) + Bytes{'D'}), 1u) << hex(x.last());
     EXPECT_EQ(x.last()[8], 0x0C);
     ASSERT_EQ(x.w.ScrollText(2, 100), OPOS_SUCCESS);

@@ -98,7 +98,8 @@ public:
 // family's object only; both: the printer initialised by the prepared blocks, then with the fifth
 // parameter the power query GetCurrentPowerNotifySetting and EnablePowerNotifySetting when the
 // printer's power-on notice is off); when that answered 1 the automatic status is on and
-// SetRealTimeASBForAllDeviceCategory runs; then UpdateDeviceCapability. While the state reports an
+// SetRealTimeASBForAllDeviceCategory runs (a state still without an automatic status gets one made
+// by CreateASBDataFromRealTimeStatus); then UpdateDeviceCapability. While the state reports an
 // error (items 0, 1, 3, 10, 11), CheckDeviceErrorRecovery at each poll until it answers 1, then
 // Recover.
 //
@@ -122,6 +123,13 @@ public:
     // parameter only), the automatic-status enable, ESC c 4, ESC c 3.
     static constexpr int kInitBlocks = 7;
     static constexpr size_t kInitNuls = 64;
+    // The printer's answers to the real-time status reads, one byte each as it came.
+    struct RealTimeStatus {
+        BYTE printer;   // DLE EOT 1
+        BYTE offline;   // DLE EOT 2: the offline cause
+        BYTE error;     // DLE EOT 3: the error cause
+        BYTE paper;     // DLE EOT 4: the roll paper
+    };
 
     explicit CDevicePreparation(const std::u16string& deviceName);
     ~CDevicePreparation() override;
@@ -163,9 +171,16 @@ public:
     // The core's recovery after a return from power off or an error: the same steps as its
     // initialisation (a family's checks before the first initialisation are not repeated).
     virtual LONG RecoverForCoreDevice();
-    // Once the automatic status is on for the registered categories. Here: nothing more (the
-    // prepared blocks switched it on).
+    // Once the automatic status is on for the registered categories: every registered state that
+    // has not had an automatic status yet (its active event clear) gets the one
+    // CreateASBDataFromRealTimeStatus builds from the printer's real-time status, read once for
+    // all of them. Nothing is asked when every state has one, or when the reads fail.
     virtual void SetRealTimeASBForAllDeviceCategory();
+    // The four automatic-status bytes that say what the real-time status says: b0 0x10 with the
+    // drawer (0x04), offline (0x08), cover (0x20) and feed button (0x40); b1 the mechanical
+    // (0x04), cutter (0x08), unrecoverable (0x20) and auto-recoverable (0x40) errors; b2 the
+    // receipt's near end (0x03) and end (0x0C); b3 0 (the reads carry no slip or sensor bits).
+    virtual CoreBytes CreateASBDataFromRealTimeStatus(const RealTimeStatus& status);
     // One send of 64 NUL bytes and the prepared blocks; with the second parameter 1 the wait for an
     // automatic status (reply kind 0) within the reply time-out; then, with the offline-execution
     // flag set, the prefix and the offline-execution block with the same wait. 1 when done, 0 when a
@@ -194,6 +209,9 @@ public:
     LONG GetInkStatus(LONG* status);
     LONG GetSecondInkStatus(LONG* status);
     LONG GetTakenSensorStatus(LONG* status);
+    // The printer, offline, error and paper reads in this order: 1 when each answered with a
+    // real-time status byte, else 0 (status then as far as it came).
+    LONG ReadRealTimeStatus(RealTimeStatus* status);
 
     // The preparation IO: the connection's unless a test put another.
     CDevicePreparationIO& PreparationIO();

@@ -13,6 +13,9 @@
 
 #include <array>
 #include <atomic>
+#include <map>
+#include <memory>
+#include <utility>
 #include <thread>
 
 using namespace plat::opos;
@@ -1013,6 +1016,122 @@ TEST(Preparation, InitialisationByTheParameters)
             EXPECT_EQ(io->sent[1], bytes({0x1B, 0x3D, 0x01, 0x1C, 0x28, 0x65, 0x02, 0x00, 0x33, 0xFF}));
         }
         EXPECT_EQ(prep.queries, r.queries);
+    }
+}
+
+// The printer's real-time status as the four automatic-status bytes the state decodes. Real-time
+// bits as devsim answers DLE EOT 1 to 4 (outside/devsim/docs/answers.md); automatic-status bits as
+// the state reads them (README, state items).
+TEST(Preparation, AutomaticStatusFromTheRealTimeStatus)
+{
+    struct Row {
+        const char* what;
+        CDevicePreparation::RealTimeStatus status;
+        CoreBytes asb;
+    };
+    const Row rows[] = {
+        /* 0 */ {"all clear", {0x12, 0x12, 0x12, 0x12}, bytes({0x10, 0x00, 0x00, 0x00})},
+        /* 1 */ {"drawer high and offline (DLE EOT 1 0x04, 0x08)", {0x1E, 0x12, 0x12, 0x12}, bytes({0x1C, 0, 0, 0})},
+        /* 2 */ {"cover open and feed button (DLE EOT 2 0x04, 0x08)", {0x12, 0x1E, 0x12, 0x12}, bytes({0x70, 0, 0, 0})},
+        /* 3 */ {"mechanical and cutter (DLE EOT 3 0x04, 0x08)", {0x12, 0x12, 0x1E, 0x12}, bytes({0x10, 0x0C, 0, 0})},
+        /* 4 */ {"unrecoverable and auto-recoverable (DLE EOT 3 0x20, 0x40)", {0x12, 0x12, 0x72, 0x12},
+                 bytes({0x10, 0x60, 0, 0})},
+        /* 5 */ {"near end (DLE EOT 4 0x0C)", {0x12, 0x12, 0x12, 0x1E}, bytes({0x10, 0, 0x03, 0})},
+        /* 6 */ {"paper end (DLE EOT 4 0x0C and 0x60)", {0x12, 0x12, 0x12, 0x7E}, bytes({0x10, 0, 0x0F, 0})},
+        /* 7 */ {"the offline cause's paper-end and error bits stay out (DLE EOT 2 0x20, 0x40)",
+                 {0x12, 0x72, 0x12, 0x12}, bytes({0x10, 0, 0, 0})},
+    };
+    CDevicePreparation prep(u"Printer1");
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(prep.CreateASBDataFromRealTimeStatus(r.status), r.asb);
+    }
+}
+
+// Answers each real-time read by its script, one byte each, and records what was sent.
+class RealTimeIO : public CDevicePreparationIO {
+public:
+    std::vector<CoreBytes> sent;
+    std::map<BYTE, BYTE> answers;   // by n of DLE EOT n
+    LONG Send(const CoreBytes& b) override
+    {
+        sent.push_back(b);
+        m_reply.clear();
+        if (b.size() >= 5 && b[3] == 0x10 && b[4] == 0x04 && answers.count(static_cast<BYTE>(b.back())))
+            m_reply = CoreBytes(1, static_cast<char>(answers[static_cast<BYTE>(b.back())]));
+        return 0;
+    }
+    LONG WaitReply(LONG kind, DWORD) override { return kind == ReplyByte && !m_reply.empty() ? 1 : 0; }
+    CoreBytes TakeReply(LONG) override { return std::exchange(m_reply, CoreBytes()); }
+
+private:
+    CoreBytes m_reply;
+};
+
+// A family whose automatic status from the real-time status is its own: it keeps the record it was
+// handed and answers the base's bytes with the cover open added.
+class RealTimeFamily : public CDevicePreparation {
+public:
+    RealTimeFamily() : CDevicePreparation(u"Printer1") {}
+    std::vector<RealTimeStatus> records;
+    CoreBytes CreateASBDataFromRealTimeStatus(const RealTimeStatus& status) override
+    {
+        records.push_back(status);
+        CoreBytes asb = CDevicePreparation::CreateASBDataFromRealTimeStatus(status);
+        asb[0] = static_cast<char>(asb[0] | 0x20);
+        return asb;
+    }
+};
+
+TEST(Preparation, AStateWithoutAnAutomaticStatusGetsOneFromTheRealTimeStatus)
+{
+    const CoreBytes prefix = bytes({0x1B, 0x3D, 0x01});
+    struct Row {
+        const char* what;
+        bool heard;               // the state had the printer's own automatic status
+        std::map<BYTE, BYTE> answers;
+        size_t sends;
+        size_t records;           // the family's operation asked
+        LONG cover;               // state item 10 afterwards
+    };
+    const Row rows[] = {
+        /* 0 */ {"unheard: the four reads once, the family's bytes handed over", false,
+                 {{1, 0x1A}, {2, 0x12}, {3, 0x12}, {4, 0x12}}, 4, 1, 1},
+        /* 1 */ {"heard: nothing asked, its status kept", true, {{1, 0x12}, {2, 0x12}, {3, 0x12}, {4, 0x12}}, 0, 0, 0},
+        /* 2 */ {"the paper read unanswered: nothing handed over", false, {{1, 0x12}, {2, 0x12}, {3, 0x12}}, 4, 0, -1},
+        /* 3 */ {"a byte that is no real-time status: the reads end", false, {{1, 0x00}}, 1, 0, -1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        RealTimeFamily prep;
+        auto owned = std::make_unique<RealTimeIO>();
+        RealTimeIO* io = owned.get();
+        io->answers = r.answers;
+        prep.SetPreparationIO(std::move(owned));
+        prep.SetupRcmdCommand();
+        CPtrCommonState state(nullptr, nullptr, nullptr);
+        state.InitInstance();
+        if (r.heard) state.SetState(1, bytes({0x10, 0x00, 0x00, 0x00}));
+        prep.UseState(&state);
+        prep.SetRealTimeASBForAllDeviceCategory();
+        ASSERT_EQ(io->sent.size(), r.sends);
+        for (size_t i = 0; i < io->sent.size(); ++i)
+            EXPECT_EQ(io->sent[i], prefix + bytes({0x10, 0x04, static_cast<int>(i + 1)})) << "read " << i;
+        ASSERT_EQ(prep.records.size(), r.records);
+        if (r.records) {
+            EXPECT_EQ(prep.records[0].printer, 0x1A);
+            EXPECT_EQ(prep.records[0].paper, 0x12);
+        }
+        EXPECT_EQ(state.IsState(10, 0), r.cover) << "the cover as the family's bytes said";
+        if (r.records) {
+            EXPECT_EQ(state.IsState(9, 0), 1) << "offline, from DLE EOT 1 0x08";
+        }
+        // Once it has a status, a second pass asks nothing.
+        io->sent.clear();
+        prep.SetRealTimeASBForAllDeviceCategory();
+        if (r.records) {
+            EXPECT_TRUE(io->sent.empty());
+        }
     }
 }
 

@@ -70,7 +70,7 @@ TEST_F(EngineDevices, Replies)
          "37 4D 43 " + hex(Bytes{'R', 'C', '-', '8', '0', 'T'}) +
              " 20 54 68 65 72 6D 61 6C 20 52 65 63 65 69 70 74 00"},
         /*  5 */ {"status with parameter", {0x10, 0x04, 0x00, 0x01}, "12"},
-        /*  6 */ {"display attached", {0x10, 0x04, 0x12, 0x02}, "16"},
+        /*  6 */ {"display idle", {0x10, 0x04, 0x12, 0x02}, "12"},
         /*  7 */ {"enhancement cleared", {0x1C, 0x28, 0x45, 0x03, 0x00, 0x3D, 0x02, 0x30}, "37 48 32 31 00"},
         /*  8 */ {"enhancement set", {0x1C, 0x28, 0x45, 0x06, 0x00, 0x3E, 0x02, 0x41, 0x42, 0x32, 0x0C}, ""},
         /*  9 */
@@ -89,6 +89,11 @@ TEST_F(EngineDevices, Replies)
     for (size_t i = 0; i < std::size(rows); ++i)
         EXPECT_EQ(exchange(rows[i].command), rows[i].reply) << "row " << i << " " << rows[i].what;
     EXPECT_EQ(printer->unknownCommands(), 0u);
+    // A busy display sets bit 0x04 of its status until it is idle again.
+    devsim::setCustomerDisplayBusy(*printer, true);
+    EXPECT_EQ(exchange({0x10, 0x04, 0x12, 0x02}), "16");
+    devsim::setCustomerDisplayBusy(*printer, false);
+    EXPECT_EQ(exchange({0x10, 0x04, 0x12, 0x02}), "12");
 
     const unsigned restarts = printer->restarts();
     exchange({0x10, 0x14, 0x14, 0x00, 0x00, 0x01, 0x08});

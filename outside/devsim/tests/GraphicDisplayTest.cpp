@@ -407,6 +407,39 @@ TEST(GraphicDisplayOff, TheCharacterDisplayStaysTheDefault)
     EXPECT_EQ(devsim::graphicDisplayScreen(*printer).text[0], "");
 }
 
+// US ( H 0x30: the display's own process id. The graphic display answers it as the printer
+// answers GS ( H; the character display of a printer without the graphic one takes nothing of it.
+TEST(GraphicDisplayProcessId, OnlyTheGraphicDisplayAnswersIt)
+{
+    plat::ManualClock clock;
+    plat::ScopedClock scope{clock};
+    const Bytes request =
+        kDisplay + Bytes{0x1F, 0x28, 0x48, 0x06, 0x00, 0x30, 0x30, 'K', 'D', '0', '5'} + kPrinter;
+    struct Row {
+        const char* model;
+        bool graphic;
+        std::string reply;
+        const char* from;
+    };
+    const Row rows[] = {
+        /* 0 */ {"RC80T", true, std::string("\x37\x22KD05\0", 7), "the graphic display answers"},
+        /* 1 */ {"RC80T", false, "", "the same model with its character display only"},
+        /* 2 */ {"QV-C47II", false, "", "a printer with the character display only"},
+    };
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        devsim::Options o;
+        o.modelsFolder = POS_BIN_DIR "/devsim-models";
+        o.graphicDisplay = rows[i].graphic;
+        auto printer = devsim::Printer::create(rows[i].model, o);
+        ASSERT_TRUE(printer) << "row " << i;
+        printer->receive(request.data(), request.size());
+        Bytes reply(64);
+        reply.resize(printer->transmit(reply.data(), reply.size(), 0));
+        EXPECT_EQ(std::string(reply.begin(), reply.end()), rows[i].reply)
+            << "row " << i << ": " << rows[i].from;
+    }
+}
+
 // Both displays write DISPLAY lines; readers of commands.log that look for the text display's rows
 // (DISPLAY "line 1" "line 2") or its commands must not take a graphic display's line for one.
 TEST_F(GraphicDisplay, ItsLogLinesAreKeptApartFromTheTextDisplays)

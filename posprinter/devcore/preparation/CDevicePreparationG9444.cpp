@@ -29,6 +29,11 @@ LONG CDevicePreparationG9444::SetupDeviceFeatureFlags()
     return 1;
 }
 
+CoreBytes CDevicePreparationG9444::CreateASBDataFromRealTimeStatus(const RealTimeStatus& status)
+{
+    return ::CDevicePreparation::CreateASBDataFromRealTimeStatus(status);
+}
+
 ::CDevicePreparation* CreateG9444DevicePreparation(const std::u16string& deviceName)
 {
     if (deviceName.find(u"QV-G9444") == std::u16string::npos && deviceName.find(u"QV-G9555") == std::u16string::npos)

@@ -17,6 +17,8 @@ public:
 
     void SetupRcmdCommand() override;
     LONG SetupDeviceFeatureFlags() override;
+    // The core's bytes for the record.
+    CoreBytes CreateASBDataFromRealTimeStatus(const RealTimeStatus& status) override;
 };
 
 // The family's creator: a model name holding "QV-G9444" or "QV-G9555" gives the class, anything

@@ -35,12 +35,22 @@ LONG CDevicePreparationY8k::SetupDeviceFeatureFlags()
     return 1;
 }
 
+CoreBytes CDevicePreparationY8k::CreateASBDataFromRealTimeStatus(const RealTimeStatus& status)
+{
+    return ::CDevicePreparation::CreateASBDataFromRealTimeStatus(status);
+}
+
 CDevicePreparationY8k3::~CDevicePreparationY8k3() = default;
 
 LONG CDevicePreparationY8k3::SetupDeviceFeatureFlags()
 {
     std::copy(std::begin(kFlags3), std::end(kFlags3), m_featureFlags);
     return 1;
+}
+
+CoreBytes CDevicePreparationY8k3::CreateASBDataFromRealTimeStatus(const RealTimeStatus& status)
+{
+    return CDevicePreparationY8k::CreateASBDataFromRealTimeStatus(status);
 }
 
 ::CDevicePreparation* CreateY8kDevicePreparation(const std::u16string& deviceName)

@@ -17,6 +17,8 @@ public:
 
     void SetupRcmdCommand() override;
     LONG SetupDeviceFeatureFlags() override;
+    // The core's bytes for the record.
+    CoreBytes CreateASBDataFromRealTimeStatus(const RealTimeStatus& status) override;
 };
 
 class CDevicePreparationY8k3 : public CDevicePreparationY8k {
@@ -25,6 +27,8 @@ public:
     ~CDevicePreparationY8k3() override;
 
     LONG SetupDeviceFeatureFlags() override;
+    // The first generation's bytes for the record.
+    CoreBytes CreateASBDataFromRealTimeStatus(const RealTimeStatus& status) override;
 };
 
 // The family's creator: a name holding "QV-Y8111III" gives the third generation's class, one

@@ -33,6 +33,11 @@ LONG CDevicePreparationY8k5::InitializePreparationFlags()
     return 1;
 }
 
+CoreBytes CDevicePreparationY8k5::CreateASBDataFromRealTimeStatus(const RealTimeStatus& status)
+{
+    return ::CDevicePreparation::CreateASBDataFromRealTimeStatus(status);
+}
+
 LONG CDevicePreparationY8k5::InitializeForCoreDevice()
 {
     if (ReadCustomValue12() == 0) return 0;

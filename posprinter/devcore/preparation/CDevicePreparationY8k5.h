@@ -26,6 +26,8 @@ public:
     // The flags 1 1 0 1 1 1 1 1 1 1 0 1 in the core's places (GS ( B sent, the status awaited, the
     // power-on notice); 1.
     LONG InitializePreparationFlags() override;
+    // The core's bytes for the record.
+    CoreBytes CreateASBDataFromRealTimeStatus(const RealTimeStatus& status) override;
     // ReadCustomValue12, then the core's initialisation; 0 at once when the read failed.
     LONG InitializeForCoreDevice() override;
     // Clears the offline-execution flag and asks customize value 12. 1 when a reply of six bytes

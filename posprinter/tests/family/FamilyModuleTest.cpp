@@ -49,7 +49,8 @@ protected:
         const plat::testing::OposctlRun run =
             plat::testing::runOposctl(kBin, {"POSPrinter", device, "close"}, 20000);
         EXPECT_TRUE(plat::testing::endedWith(run, expected)) << device;
-        return run.lines.empty() ? std::string() : run.lines[0];
+        // The codes; the reason after them is the failure reasons' test's.
+        return run.lines.empty() ? std::string() : run.lines[0].substr(0, run.lines[0].find(" reason="));
     }
 };
 

@@ -4,7 +4,8 @@
 // of the receipt (text, transaction, rotated block, page, bitmap, memory bitmap, barcode, DirectIO
 // 100 and 111), each ended by a cut, and after each takes the records the printer side left in the
 // share's store queue. argv[2] is a BMP file for the two bitmap roads (the memory form at 100 dots); "async" as argv[3] queues every
-// road that can be queued (AsyncMode true) and waits until the service is idle again.
+// road that can be queued (AsyncMode true) and waits until the service is idle again; "road=NAME"
+// as argv[3] prints that road alone.
 // One line per step:
 //   ready rc=R ext=E
 //   road NAME
@@ -199,7 +200,7 @@ void takeRecords(posshared::IEJPtrStoreAccessEJ& store, const char* road)
     }
 }
 
-int drive(const std::string& device, const std::string& picturePath, bool queued)
+int drive(const std::string& device, const std::string& picturePath, bool queued, const std::string& only)
 {
     const std::optional<std::string> picture = plat::readFile(picturePath);
     if (!picture) return 2;
@@ -234,6 +235,7 @@ int drive(const std::string& device, const std::string& picturePath, bool queued
     // cut too; the next road starts once the service is idle again.
     driver.setNumber("AsyncMode", queued ? 1 : 0);
     for (const Road& road : roads(picturePath, *picture)) {
+        if (!only.empty() && only != road.name) continue;
         say(plat::format("road %s", road.name));
         road.print(driver);
         driver.call(u"CutPaper", {90});
@@ -253,6 +255,8 @@ int drive(const std::string& device, const std::string& picturePath, bool queued
 
 int main(int argc, char** argv)
 {
-    if (argc != 3 && !(argc == 4 && std::string(argv[3]) == "async")) return 2;
-    return suitetest::runDriver([&] { return drive(argv[1], argv[2], argc == 4); });
+    const std::string mode = argc == 4 ? argv[3] : "";
+    if (argc != 3 && !(argc == 4 && (mode == "async" || mode.starts_with("road=")))) return 2;
+    const std::string only = mode.starts_with("road=") ? mode.substr(5) : "";
+    return suitetest::runDriver([&] { return drive(argv[1], argv[2], mode == "async", only); });
 }

@@ -145,7 +145,7 @@ protected:
     }
 };
 
-posprinterlegacy::CPtrCommonCtl* makeTestControl(posprinterlegacy::CReDovCtl* service, CCommonProperty* property,
+posprinterlegacy::CPtrCommonCtl* makeTestControl(CSoBase* service, CCommonProperty* property,
                                                  COposEvent* events, const std::string& deviceName, LONG model)
 {
     return new TestReceiptCtl(service, property, events, deviceName, model);

@@ -206,6 +206,31 @@ namespace {
 // A tab finds the first stop beyond the line; beyond the sideways length it ends the line. With
 // no stop beyond the line (or no stops) it moves nothing, unless the builder's table has such a
 // tab end the line, as the second service's does.
+// The text part's statistics after a sideways block's print data: the characters the block laid
+// out are counted where the service's ids ask for it (the second service's rotated layout hands
+// each run to the line composer), wrapped lines and all; the first service's counts none.
+TEST_F(RotateTest, SidewaysCharactersInTheTextPartsStatistics)
+{
+    struct Row {
+        const char* what;
+        const RotateIds& ids;
+        const char* data;
+        LONG characters;
+    };
+    const Row rows[] = {
+        /* 0 */ {"second service: one line", kServiceBRotateIds, "ABC", 3},
+        /* 1 */ {"second service: wrapped and fed", kServiceBRotateIds, "ABCDEFG\nHI", 9},
+        /* 2 */ {"first service: not counted", kServiceARotateIds, "ABCDEFG\nHI", 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        CPtrRotate rotate(0, &m_storePtr, &m_rcmdPtr, &m_textPtr, r.ids);
+        rotate.SetRotation(kLeft);
+        ASSERT_EQ(rotate.AddPrintData(b(r.data)), OPOS_SUCCESS);
+        EXPECT_EQ(m_text->GetStatistics().Characters, r.characters);
+    }
+}
+
 TEST_F(RotateTest, ATabWithoutAStopMovesNothingOrEndsTheLine)
 {
     RotateIds ending = kServiceARotateIds;

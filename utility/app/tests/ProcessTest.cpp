@@ -50,8 +50,12 @@ TEST_F(ProcessTest, SecondInstanceEndsAtOnce)
     HANDLE held = CreateMutexW(nullptr, TRUE, u"Global\\RC-80_UTILITY");
     ASSERT_NE(held, nullptr);
     std::string out;
-    EXPECT_EQ(run({"/mFCERTcert.dat"}, &out), 1);
+    EXPECT_EQ(run({"/mFCERTcert.dat"}, &out), 3);
     EXPECT_EQ(out.find("T CQVUtilApp::InitInstance out"), std::string::npos) << out;
+    EXPECT_NE(out.find("PosUtility: PosUtility is already running: one runs at a time for the model RC-80 "
+                       "(/bM starts another); its window could not be brought to the front.\n"),
+              std::string::npos)
+        << out;
     out.clear();
     EXPECT_EQ(run({"/mFCERTcert.dat", "/bM"}, &out), 1);
     EXPECT_NE(out.find("T CQVUtilApp::InitInstance out"), std::string::npos) << out;
@@ -71,10 +75,11 @@ TEST_F(ProcessTest, WithoutADisplayTheMessageBoxGoesToStandardError)
         DWORD exitCode;
         const char* says;
     };
-    const Row rows[] = {/* 0 */ {"headless", false, 1, "PosUtility: Cannot communicate with the printer.\n"},
+    // Exit code 5: the printer does not answer.
+    const Row rows[] = {/* 0 */ {"headless", false, 5, "PosUtility: Cannot communicate with the printer.\n"},
                         // offscreen without pictures shows nobody anything: said before the start-up
                         /* 1 */ {"offscreen", false, 2, "POSSUITE_SCREENSHOT_DIR=FOLDER"},
-                        /* 2 */ {"offscreen", true, 1, "PosUtility: Cannot communicate with the printer.\n"}};
+                        /* 2 */ {"offscreen", true, 5, "PosUtility: Cannot communicate with the printer.\n"}};
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE("row " + std::to_string(i));
         const std::string shots = plat::joinPath(m_base, "shots" + std::to_string(i));
@@ -121,7 +126,7 @@ TEST_F(ProcessTest, HelpAndNoDisplayAnswerAtOnce)
         /* 4 */ {nullptr, "", {"/pCOM1", "/?"}, 0, "  /nMMODEL   "},
         /* 5 */ {"QT_QPA_PLATFORM", "offscreen", {"--help"}, 0, "usage: PosUtility"},
         // pictures: the start-up runs (a port not in the list ends it with its box)
-        /* 6 */ {"POSSUITE_SCREENSHOT_DIR", shots, {"/pNOPE"}, 1, "Cannot communicate with the printer."},
+        /* 6 */ {"POSSUITE_SCREENSHOT_DIR", shots, {"/pNOPE"}, 5, "Cannot communicate with the printer."},
         // offscreen without pictures: nobody sees the printer selection, which would wait for ever
         /* 7 */ {"QT_QPA_PLATFORM", "offscreen", {}, 2, "shows its windows to nobody"},
         /* 8 */ {"QT_QPA_PLATFORM", "offscreen", {"/pNOPE"}, 2, "Give POSSUITE_SCREENSHOT_DIR=FOLDER"},

@@ -18,10 +18,14 @@ const std::u16string kMissing = CQVUtilHost::kMissingFiles;
 const std::u16string kAdmin = CQVUtilHost::kNotAdministrator;
 const std::u16string kNoAnswer = CQVUtilHost::kCannotCommunicate;
 const std::u16string kInUse = CQVUtilHost::kPortInUse;
+// Exit codes: a start-up stopped by an error it told, by a printer that does not answer.
+constexpr int kFailed = CQVUtilHost::kExitStartupFailed;
+constexpr int kSilent = CQVUtilHost::kExitCannotCommunicate;
 
 class StartupTest : public HostFixture {};
 
-// Each start-up failure shows its message (or none) through the message box and ends the start-up.
+// Each start-up failure shows its message (or none) through the message box and ends the start-up,
+// and the program with the code of its reason (1, a normal end, only without a message).
 TEST_F(StartupTest, FailureTable)
 {
     struct Row {
@@ -40,6 +44,8 @@ TEST_F(StartupTest, FailureTable)
     found.portFound = true;
     SelectionScript foundInUse = found;
     foundInUse.open = QVC_ERR_IN_USE;
+    SelectionScript foundSilent = found;
+    foundSilent.test = QVC_ERR_TIMEOUT;
     SelectionScript remoteInUse;
     remoteInUse.open = QVC_ERR_IN_USE;
     SelectionScript remoteSilent;
@@ -50,20 +56,48 @@ TEST_F(StartupTest, FailureTable)
     movesLanguage.langFolderAfter = u"/nonexistent/LANG";
 
     const Row rows[] = {
-        /*  0 */ {
-            "model file missing", {"/mFCERTa.dat"}, "NoSuchModel", true, true, {}, true, &kMissing, 1, 0},
-        /*  1 */ {"not an administrator", {"/mFCERTa.dat"}, "RC-80", false, true, {}, true, &kAdmin, 1, 0},
-        /*  2 */ {"no language file", {"/mFCERTa.dat"}, "RC-80", true, false, {}, true, &kMissing, 1, 0},
+        /*  0 */ {"model file missing",
+                  {"/mFCERTa.dat"},
+                  "NoSuchModel",
+                  true,
+                  true,
+                  {},
+                  true,
+                  &kMissing,
+                  kFailed,
+                  0},
+        /*  1 */
+        {"not an administrator", {"/mFCERTa.dat"}, "RC-80", false, true, {}, true, &kAdmin, kFailed, 0},
+        /*  2 */
+        {"no language file", {"/mFCERTa.dat"}, "RC-80", true, false, {}, true, &kMissing, kFailed, 0},
         /*  3 */
-        {"language lost after selection", {}, "RC-80", true, true, movesLanguage, true, &kMissing, 1, 1},
+        {"language lost after selection",
+         {},
+         "RC-80",
+         true,
+         true,
+         movesLanguage,
+         true,
+         &kMissing,
+         kFailed,
+         1},
         /*  4 */
-        {"port without spooler prefix", {"/pCOM1"}, "RC-80", true, true, found, true, &kNoAnswer, 1, 0},
+        {"port without spooler prefix", {"/pCOM1"}, "RC-80", true, true, found, true, &kNoAnswer, kSilent, 0},
         /*  5 the exit code of run mode 5 */
         {"port prefix, mode 5", {"/mC", "/pCOM1"}, "RC-80", true, true, found, true, &kNoAnswer, 5, 0},
         /*  6 the dialog runs, cancelled */
         {"named port not found", {"/pWVNPRT9"}, "RC-80", true, true, {}, true, nullptr, 1, 1},
         /*  7 */
-        {"remote port in use", {"/mR", "/r10.0.0.5"}, "RC-80", true, true, remoteInUse, true, &kInUse, 1, 0},
+        {"remote port in use",
+         {"/mR", "/r10.0.0.5"},
+         "RC-80",
+         true,
+         true,
+         remoteInUse,
+         true,
+         &kInUse,
+         kFailed,
+         0},
         /*  8 */
         {"remote port silent",
          {"/mR", "/r10.0.0.5"},
@@ -73,12 +107,14 @@ TEST_F(StartupTest, FailureTable)
          remoteSilent,
          true,
          &kNoAnswer,
-         1,
+         kSilent,
          0},
         /*  9 */ {"selection cancelled", {}, "RC-80", true, true, {}, true, nullptr, 1, 1},
         /* 10 */ {"shell command fails", {"/mFCERTa.dat"}, "RC-80", true, true, {}, false, nullptr, 1, 0},
         /* 11 in use stops the "p" path in every mode */
-        {"named port in use", {"/pWVNPRT1"}, "RC-80", true, true, foundInUse, true, &kInUse, 1, 0},
+        {"named port in use", {"/pWVNPRT1"}, "RC-80", true, true, foundInUse, true, &kInUse, kFailed, 0},
+        /* 12 a printer that does not answer stops the "p" path as it stops the remote one */
+        {"named port silent", {"/pWVNPRT1"}, "RC-80", true, true, foundSilent, true, &kNoAnswer, kSilent, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -118,7 +154,7 @@ TEST_F(StartupTest, TheProgramsSplashIsAWindowOnItsOwnThread)
     HostParts parts;
     parts.programFolder = m_program;
     completeHostParts(parts);
-    parts.splash->Start();
+    parts.splash->Start(u"PosUtility Ver.1.00");
     HWND splash = nullptr;
     for (HWND top : plat::win::topLevelWindows())
         if (plat::win::windowThread(top) != GetCurrentThreadId()) splash = top;
@@ -308,7 +344,7 @@ TEST_F(StartupTest, SecondInstanceBringsTheFirstToTheFront)
     EXPECT_FALSE(second->Startup(args({"/mFCERTa"})));
     EXPECT_EQ(GetForegroundWindow(), frame);
     EXPECT_TRUE(boxTexts().empty());
-    second->Shutdown();
+    EXPECT_EQ(second->Shutdown(), CQVUtilHost::kExitAlreadyRunning);
     // The switch "b" with "M" skips the check.
     auto third = makeHost();
     EXPECT_TRUE(third->Startup(args({"/mFCERTa", "/bM"})));

@@ -50,6 +50,30 @@ TEST_F(BusyDialogs, CommunicationDialogStaysAboutASecondWhenTheWorkerEndsAtOnce)
     CloseHandle(step);
 }
 
+TEST_F(BusyDialogs, CommunicationDialogNoticesTheWorkersEndAtTheFirstPollWhileItsLastStepWaits)
+{
+    plat::ScaledClock fast(5);
+    plat::ScopedClock scoped(fast);
+    HANDLE step = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE worker = plat::startThread([step] {
+        SetEvent(step);   // the last step, not yet shown
+        return DWORD{0};
+    });
+    ASSERT_EQ(WaitForSingleObject(worker, 5000), WAIT_OBJECT_0);
+
+    CCommStateDlg dialog;
+    ASSERT_TRUE(dialog.CreateHidden(nullptr, u"busy"));
+    dialog.RunRequest(CommRunBlock{&worker, &step, 0, 1});
+    // The first poll (500 ms) sees the end and the dialog stays its second more; a poll spent on the
+    // step first would close it only after 2000 ms.
+    ASSERT_NE(dialog.m_ullShownAtMs, 0u);
+    ASSERT_GE(dialog.m_ullCloseAtMs, dialog.m_ullShownAtMs);
+    EXPECT_GE(dialog.m_ullCloseAtMs - dialog.m_ullShownAtMs, 1000u);
+    EXPECT_LT(dialog.m_ullCloseAtMs - dialog.m_ullShownAtMs, 1900u);
+    CloseHandle(worker);
+    CloseHandle(step);
+}
+
 TEST_F(BusyDialogs, CommunicationDialogRefusesALowerStep)
 {
     plat::ScaledClock fast(20);

@@ -51,15 +51,20 @@ TEST(FrameOnDevsimShot, StatusPaneShowsThePrinter)
         if (pic->pixel(600, y) == 0x8B2110) ++lineRows;
     EXPECT_EQ(lineRows, 3);
 
-    // The splash of the start-up, on a thread of its own; its window has no caption.
-    std::string splash;
-    for (const auto& e : std::filesystem::directory_iterator(shots))
-        if (e.path().filename().string().rfind("window-", 0) == 0) splash = e.path().string();
-    ASSERT_FALSE(splash.empty()) << "no picture of the splash\n" << out;
-    auto splashPic = plat::gdi::loadPng(splash);
-    ASSERT_TRUE(splashPic);
-    EXPECT_EQ(splashPic->width, 796);   // CSplashWnd's size
-    EXPECT_EQ(splashPic->height, 523);
+    // The splash of the start-up, on a thread of its own; its window has no caption. Every picture
+    // of it shows the program's name and version in its middle.
+    int splashes = 0;
+    for (const auto& e : std::filesystem::directory_iterator(shots)) {
+        if (e.path().filename().string().rfind("window-", 0) != 0) continue;
+        ++splashes;
+        auto splashPic = plat::gdi::loadPng(e.path().string());
+        ASSERT_TRUE(splashPic);
+        EXPECT_EQ(splashPic->width, 796);   // CSplashWnd's size
+        EXPECT_EQ(splashPic->height, 523);
+        EXPECT_GT(darkPixels(*splashPic, 240, 285, 790), 200) << e.path();
+        EXPECT_EQ(darkPixels(*splashPic, 20, 200, 790), 0) << e.path();
+    }
+    EXPECT_GT(splashes, 0) << "no picture of the splash\n" << out;
 
     const auto log = run.printer->commandLog();
     auto has = [&](const std::string& prefix) {
@@ -68,6 +73,22 @@ TEST(FrameOnDevsimShot, StatusPaneShowsThePrinter)
     };
     EXPECT_TRUE(has("GS ( y"));          // the printer's settings read
     EXPECT_TRUE(has("GS I 43"));         // its name
+}
+
+TEST(FrameOnDevsimShot, APrinterThatDoesNotAnswerIsToldAndTheProgramEndsWithItsCode)
+{
+    frametest::UtilityOnDevsim run("framedeadport");
+    ASSERT_NO_FATAL_FAILURE(run.listDeadPort());
+    std::string out;
+    ASSERT_NO_FATAL_FAILURE(run.runUtility({"/pWVNPRT1"}, out));
+    EXPECT_EQ(run.exitCode, DWORD(CQVUtilHost::kExitCannotCommunicate)) << out;
+    EXPECT_NE(out.find("RC-80T Utility: Cannot communicate with the printer.\n"), std::string::npos) << out;
+    // The box is pictured; no main frame opens, so nothing asks about unsaved settings.
+    const std::vector<std::string> pictures = run.pictures();
+    EXPECT_NE(std::find(pictures.begin(), pictures.end(), "RC-80T_Utility-001.png"), pictures.end()) << out;
+    for (const std::string& name : pictures)
+        EXPECT_EQ(name.rfind("RC-80T_Utility_Ver.", 0), std::string::npos) << name;
+    EXPECT_EQ(out.find("were changed but not saved"), std::string::npos) << out;
 }
 
 }   // namespace

@@ -21,6 +21,12 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -73,12 +79,43 @@ struct UtilityOnDevsim {
         opts.extraEnvironment.insert(opts.extraEnvironment.end(), environment.begin(), environment.end());
         auto code = plat::runProcess(std::string(POS_BIN_DIR) + "/PosUtility", args, 60000, &out, opts);
         ASSERT_TRUE(code) << "PosUtility did not end\n" << out;
+        exitCode = *code;
+    }
+    // WVNPRT1 on a loopback port where nothing listens (a socket bound there, never listening), as
+    // a printer that is switched off.
+    void listDeadPort()
+    {
+        deadSocket = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(deadSocket, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof a;
+        ASSERT_EQ(::bind(deadSocket, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        ASSERT_EQ(::getsockname(deadSocket, reinterpret_cast<sockaddr*>(&a), &size), 0);
+        std::ofstream(root + "/ProgramData/PortCommLib/ports.ini")
+            << "[WVNPRT1]\nKind=NET\nTarget=tcp://127.0.0.1:" << ntohs(a.sin_port) << "\n";
+    }
+    ~UtilityOnDevsim()
+    {
+        if (deadSocket >= 0) ::close(deadSocket);
+    }
+    // The names of the pictures taken, sorted.
+    std::vector<std::string> pictures() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(shots))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     suitetest::TempFolder temp;   // removed last, with all below it
     const std::string base, shots, root;
     std::unique_ptr<devsim::Printer> printer;
     std::unique_ptr<devsim::TcpServer> server;
+    DWORD exitCode = 0;
+    int deadSocket = -1;
 };
 
 // The utility started in this process as the program starts it: the real host with its main

@@ -143,10 +143,13 @@ LONG CPtrN576Text::PrintEscapeBarcode(CStringEx& out, PTR_DATA_INFO& info, ByteS
     CPtrCommonRcmd* rcmd = RcmdHolder() ? *RcmdHolder() : nullptr;
     const bool bracket = rcmd && P(stid::LetterQuality, info.Station) == 0;
     if (bracket) out.Append(rcmd->GetCommand(cmd::PrintQuality, info.Station, 1));
+    // The quality goes back once the escape was read as a barcode, also when building it failed;
+    // an escape the common operation refuses before it reads its parameters, or whose parameters
+    // do not read, leaves it as it was put.
+    PTR_BARCODE_ESCAPE_INFO parsed;
+    const bool read = CheckBarcodeStation(info) == 0 && ParseBarcodeParameters(attached, parsed) == 0;
     const LONG rc = CPtrN613Text::PrintEscapeBarcode(out, info, attached);
-    // Letter quality goes off again on every path, so the text after a failed barcode is not
-    // printed in it.
-    if (bracket) out.Append(rcmd->GetCommand(cmd::PrintQuality, info.Station, 0));
+    if (bracket && read) out.Append(rcmd->GetCommand(cmd::PrintQuality, info.Station, 0));
     return rc;
 }
 

@@ -30,8 +30,8 @@ public:
 
 protected:
     virtual const CutterValues& Cutter() const = 0;
-    // Whether a non-zero information number 8 refuses the printer.
-    virtual bool RefusesUnsupported() const { return false; }
+    // A non-zero information number 8 refuses only the printers of the models that say so.
+    bool RefusesUnsupported() const override { return false; }
     LONG Option(LONG id);
 };
 

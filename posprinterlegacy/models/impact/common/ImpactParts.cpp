@@ -20,23 +20,20 @@ namespace stid = printerkit::stid;
 namespace {
 constexpr LONG kReceipt = 0;
 constexpr LONG kMultilingual = 11;
-constexpr LONG kInfoModel = 1, kInfoCutter = 3, kInfoFirmware = 7, kInfoUnsupported = 8, kInfoLanguage = 13;
+constexpr LONG kInfoCutter = 3, kInfoFirmware = 7, kInfoLanguage = 13;
 }   // namespace
 
 LONG CheckImpactInformation(CPtrCommonInfo& info, CPtrCommonProperty& property, const ImpactCheck& check, LONG* ext)
 {
     using namespace plat::opos;
     *ext = 0;
+    if (const LONG rc = info.CompareIdentity(property.GetPropertyNumber(pid::ModelId, -1, 1),
+                                             check.refuseUnsupported ? CPtrCommonInfo::NumberEight::Refused
+                                                                     : CPtrCommonInfo::NumberEight::Ignored,
+                                             ext);
+        rc != OPOS_SUCCESS)
+        return rc;
     LONG value = 0;
-    if (check.refuseUnsupported && info.GetInfoNumber(kInfoUnsupported, &value) == OPOS_SUCCESS && value != 0) {
-        *ext = OPOS_EX_WRONG_PRINTER;
-        return OPOS_E_ILLEGAL;
-    }
-    if (info.GetInfoNumber(kInfoModel, &value) == OPOS_SUCCESS &&
-        value != property.GetPropertyNumber(pid::ModelId, -1, 1)) {
-        *ext = OPOS_EX_WRONG_PRINTER;
-        return OPOS_E_ILLEGAL;
-    }
     if (check.firmware && info.GetInfoNumber(kInfoFirmware, &value) == OPOS_SUCCESS) {
         const LONG supported = property.GetPropertyNumber(pid::FirmwareVersion, -1, 1);
         if (value != supported) check.firmware(value > supported ? 1 : -1);

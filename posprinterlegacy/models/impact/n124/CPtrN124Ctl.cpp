@@ -27,7 +27,7 @@ constexpr LONG kIndexSlip = 1;
 
 }   // namespace
 
-CPtrCommonCtl* CreateN124FamilyCtl(CReDovCtl* service, CCommonProperty* property, COposEvent* events,
+CPtrCommonCtl* CreateN124FamilyCtl(CSoBase* service, CCommonProperty* property, COposEvent* events,
                                    const std::string& deviceName, LONG modelIndex)
 {
     try {

@@ -72,7 +72,7 @@ protected:
 
 // The family's creator: the control of the device name (its twelve names in any case; any other
 // name a CPtrN124Ctl); null when it cannot be made.
-CPtrCommonCtl* CreateN124FamilyCtl(CReDovCtl* service, CCommonProperty* property, COposEvent* events,
+CPtrCommonCtl* CreateN124FamilyCtl(CSoBase* service, CCommonProperty* property, COposEvent* events,
                                    const std::string& deviceName, LONG modelIndex);
 
 }   // namespace posprinterlegacy

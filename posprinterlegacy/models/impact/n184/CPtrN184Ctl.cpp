@@ -30,7 +30,7 @@ enum : LONG { kInfoKind = 5, kInfoFirmware = 7, kInfoFont = 13 };
 
 }   // namespace
 
-CPtrCommonCtl* CreateN184Ctl(CReDovCtl* service, CCommonProperty* property, COposEvent* events,
+CPtrCommonCtl* CreateN184Ctl(CSoBase* service, CCommonProperty* property, COposEvent* events,
                              const std::string& deviceName, LONG modelIndex)
 {
     try {

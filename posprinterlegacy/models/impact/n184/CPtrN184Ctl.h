@@ -46,7 +46,7 @@ protected:
 
 // The family's creator: the control of the device name (its five names in any case; any other
 // name a CPtrN184Ctl); null when it cannot be made.
-CPtrCommonCtl* CreateN184Ctl(CReDovCtl* service, CCommonProperty* property, COposEvent* events,
+CPtrCommonCtl* CreateN184Ctl(CSoBase* service, CCommonProperty* property, COposEvent* events,
                              const std::string& deviceName, LONG modelIndex);
 
 }   // namespace posprinterlegacy

@@ -29,7 +29,7 @@ constexpr LONG kInfoCapabilities = 14, kInsertionOptions = 801;
 constexpr LONG kRestartRetryMs = 30000;
 }   // namespace
 
-CPtrCommonCtl* CreateN219Ctl(CReDovCtl* service, CCommonProperty* property, COposEvent* events,
+CPtrCommonCtl* CreateN219Ctl(CSoBase* service, CCommonProperty* property, COposEvent* events,
                              const std::string& deviceName, LONG modelIndex)
 {
     try {

@@ -57,7 +57,7 @@ protected:
     CPtrCommonProperty* CreateProperty(printerkit::CSoProperty* base) override;
 };
 
-CPtrCommonCtl* CreateN219Ctl(CReDovCtl* service, CCommonProperty* property, COposEvent* events,
+CPtrCommonCtl* CreateN219Ctl(CSoBase* service, CCommonProperty* property, COposEvent* events,
                              const std::string& deviceName, LONG modelIndex);
 
 }   // namespace posprinterlegacy

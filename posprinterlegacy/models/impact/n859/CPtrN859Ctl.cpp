@@ -16,7 +16,7 @@ namespace {
 constexpr LONG kReceipt = 0;
 }   // namespace
 
-CPtrCommonCtl* CreateN859Ctl(CReDovCtl* service, CCommonProperty* property, COposEvent* events,
+CPtrCommonCtl* CreateN859Ctl(CSoBase* service, CCommonProperty* property, COposEvent* events,
                              const std::string& deviceName, LONG modelIndex)
 {
     return new (std::nothrow) CPtrN859Ctl(service, property, events, deviceName, modelIndex);

@@ -31,7 +31,7 @@ protected:
     const CutterValues& Cutter() const override { return kCutter; }
 };
 
-CPtrCommonCtl* CreateN859Ctl(CReDovCtl* service, CCommonProperty* property, COposEvent* events,
+CPtrCommonCtl* CreateN859Ctl(CSoBase* service, CCommonProperty* property, COposEvent* events,
                              const std::string& deviceName, LONG modelIndex);
 
 }   // namespace posprinterlegacy

@@ -35,7 +35,7 @@ printerkit::PTR_DATA_INFO releaseRecord(LONG options)
 
 }   // namespace
 
-CPtrCommonCtl* CreateSlip814Ctl(CReDovCtl* service, CCommonProperty* property, COposEvent* events,
+CPtrCommonCtl* CreateSlip814Ctl(CSoBase* service, CCommonProperty* property, COposEvent* events,
                                 const std::string& deviceName, LONG modelIndex)
 {
     try {

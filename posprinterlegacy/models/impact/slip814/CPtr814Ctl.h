@@ -46,7 +46,7 @@ protected:
 
 // The family's creator: "QV-814M" and "QV-814PM" (any case) a CPtr814SACtl, every other name a
 // CPtr814Ctl; null when it cannot be made.
-CPtrCommonCtl* CreateSlip814Ctl(CReDovCtl* service, CCommonProperty* property, COposEvent* events,
+CPtrCommonCtl* CreateSlip814Ctl(CSoBase* service, CCommonProperty* property, COposEvent* events,
                                 const std::string& deviceName, LONG modelIndex);
 
 }   // namespace posprinterlegacy

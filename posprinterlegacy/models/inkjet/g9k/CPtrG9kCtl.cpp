@@ -78,7 +78,7 @@ Model modelOf(std::string_view deviceName)
 
 }   // namespace
 
-CPtrCommonCtl* CreateInkjetFamilyCtl(CReDovCtl* service, CCommonProperty* property, COposEvent* events,
+CPtrCommonCtl* CreateInkjetFamilyCtl(CSoBase* service, CCommonProperty* property, COposEvent* events,
                                      const std::string& deviceName, LONG modelIndex)
 {
     try {
@@ -96,7 +96,7 @@ CPtrCommonCtl* CreateInkjetFamilyCtl(CReDovCtl* service, CCommonProperty* proper
 
 // ---- CPtrG9kCtl
 
-CPtrG9kCtl::CPtrG9kCtl(CReDovCtl* service, CCommonProperty* property, COposEvent* events, std::string deviceName,
+CPtrG9kCtl::CPtrG9kCtl(CSoBase* service, CCommonProperty* property, COposEvent* events, std::string deviceName,
                        LONG modelIndex)
     : CPtrCommonCtl(service, property, events, std::move(deviceName), modelIndex)
 {}
@@ -291,19 +291,8 @@ void CPtrG9kCtl::RecoveryWorker()
     ResetEvent(m_recovering.get());
 }
 
-// What is collected or queued goes first; the release runs whatever that answered (a release
-// that stopped there would keep the port claimed), and the first failure is the answer.
-LONG CPtrG9kCtl::Release(LONG* ext)
-{
-    LONG clearExt = 0;
-    const LONG cleared = ClearOutput(&clearExt);
-    const LONG rc = CPtrCommonCtl::Release(ext);
-    if (cleared != OPOS_SUCCESS && rc == OPOS_SUCCESS) {
-        *ext = clearExt;
-        return cleared;
-    }
-    return rc;
-}
+// The printer keeps a form waiting at its entrance, and its insertion lamp, as they are.
+void CPtrG9kCtl::SettleSlipAtRelease() {}
 
 // ---- CPtrG9333Ctl, CPtrG9888Ctl: the page-mode width
 

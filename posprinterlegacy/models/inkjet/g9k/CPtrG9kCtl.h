@@ -24,14 +24,15 @@ class CPtrG9kTransaction;
 
 class CPtrG9kCtl : public CPtrCommonCtl {
 public:
-    CPtrG9kCtl(CReDovCtl* service, CCommonProperty* property, COposEvent* events, std::string deviceName,
+    CPtrG9kCtl(CSoBase* service, CCommonProperty* property, COposEvent* events, std::string deviceName,
                LONG modelIndex = 0);
     ~CPtrG9kCtl() override;
 
     LONG InitClass(const std::u16string& deviceKey, LONG* ext) override;
     // The installation options, where the model applies them (0x1000C 1).
     void OpenHook() override;
-    LONG Release(LONG* ext) override;
+    // Release is the common one without its slip step: no form is ejected, no lamp put out.
+    void SettleSlipAtRelease() override;
     LONG VerifyDevice(LONG* modelIndex, LONG* ext) override;
     LONG ApplyPrinterSettings(LONG* ext) override;
     LONG SetMemorySwitch(LONG* ext) override;
@@ -153,7 +154,7 @@ protected:
 
 // The family's creator: the control of the device name (its sixteen names in any case; any other
 // name a CPtrG9kCtl); null when it cannot be made.
-CPtrCommonCtl* CreateInkjetFamilyCtl(CReDovCtl* service, CCommonProperty* property, COposEvent* events,
+CPtrCommonCtl* CreateInkjetFamilyCtl(CSoBase* service, CCommonProperty* property, COposEvent* events,
                                      const std::string& deviceName, LONG modelIndex);
 
 }   // namespace posprinterlegacy

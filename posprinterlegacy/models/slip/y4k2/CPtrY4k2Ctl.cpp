@@ -62,7 +62,7 @@ Model modelOf(std::string_view name)
 
 }   // namespace
 
-CPtrCommonCtl* CreateHybridFamilyCtl(CReDovCtl* service, CCommonProperty* property, COposEvent* events,
+CPtrCommonCtl* CreateHybridFamilyCtl(CSoBase* service, CCommonProperty* property, COposEvent* events,
                                      const std::string& deviceName, LONG modelIndex)
 {
     try {
@@ -144,7 +144,7 @@ std::unique_ptr<printerkit::CPtrBaseBarcode> CPtrHybridCtl::MakeBarcodeBuilder(L
 
 // ---- the QV-Y4111II line
 
-CPtrY4k2Ctl::CPtrY4k2Ctl(CReDovCtl* service, CCommonProperty* property, COposEvent* events, std::string deviceName,
+CPtrY4k2Ctl::CPtrY4k2Ctl(CSoBase* service, CCommonProperty* property, COposEvent* events, std::string deviceName,
                          LONG modelIndex)
     : CPtrHybridCtl(service, property, events, std::move(deviceName), modelIndex)
 {}
@@ -204,7 +204,7 @@ LONG CPtrY4333Ctl::SetCharacterSetByLanguage(const std::string& language)
 
 // ---- the QV-N367 line
 
-CPtrN367Ctl::CPtrN367Ctl(CReDovCtl* service, CCommonProperty* property, COposEvent* events, std::string deviceName,
+CPtrN367Ctl::CPtrN367Ctl(CSoBase* service, CCommonProperty* property, COposEvent* events, std::string deviceName,
                          LONG modelIndex)
     : CPtrHybridCtl(service, property, events, std::move(deviceName), modelIndex)
 {}

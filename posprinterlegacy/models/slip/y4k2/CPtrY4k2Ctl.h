@@ -41,7 +41,7 @@ protected:
 
 class CPtrY4k2Ctl : public CPtrHybridCtl {
 public:
-    CPtrY4k2Ctl(CReDovCtl* service, CCommonProperty* property, COposEvent* events, std::string deviceName,
+    CPtrY4k2Ctl(CSoBase* service, CCommonProperty* property, COposEvent* events, std::string deviceName,
                 LONG modelIndex = 0);
     ~CPtrY4k2Ctl() override;
 
@@ -87,7 +87,7 @@ protected:
 
 class CPtrN367Ctl : public CPtrHybridCtl {
 public:
-    CPtrN367Ctl(CReDovCtl* service, CCommonProperty* property, COposEvent* events, std::string deviceName,
+    CPtrN367Ctl(CSoBase* service, CCommonProperty* property, COposEvent* events, std::string deviceName,
                 LONG modelIndex = 0);
     ~CPtrN367Ctl() override;
 
@@ -124,7 +124,7 @@ protected:
 
 // The family's creator: the control of the device name (the twenty names of both lines, in any
 // case; any other name a CPtrY4k2Ctl); null when it cannot be made.
-CPtrCommonCtl* CreateHybridFamilyCtl(CReDovCtl* service, CCommonProperty* property, COposEvent* events,
+CPtrCommonCtl* CreateHybridFamilyCtl(CSoBase* service, CCommonProperty* property, COposEvent* events,
                                      const std::string& deviceName, LONG modelIndex);
 
 }   // namespace posprinterlegacy

@@ -81,7 +81,7 @@ std::unique_ptr<CPtrTableStation> CPtrC943Property::MakeModelStation(LONG index)
 
 void CPtrC943Property::SetModelValues() { SetModelTable(kC943Values); }
 
-CPtrCommonCtl* CreateC943Ctl(CReDovCtl* service, CCommonProperty* property, COposEvent* events,
+CPtrCommonCtl* CreateC943Ctl(CSoBase* service, CCommonProperty* property, COposEvent* events,
                              const std::string& deviceName, LONG modelIndex)
 {
     try {

@@ -49,7 +49,7 @@ protected:
 };
 
 // The family's creator: a CPtrC943Ctl for any device name; null when it cannot be made.
-CPtrCommonCtl* CreateC943Ctl(CReDovCtl* service, CCommonProperty* property, COposEvent* events,
+CPtrCommonCtl* CreateC943Ctl(CSoBase* service, CCommonProperty* property, COposEvent* events,
                              const std::string& deviceName, LONG modelIndex);
 
 }   // namespace posprinterlegacy

@@ -193,24 +193,28 @@ TEST(N576BitmapTest, TheClassByTheStationsFlags)
     }
 }
 
-// A barcode escape at RecLetterQuality 0 is framed by letter quality on and off, also when the
-// barcode fails; at 1 it is not. Code 39 goes to the family's builder (Barcode flag 0x1).
+// A barcode escape at RecLetterQuality 0 puts letter quality on first and, once its parameters
+// were read, off again after the barcode, also when the barcode fails; parameters that do not read
+// leave it on alone. At 1 nothing is put around it. Code 39 goes to the family's builder (Barcode
+// flag 0x1).
 TEST(N576TextTest, BarcodeEscapesInLetterQuality)
 {
     struct Row {
         int line;
         LONG letterQuality, barcodeFlags;
         const char* escape;
-        bool framed;
-        LONG rc;   // -1: whatever the common building gives
+        bool on, off;   // ESC U 1 in front, ESC U 0 behind
+        LONG rc;        // -1: whatever the common building gives
         const char* source;
     };
     const Row rows[] = {
-        {__LINE__, 0, 0x0, "s108h50w2a-2t0d1234e", true, plat::opos::OPOS_E_ILLEGAL, "Code 39 not offered: on and off"},
-        {__LINE__, 1, 0x0, "s108h50w2a-2t0d1234e", false, plat::opos::OPOS_E_ILLEGAL, "letter quality 1: no frame"},
-        {__LINE__, 0, 0x0, "sAh50e", true, plat::opos::OPOS_E_ILLEGAL, "unreadable parameters: off again too"},
-        {__LINE__, 0, 0x1, "s108h50w2a-2t0d1234e", true, -1, "Code 39 offered"},
-        {__LINE__, 1, 0x1, "s108h50w2a-2t0d1234e", false, -1, "Code 39 offered, letter quality 1"},
+        {__LINE__, 0, 0x0, "s108h50w2a-2t0d1234e", true, true, plat::opos::OPOS_E_ILLEGAL, "Code 39 not offered: on and off"},
+        {__LINE__, 1, 0x0, "s108h50w2a-2t0d1234e", false, false, plat::opos::OPOS_E_ILLEGAL, "letter quality 1: nothing"},
+        {__LINE__, 0, 0x0, "sAh50e", true, false, plat::opos::OPOS_E_ILLEGAL, "unreadable parameters: on alone"},
+        {__LINE__, 0, 0x0, "s101h50w2e", true, false, plat::opos::OPOS_E_ILLEGAL, "no a, t and d fields: on alone"},
+        {__LINE__, 1, 0x0, "s101h50w2e", false, false, plat::opos::OPOS_E_ILLEGAL, "unreadable at letter quality 1"},
+        {__LINE__, 0, 0x1, "s108h50w2a-2t0d1234e", true, true, -1, "Code 39 offered"},
+        {__LINE__, 1, 0x1, "s108h50w2a-2t0d1234e", false, false, -1, "Code 39 offered, letter quality 1"},
     };
     const CStringEx on = bytes({0x1B, 0x55, 0x01}), off = bytes({0x1B, 0x55, 0x00});
     for (const Row& row : rows) {
@@ -233,14 +237,14 @@ TEST(N576TextTest, BarcodeEscapesInLetterQuality)
             EXPECT_EQ(rc, row.rc);
         }
         const bool startsOn = out.size() >= on.size() && std::equal(on.begin(), on.end(), out.begin());
-        const bool endsOff = out.size() >= off.size() && std::equal(off.begin(), off.end(), out.end() - 3);
-        EXPECT_EQ(startsOn, row.framed);
-        EXPECT_EQ(endsOff, row.framed);
-        if (row.rc == plat::opos::OPOS_E_ILLEGAL && row.framed) {
-            EXPECT_EQ(out, cat({on, off})) << "nothing between";
-        }
-        if (row.rc == plat::opos::OPOS_E_ILLEGAL && !row.framed) {
-            EXPECT_TRUE(out.empty());
+        const bool endsOff = out.size() > off.size() && std::equal(off.begin(), off.end(), out.end() - 3);
+        EXPECT_EQ(startsOn, row.on);
+        EXPECT_EQ(endsOff, row.off);
+        if (row.rc == plat::opos::OPOS_E_ILLEGAL) {
+            CStringEx expected;
+            if (row.on) expected = on;
+            if (row.off) expected = cat({on, off});
+            EXPECT_EQ(out, expected) << "nothing between";
         }
     }
 }

@@ -4,7 +4,8 @@
 // user-memory record inside the setting mode of the model's own byte (0x01 on the Ank model, 0x0D
 // on the multilingual one) with one restart; the second claim writes nothing. On "N576BM" a
 // Code 39 symbol is read back from the page and DirectIO 1000 sounds one buzzer pattern; the Ank
-// model prints no Code 39.
+// model prints no Code 39. A barcode escape whose parameters do not read leaves letter quality on
+// alone on both models.
 #include "posprinter/tests/DevsimInstallation.h"
 
 #include <algorithm>
@@ -62,6 +63,25 @@ protected:
         ASSERT_GE(pages.size(), 2u);
         for (const auto& page : pages) EXPECT_TRUE(inked(page.picture)) << "each receipt printed";
     }
+    // A barcode escape whose parameters do not read (no a, t and d fields), at RecLetterQuality 0:
+    // between the text before it and the text after it the printer gets letter quality on alone.
+    void UnreadableBarcodeEscape(const std::string& logical)
+    {
+        Install(kModule, {{logical, Model}});
+        std::vector<std::string> lines;
+        ASSERT_TRUE(oposctl({"POSPrinter", logical, "claim", "1000", "enable", "call", "PrintNormal", "2",
+                             "BEFORE\\e|10Rs101h50w2eAFTER\\n", "release", "close"},
+                            lines))
+            << joined(lines) << Log();
+        const std::vector<std::string> log = printer->commandLog();
+        const auto before = std::find_if(log.begin(), log.end(),
+                                         [](const std::string& l) { return l.find("BEFORE") != std::string::npos; });
+        ASSERT_NE(before, log.end()) << Log();
+        const auto after = std::find_if(before, log.end(),
+                                        [](const std::string& l) { return l.find("AFTER") != std::string::npos; });
+        ASSERT_NE(after, log.end()) << Log();
+        EXPECT_EQ(std::vector<std::string>(before + 1, after), std::vector<std::string>{"ESC U 01"}) << Log();
+    }
 };
 
 constexpr char kAnk[] = "QV-N576B";
@@ -115,5 +135,8 @@ TEST_F(N576MultilingualReceipts, TwoReceiptsACode39ReadBackAndOneBuzzerPattern)
     EXPECT_NE(out.find("Code39"), std::string::npos) << out;
     EXPECT_NE(out.find("\"1234\""), std::string::npos) << out;
 }
+
+TEST_F(N576AnkReceipts, AnUnreadableBarcodeEscapeLeavesLetterQualityOn) { UnreadableBarcodeEscape("N576B"); }
+TEST_F(N576MultilingualReceipts, AnUnreadableBarcodeEscapeLeavesLetterQualityOn) { UnreadableBarcodeEscape("N576BM"); }
 
 }   // namespace

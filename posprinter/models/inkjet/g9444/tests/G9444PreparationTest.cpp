@@ -31,6 +31,19 @@ TEST(G9444Preparation, TheStatusBlockAndTheFeatureFlags)
     for (int i = 0; i < 11; ++i) EXPECT_EQ(prep.FeatureFlag(i), i == 9 ? 0 : 1) << i;
 }
 
+// The automatic status the core makes of a real-time status is the core's.
+TEST(G9444Preparation, TheAutomaticStatusFromTheRealTimeStatusIsTheCores)
+{
+    // Records as a printer answers DLE EOT 1 to 4: all clear; drawer, cover open and paper end;
+    // every error bit.
+    const ::CDevicePreparation::RealTimeStatus records[] = {
+        {0x12, 0x12, 0x12, 0x12}, {0x16, 0x36, 0x12, 0x7E}, {0x12, 0x12, 0x7E, 0x12}};
+    ::CDevicePreparation core{u"QV-G9444U"};
+    CDevicePreparationG9444 prep{u"QV-G9444U"};
+    for (const auto& record : records)
+        EXPECT_EQ(prep.CreateASBDataFromRealTimeStatus(record), core.CreateASBDataFromRealTimeStatus(record));
+}
+
 TEST(G9444Preparation, CreatorRows)
 {
     struct Row {

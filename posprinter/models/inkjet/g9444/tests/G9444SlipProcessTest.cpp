@@ -4,7 +4,9 @@
 // claim only), and waiting for a form (the person puts it in when the printer waits for one), printing a line
 // on it and giving it back (the person takes it away once it is ejected). The new form's notice,
 // which the port reads from the printer's status, has the slip's side set again before its first
-// line. Without a form an insertion with no time to wait times out.
+// line. Without a form an insertion with no time to wait times out. The journal copy of a receipt
+// turned left (journal_driver, the application that is its printer's journal side too) is the
+// block as the printer received it.
 #include "posprinter/tests/DevsimInstallation.h"
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 
 namespace {
 
+using posprinter::testing::kBin;
 using posprinter::testing::kModule;
 using posprinter::testing::occurrences;
 
@@ -166,6 +169,46 @@ protected:
         EXPECT_FALSE(plat::fileExists(out + "/slip-0001.png"));
     }
 
+    // The receipt's block turned left, with its journal copy: the copy replayed on another printer
+    // of the model gives a run of the commands this printer logged, the station's setting in front
+    // (ESC = 1) and the page frame and text of the block in it.
+    void RotatedJournalCopyAsSent(const std::string& logical)
+    {
+        Install(kModule, {{logical, Model}});
+        std::string said;
+        const auto rc = plat::runProcess(kBin + "/tests/posprinter_journal_driver", {logical, "TURNED LEFT\\n"},
+                                         120000, &said);
+        EXPECT_EQ(rc, std::optional<DWORD>(0)) << said;
+        const std::vector<std::string> lines = plat::testing::outputLines(said);
+        for (const char* line : {"ready rc=0 ext=0", "line rc=0 ext=0", "rotated rc=0 ext=0", "done"})
+            EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << said;
+        std::vector<std::string> copies;
+        for (const std::string& l : lines)
+            if (l.starts_with("record step=rotated bytes=")) copies.push_back(l.substr(l.find("bytes=") + 6));
+        ASSERT_EQ(copies.size(), 1u) << said;
+        const std::string hex = copies.front().substr(0, copies.front().find(' '));
+        std::string copy;
+        for (size_t i = 0; i + 1 < hex.size(); i += 2)
+            copy.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+        auto replay = devsim::Printer::create(Model);
+        ASSERT_TRUE(replay);
+        replay->receive(reinterpret_cast<const std::uint8_t*>(copy.data()), copy.size());
+        const std::vector<std::string> replayed = replay->commandLog();
+        ASSERT_FALSE(replayed.empty()) << said;
+        EXPECT_EQ(replayed.front(), "ESC = 01") << "the station's setting in front";
+        const auto has = [&](const std::string& what) {
+            return std::any_of(replayed.begin(), replayed.end(),
+                               [&](const std::string& l) { return l.find(what) != std::string::npos; });
+        };
+        EXPECT_TRUE(has("ESC L")) << "the page frame";
+        EXPECT_TRUE(has("TURNED LEFT")) << "the text";
+        const std::vector<std::string> logged = printer->commandLog();
+        std::string replayedText;
+        for (const std::string& l : replayed) replayedText += l + "\n";
+        EXPECT_NE(std::search(logged.begin(), logged.end(), replayed.begin(), replayed.end()), logged.end())
+            << "the copy as the printer received it\n" << replayedText << "--- printer\n" << Log();
+    }
+
     std::string out;
 };
 
@@ -180,6 +223,7 @@ TEST_F(G9444SlipProcess, AnInsertionEndsWithTheForm) { FormInserted("G9444"); }
 TEST_F(G9444SlipProcess, AFormInsertedPrintedAndTakenAway) { FormInAndOut("G9444"); }
 TEST_F(G9444SlipProcess, AnInsertionWithoutAFormTimesOut) { NoFormTimesOut("G9444"); }
 TEST_F(G9444SlipProcess, ANewFormHasItsSideSetAgainBeforeItsFirstLine) { SideSetAgainForANewForm("G9444"); }
+TEST_F(G9444SlipProcess, TheRotatedReceiptsJournalCopyIsTheBlockAsSent) { RotatedJournalCopyAsSent("G9444"); }
 TEST_F(G9555SlipProcess, AnInsertionEndsWithTheForm) { FormInserted("G9555"); }
 TEST_F(G9555SlipProcess, AFormInsertedPrintedAndTakenAway) { FormInAndOut("G9555"); }
 TEST_F(G9555SlipProcess, AnInsertionWithoutAFormTimesOut) { NoFormTimesOut("G9555"); }

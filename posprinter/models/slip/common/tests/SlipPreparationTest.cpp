@@ -116,6 +116,20 @@ TEST(SlipPreparation, TheStatusBlockAndTheFlags)
         EXPECT_EQ(rig.prep.FeatureFlag(i), i < 12 ? expected[i] : 0) << i;
 }
 
+// The automatic status the core makes of a real-time status is the core's (for the QV-Y8111V,
+// QV-Y8111IV and QV-Y3111 alike: one class).
+TEST(SlipPreparation, TheAutomaticStatusFromTheRealTimeStatusIsTheCores)
+{
+    // Records as a printer answers DLE EOT 1 to 4: all clear; drawer, cover open and paper end;
+    // every error bit.
+    const ::CDevicePreparation::RealTimeStatus records[] = {
+        {0x12, 0x12, 0x12, 0x12}, {0x16, 0x36, 0x12, 0x7E}, {0x12, 0x12, 0x7E, 0x12}};
+    ::CDevicePreparation core{u"QV-Y3111"};
+    CDevicePreparationY3k prep{u"QV-Y3111"};
+    for (const auto& record : records)
+        EXPECT_EQ(prep.CreateASBDataFromRealTimeStatus(record), core.CreateASBDataFromRealTimeStatus(record));
+}
+
 TEST(SlipPreparation, CustomValue12Replies)
 {
     struct Row {

@@ -36,6 +36,22 @@ TEST(Y8kPreparation, TheStatusBlockAndTheFeatureFlags)
     }
 }
 
+// The automatic status the core makes of a real-time status is the core's for both generations.
+TEST(Y8kPreparation, TheAutomaticStatusFromTheRealTimeStatusIsTheCores)
+{
+    // Records as a printer answers DLE EOT 1 to 4: all clear; drawer, cover open and paper end;
+    // every error bit.
+    const ::CDevicePreparation::RealTimeStatus records[] = {
+        {0x12, 0x12, 0x12, 0x12}, {0x16, 0x36, 0x12, 0x7E}, {0x12, 0x12, 0x7E, 0x12}};
+    ::CDevicePreparation core{u"QV-Y8111"};
+    CDevicePreparationY8k first{u"QV-Y8111II"};
+    CDevicePreparationY8k3 third{u"QV-Y8111III"};
+    for (const auto& record : records) {
+        EXPECT_EQ(first.CreateASBDataFromRealTimeStatus(record), core.CreateASBDataFromRealTimeStatus(record));
+        EXPECT_EQ(third.CreateASBDataFromRealTimeStatus(record), core.CreateASBDataFromRealTimeStatus(record));
+    }
+}
+
 TEST(Y8kPreparation, CreatorRows)
 {
     struct Row {

@@ -1,5 +1,6 @@
 // The F172 family on device core B's double with a ManualClock: the creator's leaves, the part
-// factories, the buzzer and battery DirectIO, the multilingual leaf operations and the font table.
+// factories, the buzzer and battery DirectIO, the multilingual leaf operations and the font table,
+// and the statistics a power-on report saves.
 #include "platform/opos/OposConstants.h"
 #include "posprinter2/devcore/FamilyCore.h"
 #include "posprinter2/models/mobile/common/CPtrMobileIO.h"
@@ -14,8 +15,11 @@
 #include "posprinter2/models/mobile/f172/CPtrF172DevicePreparationParts.h"
 #include "posprinter2/models/mobile/f172/CPtrF172InstanceFactory.h"
 
+#include "outside/IoCoreB/include/PtrStatistics.h"
+#include "platform/base/Path.h"
 #include "platform/base/Strings.h"
 #include "platform/com/Bstr.h"
+#include "posprinter2/control/StatisticsIds.h"
 #include "posprinter2/models/mobile/common/MobileIds.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
@@ -363,6 +367,37 @@ TEST_F(F172ControlTest, DefaultOptionsPaperRecordAndTab)
         c.ApplyDefaultOptions();
         EXPECT_EQ(c.GetProperty()->GetPropertyNumber(stid::Paper, 0, 1), row.settings);
         EXPECT_EQ(c.GetProperty()->GetPropertyNumber(stid::LineWidthMax, 0, 1) != before, row.paperChanged);
+    }
+}
+
+// The printer's power report: a power-on without a power-off before it saves the counters in the
+// statistics file (the counts survive the printer's restart); after a power-off the power-on
+// saves nothing.
+TEST_F(F172ControlTest, PowerOnWithoutPowerOffSavesTheStatistics)
+{
+    const std::string file = plat::joinPath(plat::knownFolder(plat::KnownFolder::CommonAppData),
+                                            "IoCoreB/Statistics/POSPrinter.B46.xml");
+    struct Row {
+        const char* what;
+        std::vector<const char*> reports;   // power items as the classifier hands them to the state
+        LONG saved;
+    };
+    const Row rows[] = {
+        /* 0 */ {"power on alone", {";1"}, 3},
+        /* 1 */ {"power off, then on", {";0", ";1"}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        plat::removeFile(file);
+        auto& c = build<CPtrF172AnkCtl>();
+        enable(c);
+        ASSERT_EQ(c.StatisticsPart()->InitStatistics(), OPOS_SUCCESS);
+        c.SetStatisticsValue(statid::ReceiptLineFeedCount, 3);
+        for (const char* report : row.reports) c.StatePart()->SetState(5, printerkit::CoreBytes(report));
+        iocoreb::CPtrStatistics kept(u"POSPrinter\\B46");
+        ASSERT_EQ(kept.InitStatistics(), OPOS_SUCCESS);
+        EXPECT_EQ(kept.Value(statid::ReceiptLineFeedCount), row.saved);
+        release();
     }
 }
 

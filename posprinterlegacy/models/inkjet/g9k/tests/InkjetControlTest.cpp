@@ -10,6 +10,7 @@
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kProperty.h"
 #include "posprinterlegacy/output/StateNames.h"
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kTables.h"
+#include "posprinterlegacy/models/inkjet/g9k/CPtrG9kTransaction.h"
 #include "posprinterlegacy/devcore/CPtrDevicePreparationParts.h"
 #include "posprinterlegacy/tests/ControlTesting.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -589,6 +590,75 @@ TEST_F(InkjetControl, ReleaseAwaitsTheRecoveryAndItsHold)
     EXPECT_EQ(hold->IsHeld(), 0);
     EXPECT_EQ(c->state->IsRecovering(), 0);
     EXPECT_EQ(property.GetNumber(PIDX_Claimed), 0);
+}
+
+// Each station's journal copy is of its print transaction's class, the family's: the copy of a
+// receipt transaction holds the bytes that transaction prints (on the QV-G9666 the OCR-B models'
+// settings with the page area GS ( P), and the slip's copy records the side the slip is on.
+TEST_F(InkjetControl, BothTransactionSetsAreTheFamilys)
+{
+    const struct {
+        const char* model;
+        std::function<CPtrCommonCtl*(InkjetControl&)> make;
+    } rows[] = {
+        /* 0 */ {"QV-G9222", [](InkjetControl& t) -> CPtrCommonCtl* { return t.Make<CPtrG9kCtl>(); }},
+        /* 1 */ {"QV-G9666", [](InkjetControl& t) -> CPtrCommonCtl* { return t.Make<CPtrG9666Ctl>(); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.model);
+        for (LONG side : {1, 2}) {
+            CPtrCommonCtl* c = row.make(*this);
+            for (LONG i = 0; i < 3; ++i) {
+                ASSERT_TRUE(c->Transaction(i) && c->JournalTransaction(i)) << i;
+                const CPtrTransaction &printed = *c->Transaction(i), &copy = *c->JournalTransaction(i);
+                EXPECT_EQ(typeid(copy), typeid(printed)) << i;
+            }
+            LONG ext = -1;
+            ASSERT_EQ(c->TransactionPrint(PTR_S_RECEIPT, 11, &ext), OPOS_SUCCESS) << ext;
+            ASSERT_EQ(c->PrintNormal(PTR_S_RECEIPT, "LINE ONE\n", &ext), OPOS_SUCCESS) << ext;
+            ASSERT_EQ(c->PrintNormal(PTR_S_RECEIPT, "LINE TWO\n", &ext), OPOS_SUCCESS) << ext;
+            CStringEx printed, copy;
+            ASSERT_EQ(c->Transaction(0)->GetData(printed), OPOS_SUCCESS);
+            ASSERT_EQ(c->JournalTransaction(0)->GetData(copy), OPOS_SUCCESS);
+            EXPECT_NE(text(printed).find("LINE TWO"), std::string::npos);
+            EXPECT_EQ(text(copy), text(printed));
+
+            store->SetPropertyNumber(PIDXPtr_SlpPrintSide, side, kSlip, 1);
+            ASSERT_EQ(c->TransactionPrint(PTR_S_SLIP, 11, &ext), OPOS_SUCCESS) << ext;
+            ASSERT_EQ(c->PrintNormal(PTR_S_SLIP, "SLIP LINE\n", &ext), OPOS_SUCCESS) << ext;
+            const auto* slipCopy = dynamic_cast<const CPtrG9kTransaction*>(c->JournalTransaction(kSlip));
+            ASSERT_NE(slipCopy, nullptr);
+            EXPECT_EQ(slipCopy->RecordedSide(), side);
+        }
+    }
+}
+
+// Release leaves the slip to the printer: a form waiting at the entrance stays there (no eject),
+// and with no slip in place the insertion lamp is left alone, though the slip has one and the
+// option asks for it.
+TEST_F(InkjetControl, ReleaseLeavesTheSlipAsItIs)
+{
+    const struct {
+        const char* slip;
+        LONG waiting;   // item 14: the printer holds a form at its entrance
+    } rows[] = {
+        /* 0 */ {"a form at the entrance", 1},
+        /* 1 */ {"no slip in place", 0},
+    };
+    ASSERT_EQ(plat::regSetDword(HKEY_LOCAL_MACHINE, kKey, u"OptionLedControl", 1), ERROR_SUCCESS);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.slip);
+        auto* c = Make();
+        store->SetPropertyNumber(stid::FunctionFlags, store->GetPropertyNumber(stid::FunctionFlags, kSlip, 1) | 0x20000,
+                                 kSlip, 1);   // the slip's lamp
+        c->state->Set(14, row.waiting);
+        c->state->Set(21, 0);   // nothing at the top sensor
+        fake->clearWrites();
+        LONG ext = -1, rc = -1;
+        OnTheClock([&] { rc = c->Release(&ext); });
+        EXPECT_EQ(rc, OPOS_SUCCESS) << ext;
+        EXPECT_EQ(sent(), "");
+    }
 }
 
 }   // namespace
