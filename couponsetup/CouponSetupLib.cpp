@@ -92,6 +92,12 @@ using namespace couponsetup;
 
 QVCPIL_API BOOL QVCPIL_HLKServiceStart(HANDLE event)
 {
+    // A value that is no handle is refused before anything is closed or started: closing it would
+    // act on whatever memory it points at.
+    if (event && !plat::isKernelObject(event)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return 0;
+    }
     if (g_stateEvent) {
         CloseHandle(event ? event : g_stateEvent);
         g_stateEvent = nullptr;

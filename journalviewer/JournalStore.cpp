@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <unordered_map>
 
 namespace journalviewer {
 
@@ -47,31 +48,29 @@ std::string couponSectionOf(std::string_view name)
     return std::string(name.substr(close + 1));
 }
 
-int profileInt(const plat::ProfileFile& ini, std::u16string_view section, std::u16string_view key)
+// A value as GetPrivateProfileInt reads it: a sign and the leading digits, kept within 32 bits.
+int numberOf(std::u16string_view v)
 {
-    auto v = ini.get(section, key);
-    if (!v || v->empty()) return 0;
+    if (v.empty()) return 0;
     size_t i = 0;
-    bool neg = (*v)[0] == u'-';
-    if (neg || (*v)[0] == u'+') i = 1;
+    bool neg = v[0] == u'-';
+    if (neg || v[0] == u'+') i = 1;
     long long n = 0;
-    for (; i < v->size() && (*v)[i] >= u'0' && (*v)[i] <= u'9'; ++i)
-        n = std::min(n * 10 + ((*v)[i] - u'0'), 0x7FFFFFFFLL);
+    for (; i < v.size() && v[i] >= u'0' && v[i] <= u'9'; ++i) n = std::min(n * 10 + (v[i] - u'0'), 0x7FFFFFFFLL);
     return static_cast<int>(neg ? -n : n);
 }
 
-std::string couponText(const std::optional<plat::ProfileFile>& ini, const std::string& section)
+// Whether a key is one of the receipt's coupon counts, "Coupon" (in any case) and three digits below
+// kCouponKeys.
+bool isCouponKey(std::u16string_view key)
 {
-    if (!ini || section.empty()) return {};
-    std::u16string s = plat::toUtf16(section);
-    if (!ini->hasSection(s)) return {};
-    long long sum = 0;
-    for (int i = 0; i < kCouponKeys; ++i) {
-        char key[16];
-        std::snprintf(key, sizeof key, "Coupon%03d", i);
-        sum += profileInt(*ini, s, plat::toUtf16(key));
+    if (key.size() != 9 || !plat::equalsNoCase(key.substr(0, 6), u"coupon")) return false;
+    int index = 0;
+    for (char16_t c : key.substr(6)) {
+        if (c < u'0' || c > u'9') return false;
+        index = index * 10 + (c - u'0');
     }
-    return sum < 1 ? std::string() : std::to_string(sum);
+    return index < kCouponKeys;
 }
 
 int daysInMonth(int year, int month)
@@ -94,11 +93,6 @@ std::string key3(const char* prefix, int i)
     char key[32];
     std::snprintf(key, sizeof key, "%s%03d", prefix, i);
     return key;
-}
-
-int profileInt(const plat::ProfileFile& ini, const char* section, const std::string& key)
-{
-    return profileInt(ini, plat::toUtf16(section), plat::toUtf16(key));
 }
 
 std::string fileNameOf(std::u16string_view path)
@@ -182,30 +176,129 @@ std::string Report::csv(Language language) const
     return out;
 }
 
-int FindCouponColumn(const plat::ProfileFile& ini, std::int64_t t, int m, const std::vector<CouponFile>& files)
+namespace {
+
+// Section names compared and hashed as the profile functions compare them, without regard to case.
+struct NoCaseHash {
+    size_t operator()(std::u16string_view s) const
+    {
+        size_t h = 14695981039346656037ull;
+        for (char16_t c : s) h = (h ^ plat::foldCase(c)) * 1099511628211ull;
+        return h;
+    }
+};
+struct NoCaseEqual {
+    bool operator()(std::u16string_view a, std::u16string_view b) const { return plat::equalsNoCase(a, b); }
+};
+
+// A narrow name as the document's text; names of receipts are short and plain, so most need no
+// allocation.
+class WideName {
+public:
+    explicit WideName(std::string_view name)
+    {
+        bool plain = name.size() <= sizeof m_buffer / sizeof *m_buffer;
+        for (size_t i = 0; plain && i < name.size(); ++i) {
+            plain = static_cast<unsigned char>(name[i]) < 0x80;
+            m_buffer[i] = static_cast<char16_t>(name[i]);
+        }
+        if (plain)
+            m_view = std::u16string_view(m_buffer, name.size());
+        else
+            m_view = m_text = plat::toUtf16(name);
+    }
+    WideName(const WideName&) = delete;
+    WideName& operator=(const WideName&) = delete;
+    std::u16string_view view() const { return m_view; }
+
+private:
+    char16_t m_buffer[32];
+    std::u16string m_text;
+    std::u16string_view m_view;
+};
+
+}   // namespace
+
+struct CouponIni::Index {
+    std::unordered_map<std::u16string_view, std::vector<Value>, NoCaseHash, NoCaseEqual> sections;
+};
+
+CouponIni::CouponIni(plat::ProfileFile ini)
+    : m_ini(std::make_unique<plat::ProfileFile>(std::move(ini))), m_index(std::make_unique<Index>())
 {
-    const int loads = profileInt(ini, "Coupon", "LoadNo");
+    // One pass over the file; a section that occurs twice is one, its first value of a key kept.
+    std::u16string_view name;
+    std::vector<Value>* section = nullptr;
+    m_ini->forEachValue([&](std::u16string_view sectionName, std::u16string_view key, std::u16string_view text) {
+        if (!section || sectionName.data() != name.data()) {
+            name = sectionName;
+            section = &m_index->sections[sectionName];
+        }
+        for (const Value& v : *section)
+            if (plat::equalsNoCase(v.key, key)) return;
+        section->push_back(Value{key, text});
+    });
+}
+
+CouponIni::CouponIni(CouponIni&&) noexcept = default;
+CouponIni::~CouponIni() = default;
+
+const std::vector<CouponIni::Value>* CouponIni::values(std::string_view section) const
+{
+    const WideName wide(section);
+    auto it = m_index->sections.find(wide.view());
+    return it == m_index->sections.end() ? nullptr : &it->second;
+}
+
+std::optional<std::u16string> CouponIni::text(std::string_view section, std::string_view key) const
+{
+    const std::vector<Value>* all = values(section);
+    if (!all) return std::nullopt;
+    const WideName wide(key);
+    for (const Value& v : *all)
+        if (plat::equalsNoCase(v.key, wide.view())) return std::u16string(v.text);
+    return std::nullopt;
+}
+
+int CouponIni::number(std::string_view section, std::string_view key) const
+{
+    auto v = text(section, key);
+    return v ? numberOf(*v) : 0;
+}
+
+long long CouponIni::couponSum(std::string_view section) const
+{
+    const std::vector<Value>* all = values(section);
+    long long sum = 0;
+    for (size_t i = 0; all && i < all->size(); ++i)
+        if (isCouponKey((*all)[i].key)) sum += numberOf((*all)[i].text);
+    return sum;
+}
+
+int FindCouponColumn(const CouponIni& ini, std::int64_t t, int m, const std::vector<CouponFile>& files)
+{
+    const int loads = ini.number("Coupon", "LoadNo");
     int inForce = 0;
     for (int i = 0; i < loads; ++i) {
-        if (t < profileInt(ini, key3("Load", i).c_str(), "Time")) break;
+        if (t < ini.number(key3("Load", i), "Time")) break;
         inForce = i;
     }
-    auto path = ini.get(plat::toUtf16(key3("Load", inForce)), plat::toUtf16(key3("Coupon", m)));
+    auto path = ini.text(key3("Load", inForce), key3("Coupon", m));
     const std::string name = fileNameOf(path.value_or(u""));
     for (size_t k = 0; k < files.size(); ++k)
         if (plat::equalsNoCase(plat::toUtf16(files[k].name), plat::toUtf16(name))) return static_cast<int>(k);
     return m;
 }
 
-void JournalStore::registerCoupons(const plat::ProfileFile& ini) const
+void JournalStore::registerCoupons(const CouponIni& ini) const
 {
-    const int loads = profileInt(ini, "Coupon", "LoadNo");
+    const int loads = ini.number("Coupon", "LoadNo");
     for (int i = 0; i < loads; ++i) {
         const std::string load = key3("Load", i);
-        const int count = profileInt(ini, load.c_str(), "Count");
-        const std::int64_t time = profileInt(ini, load.c_str(), "Time");
+        const int count = ini.number(load, "Count");
+        const std::int64_t time = ini.number(load, "Time");
         for (int c = 0; c < count; ++c) {
-            auto path = ini.get(plat::toUtf16(load), plat::toUtf16(key3("Coupon", c)));
+            auto path = ini.text(load, key3("Coupon", c));
             if (!path) continue;
             const std::string name = fileNameOf(*path);
             if (!name.empty() && m_report->fileIndex(name) < 0) m_report->files.push_back(CouponFile{name, time});
@@ -287,7 +380,7 @@ struct Entry {
 
 // The folder's Coupon.ini (its name in any case, the exact one first), read through the folder
 // already open: the walk has its names, so the path is not resolved again for each day.
-std::optional<plat::ProfileFile> loadCoupons(int folder, const std::vector<Entry>& entries)
+std::optional<CouponIni> loadCoupons(int folder, const std::vector<Entry>& entries)
 {
     static constexpr std::string_view kName = "Coupon.ini";
     const std::string* found = nullptr;
@@ -308,7 +401,7 @@ std::optional<plat::ProfileFile> loadCoupons(int folder, const std::vector<Entry
     while ((n = ::read(fd, buf, sizeof buf)) > 0) bytes.append(buf, static_cast<size_t>(n));
     ::close(fd);
     if (n < 0) return std::nullopt;
-    return plat::ProfileFile::parse(bytes, 1252);
+    return CouponIni(plat::ProfileFile::parse(bytes, 1252));
 }
 
 }   // namespace
@@ -328,7 +421,7 @@ void JournalStore::ScanJournalFolder(const std::string& folder, std::string_view
     }
     std::sort(entries.begin(), entries.end());
     const int fd = ::dirfd(dir);
-    std::optional<plat::ProfileFile> coupons = loadCoupons(fd, entries);
+    const std::optional<CouponIni> coupons = loadCoupons(fd, entries);
     if (m_report) {
         if (coupons) registerCoupons(*coupons);
         if (m_report->columns >= 4)
@@ -372,7 +465,7 @@ void JournalStore::ScanJournalFolder(const std::string& folder, std::string_view
             std::string marks;
             long long prints = 0;
             for (size_t m = 0; coupons && m < r.files.size(); ++m) {
-                const int n = profileInt(*coupons, plat::toUtf16(section), plat::toUtf16(key3("Coupon", static_cast<int>(m))));
+                const int n = coupons->number(section, key3("Coupon", static_cast<int>(m)));
                 if (n < 1) continue;
                 const int k = FindCouponColumn(*coupons, timeNumber(digits), static_cast<int>(m), r.files);
                 for (int j = 0; j < std::min(n, kMaxMarks); ++j) marks += "[" + std::to_string(k + 1) + "]";
@@ -382,7 +475,9 @@ void JournalStore::ScanJournalFolder(const std::string& folder, std::string_view
             }
             item.coupon = prints < 1 ? std::string() : std::to_string(prints) + " " + marks;
         } else {
-            item.coupon = couponText(coupons, couponSectionOf(name));
+            const std::string section = couponSectionOf(name);
+            const long long sum = coupons && !section.empty() ? coupons->couponSum(section) : 0;
+            item.coupon = sum < 1 ? std::string() : std::to_string(sum);
         }
         item.sortKey = std::string(day) + digits;
         item.path = folder + name;

@@ -1,10 +1,12 @@
 // The journal store as the viewer reads it: <root>/<model>/YYYYMMDD/ with one "[tag]HHMMSSmmm.bin"
 // per receipt (in the day folder or any folder below it) and a Coupon.ini per folder. The root is
 // `Path` of section EJ in RCMDParser.ini, or <data folder>/EJ when that is empty. The viewer never
-// writes here; every listing reads the disk afresh, each Coupon.ini once per folder.
+// writes here; every listing reads the disk afresh, each Coupon.ini once per folder (CouponIni).
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,10 +64,36 @@ struct ReportTexts {
     const char* total;
 };
 const ReportTexts& reportTexts(Language language);
+// A folder's Coupon.ini read once: its values by section and key, both without regard to case, the
+// first occurrence of a key winning, as the profile functions read them. A day's receipts each find
+// their section at once instead of searching the file for every key.
+class CouponIni {
+public:
+    explicit CouponIni(plat::ProfileFile ini);
+    CouponIni(CouponIni&&) noexcept;
+    ~CouponIni();
+    // The value as GetPrivateProfileInt reads it (a sign and leading digits); 0 when missing.
+    int number(std::string_view section, std::string_view key) const;
+    std::optional<std::u16string> text(std::string_view section, std::string_view key) const;
+    // The sum of the section's keys Coupon000 to Coupon099 (0 without the section).
+    long long couponSum(std::string_view section) const;
+
+private:
+    struct Index;
+    struct Value {
+        std::u16string_view key;
+        std::u16string_view text;
+    };
+    const std::vector<Value>* values(std::string_view section) const;
+    // The document, and its values by section; the views point into the document.
+    std::unique_ptr<plat::ProfileFile> m_ini;
+    std::unique_ptr<Index> m_index;
+};
+
 // The position (from 0) of the coupon file that coupon index m meant at the receipt time t (the
 // nine time digits as a number), by the loads of the folder's Coupon.ini; m when its name is not
 // registered.
-int FindCouponColumn(const plat::ProfileFile& couponIni, std::int64_t t, int m, const std::vector<CouponFile>& files);
+int FindCouponColumn(const CouponIni& couponIni, std::int64_t t, int m, const std::vector<CouponFile>& files);
 
 class JournalStore {
 public:
@@ -90,7 +118,7 @@ public:
 private:
     void ListJournalDayIn(const std::string& root, std::string_view dayDigits, std::vector<ReceiptItem>& items) const;
 
-    void registerCoupons(const plat::ProfileFile& ini) const;
+    void registerCoupons(const CouponIni& ini) const;
     void finishReport() const;
 
     std::string m_model;

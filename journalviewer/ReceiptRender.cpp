@@ -82,8 +82,8 @@ void CReceiptRenderLibData::reset()
     fedBytes = announcedRows = rowWidth = writtenRows = 0;
 }
 
-CReceiptRenderLib::CReceiptRenderLib(std::string programFolder, std::string dataFolder)
-    : m_programFolder(std::move(programFolder)), m_dataFolder(std::move(dataFolder))
+CReceiptRenderLib::CReceiptRenderLib(std::string programFolder, std::string dataFolder, std::string workName)
+    : m_programFolder(std::move(programFolder)), m_dataFolder(std::move(dataFolder)), m_workName(std::move(workName))
 {}
 
 CReceiptRenderLib::~CReceiptRenderLib()
@@ -105,8 +105,8 @@ void CReceiptRenderLib::bind(const std::string& libraryPath)
     m_setParameter = plat::symbol<QVS_SetParameter_t>(m_module, "QVS_SetParameter");
 }
 
-std::string CReceiptRenderLib::bmpPath() const { return plat::joinPath(m_dataFolder, "tmp.bmp"); }
-std::string CReceiptRenderLib::textPath() const { return plat::joinPath(m_dataFolder, "tmp.txt"); }
+std::string CReceiptRenderLib::bmpPath() const { return plat::joinPath(m_dataFolder, m_workName + ".bmp"); }
+std::string CReceiptRenderLib::textPath() const { return plat::joinPath(m_dataFolder, m_workName + ".txt"); }
 
 std::int32_t CReceiptRenderLib::dotWidthOf(const RenderProfile& p)
 {

@@ -54,8 +54,11 @@ struct RenderProfile {
 class CReceiptRenderLib {
 public:
     // Places: the renderer and multi.efx in the program folder; the model folders (models/),
-    // multi.zip, font/, tmp.bmp and tmp.txt in the data folder.
-    CReceiptRenderLib(std::string programFolder, std::string dataFolder);
+    // multi.zip, font/ and the finished picture and text in the data folder. The picture and text
+    // are <workName>.bmp and <workName>.txt: the viewer's work files are tmp.bmp and tmp.txt, and
+    // another program that renders names its own, so that neither overwrites what the other made.
+    static constexpr const char* kViewerWorkName = "tmp";
+    CReceiptRenderLib(std::string programFolder, std::string dataFolder, std::string workName = kViewerWorkName);
     ~CReceiptRenderLib();
     CReceiptRenderLib(const CReceiptRenderLib&) = delete;
     CReceiptRenderLib& operator=(const CReceiptRenderLib&) = delete;
@@ -94,6 +97,7 @@ private:
 
     std::string m_programFolder;
     std::string m_dataFolder;
+    std::string m_workName;
     HMODULE m_module = nullptr;
     QVS_Init_t m_init = nullptr;
     QVS_Start_t m_start = nullptr;

@@ -166,6 +166,16 @@ bool hasParserSection(std::string_view section)
     return false;
 }
 
+std::string parserSectionProblem(std::string_view section)
+{
+    if (hasParserSection(section)) return {};
+    const std::string file = parserSettingsFile();
+    if (!plat::resolveNoCase(file))
+        return "RCMDParser.ini is missing (looked for " + file + "), so there is no section [" + std::string(section) +
+            "]; the journal page writes it for the printer";
+    return "no section [" + std::string(section) + "] in " + file + "; the journal page writes it for the printer";
+}
+
 void StartUp::ReadParserSettings(std::string_view commandLine)
 {
     if (commandLine.empty()) return;

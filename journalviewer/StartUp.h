@@ -41,6 +41,9 @@ std::string dataFolder();
 std::string parserSettingsFile();
 // Whether RCMDParser.ini has the section (names without regard to case, as its values are read).
 bool hasParserSection(std::string_view section);
+// What keeps RCMDParser.ini from giving the section, for a person: "" when it has it; else that the
+// file is missing and where it was looked for, or the section it lacks.
+std::string parserSectionProblem(std::string_view section);
 bool isUsableModel(std::string_view model);
 
 // The port record's portName points into the object's profile, so the object is not copyable.

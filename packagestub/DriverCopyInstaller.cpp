@@ -221,7 +221,8 @@ private:
 const std::vector<CarriedResource> kNeeded = {
     {{kArchive},
      "the archive of the packages (its folder ZRW6 holds PrnWatchPack, DriverPack and the models)",
-     "PACKAGES.zip"},
+     "PACKAGES.zip",
+     true},
     {{kUnzipLibrary}, "the unzip library", "UnZip.so"},
 };
 
@@ -248,7 +249,7 @@ int main(int argc, char** argv)
     }
     // Nothing to install: a run would only make and delete its folder and end with -1.
     if (const auto missing = packagestub::missingResources(packagestub::kNeeded); !missing.empty())
-        packagestub::explainMissing("DriverCopyInstaller", missing, packagestub::kNeeded);
+        packagestub::explainMissing("DriverCopyInstaller", missing);
     plat::ui::reportMessageBoxesTo(plat::ui::reportMessageBoxToStandardError);
     const int result = packagestub::CCommand(std::move(args)).run();
     ExitProcess(static_cast<UINT>(result));

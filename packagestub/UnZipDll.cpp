@@ -4,6 +4,7 @@
 #include "platform/base/Module.h"
 
 #include <atomic>
+#include <string>
 #include <string_view>
 
 namespace packagestub {
@@ -67,6 +68,28 @@ BOOL CUnZipDll::Unload()
     const BOOL ok = FreeLibrary(m_module);
     m_module = nullptr;
     return ok;
+}
+
+std::string unzipFailureText(int code, DWORD lastError)
+{
+    switch (code) {
+    case kUnzipLoadFailed: return "the unzip library does not load";
+    case kUnzipNoEntry: return "the unzip library has no Wiz_SingleEntryUnzip";
+    case kUnzipNotLoaded: return "the unzip library was not loaded";
+    case kUnzipNoArchive: return "no archive was named";
+    case kUnzipFailed: break;
+    default: return "code " + std::to_string(code);
+    }
+    const DWORD library = lastError >= kUnzipErrorBase ? lastError - kUnzipErrorBase : lastError;
+    switch (library) {
+    case UZ_NO_ARCHIVE: return "it is no ZIP archive (the unzip library cannot open it)";
+    case UZ_BAD_ARCHIVE: return "the archive is damaged (the unzip library cannot read it)";
+    case UZ_REFUSED:
+        return "the unzip library refused an entry (a name outside its folder, a link or device, an encrypted "
+               "entry, or one over the size limits)";
+    case UZ_DISK: return "a file or folder could not be made in the package folder";
+    default: return "the unzip library failed with its code " + std::to_string(library);
+    }
 }
 
 }   // namespace packagestub

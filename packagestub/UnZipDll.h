@@ -20,6 +20,10 @@ constexpr int kUnzipNoArchive = 18;      // no archive path
 constexpr int kUnzipFailed = 19;         // the library failed; last error 0x10000000 + its code
 constexpr DWORD kUnzipErrorBase = 0x10000000u;
 
+// What a code of Load or Unzip means, for a person: lastError is the last error Unzip left (the
+// library's own code for kUnzipFailed).
+std::string unzipFailureText(int code, DWORD lastError);
+
 class CUnZipDll {
 public:
     CUnZipDll();

@@ -42,9 +42,16 @@ public:
         DWORD result = unpack(progress, folder);
         if (result == 0) {
             // By absolute path with an argument vector: no shell, no command line to parse.
-            plat::UniqueHandle setup(plat::startProcess(plat::joinPath(folder, "Setup/Setup.exe"), m_args));
+            const std::string setupPath = plat::joinPath(folder, "Setup/Setup.exe");
+            plat::UniqueHandle setup(plat::startProcess(setupPath, m_args));
             if (!setup) {
                 result = GetLastError();
+                if (!plat::fileExists(setupPath))
+                    std::fprintf(stderr, "ZRW6: the package archive (resource ZIP %d) holds no Setup/Setup.exe to run\n",
+                                 m_archiveId);
+                else
+                    std::fprintf(stderr, "ZRW6: the package's Setup/Setup.exe did not start (error %u)\n",
+                                 static_cast<unsigned>(result));
             } else {
                 if (!m_extraArguments) {
                     progress.setPosition(100);
@@ -75,13 +82,18 @@ private:
         std::string_view archive = zipResource(kArchive);
         if (!archive.data()) {
             setShowWindow(false);
+            m_archiveId = kOtherArchive;
             archive = zipResource(kOtherArchive);
             if (!archive.data()) return GetLastError();
         }
         progress.setPosition(8);
         progress.setPosition(9);
         const std::string archivePath = plat::joinPath(folder, "ZRW5.zip");
-        if (DWORD rc = writeNewFile(archivePath, archive)) return rc;
+        if (DWORD rc = writeNewFile(archivePath, archive)) {
+            std::fprintf(stderr, "ZRW6: the package archive could not be written to %s (error %u)\n",
+                         archivePath.c_str(), static_cast<unsigned>(rc));
+            return rc;
+        }
         if (progress.cancelled()) return cancel(folder);
 
         progress.setPosition(15);
@@ -91,9 +103,14 @@ private:
             progress.setPosition(80);
             rc = unzip.Unzip(archivePath.c_str(), folder.c_str());
         }
+        const DWORD unzipError = GetLastError();
         unzip.Unload();
         markForDeletionAtRestart(folder);
-        if (rc != kUnzipOk) return kUnzipCodeBase + static_cast<DWORD>(rc);
+        if (rc != kUnzipOk) {
+            std::fprintf(stderr, "ZRW6: the package archive (resource ZIP %d) was not unpacked: %s\n", m_archiveId,
+                         unzipFailureText(rc, unzipError).c_str());
+            return kUnzipCodeBase + static_cast<DWORD>(rc);
+        }
         progress.setPosition(98);
         return 0;
     }
@@ -114,6 +131,7 @@ private:
 
     std::vector<std::string> m_args;
     bool m_extraArguments = false;
+    int m_archiveId = kArchive;   // the resource the archive came from
 };
 
 }   // namespace
@@ -124,7 +142,7 @@ namespace packagestub {
 namespace {
 
 const std::vector<CarriedResource> kNeeded = {
-    {{kArchive, kOtherArchive}, "the package archive (its folder Setup holds Setup.exe)", "PACKAGE.zip"},
+    {{kArchive, kOtherArchive}, "the package archive (its folder Setup holds Setup.exe)", "PACKAGE.zip", true},
     {{kUnzipLibrary}, "the unzip library", "UnZip.so"},
 };
 
@@ -151,7 +169,7 @@ int main(int argc, char** argv)
         // The code of the resource step, as a run that went on would end with.
         packagestub::zipResource(missing.front().ids.front());
         const DWORD error = GetLastError();
-        packagestub::explainMissing("ZRW6", missing, packagestub::kNeeded);
+        packagestub::explainMissing("ZRW6", missing);
         ExitProcess(error);
     }
     plat::UniqueHandle running(CreateEventW(nullptr, TRUE, FALSE, u"TalvoZoneRasterWriter5InstallPackage"));

@@ -33,6 +33,8 @@ constexpr DWORD kBluetoothCloseMs = 1000;
 constexpr DWORD kAnswerReadBytes = 1024;
 constexpr DWORD kSlMaxChars = 259;
 constexpr size_t kDeviceNameChars = 100;
+// A device file's path, as SERIALCOMM names it.
+constexpr DWORD kDeviceFileChars = 260;
 // A vendor-class or Bluetooth write still pending this long past the write time-out is cancelled.
 constexpr DWORD kPendingGraceMs = 5000;
 
@@ -330,11 +332,46 @@ void explainNoSl(const PortRecord* port)
                        plat::toUtf8(port->name).c_str());
 }
 
+// Whether HKLM\HARDWARE\DEVICEMAP\SERIALCOMM has a value that maps a device file to the COM port.
+bool serialPortIsMapped(std::u16string_view dos)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    bool mapped = false;
+    for (DWORD i = 0; !mapped; ++i) {
+        char16_t name[kDeviceFileChars];
+        char16_t data[kDeviceNameChars] = {};
+        DWORD nameSize = kDeviceFileChars, type = 0, size = sizeof data - sizeof *data;
+        const LSTATUS rc = RegEnumValueW(key, i, name, &nameSize, nullptr, &type, reinterpret_cast<LPBYTE>(data), &size);
+        if (rc == ERROR_NO_MORE_ITEMS) break;
+        if (rc != ERROR_SUCCESS || type != REG_SZ) continue;   // too long for a COM port's name, or no text
+        std::u16string_view text(data, size / sizeof *data);
+        while (!text.empty() && text.back() == u'\0') text.remove_suffix(1);
+        mapped = plat::equalsNoCase(text, dos);
+    }
+    RegCloseKey(key);
+    return mapped;
+}
+
 void explainUnopenedSerial(const PortRecord* port, const std::u16string& sl, const std::u16string& device)
 {
     const DWORD error = GetLastError();
     const std::u16string dos(plat::dosDeviceName(device));
     const std::string path = plat::dev::serialPortPath(device);
+    if (!path.empty() && serialPortIsMapped(dos)) {
+        // Mapped as it should be: the device file itself is what failed.
+        const bool gone = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+        plat::traceFailure("the port %s writes to %s (its SL \"%s\"), which HKLM\\HARDWARE\\DEVICEMAP\\SERIALCOMM "
+                           "maps to %s; %s (error %u)",
+                           plat::toUtf8(port->name).c_str(), plat::toUtf8(dos).c_str(), plat::toUtf8(sl).c_str(),
+                           path.c_str(),
+                           gone ? "that device file is not there: the serial device, or the program whose "
+                                  "terminal it was, is gone"
+                                : "that device file did not open",
+                           static_cast<unsigned>(error));
+        return;
+    }
     plat::traceFailure("the port %s writes to %s (its SL \"%s\"), which stands for %s; that did not open "
                        "(error %u). Map %s to the serial device in HKLM\\HARDWARE\\DEVICEMAP\\SERIALCOMM "
                        "(a value named by the device file, its data \"%s\")",

@@ -304,7 +304,7 @@ run_pass() {
     receipt=$(cut -f5 "$try/journal-list.txt" | tail -n 1)
     [ -s "$receipt" ] || fail "ejtool listed no captured receipt: $(cat "$try/journal-list.txt")"
     grep -q 'Coffee 2.50' "$receipt" || fail "the captured receipt is not the one printed"
-    grep -q '^picture: .*/tmp\.bmp$' "$work/journal.out" || fail "ejtool render drew no picture"
+    grep -q '^picture: .*/ejtool\.bmp$' "$work/journal.out" || fail "ejtool render drew no picture"
     ls "$try/journal-shots/"*.png >/dev/null 2>&1 || fail "JournalViewer took no picture"
     # The viewer started after ejtool render leaves what it drew alone.
     text=$(sed -n 's/^text: //p' "$work/journal.out")

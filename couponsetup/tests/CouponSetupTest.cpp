@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -122,6 +123,48 @@ TEST_F(CouponSetup, StopWhileStoppedOrWithASignalledEvent)
     ASSERT_EQ(start(held()), 1);
     EXPECT_EQ(held(), nullptr);
     CloseHandle(other);
+}
+
+// A value that is no handle is refused: nothing is closed, the held handle stays held and the
+// service is not started.
+TEST_F(CouponSetup, StartRefusesAValueThatIsNoHandle)
+{
+    EmulatedService hub(kLinkHub, ServiceScript{SERVICE_STOPPED});
+    ASSERT_EQ(stop(), 1);
+    HANDLE event = held();
+    ASSERT_TRUE(event);
+    for (std::intptr_t value : {std::intptr_t{12345}, std::intptr_t{-1}}) {
+        SCOPED_TRACE(value);
+        SetLastError(0);
+        EXPECT_EQ(start(reinterpret_cast<HANDLE>(value)), 0);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+        EXPECT_EQ(held(), event);
+        EXPECT_EQ(hub.startRequests(), 0);
+    }
+    EXPECT_EQ(start(event), 1);
+    EXPECT_EQ(held(), nullptr);
+}
+
+// From the command line, as an installer's helper is tried out: no handle given and a number that
+// is none both answer without touching memory (no link hub service is installed here: 0).
+TEST_F(CouponSetup, CallexportStartWithoutAndWithABadHandleAnswers)
+{
+    const std::string bin = suitetest::Installation::binFolder();
+    const struct Row {
+        std::vector<std::string> args;
+        const char* says;
+    } rows[] = {
+        /* 0 */ {{}, "QVCPIL_HLKServiceStart returned 0\n"},
+        /* 1 */ {{"12345"}, "QVCPIL_HLKServiceStart returned 0\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args.size());
+        std::vector<std::string> args = {plat::joinPath(bin, "CouponSetupLib.so"), "QVCPIL_HLKServiceStart"};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        std::string out;
+        EXPECT_EQ(plat::runProcess(plat::joinPath(bin, "callexport"), args, 30000, &out), std::optional<DWORD>(0)) << out;
+        EXPECT_EQ(out, row.says);
+    }
 }
 
 TEST_F(CouponSetup, AStateEventNobodySignalsIsWaitedForAMinute)

@@ -83,7 +83,8 @@ int main(int argc, char** argv)
         std::fputs(kUsage, stdout);
         return 0;
     }
-    if (plat::uiqt::chooseMode(plat::uiqt::currentEnvironment()) == plat::uiqt::Mode::Headless) {
+    const plat::uiqt::Environment environment = plat::uiqt::currentEnvironment();
+    if (plat::uiqt::chooseMode(environment) == plat::uiqt::Mode::Headless) {
         std::fputs("JournalViewer: no display (neither DISPLAY nor WAYLAND_DISPLAY is set), so nobody could\n"
                    "see its window. Run it offscreen with QT_QPA_PLATFORM=offscreen and\n"
                    "POSSUITE_SCREENSHOT_DIR=FOLDER for pictures of the window; POSSUITE_QUIT_AFTER_SHOT=1 ends\n"
@@ -91,12 +92,19 @@ int main(int argc, char** argv)
                    stderr);
         return kExitNoDisplay;
     }
+    if (plat::uiqt::showsToNobody(environment)) {
+        std::fputs("JournalViewer: offscreen, nobody sees its window and nobody closes it. Give\n"
+                   "POSSUITE_SCREENSHOT_DIR=FOLDER for pictures of the window (POSSUITE_QUIT_AFTER_SHOT=1 ends the\n"
+                   "run after the first ones), or run it on a display.\n",
+                   stderr);
+        return kExitNoDisplay;
+    }
     const std::string commandLine = commandLineOf(argc, argv);
     if (!commandLine.empty()) {
-        const std::string section = journalviewer::StartUp::sectionNameOf(commandLine);
-        if (!journalviewer::hasParserSection(section)) {
-            std::fprintf(stderr, "JournalViewer: %s has no section [%s]; the journal page writes it for the printer.\n",
-                         journalviewer::parserSettingsFile().c_str(), section.c_str());
+        const std::string problem =
+            journalviewer::parserSectionProblem(journalviewer::StartUp::sectionNameOf(commandLine));
+        if (!problem.empty()) {
+            std::fprintf(stderr, "JournalViewer: %s.\n", problem.c_str());
             return kExitUnknownSection;
         }
     }

@@ -209,7 +209,7 @@ TEST_F(JournalStoreTest, EjtoolNamesAMissingSection)
         DWORD exitCode;
         std::string says;   // part of the output
     };
-    const std::string in = " in " + parserSettingsFile() + "\n";
+    const std::string in = " in " + parserSettingsFile() + "; the journal page writes it for the printer\n";
     const Row rows[] = {
         /* 0 */ {{"startup", "COM4"}, 1, "ejtool: no section [COM4]" + in},
         /* 1 */ {{"list", "LPT1", "20231231", "20240101"}, 1, "ejtool: no section [LPT1]" + in},
@@ -227,6 +227,12 @@ TEST_F(JournalStoreTest, EjtoolNamesAMissingSection)
         EXPECT_EQ(plat::runProcess(ejtool, rows[i].args, 10000, &out), rows[i].exitCode) << out;
         EXPECT_NE(out.find(rows[i].says), std::string::npos) << out;
     }
+    // Without the file at all: the file is named with the place it was looked for.
+    ASSERT_TRUE(plat::removeFile(parserSettingsFile()));
+    std::string out;
+    EXPECT_EQ(plat::runProcess(ejtool, {"list", "COM3", "20231231", "20240101"}, 10000, &out), 1u) << out;
+    EXPECT_EQ(out, "ejtool: RCMDParser.ini is missing (looked for " + parserSettingsFile() +
+                       "), so there is no section [COM3]; the journal page writes it for the printer\n");
 }
 
 TEST(ReceiptTexts, DatesInEveryLanguageAndTimes)
@@ -316,7 +322,7 @@ TEST_F(ReportModeTest, LoadInForceChoosesTheCouponFileAndAnEmptySelectionHasOnly
                         /* 2 */ {120000000, 0, 2},   // load 1 from its time on: c.bmp
                         /* 3 */ {90000000, 5, 5}};   // no such coupon: its own index
     for (size_t i = 0; i < std::size(rows); ++i)
-        EXPECT_EQ(FindCouponColumn(file, rows[i].time, rows[i].coupon, report.files), rows[i].column) << "row " << i;
+        EXPECT_EQ(FindCouponColumn(CouponIni(file), rows[i].time, rows[i].coupon, report.files), rows[i].column) << "row " << i;
     ASSERT_EQ(report.rows.size(), 3u);
     EXPECT_EQ(report.rows[0], (std::vector<std::string>{"06/04/2024", "2", "2", "1", "1", "0"}));
 

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <ctime>
 #include <functional>
 #include <optional>
@@ -571,6 +572,34 @@ TEST_F(MainFormTest, ProgramPicturesTheMainFormAndEnds)
     EXPECT_NE(std::string(ini->begin(), ini->end()).find("[QV-C47II]"), std::string::npos);
 }
 
+// What `ejtool render` drew is left as it was by the viewer's start, which renders its paper set-up
+// block into work files of its own.
+TEST_F(MainFormTest, ProgramLeavesWhatEjtoolRenderDrewAsItWas)
+{
+    std::string receipt;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(m_capture))
+        if (e.path().extension() == ".bin") receipt = e.path().string();
+    ASSERT_FALSE(receipt.empty());
+    std::string out;
+    ASSERT_EQ(plat::runProcess(plat::joinPath(POS_BIN_DIR, "ejtool"), {"render", "COM7", receipt}, 60000, &out), 0u)
+        << out;
+    const std::string picture = plat::joinPath(dataFolder(), "ejtool.bmp");
+    const std::string text = plat::joinPath(dataFolder(), "ejtool.txt");
+    EXPECT_NE(out.find("picture: " + picture + "\ntext: " + text + "\n"), std::string::npos) << out;
+    const auto drawn = plat::readFile(picture), said = plat::readFile(text);
+    ASSERT_TRUE(drawn && said) << out;
+    EXPECT_NE(said->find(std::string("R\0e\0c\0e\0i\0p\0t\0", 14)), std::string::npos) << "the receipt's text";
+
+    TempFolder shots("shots-after-ejtool");
+    plat::ProcessOptions po;
+    po.extraEnvironment = {"QT_QPA_PLATFORM=offscreen", "POSSUITE_SCREENSHOT_DIR=" + shots.path(),
+                           "POSSUITE_QUIT_AFTER_SHOT=1", "POSSUITE_NOW=2026-03-14T12:00:00"};
+    ASSERT_EQ(plat::runProcess(plat::joinPath(POS_BIN_DIR, "JournalViewer"), {"COM7"}, 60000, &out, po), 0u) << out;
+    EXPECT_TRUE(plat::fileExists(plat::joinPath(dataFolder(), "tmp.bmp"))) << "the viewer rendered its set-up block";
+    EXPECT_EQ(plat::readFile(picture), drawn);
+    EXPECT_EQ(plat::readFile(text), said);
+}
+
 // Started for input, as the journal page starts it, the viewer takes the request to come to the
 // front once it is ready: its main form is raised on its presentation, which says so in the trace.
 TEST_F(MainFormTest, ProgramBringsItsMainFormToTheFrontWhenItsStarterAsks)
@@ -617,14 +646,16 @@ TEST_F(MainFormTest, ProgramExplainsAndEndsWithoutADisplayAHelpRequestOrAnUnknow
         std::vector<std::string> args;
         std::vector<std::string> environment;
         DWORD status;
-        const char* says;
+        std::string says;
     } rows[] = {
         /* 0 */ {{"COM7"}, noDisplay, 2, "JournalViewer: no display"},
         /* 1 */ {{}, noDisplay, 2, "QT_QPA_PLATFORM=offscreen"},
         /* 2 */ {{"--help"}, offscreen, 0, "usage: JournalViewer [SECTION]"},
         /* 3 */ {{"/?"}, noDisplay, 0, "usage: JournalViewer [SECTION]"},
-        /* 4 */ {{"COM9"}, offscreen, 1, "has no section [COM9]"},
-        /* 5 */ {{"--nosuch"}, offscreen, 1, "has no section [--nosuch]"},
+        /* 4 */ {{"COM9"}, offscreen, 1, "no section [COM9] in " + parserSettingsFile()},
+        /* 5 */ {{"--nosuch"}, offscreen, 1, "no section [--nosuch] in "},
+        // offscreen without a picture folder nobody would see or close the window
+        /* 6 */ {{"COM7"}, {"QT_QPA_PLATFORM=offscreen", "POSSUITE_SCREENSHOT_DIR="}, 2, "nobody sees its window"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(testing::Message() << "row " << i);

@@ -111,7 +111,7 @@ TEST_F(RenderOnDevsimTest, RenderingACaptureGivesTheSimulatorsPageAndItsLines)
 
     std::string out;
     ASSERT_EQ(plat::runProcess(kEjtool, {"render", "COM3", file}, kRunBoundMs, &out), 0u) << out;
-    const std::string bmp = plat::joinPath(dataFolder(), "tmp.bmp");
+    const std::string bmp = plat::joinPath(dataFolder(), "ejtool.bmp");
     EXPECT_NE(out.find("picture: " + bmp), std::string::npos) << out;
 
     auto dib = plat::gdi::loadBmp(bmp);
@@ -129,7 +129,7 @@ TEST_F(RenderOnDevsimTest, RenderingACaptureGivesTheSimulatorsPageAndItsLines)
     EXPECT_GT(black, 500) << "the font was found and the picture printed";
     EXPECT_EQ(wrong, 0);
 
-    auto text = plat::readFile(plat::joinPath(dataFolder(), "tmp.txt"));
+    auto text = plat::readFile(plat::joinPath(dataFolder(), "ejtool.txt"));
     ASSERT_TRUE(text);
     ASSERT_EQ(text->substr(0, 2), "\xFF\xFE");
     std::u16string units;
@@ -244,12 +244,12 @@ TEST_F(RenderOnDevsimTest, ACaptureLargerThanTheRenderersBufferIsDrawnWhole)
                               std::string("\x1dV\x00", 3)));
     std::string out;
     ASSERT_EQ(plat::runProcess(kEjtool, {"render", "COM3", file}, kRunBoundMs, &out), 0u) << out;
-    auto text = plat::readFile(plat::joinPath(dataFolder(), "tmp.txt")).value_or("");
+    auto text = plat::readFile(plat::joinPath(dataFolder(), "ejtool.txt")).value_or("");
     EXPECT_EQ(text,
               std::string("\xFF\xFE"
                           "f\0i\0r\0s\0t\0\r\0\n\0l\0a\0s\0t\0\r\0\n\0",
                           28));
-    auto dib = plat::gdi::loadBmp(plat::joinPath(dataFolder(), "tmp.bmp"));
+    auto dib = plat::gdi::loadBmp(plat::joinPath(dataFolder(), "ejtool.bmp"));
     ASSERT_TRUE(dib);
     EXPECT_EQ(dib->height, kTopRows + 60) << "two lines of 30 rows";
 }
@@ -265,7 +265,7 @@ TEST_F(RenderOnDevsimTest, KanjiOfAJapaneseReceiptReachTheText)
     ASSERT_TRUE(writeText(file, std::string("\x1c&\x88\x9f\xe0\x40\x1c.A\n\x1dV\x00", 13)));
     std::string out;
     ASSERT_EQ(plat::runProcess(kEjtool, {"render", "JP", file}, kRunBoundMs, &out), 0u) << out;
-    auto text = plat::readFile(plat::joinPath(dataFolder(), "tmp.txt")).value_or("");
+    auto text = plat::readFile(plat::joinPath(dataFolder(), "ejtool.txt")).value_or("");
     std::u16string units;
     for (size_t i = 2; i + 1 < text.size(); i += 2)
         units += static_cast<char16_t>(static_cast<std::uint8_t>(text[i]) |
@@ -282,7 +282,7 @@ TEST_F(RenderOnDevsimTest, WhatARenderWritesIsWritableByItsOwnerAlone)
     ASSERT_FALSE(file.empty());
     const std::string folder = dataFolder();
     ASSERT_TRUE(plat::createDirectories(folder, 0755));
-    const std::string old = plat::joinPath(folder, "tmp.txt");
+    const std::string old = plat::joinPath(folder, "ejtool.txt");
     ASSERT_TRUE(writeText(old, "old"));
     ASSERT_EQ(::chmod(old.c_str(), 0666), 0);
 
@@ -302,7 +302,7 @@ TEST_F(RenderOnDevsimTest, WhatARenderWritesIsWritableByItsOwnerAlone)
             std::filesystem::perms::none)
             loose += e.path().string() + "\n";
     }
-    for (const char* name : {"tmp.bmp", "tmp.txt", "multi.zip"})
+    for (const char* name : {"ejtool.bmp", "ejtool.txt", "multi.zip"})
         EXPECT_TRUE(plat::fileExists(plat::joinPath(folder, name))) << name;
     EXPECT_GT(files, 3) << "the fonts were unpacked";
     EXPECT_EQ(loose, "");

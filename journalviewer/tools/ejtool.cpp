@@ -3,11 +3,13 @@
 //   ejtool list SECTION FIRST LAST      the receipts of the days FIRST..LAST (YYYYMMDD), one a line:
 //                                       number, date, time, coupons, path (tab-separated)
 //   ejtool render SECTION FILE          draws a capture file for the section's printer with the
-//                                       renderer of the program folder: tmp.bmp and tmp.txt in
-//                                       the data folder, their paths on stdout
+//                                       renderer of the program folder: ejtool.bmp and ejtool.txt
+//                                       in the data folder, their paths on stdout (the viewer's
+//                                       own tmp.bmp and tmp.txt would be overwritten by its next
+//                                       rendering)
 // SECTION names the printer's section of RCMDParser.ini (a USB device path names it by its serial
-// number); a section the file lacks ends the run with 1 and a message, since its values would
-// otherwise be read as the defaults of a printer nobody named.
+// number); a missing file or a section it lacks ends the run with 1 and a message, since its
+// values would otherwise be read as the defaults of a printer nobody named.
 #include "journalviewer/JournalStore.h"
 #include "journalviewer/ReceiptRender.h"
 #include "journalviewer/StartUp.h"
@@ -29,14 +31,16 @@ constexpr int kMaxSelectionDays = 366;
 // A receipt is drawn in well under this; a renderer that stops calling back is given up on.
 constexpr DWORD kRenderIdleMs = 30000;
 constexpr const char* kRendererName = "ReceiptRenderLib.so";
+// The picture and text a render makes: ejtool.bmp and ejtool.txt, beside the viewer's work files.
+constexpr const char* kWorkName = "ejtool";
 
 constexpr int kExitFailed = 1;
 
 bool sectionMissing(const char* commandLine)
 {
-    const std::string section = StartUp::sectionNameOf(commandLine);
-    if (hasParserSection(section)) return false;
-    std::fprintf(stderr, "ejtool: no section [%s] in %s\n", section.c_str(), parserSettingsFile().c_str());
+    const std::string problem = parserSectionProblem(StartUp::sectionNameOf(commandLine));
+    if (problem.empty()) return false;
+    std::fprintf(stderr, "ejtool: %s\n", problem.c_str());
     return true;
 }
 
@@ -153,7 +157,7 @@ int render(const char* section, const char* file)
     s.ReadParserSettings(section);
     const auto& p = s.profile();
     const std::string program = plat::programFolder();
-    CReceiptRenderLib renderer(program, dataFolder());
+    CReceiptRenderLib renderer(program, dataFolder(), kWorkName);
     renderer.model = p.model;
     ApplyRenderSettings(renderer.profile, p, p.fontType, false);
     renderer.bind(plat::joinPath(program, kRendererName));

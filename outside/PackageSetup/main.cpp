@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -100,10 +101,26 @@ bool copyFile(const std::string& from, const std::string& to)
     return plat::writeFileAtomic(to, *bytes, mode);
 }
 
+constexpr char kUsage[] =
+    "usage: Setup.exe [/uninstall [/i<path>.ini]] [/eZRWCopy<path>.Inf] [ARGUMENT...]\n"
+    "The Setup program of a driver package: reads setup.ini beside itself ([Setup]: Name, Folder,\n"
+    "Files, InstallExit, UninstallExit, ModelExit.<model>), logs its arguments to\n"
+    "<CommonAppData>/talvo/TALVO Zone Raster Writer 6/CopyInstallLog/CopyInstallLog.txt and then\n"
+    "  /uninstall /i<path>.ini  removes that model file of the package\n"
+    "  /uninstall               removes the package's folder\n"
+    "  /eZRWCopy<path>.Inf      copies the model's description into the package's Setup folder\n"
+    "  otherwise                copies Files into <ProgramFilesX86>/TALVO/TALVO Zone Raster Writer 6/<Folder>\n"
+    "It ends with the configured exit code; 1603 for a broken setup.ini or a failed copy.\n"
+    "  --help  this text (nothing is logged or installed)\n";
+
 }   // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     const std::string setupFolder = plat::programFolder();
     const std::string ini = plat::joinPath(setupFolder, "setup.ini");
     const std::string name = setting(ini, "Name", "Setup");

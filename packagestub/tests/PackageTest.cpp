@@ -200,6 +200,36 @@ TEST_F(PackageTest, ZRW6Outcomes)
     }
 }
 
+// A broken package: ZRW6 ends with the code of the step that failed and says what is wrong with it.
+TEST_F(PackageTest, ZRW6SaysWhatIsWrongWithItsPackage)
+{
+    const std::string noise = at("noise.zip");
+    std::string bytes(3000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+    ASSERT_TRUE(plat::writeFileAtomic(noise, bytes));
+    struct Row {
+        const char* what;
+        std::string archive;
+        DWORD code;
+        const char* says;
+    } rows[] = {
+        /* 0 */ {"no Setup/Setup.exe", zip("drivers.zip", {{"Drivers/driver.bin", "driver"}}), ERROR_FILE_NOT_FOUND,
+                 "ZRW6: the package archive (resource ZIP 202) holds no Setup/Setup.exe to run"},
+        /* 1 */ {"bytes that are no archive", noise, 0x80000013u,
+                 "ZRW6: the package archive (resource ZIP 202) was not unpacked: it is no ZIP archive"},
+        /* 2 */ {"an entry outside its folder", zip("parent.zip", {{"../x", "x"}}), 0x80000013u,
+                 "was not unpacked: the unzip library refused an entry"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Outcome r = run(program("ZRW6", {{202, row.archive}, {204, bin("UnZip.so")}}), {"/s"});
+        EXPECT_EQ(r.code, row.code) << r.output;
+        EXPECT_NE(r.output.find(row.says), std::string::npos) << r.output;
+        EXPECT_EQ(log(), "") << "no Setup ran";
+        EXPECT_EQ(packageFolders(), std::vector<std::string>{});
+    }
+}
+
 TEST_F(PackageTest, ZRW6ShowsItsWindowWhileItUnpacks)
 {
     const std::string shots = at("shots");
@@ -364,6 +394,30 @@ TEST_F(CopyInstallerTest, WithoutItsArchiveItEndsWithMinusOne)
     }
 }
 
+// The tools the packages are made with answer --help with their usage and 0; posres without a
+// command gives the usage as its error.
+TEST_F(PackageTest, TheToolsTellTheirUsage)
+{
+    const struct Row {
+        const char* tool;
+        std::vector<std::string> args;
+        DWORD code;
+        const char* begins;
+    } rows[] = {
+        /* 0 */ {"posres", {"--help"}, 0, "usage: posres add PROGRAM TYPE ID FILE OUT\n"},
+        /* 1 */ {"posres", {"-h"}, 0, "usage: posres add PROGRAM TYPE ID FILE OUT\n"},
+        /* 2 */ {"posres", {}, 2, "usage: posres add PROGRAM TYPE ID FILE OUT\n"},
+        /* 3 */ {"PackageSetup", {"--help"}, 0, "usage: Setup.exe [/uninstall"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.tool) + " " + (row.args.empty() ? "" : row.args[0]));
+        Outcome r = run(bin(row.tool), row.args);
+        EXPECT_EQ(r.code, row.code) << r.output;
+        EXPECT_EQ(r.output.rfind(row.begins, 0), 0u) << r.output;
+    }
+    EXPECT_EQ(log(), "") << "asked for its usage, Setup logged no run";
+}
+
 // A copy without what it installs says what it lacks and how to add it; --help says how it runs.
 TEST_F(PackageTest, WithoutAPackageTheInstallersSaySoAndHowToAddOne)
 {
@@ -396,6 +450,18 @@ TEST_F(PackageTest, WithoutAPackageTheInstallersSaySoAndHowToAddOne)
          ERROR_RESOURCE_NAME_NOT_FOUND,
          {"resource ZIP 202: the package archive"},
          {"resource ZIP 204"}},
+        // A copy made outside the suite's folder adds only what it lacks, with posres and the
+        // unzip library by their paths.
+        /* 1a */
+        {"ZRW6 with its package only",
+         "ZRW6",
+         {{202, "PACKAGE"}},
+         {},
+         ERROR_RESOURCE_NAME_NOT_FOUND,
+         {"ZRW6: this copy cannot unpack the driver package it carries; it lacks",
+          "resource ZIP 204: the unzip library", " ZIP 204 " + bin("UnZip.so") + " ZRW6-package",
+          posres + " add "},
+         {"ZIP 202", "carries no driver package"}},
         /* 2 */
         {"ZRW6 --help", "ZRW6", {}, {"--help"}, 0, {"usage: ZRW6 [/s] [ARGUMENT...]", "posres add"}, {}},
         /* 3 */
@@ -425,8 +491,11 @@ TEST_F(PackageTest, WithoutAPackageTheInstallersSaySoAndHowToAddOne)
          {"usage: DriverCopyInstaller [/D] [/RY | /RN] [ARGUMENT...]"},
          {}},
     };
-    for (const Row& row : rows) {
+    const std::string package = zip("package.zip", setup("", kPlainIni));
+    for (Row row : rows) {
         SCOPED_TRACE(row.what);
+        for (auto& resource : row.resources)
+            if (resource.second == "PACKAGE") resource.second = package;
         const std::string made = row.resources.empty() ? bin(row.name) : program(row.name, row.resources);
         Outcome r = run(made, row.args);
         // A run without a package ends as the resource step ends, with a code of the system's.

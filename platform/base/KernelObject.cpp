@@ -3,6 +3,8 @@
 #include "platform/base/Clock.h"
 
 #include <algorithm>
+#include <mutex>
+#include <unordered_set>
 
 namespace plat {
 
@@ -13,7 +15,43 @@ void Waiter::wake()
     notifyAll(cv);
 }
 
-KernelObject::~KernelObject() = default;
+namespace {
+
+// Every object that exists, so that a value from outside can be told from a handle. Never destroyed:
+// objects may outlive the statics.
+struct LiveObjects {
+    std::mutex mutex;
+    std::unordered_set<const void*> objects;
+};
+LiveObjects& liveObjects()
+{
+    static LiveObjects* live = new LiveObjects;
+    return *live;
+}
+
+}   // namespace
+
+KernelObject::KernelObject()
+{
+    LiveObjects& live = liveObjects();
+    std::lock_guard<std::mutex> g(live.mutex);
+    live.objects.insert(this);
+}
+
+KernelObject::~KernelObject()
+{
+    LiveObjects& live = liveObjects();
+    std::lock_guard<std::mutex> g(live.mutex);
+    live.objects.erase(this);
+}
+
+bool isKernelObject(const void* handle)
+{
+    if (!handle) return false;
+    LiveObjects& live = liveObjects();
+    std::lock_guard<std::mutex> g(live.mutex);
+    return live.objects.count(handle) != 0;
+}
 
 void KernelObject::addWaiter(Waiter* w)
 {

@@ -26,7 +26,7 @@ class EventObject;
 
 class KernelObject {
 public:
-    KernelObject() = default;
+    KernelObject();
     virtual ~KernelObject();
     KernelObject(const KernelObject&) = delete;
     KernelObject& operator=(const KernelObject&) = delete;
@@ -119,6 +119,10 @@ public:
     virtual HANDLE openMutex(const char16_t* name) = 0;
     virtual HANDLE openSemaphore(const char16_t* name) = 0;
 };
+
+// Whether the value is a handle of a kernel object that exists in this process: for exports that
+// take a handle from outside callers, which may pass any number.
+bool isKernelObject(const void* handle);
 
 void setNamedObjectProvider(NamedObjectProvider* provider);
 NamedObjectProvider* namedObjectProvider();

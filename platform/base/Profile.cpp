@@ -29,12 +29,14 @@ std::u16string trimBlanks(std::u16string_view s)
     return std::u16string(s.substr(b, e - b));
 }
 
-std::u16string unquote(const std::u16string& v)
+std::u16string_view unquoted(std::u16string_view v)
 {
     if (v.size() >= 2 && v.front() == v.back() && (v.front() == u'"' || v.front() == u'\''))
         return v.substr(1, v.size() - 2);
     return v;
 }
+
+std::u16string unquote(const std::u16string& v) { return std::u16string(unquoted(v)); }
 
 std::u16string withoutLineBreaks(std::u16string_view s)
 {
@@ -299,6 +301,16 @@ std::vector<std::pair<std::u16string, std::u16string>> ProfileFile::section(std:
             for (const auto& l : s.lines)
                 if (l.isKey) out.emplace_back(l.key, l.value);
     return out;
+}
+
+void ProfileFile::forEachValue(
+    const std::function<void(std::u16string_view, std::u16string_view, std::u16string_view)>& visit) const
+{
+    for (const auto& s : m_sections) {
+        if (!s.hasHeader) continue;
+        for (const auto& l : s.lines)
+            if (l.isKey) visit(s.name, l.key, unquoted(l.value));
+    }
 }
 
 std::vector<std::u16string> ProfileFile::sectionLines(std::u16string_view name) const

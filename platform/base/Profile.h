@@ -22,6 +22,7 @@
 
 #include "platform/base/Types.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,6 +81,12 @@ public:
     void replaceSection(std::u16string_view name, const std::vector<std::u16string>& lines);
     bool hasSection(std::u16string_view name) const;
     std::vector<std::u16string> keyNames(std::u16string_view section) const;
+    // Every key of every section in file order, once: the section's name, the key and the value as
+    // get() gives it. For a reader that looks up many sections of a large file: get() and
+    // section() each search the whole document.
+    void forEachValue(
+        const std::function<void(std::u16string_view section, std::u16string_view key, std::u16string_view value)>&
+            visit) const;
 
     ProfileEncoding encoding() const { return m_encoding; }
     void setEncoding(ProfileEncoding e) { m_encoding = e; }

@@ -606,6 +606,8 @@ std::string toUpper(std::string_view s) { return foldNarrow(s, true); }
 
 std::string toLower(std::string_view s) { return foldNarrow(s, false); }
 
+char16_t foldCase(char16_t c) { return lowerUnit(c); }
+
 std::u16string trim(std::u16string_view s) { return std::u16string(trimView(s)); }
 
 std::string trim(std::string_view s) { return std::string(trimView(s)); }

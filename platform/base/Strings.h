@@ -56,6 +56,8 @@ std::u16string toUpper(std::u16string_view s);
 std::u16string toLower(std::u16string_view s);
 std::string toUpper(std::string_view s);
 std::string toLower(std::string_view s);
+// One unit as the comparisons above fold it: for hashing names that compare without regard to case.
+char16_t foldCase(char16_t c);
 std::u16string trim(std::u16string_view s);
 std::string trim(std::string_view s);
 

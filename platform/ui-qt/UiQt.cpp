@@ -273,6 +273,8 @@ Mode chooseMode(const Environment& e)
     return Mode::Headless;
 }
 
+bool showsToNobody(const Environment& e) { return chooseMode(e) == Mode::Offscreen && e.screenshotDir.empty(); }
+
 Mode attach(int& argc, char** argv)
 {
     auto& s = state();

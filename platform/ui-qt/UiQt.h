@@ -43,6 +43,9 @@ Environment currentEnvironment();
 // POSSUITE_UI first; then an explicit offscreen or minimal Qt platform; then a display; then
 // pictures asked for (offscreen); else headless. Screen needs a display and falls back to Offscreen.
 Mode chooseMode(const Environment& env);
+// Offscreen without a folder for pictures: the windows are shown to nobody and nobody closes them,
+// so a program that waits for its windows would wait for ever. Such a program says so and ends.
+bool showsToNobody(const Environment& env);
 
 // Starts the presentation for the calling thread's windows (once; later calls return the mode).
 // argc must stay valid while attached.

@@ -359,11 +359,18 @@ TEST_F(MonitorTest, ShutdownClosesTheDevicesOfOpenDocuments)
 // ---- jobs: StartDocPort, WritePort, EndDocPort ----
 
 // A job to a Bluetooth port whose COM port nobody mapped: the spooler's reason names the port, its
-// COM port and what to map, not only the system's error code.
+// COM port and what to map, not only the system's error code. A COM port that is mapped to a device
+// file that went away (a pseudo-terminal whose program ended) is told as that, not as unmapped.
 TEST_F(MonitorTest, AJobToAnUnmappedComPortSaysWhatToMap)
 {
+    plat::testing::TempFolder gone("possuite-gone-tty");
+    const std::string ttyGone = gone.at("pts-9");
+    ASSERT_EQ(plat::regSetString(HKEY_LOCAL_MACHINE, u"HARDWARE\\DEVICEMAP\\SERIALCOMM", plat::toUtf16(ttyGone),
+                                 u"COM997"),
+              ERROR_SUCCESS);
     addPort(u"QVBTH001", u"COM998:");
     addPort(u"QVBTH002");
+    addPort(u"QVBTH003", u"COM997:");
     start();
     struct Row {
         int line;
@@ -376,6 +383,11 @@ TEST_F(MonitorTest, AJobToAnUnmappedComPortSaysWhatToMap)
          {"StartDocPort on QVBTH001 failed (", "the port QVBTH001 writes to COM998 (its SL \"COM998:\")",
           "/dev/ttyS997", "Map COM998 to the serial device in HKLM\\HARDWARE\\DEVICEMAP\\SERIALCOMM"}},
         {1, u"QVBTH002", {"StartDocPort on QVBTH002 failed (", "the port QVBTH002 has no \"SL\" value"}},
+        {2,
+         u"QVBTH003",
+         {"StartDocPort on QVBTH003 failed (", "the port QVBTH003 writes to COM997 (its SL \"COM997:\")",
+          "which HKLM\\HARDWARE\\DEVICEMAP\\SERIALCOMM maps to " + ttyGone,
+          "that device file is not there"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
@@ -388,6 +400,9 @@ TEST_F(MonitorTest, AJobToAnUnmappedComPortSaysWhatToMap)
                   static_cast<DWORD>(ERROR_SUCCESS));
         for (const std::string& text : row.says)
             EXPECT_NE(why.find(text), std::string::npos) << text << "\n" << why;
+        if (row.line == 2) {
+            EXPECT_EQ(why.find("Map COM"), std::string::npos) << "it is mapped\n" << why;
+        }
     }
 }
 

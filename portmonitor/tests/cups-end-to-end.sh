@@ -20,7 +20,8 @@ need_cups_tools
 # ---- the printer
 mkdir -p "$work/out"
 "$bin/devsim" --model RC80T --listen 127.0.0.1:0 --out "$work/out" --pty >"$work/devsim.out" 2>&1 &
-pids+=($!)
+devsim=$!
+pids+=($devsim)
 wait_for 30 "devsim to open its pseudo-terminal" grep -q '^devsim pty ' "$work/devsim.out"
 pty=$(sed -n 's/^devsim pty //p' "$work/devsim.out")
 
@@ -67,4 +68,15 @@ wait_for 30 "the log service to get the confirmation" \
     grep -q '^SPL Info,:0,,QVPM::SendReceiveProcessID PID has been returned.$' "$work/logservice.out"
 POSSUITE_ROOT=$POSSUITE_ROOT "$bin/cups/portmonitor" | grep -qx 'direct portmonitor:/QVBTH001 "TALVO QV Port Monitor" "QVBTH001"' ||
     fail "the bare backend does not list QVBTH001"
-echo "cups-end-to-end: $job printed"
+
+# ---- a job once the printer's terminal has gone: COM7 is still mapped, so the reason says that
+# its device file is missing, not that COM7 is to be mapped
+kill "$devsim"
+wait "$devsim" 2>/dev/null
+/usr/bin/lp -d Q -o raw "$work/receipt.bin" >"$work/lp2.out" || fail "lp refused the second job"
+# The backend's ERROR line is the scheduler's error entry ("E [...] [Job 2] ...").
+wait_for 60 "the second job's reason in the scheduler's log" grep -q '^E .*SERIALCOMM maps to' "$work/log/error_log"
+grep '^E ' "$work/log/error_log" | grep -q "maps to $pty; that device file is not there" ||
+    fail "the reason does not say that $pty has gone: $(grep '^E ' "$work/log/error_log")"
+! grep '^E ' "$work/log/error_log" | grep -q 'Map COM7' || fail "the reason advises mapping COM7, which is mapped"
+echo "cups-end-to-end: $job printed; a job after the printer went says so"

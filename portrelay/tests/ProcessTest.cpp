@@ -99,8 +99,8 @@ protected:
         EXPECT_EQ(rc, std::optional<DWORD>(0)) << out;
         return out;
     }
-    // A caller with arguments of its own, to its end: its lines, whatever its exit code.
-    static std::string caller(const std::vector<std::string>& args)
+    // A caller with arguments of its own, to its end: its lines, and its exit code when asked.
+    static std::string caller(const std::vector<std::string>& args, DWORD* exitCode = nullptr)
     {
         plat::ProcessOptions o;
         o.captureOutput = true;
@@ -109,6 +109,9 @@ protected:
         if (!p) return "";
         EXPECT_EQ(WaitForSingleObject(p, 60000), WAIT_OBJECT_0);
         const std::string out = plat::processOutput(p);
+        if (exitCode) {
+            EXPECT_TRUE(GetExitCodeProcess(p, exitCode));
+        }
         CloseHandle(p);
         return out;
     }
@@ -141,7 +144,11 @@ TEST_F(RelayProcess, AReceiptOverComSevenAndAPortHeldElsewhere)
         [&] { return plat::processOutput(first).find("complete 0 bytes 22") != std::string::npos; }, 30000))
         << plat::processOutput(first);
     EXPECT_TRUE(logHolds(out, "Receipt over COM7"));
-    EXPECT_NE(client("2500", "second").find("open rc=200050"), std::string::npos);
+    // A caller that fails says why by the result's name and ends with 1.
+    DWORD refused = 0;
+    const std::string held = caller({"POSPrinter\\QV-C47II", "2500", "second"}, &refused);
+    EXPECT_NE(held.find("open rc=200050 (PORT_E_BUSY: the port is held elsewhere)\n"), std::string::npos) << held;
+    EXPECT_EQ(refused, 1u) << held;
     ASSERT_TRUE(plat::writeFileAtomic(hold, ""));
     ASSERT_EQ(WaitForSingleObject(first, 30000), WAIT_OBJECT_0);
     EXPECT_NE(plat::processOutput(first).find("close rc=0"), std::string::npos);
@@ -272,18 +279,24 @@ TEST_F(RelayProcess, WithTheLinkHubServiceTheCallsGoToItsLibrary)
         std::vector<std::string> args;
         std::vector<std::string> lines;   // in the caller's output
         std::string log;                  // the service library's log
+        DWORD exitCode = 0;
     } cases[] = {
         {{"POSPrinter\\QV-C47II", "2500", "Receipt"},
          {"connect rc=0", "attach rc=0 client=1", "open rc=0", "complete 0 bytes 11", "close rc=0"},
          "ConnectDll\nAttach \"POSPrinter\\QV-C47II\"\nOpenPort 2500\nWriteData 11 1 0 1\nClosePort\n~CPortInterface\n"},
         // No port asked for: the library is called, then unloaded.
         {{"--no-port"}, {"connect rc=0", "hub library loaded 0"}, "ConnectDll (no port)\n"},
-        {{"--relay", alone, "POSPrinter\\QV-C47II", "2500", "Receipt"}, {"connect rc=200011"}, ""},
+        {{"--relay", alone, "POSPrinter\\QV-C47II", "2500", "Receipt"},
+         {"connect rc=200011 (PORT_E_LIBRARY: a library is missing, lacks an entry point or failed to start)"},
+         "",
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args.front());
         std::filesystem::remove(log);
-        const std::string out = caller(c.args);
+        DWORD exitCode = ~0u;
+        const std::string out = caller(c.args, &exitCode);
+        EXPECT_EQ(exitCode, c.exitCode) << out;
         for (const std::string& line : c.lines) EXPECT_NE(out.find(line + "\n"), std::string::npos) << line << "\n" << out;
         EXPECT_EQ(plat::readFile(log).value_or(""), c.log);
     }

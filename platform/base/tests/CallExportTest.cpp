@@ -56,6 +56,10 @@ TEST(CallExportTest, CallsTheExportAndAnswersItsResult)
         {{m, "ModuleTestLength", "0", "1"}, ~0u, "ModuleTestLength returned 4294967295 (0xFFFFFFFF)\n"},
         // An answer above 255 comes back whole to a program of the platform.
         /* 6*/ {{m, "ModuleTestAdd", "1000", "60"}, 1060, "ModuleTestAdd returned 1060\n"},
+        // Arguments not given are 0: a null text, a flag not set, nothing added.
+        /* 7*/ {{m, "ModuleTestLength"}, ~0u, "ModuleTestLength returned 4294967295 (0xFFFFFFFF)\n"},
+        /* 8*/ {{m, "ModuleTestLength", "abc"}, 3, "ModuleTestLength returned 3\n"},
+        /* 9*/ {{m, "ModuleTestAdd", "7"}, 7, "ModuleTestAdd returned 7\n"},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(plat::format("row %zu", i));

@@ -457,4 +457,17 @@ TEST(ProfileDocument, SerializeReproducesTheInputExactly)
     EXPECT_EQ(doc.serialize().substr(0, 4), std::string("\xFF\xFE[\0", 4));
 }
 
+// One pass over the document gives each key as get() reads it, in file order, a section that occurs
+// twice visited twice: a reader of many sections keeps the first value of each key itself.
+TEST(ProfileDocument, EveryValueIsVisitedOnceInFileOrder)
+{
+    auto doc = plat::ProfileFile::parse("pre=x\n[A]\nk = \"quoted\" \n;c=d\nbare\n[b]\nk='v'\n[a]\nK=later\n");
+    std::u16string seen;
+    doc.forEachValue([&](std::u16string_view section, std::u16string_view key, std::u16string_view value) {
+        seen += std::u16string(section) + u"." + std::u16string(key) + u"=" + std::u16string(value) + u"|";
+    });
+    EXPECT_EQ(plat::toUtf8(seen), "A.k=quoted|A.bare=|b.k=v|a.K=later|");
+    EXPECT_EQ(doc.get(u"a", u"k").value_or(u"-"), u"quoted");
+}
+
 }   // namespace

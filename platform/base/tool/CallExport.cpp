@@ -2,6 +2,7 @@
 // the library would: the module is loaded by its absolute path, the export called with the
 // arguments given, and its 32-bit answer printed and made the exit code.
 //   callexport MODULE EXPORT [ARG...]
+// Arguments not given are passed as 0.
 #include "platform/base/Module.h"
 #include "platform/base/Path.h"
 #include "platform/base/Process.h"
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,7 +28,8 @@ const char kUsage[] =
     "  with the ARGs and prints \"EXPORT returned N\", N the export's 32-bit answer, which is also\n"
     "  the exit code (a shell sees its low 8 bits, or 1 when those are 0 and N is not).\n"
     "  An ARG written as a whole number (12, -1, 0x1F) is passed as that number (0 also stands for a\n"
-    "  null handle or pointer), any other ARG as a pointer to its text. At most 6 ARGs.\n"
+    "  null handle or pointer), any other ARG as a pointer to its text. At most 6 ARGs; those not\n"
+    "  given are passed as 0 (a module does not say how many arguments an export takes).\n"
     "  Exit codes of its own: 87 bad arguments, 126 MODULE does not load, 127 MODULE has no EXPORT.\n";
 
 constexpr std::size_t kMaxArgs = 6;
@@ -59,23 +62,16 @@ bool parseNumber(const char* text, std::intptr_t& value)
     return true;
 }
 
-template <typename... Words> std::uint32_t callWith(FARPROC fn, Words... words)
+// Every call passes kMaxArgs words, those not given as 0: an export takes its arguments from the
+// registers whatever was given, so a missing one reads as 0 (a null handle or pointer) instead of
+// what the registers held before. A module's exports do not say how many arguments they take.
+std::uint32_t call(FARPROC fn, std::vector<std::intptr_t> a)
 {
-    using Fn = std::uint32_t (*)(Words...);
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(fn))(words...);
-}
-
-std::uint32_t call(FARPROC fn, const std::vector<std::intptr_t>& a)
-{
-    switch (a.size()) {
-    case 0: return callWith(fn);
-    case 1: return callWith(fn, a[0]);
-    case 2: return callWith(fn, a[0], a[1]);
-    case 3: return callWith(fn, a[0], a[1], a[2]);
-    case 4: return callWith(fn, a[0], a[1], a[2], a[3]);
-    case 5: return callWith(fn, a[0], a[1], a[2], a[3], a[4]);
-    default: return callWith(fn, a[0], a[1], a[2], a[3], a[4], a[5]);
-    }
+    a.resize(kMaxArgs, 0);
+    using Fn = std::uint32_t (*)(std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t,
+                                 std::intptr_t);
+    static_assert(kMaxArgs == 6, "the call passes six words");
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(fn))(a[0], a[1], a[2], a[3], a[4], a[5]);
 }
 
 }   // namespace
@@ -108,7 +104,7 @@ int main(int argc, char** argv)
         std::intptr_t number = 0;
         words.push_back(parseNumber(argv[i], number) ? number : reinterpret_cast<std::intptr_t>(argv[i]));
     }
-    const std::uint32_t result = call(fn, words);
+    const std::uint32_t result = call(fn, std::move(words));
     if (result & 0x80000000u)
         std::printf("%s returned %u (0x%08X)\n", name, result, result);
     else

@@ -12,9 +12,17 @@
 
 namespace {
 
+constexpr char kUsage[] =
+    "usage: posres add PROGRAM TYPE ID FILE OUT\n"
+    "       posres list PROGRAM\n"
+    "  add   writes OUT, a copy of PROGRAM with FILE as its resource TYPE/ID (ID 1 to 65535; one of\n"
+    "        the same type and id is replaced); OUT keeps PROGRAM's mode\n"
+    "  list  one line per resource of PROGRAM: TYPE ID LANGUAGE SIZE\n"
+    "  --help  this text\n";
+
 int usage()
 {
-    std::fprintf(stderr, "usage: posres add PROGRAM TYPE ID FILE OUT\n       posres list PROGRAM\n");
+    std::fputs(kUsage, stderr);
     return 2;
 }
 
@@ -33,6 +41,10 @@ int main(int argc, char** argv)
 {
     if (argc < 2) return usage();
     const std::string command = argv[1];
+    if (argc == 2 && (command == "--help" || command == "-h" || command == "/?")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (command == "list" && argc == 3) {
         auto file = plat::readResourceFile(argv[2]);
         if (!file) {

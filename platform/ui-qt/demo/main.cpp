@@ -20,7 +20,7 @@ int main(int argc, char** argv)
                      "POSSUITE_SCREENSHOT_DIR=FOLDER for pictures\n");
         return kExitNobodySees;
     }
-    if (mode == plat::uiqt::Mode::Offscreen && environment.screenshotDir.empty()) {
+    if (plat::uiqt::showsToNobody(environment)) {
         std::fprintf(stderr,
                      "uidemo: offscreen, nobody sees the dialog; set POSSUITE_SCREENSHOT_DIR=FOLDER for "
                      "its pictures (POSSUITE_QUIT_AFTER_SHOT=1 closes it once pictured)\n");

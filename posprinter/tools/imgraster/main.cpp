@@ -2,14 +2,15 @@
 //
 // Converts one picture (BMP of any depth, or JPEG) as the printer service prints a bitmap on the
 // QV-C47II receipt station with one black ink, and writes the printer's raster commands to OUT:
-// blocks of at most the station's raster rows, each behind its raster-image command. The line
-// width and position are not checked, so a picture wider than the paper converts too.
+// blocks of at most the station's raster rows, each behind its raster-image command. A --width
+// wider than the station's line is refused; a picture printed as it is (no --width) is not
+// measured against the paper, so a wider one converts too.
 //
 // Exit codes: 0 converted; 1 a file that cannot be read or written, or bytes that are no picture;
-// 2 a command line outside its ranges (kNumbers) or a picture beyond a limit (its file or
-// working-image bytes, the scaled pixels, the station's raster block, a depth that scaling alone
-// cannot print), said with the range or limit. OUT is written only after the whole conversion
-// succeeded.
+// 2 a command line outside its ranges (kNumbers), a --width wider than the printer's line, or a
+// picture beyond a limit (its file or working-image bytes, the scaled pixels, the station's raster
+// block, a depth that scaling alone cannot print), said with the range or limit. OUT is written
+// only after the whole conversion succeeded.
 #include "printerkit/devcore/CPtrBaseProperty.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/image/ImgRaster.h"
@@ -187,6 +188,12 @@ int main(int argc, char** argv)
         station.GetPropertyNumber(id, &v, 1, 1);
         return v;
     };
+    // The printed width is the printer's to hold: dots beyond its line would not be printed.
+    if (const LONG line = value(stid::LineWidth); settings.requestedWidth > line) {
+        std::fprintf(stderr, "imgraster: --width %ld is wider than the QV-C47II receipt station's line of %ld dots\n",
+                     static_cast<long>(settings.requestedWidth), static_cast<long>(line));
+        return kExitRefused;
+    }
     // Raster images take the resolutions of the methods other than the line method.
     settings.dx = value(stid::DpiX);
     settings.dy = value(stid::DpiY);

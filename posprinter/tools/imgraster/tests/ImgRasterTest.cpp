@@ -170,12 +170,14 @@ enum class Fixture {
     Sparse,       // a file 1 MiB above the file limit, holes only
     OneBitTall,   // 4096 x 24000 at 1 bit: 12 MB, whose 24-bit expansion would pass the limit
     OneBitLong,   // 576 x 60000 at 1 bit: a whole picture, taller than a side may be
+    Tall,         // 100 x 2000 at 24 bits: scaled to the line, more pixels than a picture may have
 };
 
 void makeFixture(Fixture kind, const std::string& path)
 {
     switch (kind) {
     case Fixture::Colour: writeFile(path, picture(160, 80)); break;
+    case Fixture::Tall: writeFile(path, picture(100, 2000)); break;
     case Fixture::Rle4Huge: {
         std::vector<std::uint32_t> palette(16);
         for (std::uint32_t i = 0; i < 16; ++i) palette[i] = i * 0x111111;
@@ -253,12 +255,16 @@ TEST(Imgraster, ArgumentsAndLimitsAreNamedAndNothingIsWritten)
         /* 6 */ {{"--brightness", "0"}, F::Colour, 2, "--brightness 0 is out of range 1 to 5", "5 steps"},
         /* 7 */ {{"--brightness", "6"}, F::Colour, 2, "--brightness 6 is out of range 1 to 5", "5 steps"},
         /* 8 */ {{"--halftone", "3"}, F::Colour, 2, depth, "raster rows of a picture not colour-reduced"},
-        /* 9 */ {{"--width", "16000"}, F::Colour, 2, "passes the limit of 4060225 pixels", "scaled pixels"},
-        /* 10 */ {{}, F::Rle4Huge, 2, working, "the working image's limit"},
-        /* 11 */ {{}, F::Sparse, 2, file, "the file limit"},
-        /* 12 */ {{}, F::OneBitTall, 0, "4096 x 24000 pixels, printed 4096 x 24000 dots", "no working image"},
-        /* 13 */ {{"--halftone", "3"}, F::OneBitTall, 0, "4096 x 24000 pixels", "scaling only takes 1 bit"},
-        /* 14 */ {{}, F::OneBitLong, 2, "576 x 60000 pixels; the converter takes at most 32768 pixels a side",
+        /* 9 */ {{"--width", "576"}, F::Tall, 2, "passes the limit of 4060225 pixels", "scaled pixels"},
+        /* 10 */ {{"--width", "600"}, F::Colour, 2, "--width 600 is wider than the QV-C47II receipt station's line of 576 dots",
+                  "the printer's line"},
+        /* 11 */ {{"--width", "16000"}, F::Colour, 2, "--width 16000 is wider than", "the printer's line"},
+        /* 12 */ {{"--width", "576"}, F::Colour, 0, "576 x 288 pixels, printed 576 x 288 dots", "the whole line"},
+        /* 13 */ {{}, F::Rle4Huge, 2, working, "the working image's limit"},
+        /* 14 */ {{}, F::Sparse, 2, file, "the file limit"},
+        /* 15 */ {{}, F::OneBitTall, 0, "4096 x 24000 pixels, printed 4096 x 24000 dots", "no working image"},
+        /* 16 */ {{"--halftone", "3"}, F::OneBitTall, 0, "4096 x 24000 pixels", "scaling only takes 1 bit"},
+        /* 17 */ {{}, F::OneBitLong, 2, "576 x 60000 pixels; the converter takes at most 32768 pixels a side",
                   "the side limit of a valid picture"},
     };
     // clang-format on
