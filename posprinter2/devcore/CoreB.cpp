@@ -52,18 +52,19 @@ struct StateRelays {
     OwnerRelay ownerRelay;
 };
 
-std::unique_ptr<iocoreb::CPtrCommonState> makeCommonState(iocoreb::CPtrBaseProperty** holder, ::COposEvent* events,
-                                                          iocoreb::CPtrStateOwner* owner)
+printerkit::CPtrFamilyState* familyOf(iocoreb::CPtrCommonState* state)
 {
-    return std::make_unique<iocoreb::CPtrCommonState>(holder, events, owner);
+    auto* family = dynamic_cast<FamilyStateB*>(state);
+    return family ? family->Family() : nullptr;
 }
 
 class StateB final : private StateRelays, public printerkit::CPtrBaseState {
 public:
-    StateB(printerkit::CPtrBaseProperty** holder, ::COposEvent* events, printerkit::CPtrStateOwner* owner,
-           CoreStateMaker make)
-        : StateRelays(holder, owner), m_core(make(&propertyPtr, events, owner ? &ownerRelay : nullptr)),
-          m_state(*m_core), m_flags(dynamic_cast<ReplyFlagsOwner*>(m_core.get()))
+    // make(holder, coreOwner) makes the core's state on the relays (coreOwner null without owner).
+    template <class Make>
+    StateB(printerkit::CPtrBaseProperty** holder, printerkit::CPtrStateOwner* owner, Make make)
+        : StateRelays(holder, owner), m_core(make(&propertyPtr, owner ? &ownerRelay : nullptr)),
+          m_state(*m_core), m_flags(dynamic_cast<ReplyFlagsOwner*>(familyOf(m_core.get())))
     {}
 
     void InitInstance() override { m_state.InitInstance(); }
@@ -216,14 +217,19 @@ void BindCoreB() { printerkit::BindDeviceCore(&g_coreB); }
 printerkit::CPtrBaseState* MakeState(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
                                      printerkit::CPtrStateOwner* owner)
 {
-    return MakeState(holder, events, owner, makeCommonState);
+    return new (std::nothrow) StateB(holder, owner, [events](iocoreb::CPtrBaseProperty** h, iocoreb::CPtrStateOwner* o) {
+        return std::make_unique<iocoreb::CPtrCommonState>(h, events, o);
+    });
 }
 
-printerkit::CPtrBaseState* MakeState(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
-                                     printerkit::CPtrStateOwner* owner, CoreStateMaker make)
+printerkit::CPtrBaseState* MakeFamilyState(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
+                                           printerkit::CPtrStateOwner* owner, printerkit::FamilyStateFactory make)
 {
     if (!make) return nullptr;
-    return new (std::nothrow) StateB(holder, events, owner, make);
+    return new (std::nothrow)
+        StateB(holder, owner, [events, owner, make](iocoreb::CPtrBaseProperty** h, iocoreb::CPtrStateOwner* o) {
+            return std::make_unique<FamilyStateB>(h, events, o, owner, make);
+        });
 }
 
 ReplyFlagsOwner::~ReplyFlagsOwner() = default;
@@ -233,6 +239,8 @@ iocoreb::CPtrCommonState* CoreState(printerkit::CPtrBaseState* state)
     auto* b = dynamic_cast<StateB*>(state);
     return b ? &b->Core() : nullptr;
 }
+
+printerkit::CPtrFamilyState* FamilyOf(printerkit::CPtrBaseState* state) { return familyOf(CoreState(state)); }
 
 std::unique_ptr<printerkit::COposEvent> BindEvents(::COposEvent* events)
 {

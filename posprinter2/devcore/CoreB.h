@@ -2,13 +2,14 @@
 // the families hold the core's service base, event queue, common property object, share,
 // preparation and process-id factories by pointer only (declared below, as the core declares
 // them); what they and the kit's parts do with them goes through the functions here. Only
-// devcore/ (CoreB.cpp, FamilyCore.h with the families' states of states/) and the service object
+// devcore/ (CoreB.cpp, FamilyCore.h with the binding of the families' states) and the service object
 // (CReDovCtl.h through ServiceObjectB.h) include the core's headers.
 #pragma once
 
 #include "printerkit/devcore/CPtrBaseProperty.h"
 #include "printerkit/devcore/CPtrBaseState.h"
 #include "printerkit/devcore/DevicePreparation.h"
+#include "printerkit/devcore/FamilyState.h"
 #include "printerkit/devcore/JournalShare.h"
 #include "printerkit/devcore/ServiceFaces.h"
 
@@ -61,26 +62,34 @@ void BindCoreB();
 printerkit::CPtrBaseState* MakeState(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
                                      printerkit::CPtrStateOwner* owner);
 
-// The families' printer states (states/), made alike as the kit's face of the family's class.
+// A family's printer state (its class derives from printerkit::CPtrFamilyState) inside the core's,
+// seen as the kit's as MakeState's is; MakeFamilyState<State> is the maker a family's part record
+// names (kState of models/shared/FamilyInstanceFactory.h).
 using FamilyStateMaker = printerkit::CPtrBaseState* (*)(printerkit::CPtrBaseProperty** holder,
                                                         ::COposEvent* events, printerkit::CPtrStateOwner* owner);
-printerkit::CPtrBaseState* MakePocket98MltState(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
-                                                printerkit::CPtrStateOwner* owner);
-printerkit::CPtrBaseState* MakePocket98MultiFontState(printerkit::CPtrBaseProperty** holder,
-                                                      ::COposEvent* events, printerkit::CPtrStateOwner* owner);
-printerkit::CPtrBaseState* MakeF172State(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
-                                         printerkit::CPtrStateOwner* owner);
-printerkit::CPtrBaseState* MakeF172MultiFontState(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
-                                                  printerkit::CPtrStateOwner* owner);
-printerkit::CPtrBaseState* MakeF472State(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
-                                         printerkit::CPtrStateOwner* owner);
-printerkit::CPtrBaseState* MakeF472MultiFontState(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
-                                                  printerkit::CPtrStateOwner* owner);
-printerkit::CPtrBaseState* MakeV362State(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
-                                         printerkit::CPtrStateOwner* owner);
-// The paper-sensor bits of a Pocket98 state (bit 2 and bit 3 of the fourth automatic-status byte,
-// as 1 or 0); false, with nothing read, for any other state.
-bool ReadPocket98Sensors(printerkit::CPtrBaseState* state, LONG* bit2, LONG* bit3);
+printerkit::CPtrBaseState* MakeFamilyState(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
+                                           printerkit::CPtrStateOwner* owner, printerkit::FamilyStateFactory make);
+template <class State>
+printerkit::CPtrBaseState* MakeFamilyState(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
+                                           printerkit::CPtrStateOwner* owner)
+{
+    return MakeFamilyState(holder, events, owner, &printerkit::MakeFamilyStateOf<State>);
+}
+// The family's state inside a state MakeFamilyState made (null for any other).
+printerkit::CPtrFamilyState* FamilyOf(printerkit::CPtrBaseState* state);
+template <class State> State* FamilyState(printerkit::CPtrBaseState* state)
+{
+    return dynamic_cast<State*>(FamilyOf(state));
+}
+
+// A family state whose reply-expectation flags (bit 0: ignore what a battery reply says, bit 1:
+// the battery reply is the awaited one) the kit's battery-status handling sets and reads.
+class ReplyFlagsOwner {
+public:
+    virtual ~ReplyFlagsOwner();
+    virtual void SetReplyFlags(LONG flags) = 0;
+    virtual LONG GetReplyFlags() = 0;
+};
 
 // The service base's event queue and common property object as the parts see them (the core's
 // objects are not owned and outlive the relay; null for null).

@@ -1,64 +1,54 @@
-// The makers of the families' printer states (CoreB.h): each family's class of states/ on the
-// relays MakeState keeps, as the kit's face the part factories hand the control.
-#include "posprinter2/devcore/CoreB.h"
-
+// Device core B's printer state and roll with a family's class inside (FamilyCore.h).
 #include "posprinter2/devcore/FamilyCore.h"
-#include "posprinter2/devcore/states/CPtrMobileState.h"
-#include "posprinter2/devcore/states/CPtrPocket98MltState.h"
-#include "posprinter2/devcore/states/CPtrPocket98MultiFontState.h"
-#include "posprinter2/devcore/states/CPtrV362State.h"
 
 namespace posprinter2::devcore {
 
-printerkit::CPtrBaseState* MakePocket98MltState(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
-                                                printerkit::CPtrStateOwner* owner)
+FamilyStateB::FamilyStateB(iocoreb::CPtrBaseProperty** holder, ::COposEvent* events,
+                           iocoreb::CPtrStateOwner* coreOwner, printerkit::CPtrStateOwner* owner,
+                           printerkit::FamilyStateFactory make)
+    : CPtrCommonState(holder, events, coreOwner), m_holder(holder), m_events(events), m_owner(owner),
+      m_family(make(*this))
+{}
+
+FamilyStateB::~FamilyStateB() = default;
+
+printerkit::FamilyStatus FamilyStateB::StatusRecord()
 {
-    return MakeFamilyState<CPtrPocket98MltState>(holder, events, owner);
+    Status& s = m_status;
+    return {s.haveStatus,   s.ext,   s.ink,         s.power,         s.powerOffSeen,
+            s.resetReply,   s.cameBackTick, s.arming, s.requestTick, s.reportPending};
 }
 
-printerkit::CPtrBaseState* MakePocket98MultiFontState(printerkit::CPtrBaseProperty** holder,
-                                                      ::COposEvent* events, printerkit::CPtrStateOwner* owner)
+void FamilyStateB::TakeAutoStatus(const CoreBytes& record)
 {
-    return MakeFamilyState<CPtrPocket98MultiFontState>(holder, events, owner);
+    if (auto decoded = iocore::AutoStatus::decode(record)) m_status.asb = *decoded;
 }
 
-printerkit::CPtrBaseState* MakeF172State(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
-                                         printerkit::CPtrStateOwner* owner)
+void FamilyStateB::SetRollState(printerkit::FamilyRollFactory make, LONG station, printerkit::RollStore store,
+                                LONG asbFlags)
 {
-    return MakeFamilyState<CPtrF172State>(holder, events, owner);
+    std::unique_ptr<FamilyRollB> roll = store == printerkit::RollStore::Service
+                                            ? std::make_unique<FamilyRollB>(m_holder, m_events, station, make)
+                                            : std::make_unique<FamilyRollB>(station, asbFlags, make);
+    roll->InitInstance();
+    CPtrCommonState::SetRollState(std::move(roll));
 }
 
-printerkit::CPtrBaseState* MakeF172MultiFontState(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
-                                                  printerkit::CPtrStateOwner* owner)
+printerkit::CPtrFamilyRollState* FamilyStateB::RollState() const
 {
-    return MakeFamilyState<CPtrF172MultiFontState>(holder, events, owner);
+    auto* roll = dynamic_cast<FamilyRollB*>(CPtrCommonState::RollState());
+    return roll ? roll->Family() : nullptr;
 }
 
-printerkit::CPtrBaseState* MakeF472State(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
-                                         printerkit::CPtrStateOwner* owner)
-{
-    return MakeFamilyState<CPtrF472State>(holder, events, owner);
-}
+FamilyRollB::FamilyRollB(iocoreb::CPtrBaseProperty** holder, ::COposEvent* events, LONG station,
+                         printerkit::FamilyRollFactory make)
+    : CPtrRollCommonState(holder, events, station), m_family(make(*this))
+{}
 
-printerkit::CPtrBaseState* MakeF472MultiFontState(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
-                                                  printerkit::CPtrStateOwner* owner)
-{
-    return MakeFamilyState<CPtrF472MultiFontState>(holder, events, owner);
-}
+FamilyRollB::FamilyRollB(LONG station, LONG asbFlags, printerkit::FamilyRollFactory make)
+    : CPtrRollCommonState(station, asbFlags), m_family(make(*this))
+{}
 
-printerkit::CPtrBaseState* MakeV362State(printerkit::CPtrBaseProperty** holder, ::COposEvent* events,
-                                         printerkit::CPtrStateOwner* owner)
-{
-    return MakeFamilyState<CPtrV362State>(holder, events, owner);
-}
-
-bool ReadPocket98Sensors(printerkit::CPtrBaseState* state, LONG* bit2, LONG* bit3)
-{
-    const CPtrPocket98State* sensors = FamilyState<CPtrPocket98State>(state);
-    if (!sensors) return false;
-    *bit2 = sensors->GetAsbByte4Bit2();
-    *bit3 = sensors->GetAsbByte4Bit3();
-    return true;
-}
+FamilyRollB::~FamilyRollB() = default;
 
 }   // namespace posprinter2::devcore

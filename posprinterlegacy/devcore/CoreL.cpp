@@ -1,8 +1,8 @@
 #include "posprinterlegacy/devcore/CoreL.h"
 
-#include "posprinterlegacy/devcore/CPtrDevicePreparationParts.h"
 #include "posprinterlegacy/devcore/ServiceObjectL.h"
 #include "posprinterlegacy/devcore/StatisticsRelay.h"
+#include "posprinterlegacy/service/CPtrDevicePreparationParts.h"
 #include "printerkit/devcore/ServiceBinding.h"
 
 namespace posprinterlegacy::devcore {

@@ -33,7 +33,7 @@ class CSoProperty;
 
 namespace posprinterlegacy {
 class CPtrCommonInfo;
-class CPtrDevicePreparationParts;   // devcore/CPtrDevicePreparationParts.h
+class CPtrDevicePreparationParts;   // service/CPtrDevicePreparationParts.h
 class CPtrPreparedImages;
 }   // namespace posprinterlegacy
 

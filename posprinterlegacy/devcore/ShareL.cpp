@@ -1,17 +1,21 @@
 #include "posprinterlegacy/devcore/ShareL.h"
 
-#include "posprinterlegacy/devcore/CPtrDevicePreparationParts.h"
-
-#include "posprinterlegacy/devcore/ShareLibraryL.h"
 #include "platform/base/Sync.h"
+#include "posprinterlegacy/devcore/ShareLibraryL.h"
 #include "posprinterlegacy/devcore/ShareStateView.h"
+#include "posprinterlegacy/service/CPtrDevicePreparationParts.h"
 #include "printerkit/devcore/CPtrBaseState.h"
+#include "printerkit/devcore/ServiceBinding.h"
 
 namespace posprinterlegacy::devcore {
 
 namespace {
 
 constexpr LONG kEveryCategory = -1;
+static_assert(posprinterlegacy::CPtrDevicePreparationParts::kCategoryPrinter == CDevicePreparationParts::CategoryPrinter);
+
+// The printer's parts (the kit's parts face) as the library runs them.
+using PartsRelay = printerkit::PartsRelay<CDevicePreparationParts>;
 
 // One factory per module: it counts the preparations of each printer.
 CDevicePreparationFactory& factory()
@@ -27,6 +31,9 @@ struct SharedPreparation::Impl {
     CDevicePreparation* preparation = nullptr;
     // The printer category's parts: the library's base parts bring the category up at once.
     CDevicePreparationParts parts{CDevicePreparationParts::CategoryPrinter};
+    // The relay of the printer's own parts the running category holds (replaced only by a Prepare
+    // after End).
+    std::unique_ptr<PartsRelay> relay;
     // The state the running category reads (replaced only by a Prepare after End).
     std::unique_ptr<devicesharel::CPtrBaseState> stateView;
     plat::UniqueHandle done{plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)};
@@ -47,7 +54,10 @@ SharedPreparation::~SharedPreparation()
 LONG SharedPreparation::Prepare(DWORD limitMs, posprinterlegacy::CPtrDevicePreparationParts* parts,
                                 printerkit::CPtrBaseState* state)
 {
-    return Prepare(limitMs, static_cast<CDevicePreparationParts*>(parts), state);
+    if (!parts) return Prepare(limitMs, static_cast<CDevicePreparationParts*>(nullptr), state);
+    if (m_impl->started) return 0;
+    m_impl->relay = std::make_unique<PartsRelay>(parts);
+    return Prepare(limitMs, m_impl->relay.get(), state);
 }
 
 LONG SharedPreparation::Prepare(DWORD limitMs, CDevicePreparationParts* parts, printerkit::CPtrBaseState* state)

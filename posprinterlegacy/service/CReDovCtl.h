@@ -8,7 +8,7 @@
 
 #include "posprinterlegacy/devcore/ServiceObjectL.h"
 #include "platform/base/Sync.h"
-#include "posprinterlegacy/service/FamilySelection.h"
+#include "posprinterlegacy/FamilySelection.h"
 #include "posshared/PrinterServiceMethods.h"
 #include "posshared/ServiceCall.h"
 #include "printerkit/parts/TraceNames.h"

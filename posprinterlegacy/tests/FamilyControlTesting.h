@@ -8,9 +8,9 @@
 #include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/output/CPtrCommonInfo.h"
-#include "posprinterlegacy/devcore/CPtrDevicePreparationParts.h"
+#include "posprinterlegacy/service/CPtrDevicePreparationParts.h"
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
-#include "posprinterlegacy/service/FamilySelection.h"
+#include "posprinterlegacy/FamilySelection.h"
 #include "posprinterlegacy/tests/ControlTesting.h"
 #include "testing/SuiteTesting.h"
 

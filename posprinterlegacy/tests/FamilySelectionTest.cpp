@@ -2,7 +2,7 @@
 // case where the creator compares the whole name, through the cascade to its creator and the
 // control class it makes; the cascade's texts in their order and the names between families.
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
-#include "posprinterlegacy/service/FamilySelection.h"
+#include "posprinterlegacy/FamilySelection.h"
 
 #include <gtest/gtest.h>
 

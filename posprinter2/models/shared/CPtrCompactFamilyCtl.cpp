@@ -1,6 +1,7 @@
 #include "posprinter2/models/shared/CPtrCompactFamilyCtl.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posprinter2/models/compact/common/CPtrPocketState.h"
 #include "posprinter2/models/shared/CPtrMobilePreparationParts.h"
 #include "posprinter2/models/shared/MultiFontOutput.h"
 #include "posprinter2/output/PtrCommandIds.h"
@@ -306,7 +307,7 @@ LONG CPtrCompactFamilyCtl::GetSensorStatus(LONG* data, LONG* ext)
     if (!m_state) return OPOS_E_ILLEGAL;
     if (const LONG rc = m_state->CheckCondition(0, 0, 0, 0, ext); rc != OPOS_SUCCESS) return rc;
     LONG bit2 = 0, bit3 = 0;
-    if (!devcore::ReadPocket98Sensors(m_state, &bit2, &bit3)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+    if (!ReadPocket98Sensors(m_state, &bit2, &bit3)) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (bit3)
         *data = -1;
     else if (bit2)

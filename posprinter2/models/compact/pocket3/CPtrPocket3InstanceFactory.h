@@ -5,14 +5,15 @@
 // common classes.
 #pragma once
 
-#include "posprinter2/models/shared/FamilyInstanceFactory.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3IO.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3Options.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3PreparationParts.h"
+#include "posprinter2/models/compact/pocket3/CPtrPocket3Property.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3Rcmd.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3Rotate.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3Text.h"
-#include "posprinter2/models/compact/pocket3/CPtrPocket3Property.h"
+#include "posprinter2/models/compact/pocket3/CPtrPocket98MltState.h"
+#include "posprinter2/models/shared/FamilyInstanceFactory.h"
 
 namespace posprinter2 {
 
@@ -38,7 +39,7 @@ class CPtrPocket3MltInstanceFactory
 
 struct Pocket98MltParts : FamilyParts {
     using Property = CPtrPocket98MltProperty;
-    static constexpr devcore::FamilyStateMaker kState = &devcore::MakePocket98MltState;
+    static constexpr devcore::FamilyStateMaker kState = &devcore::MakeFamilyState<CPtrPocket98MltState>;
     using Preparation = CPtrPocket98MltDevicePreparationParts;
 };
 class CPtrPocket98MltInstanceFactory

@@ -4,15 +4,16 @@
 // their stores, Pocket2MultiFont its builder, Pocket98MultiFont its state and preparation.
 #pragma once
 
-#include "posprinter2/models/shared/FamilyInstanceFactory.h"
+#include "posprinter2/models/compact/pocketmultifont/CPtrPocket98MultiFontState.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontIO.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontOptions.h"
-#include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontPreparationParts.h"
-#include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontRcmd.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontPageMode.h"
+#include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontPreparationParts.h"
+#include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontProperty.h"
+#include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontRcmd.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontRotate.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontText.h"
-#include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontProperty.h"
+#include "posprinter2/models/shared/FamilyInstanceFactory.h"
 
 namespace posprinter2 {
 
@@ -43,7 +44,7 @@ class CPtrJ64InstanceFactory
 
 struct Pocket98MultiFontParts : FamilyParts {
     using Property = CPtrPocket98MultiFontProperty;
-    static constexpr devcore::FamilyStateMaker kState = &devcore::MakePocket98MultiFontState;
+    static constexpr devcore::FamilyStateMaker kState = &devcore::MakeFamilyState<CPtrPocket98MultiFontState>;
     using Preparation = CPtrPocket98MultiFontDevicePreparationParts;
 };
 class CPtrPocket98MultiFontInstanceFactory

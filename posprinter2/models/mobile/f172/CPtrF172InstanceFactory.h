@@ -3,12 +3,13 @@
 // the common releasers give every part back through its virtual destructor.
 #pragma once
 
-#include "posprinter2/models/shared/FamilyInstanceFactory.h"
 #include "posprinter2/models/mobile/common/CPtrMobileIO.h"
 #include "posprinter2/models/mobile/common/CPtrMobileOptions.h"
 #include "posprinter2/models/mobile/common/CPtrMobileProperty.h"
 #include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
 #include "posprinter2/models/mobile/f172/CPtrF172DevicePreparationParts.h"
+#include "posprinter2/models/mobile/f172/CPtrF172State.h"
+#include "posprinter2/models/shared/FamilyInstanceFactory.h"
 
 namespace posprinter2 {
 
@@ -16,7 +17,7 @@ struct F172Parts : FamilyParts {
     using Property = CPtrF172Property;
     using Options = CPtrF172Options;
     using Rcmd = CPtrF172Rcmd;
-    static constexpr devcore::FamilyStateMaker kState = &devcore::MakeF172State;
+    static constexpr devcore::FamilyStateMaker kState = &devcore::MakeFamilyState<CPtrF172State>;
     using IO = CPtrF172IO;
     using Preparation = CPtrF172DevicePreparationParts;
 };

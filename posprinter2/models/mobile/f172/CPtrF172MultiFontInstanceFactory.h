@@ -2,7 +2,6 @@
 // state, port part and preparation, and the multi-font text, rotation and page-mode parts.
 #pragma once
 
-#include "posprinter2/models/shared/FamilyInstanceFactory.h"
 #include "posprinter2/models/mobile/common/CPtrMobileIO.h"
 #include "posprinter2/models/mobile/common/CPtrMobileOptions.h"
 #include "posprinter2/models/mobile/common/CPtrMobileProperty.h"
@@ -11,6 +10,8 @@
 #include "posprinter2/models/mobile/f172/CPtrF172MultiFontPageMode.h"
 #include "posprinter2/models/mobile/f172/CPtrF172MultiFontRotate.h"
 #include "posprinter2/models/mobile/f172/CPtrF172MultiFontText.h"
+#include "posprinter2/models/mobile/f172/CPtrF172State.h"
+#include "posprinter2/models/shared/FamilyInstanceFactory.h"
 
 namespace posprinter2 {
 
@@ -24,7 +25,7 @@ struct F172MultiFontParts : FamilyParts {
     using Property = CPtrF172MultiFontProperty;
     using Options = CPtrF172MultiFontOptions;
     using Rcmd = CPtrF172MultiFontRcmd;
-    static constexpr devcore::FamilyStateMaker kState = &devcore::MakeF172MultiFontState;
+    static constexpr devcore::FamilyStateMaker kState = &devcore::MakeFamilyState<CPtrF172MultiFontState>;
     using IO = CPtrF172MultiFontIO;
     using Preparation = CPtrF172MultiFontDevicePreparationParts;
     using Text = CPtrF172MultiFontText;

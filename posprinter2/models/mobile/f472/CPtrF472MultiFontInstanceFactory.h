@@ -2,7 +2,6 @@
 // state, port part and preparation, and the multi-font text, rotation and page-mode parts.
 #pragma once
 
-#include "posprinter2/models/shared/FamilyInstanceFactory.h"
 #include "posprinter2/models/mobile/common/CPtrMobileIO.h"
 #include "posprinter2/models/mobile/common/CPtrMobileOptions.h"
 #include "posprinter2/models/mobile/common/CPtrMobileProperty.h"
@@ -11,6 +10,8 @@
 #include "posprinter2/models/mobile/f472/CPtrF472MultiFontPageMode.h"
 #include "posprinter2/models/mobile/f472/CPtrF472MultiFontRotate.h"
 #include "posprinter2/models/mobile/f472/CPtrF472MultiFontText.h"
+#include "posprinter2/models/mobile/f472/CPtrF472State.h"
+#include "posprinter2/models/shared/FamilyInstanceFactory.h"
 
 namespace posprinter2 {
 
@@ -24,7 +25,7 @@ struct F472MultiFontParts : FamilyParts {
     using Property = CPtrF472MultiFontProperty;
     using Options = CPtrF472MultiFontOptions;
     using Rcmd = CPtrF472MultiFontRcmd;
-    static constexpr devcore::FamilyStateMaker kState = &devcore::MakeF472MultiFontState;
+    static constexpr devcore::FamilyStateMaker kState = &devcore::MakeFamilyState<CPtrF472MultiFontState>;
     using IO = CPtrF472MultiFontIO;
     using Preparation = CPtrF472MultiFontDevicePreparationParts;
     using Text = CPtrF472MultiFontText;

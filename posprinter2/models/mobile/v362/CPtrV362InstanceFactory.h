@@ -3,18 +3,19 @@
 // (and every other common part).
 #pragma once
 
-#include "posprinter2/models/shared/FamilyInstanceFactory.h"
 #include "posprinter2/models/mobile/common/CPtrMobileIO.h"
 #include "posprinter2/models/mobile/common/CPtrMobileOptions.h"
 #include "posprinter2/models/mobile/common/CPtrMobileProperty.h"
 #include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
 #include "posprinter2/models/mobile/v362/CPtrV362DevicePreparationParts.h"
 #include "posprinter2/models/mobile/v362/CPtrV362IO.h"
-#include "posprinter2/models/mobile/v362/CPtrV362Property.h"
-#include "posprinter2/output/CPtrOptions.h"
 #include "posprinter2/models/mobile/v362/CPtrV362PageMode.h"
+#include "posprinter2/models/mobile/v362/CPtrV362Property.h"
 #include "posprinter2/models/mobile/v362/CPtrV362Rotate.h"
+#include "posprinter2/models/mobile/v362/CPtrV362State.h"
 #include "posprinter2/models/mobile/v362/CPtrV362Text.h"
+#include "posprinter2/models/shared/FamilyInstanceFactory.h"
+#include "posprinter2/output/CPtrOptions.h"
 
 namespace posprinter2 {
 
@@ -22,7 +23,7 @@ struct V362Parts : FamilyParts {
     using Property = CPtrV362Property;
     using Options = CPtrOptions;
     using Rcmd = CPtrV362Rcmd;
-    static constexpr devcore::FamilyStateMaker kState = &devcore::MakeV362State;
+    static constexpr devcore::FamilyStateMaker kState = &devcore::MakeFamilyState<CPtrV362State>;
     using IO = CPtrV362IO;
     using Preparation = CPtrV362DevicePreparationParts;
     using Text = CPtrV362Text;

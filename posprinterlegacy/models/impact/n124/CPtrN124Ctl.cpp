@@ -5,7 +5,7 @@
 #include "posprinterlegacy/models/impact/n124/CPtrN124Property.h"
 #include "posprinterlegacy/models/impact/n124/CPtrN124Rcmd.h"
 #include "posprinterlegacy/output/PtrCommandIds.h"
-#include "posprinterlegacy/service/FamilySelection.h"
+#include "posprinterlegacy/FamilySelection.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 

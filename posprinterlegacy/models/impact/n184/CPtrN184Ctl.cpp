@@ -4,8 +4,8 @@
 #include "posprinterlegacy/models/shared/IdentityCheck.h"
 #include "posprinterlegacy/models/impact/n184/CPtrN184Property.h"
 #include "posprinterlegacy/models/impact/n184/CPtrN184Rcmd.h"
-#include "posprinterlegacy/devcore/PreparationL.h"
-#include "posprinterlegacy/service/FamilySelection.h"
+#include "posprinterlegacy/models/impact/n184/CPtrN184DevicePreparationParts.h"
+#include "posprinterlegacy/FamilySelection.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/PtrStatisticsIds.h"
 
@@ -51,7 +51,7 @@ CPtrCommonProperty* CPtrN184SACtl::CreateProperty(printerkit::CSoProperty* base)
     return new CPtrN184SAProperty(base);
 }
 CPtrCommonRcmd* CPtrN184Ctl::CreateRcmd() { return new CPtrN184Rcmd(&m_propertyHolder); }
-CPtrDevicePreparationParts* CPtrN184Ctl::CreatePreparationParts() { return devcore::MakeN184PreparationParts(); }
+CPtrDevicePreparationParts* CPtrN184Ctl::CreatePreparationParts() { return MakeN184PreparationParts(); }
 
 LONG CPtrN184Ctl::VerifyDevice(LONG* modelIndex, LONG* ext)
 {

@@ -2,13 +2,13 @@
 
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/models/impact/n219/CPtrN219Parts.h"
-#include "posprinterlegacy/devcore/PreparationL.h"
+#include "posprinterlegacy/models/impact/n219/CPtrN219DevicePreparationParts.h"
 #include "posprinterlegacy/models/impact/n219/CPtrN219Property.h"
 #include "posprinterlegacy/models/impact/n219/N219Ids.h"
 #include "posprinterlegacy/output/CPtrCommonInfo.h"
 #include "posprinterlegacy/output/CPtrSetupSteps.h"
 #include "posprinterlegacy/output/PtrCommandIds.h"
-#include "posprinterlegacy/service/FamilySelection.h"
+#include "posprinterlegacy/FamilySelection.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
@@ -77,7 +77,7 @@ LONG ApplyN219PaperLayout(CPtrCommonInfo& info, CPtrCommonProperty& store)
     return read;
 }
 
-CPtrDevicePreparationParts* CPtrN219Ctl::CreatePreparationParts() { return devcore::MakeN219PreparationParts(); }
+CPtrDevicePreparationParts* CPtrN219Ctl::CreatePreparationParts() { return MakeN219PreparationParts(); }
 
 // Refused printers end the check; a cutter text that cannot be read does not.
 LONG CPtrN219Ctl::VerifyDevice(LONG* modelIndex, LONG* ext)

@@ -1,7 +1,7 @@
 #include "posprinterlegacy/models/impact/n859/CPtrN859Ctl.h"
 
 #include "platform/opos/OposConstants.h"
-#include "posprinterlegacy/devcore/PreparationL.h"
+#include "posprinterlegacy/models/impact/n859/CPtrN859DevicePreparationParts.h"
 #include "posprinterlegacy/models/impact/n859/CPtrN859Property.h"
 #include "posprinterlegacy/models/impact/n859/CPtrN859Rcmd.h"
 #include "posprinterlegacy/models/impact/n859/CPtrN859Setting.h"
@@ -53,7 +53,7 @@ CPtrTransaction* CPtrN859Ctl::CreateTransaction(LONG stationIndex)
 
 CPtrDevicePreparationParts* CPtrN859Ctl::CreatePreparationParts()
 {
-    return devcore::MakeN859PreparationParts(kCutter);
+    return MakeN859PreparationParts(kCutter);
 }
 
 void CPtrN859Ctl::AppendInitialization(CStringEx& bytes)

@@ -5,7 +5,7 @@
 #include "posprinterlegacy/models/impact/slip814/CPtr814Property.h"
 #include "posprinterlegacy/models/impact/slip814/CPtr814Rcmd.h"
 #include "posprinterlegacy/models/impact/slip814/CPtr814State.h"
-#include "posprinterlegacy/service/FamilySelection.h"
+#include "posprinterlegacy/FamilySelection.h"
 #include "printerkit/parts/CPtrMisc.h"
 
 #include <new>

@@ -6,7 +6,7 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kAsync.h"
-#include "posprinterlegacy/devcore/PreparationL.h"
+#include "posprinterlegacy/models/inkjet/g9k/CPtrG9kDevicePreparationParts.h"
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kIO.h"
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kOptions.h"
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kRcmd.h"
@@ -178,7 +178,7 @@ printerkit::CPtrBaseRotate* CPtrG9kCtl::CreateRotate(LONG stationIndex)
     return new CPtrRotate(stationIndex, &m_propertyHolder, &m_rcmdHolder, &m_textHolder);
 }
 
-CPtrDevicePreparationParts* CPtrG9kCtl::CreatePreparationParts() { return devcore::MakeG9kPreparationParts(); }
+CPtrDevicePreparationParts* CPtrG9kCtl::CreatePreparationParts() { return MakeG9kPreparationParts(); }
 
 LONG CPtrG9kCtl::InitClass(const std::u16string& deviceKey, LONG* ext) { return CPtrCommonCtl::InitClass(deviceKey, ext); }
 
@@ -335,7 +335,7 @@ CPtrIO* CPtrG9666Ctl::CreateIO()
                            &m_journalStoreHolder);
 }
 
-CPtrDevicePreparationParts* CPtrG9666Ctl::CreatePreparationParts() { return devcore::MakeG9666PreparationParts(); }
+CPtrDevicePreparationParts* CPtrG9666Ctl::CreatePreparationParts() { return MakeG9666PreparationParts(); }
 
 CPtrText* CPtrG9666Ctl::CreateText()
 {
@@ -407,7 +407,7 @@ LONG CPtrG9888Ctl::Open(const std::string& deviceClass, const std::string& devic
     return rc;
 }
 
-CPtrDevicePreparationParts* CPtrG9888Ctl::CreatePreparationParts() { return devcore::MakeG9888PreparationParts(); }
+CPtrDevicePreparationParts* CPtrG9888Ctl::CreatePreparationParts() { return MakeG9888PreparationParts(); }
 
 LONG CPtrG9888Ctl::ReadFontSizeTypes(LONG* ext)
 {

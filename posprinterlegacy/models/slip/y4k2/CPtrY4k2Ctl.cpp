@@ -2,7 +2,7 @@
 
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinterlegacy/devcore/PreparationL.h"
+#include "posprinterlegacy/models/slip/y4k2/CPtrY4k2DevicePreparationParts.h"
 #include "posprinterlegacy/models/shared/IdentityCheck.h"
 #include "posprinterlegacy/models/slip/y4k2/CPtrY4k2Parts.h"
 #include "posprinterlegacy/models/slip/y4k2/CPtrY4k2Property.h"
@@ -157,7 +157,7 @@ CPtrCommonState* CPtrY4k2Ctl::CreateState()
     return make<CPtrY4k2State>(&m_propertyHolder, m_events.get(), &m_stateOwner);
 }
 CPtrCommonInfo* CPtrY4k2Ctl::CreateInfo() { return make<CPtrY4k2Info>(&m_propertyHolder, &m_rcmdHolder, m_io.get()); }
-CPtrDevicePreparationParts* CPtrY4k2Ctl::CreatePreparationParts() { return devcore::MakeY4k2PreparationParts(); }
+CPtrDevicePreparationParts* CPtrY4k2Ctl::CreatePreparationParts() { return MakeY4k2PreparationParts(); }
 
 LONG CPtrY4k2Ctl::Open(const std::string& deviceClass, const std::string& deviceName, IDispatch* control)
 {
@@ -190,7 +190,7 @@ CPtrY4333Ctl::~CPtrY4333Ctl() = default;
 CPtrCommonProperty* CPtrY4333Ctl::CreateProperty(printerkit::CSoProperty* base) { return make<CPtrY4333Property>(base); }
 CPtrDevicePreparationParts* CPtrY4333Ctl::CreatePreparationParts()
 {
-    return devcore::MakeY4333PreparationParts();
+    return MakeY4333PreparationParts();
 }
 
 // The common check already applies the printer's language without the firmware level rule.
@@ -221,7 +221,7 @@ CPtrIO* CPtrN367Ctl::CreateIO()
     return make<CPtrN367IO>(&m_propertyHolder, &m_state, &m_rcmdHolder, m_options.get(), nullptr, &m_journalStoreHolder);
 }
 CPtrCommonInfo* CPtrN367Ctl::CreateInfo() { return make<CPtrN367Info>(&m_propertyHolder, &m_rcmdHolder, m_io.get()); }
-CPtrDevicePreparationParts* CPtrN367Ctl::CreatePreparationParts() { return devcore::MakeN367PreparationParts(); }
+CPtrDevicePreparationParts* CPtrN367Ctl::CreatePreparationParts() { return MakeN367PreparationParts(); }
 
 void CPtrN367Ctl::ApplyLanguage(const std::string& language)
 {

@@ -3,13 +3,13 @@
 // output clearing it, the header answers 'r' counted or passed on as DirectIO events, and the
 // sensor bits of the automatic status.
 #include "posprinter2/models/compact/common/CPtrPocketIO.h"
-#include "posprinter2/devcore/states/CPtrPocketState.h"
+#include "posprinter2/models/compact/common/CPtrPocketState.h"
 #include "posprinter2/models/shared/tests/PortPartFixture.h"
 #include "posprinter2/models/compact/pocket1/CPtrPocket1IO.h"
 #include "posprinter2/models/compact/pocket2/CPtrPocket2IO.h"
 #include "posprinter2/models/compact/pocket3/CPtrPocket3IO.h"
-#include "posprinter2/devcore/states/CPtrPocket98MltState.h"
-#include "posprinter2/devcore/states/CPtrPocket98MultiFontState.h"
+#include "posprinter2/models/compact/pocket3/CPtrPocket98MltState.h"
+#include "posprinter2/models/compact/pocketmultifont/CPtrPocket98MultiFontState.h"
 #include "posprinter2/models/compact/pocketmultifont/CPtrPocketMultiFontIO.h"
 
 #include "platform/opos/OposConstants.h"

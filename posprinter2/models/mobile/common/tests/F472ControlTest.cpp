@@ -4,7 +4,8 @@
 // (the paper layout, the mark feed), the editions' default character set, and the multi-font
 // F172's mark feed to the next top of form.
 #include "posprinter2/devcore/FamilyCore.h"
-#include "posprinter2/devcore/states/CPtrMobileState.h"
+#include "posprinter2/models/mobile/f472/CPtrF472State.h"
+#include "posprinter2/models/mobile/f172/CPtrF172State.h"
 #include "posprinter2/models/shared/tests/MobileControlFixture.h"
 #include "posprinter2/models/mobile/f172/CPtrF172MultiFontApp.h"
 #include "posprinter2/models/mobile/f172/CPtrF172MultiFontCtl.h"

@@ -1,8 +1,9 @@
 // The mobile families' printer state and port part on device core B's double: the battery reply's
 // status updates by table A and B, the reply flags, the reset and came-back replies, the power
 // notice and its log, and how the port part sorts the header, information and power replies.
+#include "posprinter2/devcore/FamilyCore.h"
 #include "posprinter2/models/mobile/common/CPtrMobileIO.h"
-#include "posprinter2/devcore/states/CPtrMobileState.h"
+#include "posprinter2/models/mobile/f172/CPtrF172State.h"
 #include "posprinter2/output/tests/PortFixture.h"
 
 #include "platform/base/Path.h"

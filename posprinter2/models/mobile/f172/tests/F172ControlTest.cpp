@@ -7,7 +7,7 @@
 #include "posprinter2/models/mobile/common/CPtrMobileOptions.h"
 #include "posprinter2/models/mobile/common/CPtrMobileProperty.h"
 #include "posprinter2/models/mobile/common/CPtrMobileRcmd.h"
-#include "posprinter2/devcore/states/CPtrMobileState.h"
+#include "posprinter2/models/mobile/f172/CPtrF172State.h"
 #include "posprinter2/models/shared/MultilingualLeaf.h"
 #include "posprinter2/models/shared/tests/MobileControlFixture.h"
 #include "posprinter2/models/mobile/f172/CPtrF172App.h"

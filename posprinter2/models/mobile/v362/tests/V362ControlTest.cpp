@@ -10,7 +10,7 @@
 #include "posprinter2/models/mobile/v362/CPtrV362IO.h"
 #include "posprinter2/models/mobile/v362/CPtrV362InstanceFactory.h"
 #include "posprinter2/models/mobile/v362/CPtrV362Property.h"
-#include "posprinter2/devcore/states/CPtrV362State.h"
+#include "posprinter2/models/mobile/v362/CPtrV362State.h"
 #include "posprinter2/models/shared/CPtrMultiFontPageMode.h"
 #include "posprinter2/models/shared/CPtrMultiFontRotate.h"
 #include "posprinter2/models/shared/CPtrMultiFontText.h"

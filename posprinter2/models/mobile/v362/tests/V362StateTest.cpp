@@ -4,7 +4,7 @@
 // event of the completion wait, and DLE EOT 8 3.
 #include "posprinter2/models/mobile/v362/CPtrV362IO.h"
 #include "posprinter2/models/mobile/v362/CPtrV362Property.h"
-#include "posprinter2/devcore/states/CPtrV362State.h"
+#include "posprinter2/models/mobile/v362/CPtrV362State.h"
 #include "posprinter2/models/mobile/v362/CPtrV362StateRealtime.h"
 #include "posprinter2/output/tests/PortFixture.h"
 

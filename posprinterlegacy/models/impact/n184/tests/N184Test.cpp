@@ -3,7 +3,7 @@
 // and the preparation's device check (the common one), on the legacy base's fake printer.
 #include "outside/ServiceBaseL/include/ServiceBaseLDouble.h"
 #include "platform/opos/OposConstants.h"
-#include "posprinterlegacy/devcore/preparation/CPtrN184DevicePreparationParts.h"
+#include "posprinterlegacy/models/impact/n184/CPtrN184DevicePreparationParts.h"
 #include "posprinterlegacy/models/impact/n184/CPtrN184Ctl.h"
 #include "posprinterlegacy/models/impact/n184/CPtrN184Property.h"
 #include "posprinterlegacy/models/impact/n184/CPtrN184Rcmd.h"

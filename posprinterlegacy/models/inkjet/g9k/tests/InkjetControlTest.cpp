@@ -11,7 +11,7 @@
 #include "posprinterlegacy/output/StateNames.h"
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kTables.h"
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kTransaction.h"
-#include "posprinterlegacy/devcore/CPtrDevicePreparationParts.h"
+#include "posprinterlegacy/service/CPtrDevicePreparationParts.h"
 #include "posprinterlegacy/tests/ControlTesting.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"

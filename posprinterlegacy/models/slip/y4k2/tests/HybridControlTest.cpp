@@ -10,7 +10,7 @@
 #include "platform/registry/Registry.h"
 #include "posprinterlegacy/models/slip/y4k2/CPtrY4k2Ctl.h"
 #include "posprinterlegacy/models/slip/y4k2/CPtrY4k2Parts.h"
-#include "posprinterlegacy/devcore/CPtrDevicePreparationParts.h"
+#include "posprinterlegacy/service/CPtrDevicePreparationParts.h"
 #include "posprinterlegacy/tests/ControlTesting.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"

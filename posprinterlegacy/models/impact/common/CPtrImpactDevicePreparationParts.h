@@ -1,13 +1,11 @@
 // The impact printers' parts of the shared-device preparation: the printer check of the claim
 // (CheckImpactInformation) without the firmware reports, the language's code page and the cutter
 // by the family's values (the statistics' attributes only where a statistics object was handed
-// over). CPtrN859DevicePreparationParts's Initialize runs the common steps without waiting for a
-// first status (the ZJ-N859 sends none) and without clearing the slip's side mark, then sets the
-// power condition 0.
+// over). The impact families' parts derive from it.
 #pragma once
 
 #include "posprinterlegacy/models/impact/common/ImpactParts.h"
-#include "posprinterlegacy/devcore/CPtrDevicePreparationParts.h"
+#include "posprinterlegacy/service/CPtrDevicePreparationParts.h"
 
 namespace posprinterlegacy {
 
@@ -25,12 +23,6 @@ protected:
 private:
     const CutterValues& m_cutter;
     bool m_refuseUnsupported;
-};
-
-class CPtrN859DevicePreparationParts : public CPtrImpactDevicePreparationParts {
-public:
-    using CPtrImpactDevicePreparationParts::CPtrImpactDevicePreparationParts;
-    LONG Initialize(LONG* ext) override;
 };
 
 }   // namespace posprinterlegacy

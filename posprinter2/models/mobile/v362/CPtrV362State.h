@@ -9,16 +9,14 @@
 // CheckCondition reads under, so a check never sees half a status.
 #pragma once
 
-#include "posprinter2/devcore/FamilyCore.h"
 #include "posprinter2/models/mobile/v362/V362Codes.h"
+#include "printerkit/devcore/FamilyState.h"
 
 namespace posprinter2 {
 
-class CPtrV362RollState : public devcore::CoreRollState {
+class CPtrV362RollState : public printerkit::CPtrFamilyRollState {
 public:
-    CPtrV362RollState(devcore::CoreProperty** holder, devcore::CoreEvents* events, LONG station);
-    // Without a property store: the sensors taken as present.
-    CPtrV362RollState(LONG station, LONG asbFlags);
+    explicit CPtrV362RollState(printerkit::FamilyRollCore& core);
     ~CPtrV362RollState() override;
 
     // Off line, cover, stop flag; paper empty by CapRecEmptySensor; near end only without a store.
@@ -33,9 +31,9 @@ private:
     bool m_stop = false;
 };
 
-class CPtrV362State : public devcore::CoreCommonState {
+class CPtrV362State : public printerkit::CPtrFamilyState {
 public:
-    CPtrV362State(devcore::CoreProperty** holder, devcore::CoreEvents* events, devcore::CoreStateOwner* owner);
+    explicit CPtrV362State(printerkit::FamilyStateCore& core);
     ~CPtrV362State() override;
 
     // Makes the receipt's roll state (none while CapRecPresent is 0) and marks the state initialised.
@@ -67,7 +65,6 @@ private:
     void countErrors(const Bits& now);
     void logChanges(const Bits& now);
 
-    devcore::CoreProperty** m_holder;
     Bits m_bits;
     bool m_initialised = false;
     bool m_extendedFlag = false;

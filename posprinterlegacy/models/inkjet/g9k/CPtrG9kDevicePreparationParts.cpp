@@ -1,6 +1,4 @@
-#include "posprinterlegacy/devcore/preparation/CPtrG9kDevicePreparationParts.h"
-
-#include "posprinterlegacy/devcore/PreparationL.h"
+#include "posprinterlegacy/models/inkjet/g9k/CPtrG9kDevicePreparationParts.h"
 
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kAsync.h"
@@ -90,8 +88,8 @@ LONG CPtrG9888DevicePreparationParts::ReadFontSizeTypes(LONG* ext)
     return CPtrG9kDevicePreparationParts::ReadFontSizeTypes(ext);
 }
 
-CPtrDevicePreparationParts* devcore::MakeG9kPreparationParts() { return new CPtrG9kDevicePreparationParts(); }
-CPtrDevicePreparationParts* devcore::MakeG9666PreparationParts() { return new CPtrG9666DevicePreparationParts(); }
-CPtrDevicePreparationParts* devcore::MakeG9888PreparationParts() { return new CPtrG9888DevicePreparationParts(); }
+CPtrDevicePreparationParts* MakeG9kPreparationParts() { return new CPtrG9kDevicePreparationParts(); }
+CPtrDevicePreparationParts* MakeG9666PreparationParts() { return new CPtrG9666DevicePreparationParts(); }
+CPtrDevicePreparationParts* MakeG9888PreparationParts() { return new CPtrG9888DevicePreparationParts(); }
 
 }   // namespace posprinterlegacy

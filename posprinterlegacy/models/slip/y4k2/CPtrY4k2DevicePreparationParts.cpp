@@ -1,7 +1,6 @@
-#include "posprinterlegacy/devcore/preparation/CPtrY4k2DevicePreparationParts.h"
+#include "posprinterlegacy/models/slip/y4k2/CPtrY4k2DevicePreparationParts.h"
 
 #include "platform/opos/OposConstants.h"
-#include "posprinterlegacy/devcore/PreparationL.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 #include <new>
@@ -32,12 +31,8 @@ LONG CPtrY4k2DevicePreparationParts::VerifyDevice(LONG* model, LONG* ext)
     return read;
 }
 
-namespace devcore {
-
 CPtrDevicePreparationParts* MakeY4k2PreparationParts() { return new (std::nothrow) CPtrY4k2DevicePreparationParts(); }
 CPtrDevicePreparationParts* MakeY4333PreparationParts() { return new (std::nothrow) CPtrY4333DevicePreparationParts(); }
 CPtrDevicePreparationParts* MakeN367PreparationParts() { return new (std::nothrow) CPtrN367DevicePreparationParts(); }
-
-}   // namespace devcore
 
 }   // namespace posprinterlegacy

@@ -1,4 +1,6 @@
-#include "posprinter2/devcore/states/CPtrPocketState.h"
+#include "posprinter2/models/compact/common/CPtrPocketState.h"
+
+#include "posprinter2/devcore/CoreB.h"
 
 namespace posprinter2 {
 
@@ -16,7 +18,16 @@ void CPtrPocket98State::SetAsb(const CoreBytes& record)
         m_byte4Bit2 = (b & kSensorBit2) ? 1 : 0;
         m_byte4Bit3 = (b & kSensorBit3) ? 1 : 0;
     }
-    CPtrCommonState::SetAsb(record);
+    CPtrFamilyState::SetAsb(record);
+}
+
+bool ReadPocket98Sensors(printerkit::CPtrBaseState* state, LONG* bit2, LONG* bit3)
+{
+    const CPtrPocket98State* sensors = devcore::FamilyState<CPtrPocket98State>(state);
+    if (!sensors) return false;
+    *bit2 = sensors->GetAsbByte4Bit2();
+    *bit3 = sensors->GetAsbByte4Bit3();
+    return true;
 }
 
 }   // namespace posprinter2

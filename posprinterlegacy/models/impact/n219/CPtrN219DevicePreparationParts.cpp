@@ -1,5 +1,6 @@
-#include "posprinterlegacy/devcore/PreparationL.h"
-#include "posprinterlegacy/devcore/preparation/CPtrImpactDevicePreparationParts.h"
+#include "posprinterlegacy/models/impact/n219/CPtrN219DevicePreparationParts.h"
+
+#include "posprinterlegacy/models/impact/common/CPtrImpactDevicePreparationParts.h"
 #include "posprinterlegacy/models/impact/n219/CPtrN219Ctl.h"
 
 #include "platform/opos/OposConstants.h"
@@ -34,7 +35,7 @@ protected:
 
 }   // namespace
 
-CPtrDevicePreparationParts* devcore::MakeN219PreparationParts()
+CPtrDevicePreparationParts* MakeN219PreparationParts()
 {
     return new (std::nothrow) CPtrN219DevicePreparationParts();
 }

@@ -4,15 +4,18 @@
 // printer category leaves, GetRecoveringDummyDataSize before a recovery. The set-up steps are the
 // claim's (CPtrSetupSteps), so both roads send the same bytes.
 //
+// The device-sharing library runs them on the kit's parts face (devcore/ShareL.cpp hands it a
+// relay of its own class).
+//
 // The control wires the parts (SetParts, SetWaitParameters, SetDeviceKey) on its own thread before
 // it starts the preparation; none of them is owned.
 #pragma once
 
-#include "posprinterlegacy/devcore/ShareLibraryL.h"
 #include "posprinterlegacy/output/CPtrCommonInfo.h"
 #include "posprinterlegacy/output/CPtrPreparedImages.h"
 #include "posprinterlegacy/output/CPtrSetupSteps.h"
 #include "printerkit/devcore/CPtrBaseState.h"
+#include "printerkit/devcore/DevicePreparation.h"
 #include "printerkit/parts/CPtrAsync.h"
 
 #include <functional>
@@ -20,8 +23,11 @@
 
 namespace posprinterlegacy {
 
-class CPtrDevicePreparationParts : public devicesharel::CDevicePreparationParts {
+class CPtrDevicePreparationParts : public printerkit::CDevicePreparationParts {
 public:
+    // The printer category of the device sharing.
+    static constexpr LONG kCategoryPrinter = 0;
+
     CPtrDevicePreparationParts();
     ~CPtrDevicePreparationParts() override;
     CPtrDevicePreparationParts(const CPtrDevicePreparationParts&) = delete;

@@ -1,4 +1,4 @@
-#include "posprinterlegacy/devcore/CPtrDevicePreparationParts.h"
+#include "posprinterlegacy/service/CPtrDevicePreparationParts.h"
 
 #include "platform/base/Sync.h"
 #include "platform/opos/OposConstants.h"
@@ -30,7 +30,7 @@ bool hasBits(LONG value, LONG bits) { return (value & bits) == bits; }
 
 }   // namespace
 
-CPtrDevicePreparationParts::CPtrDevicePreparationParts() : CDevicePreparationParts(CategoryPrinter) {}
+CPtrDevicePreparationParts::CPtrDevicePreparationParts() : CDevicePreparationParts(kCategoryPrinter) {}
 
 CPtrDevicePreparationParts::~CPtrDevicePreparationParts()
 {

@@ -1,4 +1,4 @@
-#include "posprinter2/devcore/states/CPtrMobileState.h"
+#include "posprinter2/models/mobile/common/CPtrMobileState.h"
 
 #include "platform/base/Clock.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -18,16 +18,9 @@ using Lock = std::lock_guard<std::recursive_mutex>;
 
 }   // namespace
 
-CPtrMobileState::CPtrMobileState(devcore::CoreProperty** holder, devcore::CoreEvents* events,
-                                 devcore::CoreStateOwner* owner)
-    : CPtrCommonState(holder, events, owner)
-{}
+CPtrMobileState::CPtrMobileState(printerkit::FamilyStateCore& core) : CPtrFamilyState(core) {}
 
 CPtrMobileState::~CPtrMobileState() = default;
-CPtrF172State::~CPtrF172State() = default;
-CPtrF172MultiFontState::~CPtrF172MultiFontState() = default;
-CPtrF472State::~CPtrF472State() = default;
-CPtrF472MultiFontState::~CPtrF472MultiFontState() = default;
 
 void CPtrMobileState::FireBatteryLevelA(BYTE level, bool)
 {
@@ -96,8 +89,8 @@ void CPtrMobileState::Set37Header(const CoreBytes& r)
 void CPtrMobileState::FireStatusUpdateAll()
 {
     Lock g(StateLock());
-    if (!Property()) return;
-    CPtrCommonState::FireStatusUpdateAll();
+    if (!HasProperty()) return;
+    CPtrFamilyState::FireStatusUpdateAll();
     if (!m_status.haveStatus) return;
     if (m_powerSource == '0') {
         QueueEvent(kStatusUpdate, kOnLine);

@@ -1,4 +1,4 @@
-#include "posprinterlegacy/service/FamilySelection.h"
+#include "posprinterlegacy/FamilySelection.h"
 
 #include "posprinterlegacy/models/standard/c943/CPtrC943Ctl.h"
 #include "posprinterlegacy/models/slip/y4k2/CPtrY4k2Ctl.h"

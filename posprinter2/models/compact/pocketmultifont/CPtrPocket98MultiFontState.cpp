@@ -1,4 +1,4 @@
-#include "posprinter2/devcore/states/CPtrPocket98MultiFontState.h"
+#include "posprinter2/models/compact/pocketmultifont/CPtrPocket98MultiFontState.h"
 
 namespace posprinter2 {
 

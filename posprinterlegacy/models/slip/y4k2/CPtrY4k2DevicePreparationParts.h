@@ -2,8 +2,8 @@
 // QV-Y4333 and the QV-N367).
 #pragma once
 
-#include "posprinterlegacy/devcore/CPtrDevicePreparationParts.h"
 #include "posprinterlegacy/models/slip/y4k2/CPtrY4k2Parts.h"
+#include "posprinterlegacy/service/CPtrDevicePreparationParts.h"
 
 namespace posprinterlegacy {
 
@@ -31,5 +31,9 @@ class CPtrN367DevicePreparationParts : public CPtrY4k2DevicePreparationParts {
 protected:
     bool KeepsReceiptLineChars() const override { return false; }
 };
+
+CPtrDevicePreparationParts* MakeY4k2PreparationParts();
+CPtrDevicePreparationParts* MakeY4333PreparationParts();
+CPtrDevicePreparationParts* MakeN367PreparationParts();
 
 }   // namespace posprinterlegacy

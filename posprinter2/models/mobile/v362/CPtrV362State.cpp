@@ -1,13 +1,15 @@
-#include "posprinter2/devcore/states/CPtrV362State.h"
+#include "posprinter2/models/mobile/v362/CPtrV362State.h"
 
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter2/control/StatisticsIds.h"
+#include "printerkit/devcore/ServiceFaces.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
 #include <mutex>
 
 namespace pid = printerkit::pid;
+using printerkit::CoreBytes;
 
 namespace posprinter2 {
 
@@ -42,11 +44,7 @@ bool bit(const CoreBytes& r, size_t byte, BYTE mask) { return (static_cast<BYTE>
 
 // ---- the roll
 
-CPtrV362RollState::CPtrV362RollState(devcore::CoreProperty** holder, devcore::CoreEvents* events, LONG station)
-    : devcore::CoreRollState(holder, events, station)
-{}
-
-CPtrV362RollState::CPtrV362RollState(LONG station, LONG asbFlags) : devcore::CoreRollState(station, asbFlags) {}
+CPtrV362RollState::CPtrV362RollState(printerkit::FamilyRollCore& core) : CPtrFamilyRollState(core) {}
 
 CPtrV362RollState::~CPtrV362RollState() = default;
 
@@ -64,7 +62,7 @@ void CPtrV362RollState::SetAsb(const CoreBytes& r)
     m_roll.offline = bit(r, 0, kOffline);
     m_roll.cover = bit(r, 0, kCover);
     m_stop = bit(r, 3, kStop);
-    if (Property()) {
+    if (HasProperty()) {
         m_roll.paperEmpty = PropertyNumber(PIDXPtr_CapRecEmptySensor, Station()) != 0 && bit(r, 2, kEmpty);
         m_roll.nearEnd = false;
     } else {
@@ -94,7 +92,7 @@ LONG CPtrV362RollState::CheckConditionOfflineExecution(LONG station, LONG* exten
     if (!m_roll.initialized) return OPOS_E_ILLEGAL;
     if (!IsError()) return OPOS_SUCCESS;
     if (m_roll.paperEmpty &&
-        (!IsEvents() || !Property() || PropertyNumber(PIDXPtr_CapJrnEmptySensor, station) != 0))
+        (!IsEvents() || !HasProperty() || PropertyNumber(PIDXPtr_CapJrnEmptySensor, station) != 0))
         ext = OPOS_EPTR_REC_EMPTY;
     if (m_stop) ext = v362::ExtStopCondition;
     if (m_roll.cover) ext = OPOS_EPTR_COVER_OPEN;
@@ -104,10 +102,7 @@ LONG CPtrV362RollState::CheckConditionOfflineExecution(LONG station, LONG* exten
 
 // ---- the state
 
-CPtrV362State::CPtrV362State(devcore::CoreProperty** holder, devcore::CoreEvents* events,
-                             devcore::CoreStateOwner* owner)
-    : devcore::CoreCommonState(holder, events, owner), m_holder(holder)
-{}
+CPtrV362State::CPtrV362State(printerkit::FamilyStateCore& core) : CPtrFamilyState(core) {}
 
 CPtrV362State::~CPtrV362State() = default;
 
@@ -133,20 +128,17 @@ bool CPtrV362State::ExtendedStatusFlag() const
 void CPtrV362State::InitInstance()
 {
     Lock g(StateLock());
-    devcore::CoreCommonState::InitInstance();
-    std::unique_ptr<devcore::CoreRollState> roll;
-    if (Property()) {
+    CPtrFamilyState::InitInstance();
+    if (HasProperty()) {
         m_asbFlags = PropertyNumber(pid::StatusRequests);
         if (PropertyNumber(PIDXPtr_CapRecPresent, 0) == 0) {
             m_initialised = true;
             return;
         }
-        roll = std::make_unique<CPtrV362RollState>(m_holder, Events(), 0);
+        SetRollState<CPtrV362RollState>(0, printerkit::RollStore::Service);
     } else {
-        roll = std::make_unique<CPtrV362RollState>(0, m_asbFlags);
+        SetRollState<CPtrV362RollState>(0, printerkit::RollStore::None, m_asbFlags);
     }
-    roll->InitInstance();
-    SetRollState(std::move(roll));
     m_initialised = true;
 }
 
@@ -157,7 +149,7 @@ LONG CPtrV362State::CheckCondition(LONG station, LONG* extended)
     ext = 0;
     Lock g(StateLock());
     if (!m_initialised) return OPOS_E_ILLEGAL;
-    const LONG flags = Property() ? PropertyNumber(pid::StatusRequests) : m_asbFlags;
+    const LONG flags = HasProperty() ? PropertyNumber(pid::StatusRequests) : m_asbFlags;
     if (!m_status.haveStatus) {
         if (!(flags & kAsbByGsA)) return OPOS_SUCCESS;
         ext = OPOS_EX_NO_REPLY;
@@ -194,10 +186,10 @@ void CPtrV362State::SetAsb(const CoreBytes& r)
                    bit(r, 0, kStatusB),   bit(r, 1, kMechanical),   bit(r, 1, kCutter),
                    bit(r, 1, kUnrecoverable), bit(r, 1, kAutoRecoverable), bit(r, 3, kStop)};
     if (now.cover != m_bits.cover && PropertyNumber(PIDXPtr_CapCoverSensor) != 0) {
-        QueueEvent(COposEvent::StatusUpdate, now.cover ? kCoverOpen : kCoverOk);
+        QueueEvent(printerkit::COposEvent::StatusUpdate, now.cover ? kCoverOpen : kCoverOk);
         if (now.cover && Owner()) Owner()->CountStatistics(statid::ReceiptCoverOpenCount, 1);
     }
-    if (Property()) countErrors(now);
+    if (HasProperty()) countErrors(now);
     // Going off line arms the stamp of the printer's return.
     if (now.offline && !m_bits.offline) m_status.arming = true;
     if (m_bits.offline && !now.offline && m_status.arming) {
@@ -212,13 +204,13 @@ void CPtrV362State::SetAsb(const CoreBytes& r)
     if (now.unrecoverable) m_status.powerOffSeen = true;
     logChanges(now);
     m_bits = now;
-    if (auto decoded = iocore::AutoStatus::decode(r)) m_status.asb = *decoded;
+    TakeAutoStatus(r);
     if (!IsOfflineExecution()) SignalStatusReceived();
 }
 
 void CPtrV362State::countErrors(const Bits& now)
 {
-    devcore::CoreStateOwner* owner = Owner();
+    printerkit::CPtrStateOwner* owner = Owner();
     if (!owner) return;
     if (now.mechanical && !m_bits.mechanical) owner->CountStatistics(statid::HomeErrorCount, 1);
     if (now.autoRecoverable && !m_bits.autoRecoverable && !now.cover)
@@ -252,7 +244,7 @@ void CPtrV362State::logChanges(const Bits& now)
 void CPtrV362State::SetExtAsb(const CoreBytes& r)
 {
     Lock g(StateLock());
-    devcore::CoreCommonState::SetExtAsb(r);
+    CPtrFamilyState::SetExtAsb(r);
     if (r.size() >= 2) m_extendedFlag = (static_cast<BYTE>(r[1]) & 0x10) == 0;
     if (IsOfflineExecution()) SignalStatusReceived();
 }

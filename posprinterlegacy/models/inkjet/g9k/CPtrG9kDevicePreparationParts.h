@@ -9,7 +9,7 @@
 // both stations either way.
 #pragma once
 
-#include "posprinterlegacy/devcore/CPtrDevicePreparationParts.h"
+#include "posprinterlegacy/service/CPtrDevicePreparationParts.h"
 
 namespace posprinterlegacy {
 
@@ -39,5 +39,9 @@ public:
     ~CPtrG9888DevicePreparationParts() override;
     LONG ReadFontSizeTypes(LONG* ext) override;
 };
+
+CPtrDevicePreparationParts* MakeG9kPreparationParts();
+CPtrDevicePreparationParts* MakeG9666PreparationParts();
+CPtrDevicePreparationParts* MakeG9888PreparationParts();
 
 }   // namespace posprinterlegacy

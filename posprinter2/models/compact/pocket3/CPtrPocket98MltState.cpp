@@ -1,4 +1,4 @@
-#include "posprinter2/devcore/states/CPtrPocket98MltState.h"
+#include "posprinter2/models/compact/pocket3/CPtrPocket98MltState.h"
 
 namespace posprinter2 {
 

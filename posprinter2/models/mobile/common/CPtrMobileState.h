@@ -5,27 +5,29 @@
 // '%' stamp its coming back; the power notice is the family's own (off: power 2; on: statistics
 // saved unless it was off, the control's recovery, the marks cleared), logged as "Power off" and
 // "Power on". The reply-expectation flags (bit 0 ignore what a battery reply says, bit 1 it is the
-// awaited reply) are the kit's battery-status handling. The four classes differ by name only.
+// awaited reply) are the kit's battery-status handling. The families' classes (f172/, f472/)
+// differ by name only.
 #pragma once
 
-#include "posprinter2/devcore/FamilyCore.h"
+#include "posprinter2/devcore/CoreB.h"
+#include "printerkit/devcore/FamilyState.h"
 
 #include <atomic>
 
 namespace posprinter2 {
 
-class CPtrMobileState : public devcore::CoreCommonState, public devcore::ReplyFlagsOwner {
+class CPtrMobileState : public printerkit::CPtrFamilyState, public devcore::ReplyFlagsOwner {
 public:
     // Status updates of the power source (the levels' own: the tables in the source).
     enum : LONG { kOnLine = 100001, kOnBattery = 100002, kLinePower = 100007 };
     static constexpr BYTE kNone = 0xFF;   // no battery reply seen yet
 
-    CPtrMobileState(devcore::CoreProperty** holder, devcore::CoreEvents* events, devcore::CoreStateOwner* owner);
+    explicit CPtrMobileState(printerkit::FamilyStateCore& core);
     ~CPtrMobileState() override;
 
     void FireStatusUpdateAll() override;
     void SetPower(const CoreBytes& record) override;
-    using CPtrCommonState::SetPower;
+    using CPtrFamilyState::SetPower;
     void Set37Header(const CoreBytes& record) override;
 
     void SetReplyFlags(LONG flags) override { m_replyFlags = flags; }
@@ -46,30 +48,6 @@ private:
     BYTE m_powerSource = kNone;
     BYTE m_batteryLevel = kNone;
     std::atomic<LONG> m_replyFlags{0};
-};
-
-class CPtrF172State : public CPtrMobileState {
-public:
-    using CPtrMobileState::CPtrMobileState;
-    ~CPtrF172State() override;
-};
-
-class CPtrF172MultiFontState : public CPtrMobileState {
-public:
-    using CPtrMobileState::CPtrMobileState;
-    ~CPtrF172MultiFontState() override;
-};
-
-class CPtrF472State : public CPtrMobileState {
-public:
-    using CPtrMobileState::CPtrMobileState;
-    ~CPtrF472State() override;
-};
-
-class CPtrF472MultiFontState : public CPtrMobileState {
-public:
-    using CPtrMobileState::CPtrMobileState;
-    ~CPtrF472MultiFontState() override;
 };
 
 }   // namespace posprinter2

@@ -1,7 +1,7 @@
 // The printer state of Pocket98's multi-font edition: the Pocket98 state under its own name.
 #pragma once
 
-#include "posprinter2/devcore/states/CPtrPocketState.h"
+#include "posprinter2/models/compact/common/CPtrPocketState.h"
 
 namespace posprinter2 {
 

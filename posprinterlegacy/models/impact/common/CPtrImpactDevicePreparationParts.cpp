@@ -1,6 +1,4 @@
-#include "posprinterlegacy/devcore/preparation/CPtrImpactDevicePreparationParts.h"
-
-#include "posprinterlegacy/devcore/PreparationL.h"
+#include "posprinterlegacy/models/impact/common/CPtrImpactDevicePreparationParts.h"
 
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/models/shared/LanguageCodePage.h"
@@ -8,17 +6,11 @@
 #include "posprinterlegacy/output/CPtrCommonProperty.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
-#include <new>
-
 namespace posprinterlegacy {
 
 namespace pid = printerkit::pid;
 
 using namespace plat::opos;
-
-namespace {
-constexpr LONG kPowerCondition = 5;
-}   // namespace
 
 LONG CPtrImpactDevicePreparationParts::VerifyDevice(LONG* model, LONG* ext)
 {
@@ -37,22 +29,5 @@ LONG CPtrImpactDevicePreparationParts::VerifyDevice(LONG* model, LONG* ext)
 }
 
 LONG CPtrImpactDevicePreparationParts::AfterCheck(CPtrCommonProperty&, LONG rc, LONG*) { return rc; }
-
-LONG CPtrN859DevicePreparationParts::Initialize(LONG* ext)
-{
-    *ext = 0;
-    if (!m_state || !m_io) return 0;
-    LONG model = -1;
-    if (PrepareImages(ext) != OPOS_SUCCESS || UpdatePaperWidth(ext) != OPOS_SUCCESS ||
-        VerifyDevice(&model, ext) != OPOS_SUCCESS || SetupDevice(ext) != OPOS_SUCCESS)
-        return 0;
-    m_state->SetState(kPowerCondition, 0);
-    return 1;
-}
-
-CPtrDevicePreparationParts* devcore::MakeN859PreparationParts(const CutterValues& cutter)
-{
-    return new (std::nothrow) CPtrN859DevicePreparationParts(cutter, false);
-}
 
 }   // namespace posprinterlegacy
