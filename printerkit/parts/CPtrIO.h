@@ -160,7 +160,7 @@ protected:
     // A pause of up to ms that the first of reports still to come ends; none when `reported`
     // answers true once those still to come are known (so that a report arriving between the
     // caller's look and the pause is never waited out).
-    // (Defined in CPtrIO.cpp, the only place that calls it: the look is inlined into each pause.)
+    // (Defined in CPtrIOPause.cpp, the only place that calls it: the look is inlined into each pause.)
     template <class Reported>
     void PauseForReport(DWORD ms, std::initializer_list<HANDLE> reports, const Reported& reported);
     // The send waits' pause: none when the output's send has been reported (done or failed, for
