@@ -130,10 +130,12 @@ template <typename Ctl> struct PrintRoad {
     // and size to the journal-copy buffer. A text that cannot be composed adds nothing.
     static void AddToTransaction(Ctl& c, const Steps& s, LONG index, const CStringEx& data)
     {
+        CPtrBaseTransaction* transaction = s.transaction(c, index);
+        if (!transaction) return;
         PrintJob job;
         LONG ignored = 0;
         if (s.composeText(c, index, data, TextRoute::Transaction, job, &ignored) != 0) return;
-        s.transaction(c, index)->AddData(job.out, job.info);
+        transaction->AddData(job.out, job.info);
         if (CPtrBaseTransaction* journal = s.journalTransaction(c, index); journal && job.journalCopy) {
             journal->AddData(job.journal, job.journalInfo);
             journal->AddStatistics(job.journalStats);
