@@ -339,7 +339,8 @@ protected:
     // The print road's steps of this control, and its text composed for a route: the record, the
     // journal copy the route takes, the line end.
     static const printerkit::PrintSteps<CPtrCommonCtl>& PrintSteps();
-    LONG ComposeText(LONG stationIndex, const CStringEx& data, printerkit::TextRoute route, TextJob& job, LONG* ext);
+    LONG ComposeText(LONG stationIndex, const CStringEx& data, printerkit::TextRoute route, TextJob& job,
+                     LONG* ext);
     TextJob MakeTextJob(LONG stationIndex, const CStringEx& data, LONG rotation, LONG control, LONG options,
                         JournalCopy journal);
     // The line-end rule of a one-line output: 106 with a bad data argument when the line is wider

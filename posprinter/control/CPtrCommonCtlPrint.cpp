@@ -94,12 +94,15 @@ LONG CPtrCommonCtl::ValidateData(LONG station, const std::string& data, LONG* ex
     return m_text ? m_text->ValidatePrintData(i, bytes, pageMode) : OPOS_E_ILLEGAL;
 }
 
+LONG CPtrCommonCtl::PrintNormal(LONG station, const std::string& data, LONG* ext)
+{
+    return printerkit::PrintRoad<CPtrCommonCtl>::PrintNormal(*this, PrintSteps(), station, data, ext);
+}
+
 const printerkit::PrintSteps<CPtrCommonCtl>& CPtrCommonCtl::PrintSteps()
 {
     using C = CPtrCommonCtl;
-    using printerkit::TextRoute;
     static constexpr printerkit::PrintSteps<C> kSteps = {
-        .parts = printerkit::kCommonPrintParts<C>,
         .checkStation =
             [](C& c, LONG station, LONG* index, LONG* ext) {
                 *index = CPtrMisc::StationToIndex(station);
@@ -107,31 +110,28 @@ const printerkit::PrintSteps<CPtrCommonCtl>& CPtrCommonCtl::PrintSteps()
             },
         .convertData = [](C& c, const std::string& data, CStringEx& bytes,
                           LONG* ext) { return c.ConvertDataArgument(data, 2, bytes, ext); },
-        .rotation = [](C& c, LONG i) -> printerkit::CPtrBaseRotate* { return isTextStation(i) ? c.m_rotate[i] : nullptr; },
+        .rotation = [](C& c, LONG i) -> printerkit::CPtrBaseRotate* {
+            return isTextStation(i) ? c.m_rotate[i] : nullptr;
+        },
         .pageMode = [](C& c, LONG i) -> printerkit::CPtrBasePageMode* {
             return isTextStation(i) ? c.m_pageMode[i] : nullptr;
         },
         .transaction = [](C& c, LONG i) -> printerkit::CPtrBaseTransaction* { return c.m_transaction[i]; },
-        .journalTransaction = [](C& c, LONG i) -> printerkit::CPtrBaseTransaction* { return c.m_journalTransaction[i]; },
-        .beforeCollection = nullptr,
-        .composeText = [](C& c, LONG i, const CStringEx& data, TextRoute route, TextJob& job,
+        .journalTransaction = [](C& c, LONG i) -> printerkit::CPtrBaseTransaction* {
+            return c.m_journalTransaction[i];
+        },
+        .composeText = [](C& c, LONG i, const CStringEx& data, printerkit::TextRoute route, TextJob& job,
                           LONG* ext) { return c.ComposeText(i, data, route, job, ext); },
         .countPrinted = [](C& c, LONG i, const PTR_STATS_INFO& stats) { c.AddPrintStatistics(i, stats); },
         .readyToOutput = &printerkit::CommonPrintSteps<C>::ReadyToOutput<&C::CheckPrinterReady>,
         .resendSettings = [](C& c) { c.RefreshSharedSettings(); },
-        .beforeQueue = nullptr,
-        .immediateResult = &printerkit::PrintRoad<C>::ImmediateResult,
-        .partMissing = nullptr,
+        .parts = printerkit::kCommonPrintParts<C>,
     };
     return kSteps;
 }
 
-LONG CPtrCommonCtl::PrintNormal(LONG station, const std::string& data, LONG* ext)
-{
-    return printerkit::PrintRoad<CPtrCommonCtl>::PrintNormal(*this, PrintSteps(), station, data, ext);
-}
-
-LONG CPtrCommonCtl::ComposeText(LONG i, const CStringEx& data, printerkit::TextRoute route, TextJob& job, LONG* ext)
+LONG CPtrCommonCtl::ComposeText(LONG i, const CStringEx& data, printerkit::TextRoute route, TextJob& job,
+                                LONG* ext)
 {
     using printerkit::TextRoute;
     const bool sharing = route == TextRoute::Transaction || JournalSharing();
@@ -139,7 +139,8 @@ LONG CPtrCommonCtl::ComposeText(LONG i, const CStringEx& data, printerkit::TextR
     const LONG options = route == TextRoute::Immediate ? kOptionsImmediate : kOptionsNormal;
     if (route == TextRoute::Async) {
         // The worker takes the rotation part's value as it is, and the one-line mark of the paper.
-        const LONG rotation = isTextStation(i) && m_rotate[i] ? m_rotate[i]->GetRotation() : PtrRotation::Normal;
+        const LONG rotation =
+            isTextStation(i) && m_rotate[i] ? m_rotate[i]->GetRotation() : PtrRotation::Normal;
         const LONG control = kTextJob | ((Property(stid::Paper, i) & kSettingOneLine) ? kOneLine : 0);
         job = MakeTextJob(i, data, rotation, control, options, copy);
         job.journalCopy = sharing;

@@ -326,7 +326,8 @@ protected:
     // The print road's steps of this control, and its text composed for a route: the record, the
     // family's prefix, the journal copy the route takes.
     static const printerkit::PrintSteps<CPtrCommonCtl>& PrintSteps();
-    LONG ComposeText(LONG stationIndex, const printerkit::CStringEx& data, printerkit::TextRoute route, TextJob& job);
+    LONG ComposeText(LONG stationIndex, const printerkit::CStringEx& data, printerkit::TextRoute route,
+                     TextJob& job);
     TextJob ComposeTextJob(LONG stationIndex, const printerkit::CStringEx& data, LONG rotation, LONG options,
                            bool journal);
     // The application's data by BinaryConversion; a failure leaves 300002.

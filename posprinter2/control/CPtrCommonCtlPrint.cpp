@@ -117,15 +117,14 @@ void CPtrCommonCtl::StorePrintCounters(LONG stationIndex, const PTR_STATS_INFO& 
 const printerkit::PrintSteps<CPtrCommonCtl>& CPtrCommonCtl::PrintSteps()
 {
     using C = CPtrCommonCtl;
-    using printerkit::TextRoute;
     // Only the receipt has the collecting parts.
     static constexpr printerkit::PrintSteps<C> kSteps = {
-        .parts = printerkit::kCommonPrintParts<C>,
         .checkStation =
             [](C& c, LONG station, LONG* index, LONG* ext) {
                 *ext = 0;
                 *index = CPtrMisc::StationToIndex(station);
-                if (const LONG rc = stationArgument(c.CheckStation(station, PTR_S_ALL, ext), ext); rc != 0) return rc;
+                if (const LONG rc = stationArgument(c.CheckStation(station, PTR_S_ALL, ext), ext); rc != 0)
+                    return rc;
                 if (c.m_familyOutputMode == 0) return OPOS_SUCCESS;
                 *ext = OPOS_EX_WRONG_MODE;
                 return OPOS_E_ILLEGAL;
@@ -136,7 +135,9 @@ const printerkit::PrintSteps<CPtrCommonCtl>& CPtrCommonCtl::PrintSteps()
                 c.FilterPrintData(bytes);
                 return c.m_text && c.m_io ? OPOS_SUCCESS : OPOS_E_ILLEGAL;
             },
-        .rotation = [](C& c, LONG i) -> printerkit::CPtrBaseRotate* { return i == kReceipt ? c.m_rotate : nullptr; },
+        .rotation = [](C& c, LONG i) -> printerkit::CPtrBaseRotate* {
+            return i == kReceipt ? c.m_rotate : nullptr;
+        },
         .pageMode = [](C& c, LONG i) -> printerkit::CPtrBasePageMode* {
             return i == kReceipt ? c.m_pageMode : nullptr;
         },
@@ -151,34 +152,28 @@ const printerkit::PrintSteps<CPtrCommonCtl>& CPtrCommonCtl::PrintSteps()
             [](C& c, printerkit::Collection kind, CStringEx& bytes) {
                 if (kind == printerkit::Collection::Sideways) putInFront(bytes, c.TextOutputPrefix());
             },
-        .composeText = [](C& c, LONG i, const CStringEx& data, TextRoute route, TextJob& job,
+        .composeText = [](C& c, LONG i, const CStringEx& data, printerkit::TextRoute route, TextJob& job,
                           LONG*) { return c.ComposeText(i, data, route, job); },
         .countPrinted = [](C& c, LONG i, const PTR_STATS_INFO& stats) { c.StorePrintCounters(i, stats); },
         .readyToOutput = &printerkit::CommonPrintSteps<C>::ReadyToOutput<&C::CheckDeviceReady>,
         .resendSettings = [](C& c) { c.ResendSettingsWhenAsked(); },
-        .beforeQueue = nullptr,
-        .immediateResult = &printerkit::PrintRoad<C>::ImmediateResult,
-        .partMissing = nullptr,
+        .parts = printerkit::kCommonPrintParts<C>,
     };
     return kSteps;
 }
 
-LONG CPtrCommonCtl::PrintNormal(LONG station, const std::string& data, LONG* ext)
-{
-    return printerkit::PrintRoad<CPtrCommonCtl>::PrintNormal(*this, PrintSteps(), station, data, ext);
-}
-
-LONG CPtrCommonCtl::ComposeText(LONG stationIndex, const CStringEx& data, printerkit::TextRoute route, TextJob& job)
+LONG CPtrCommonCtl::ComposeText(LONG stationIndex, const CStringEx& data, printerkit::TextRoute route,
+                                TextJob& job)
 {
     using printerkit::TextRoute;
     const bool wanted = JournalCopySwitch() == 1;
     const bool journal = route == TextRoute::Transaction || route == TextRoute::Immediate || wanted;
     // The queue takes the receipt's rotation as it is; the others print upside down or upright.
-    const LONG rotation = route != TextRoute::Async    ? TextRotation(stationIndex)
-                          : stationIndex == kReceipt && m_rotate ? m_rotate->GetRotation()
-                                                                 : 1;
-    job = ComposeTextJob(stationIndex, data, rotation, route == TextRoute::Immediate ? kOptionsImmediate : kOptionsNormal,
-                         journal);
+    const LONG rotation = route != TextRoute::Async ? TextRotation(stationIndex)
+        : stationIndex == kReceipt && m_rotate      ? m_rotate->GetRotation()
+                                                    : 1;
+    job = ComposeTextJob(stationIndex, data, rotation,
+                         route == TextRoute::Immediate ? kOptionsImmediate : kOptionsNormal, journal);
     if (route == TextRoute::Transaction) {
         job.journalCopy = true;
         return OPOS_SUCCESS;
@@ -186,6 +181,11 @@ LONG CPtrCommonCtl::ComposeText(LONG stationIndex, const CStringEx& data, printe
     putInFront(job.out, TextOutputPrefix());
     job.journalCopy = route == TextRoute::Async ? wanted : wanted && stationIndex == kReceipt;
     return OPOS_SUCCESS;
+}
+
+LONG CPtrCommonCtl::PrintNormal(LONG station, const std::string& data, LONG* ext)
+{
+    return printerkit::PrintRoad<CPtrCommonCtl>::PrintNormal(*this, PrintSteps(), station, data, ext);
 }
 
 LONG CPtrCommonCtl::PrintSync(LONG stationIndex, const CStringEx& data, LONG* ext)

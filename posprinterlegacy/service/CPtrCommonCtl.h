@@ -295,8 +295,8 @@ public:
     LONG OutputSync(LONG stationIndex, const CStringEx& data, LONG* ext);
     // The print road's steps of this control, and its text built for a route.
     static const printerkit::PrintSteps<CPtrCommonCtl>& PrintSteps();
-    LONG ComposeText(LONG stationIndex, const CStringEx& data, printerkit::TextRoute route, printerkit::PrintJob& job,
-                     LONG* ext);
+    LONG ComposeText(LONG stationIndex, const CStringEx& data, printerkit::TextRoute route,
+                     printerkit::PrintJob& job, LONG* ext);
     // What the rotated-print or page-mode part of the receipt or slip collected, as one output:
     // into the open transaction, to the worker, else sent now. Nothing collected: 0.
     virtual LONG EndRotatePrint(LONG stationIndex, LONG* ext);

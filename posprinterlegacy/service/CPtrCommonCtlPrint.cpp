@@ -147,34 +147,12 @@ LONG CPtrCommonCtl::CheckOutputReady(LONG stationIndex, LONG* ext)
 const printerkit::PrintSteps<CPtrCommonCtl>& CPtrCommonCtl::PrintSteps()
 {
     using C = CPtrCommonCtl;
-    using printerkit::TextRoute;
     static constexpr printerkit::PrintSteps<C> kSteps = {
-        .parts =
-            {
-                .asyncMode =
-                    [](C& c) {
-                        return c.m_async && c.m_ptrProperty &&
-                            c.m_ptrProperty->GetPropertyNumber(PIDXPtr_AsyncMode, kWide, 1) != 0;
-                    },
-                .async = [](C& c) -> printerkit::CPtrBaseAsync* { return c.m_async.get(); },
-                .checkError = [](C& c, LONG* ext) { return c.m_state ? c.m_state->CheckError(ext) : OPOS_SUCCESS; },
-                .idle =
-                    [](C& c) {
-                        return !c.m_ptrProperty ||
-                            c.m_ptrProperty->GetPropertyNumber(PIDX_State, kWide, 1) == OPOS_S_IDLE;
-                    },
-                .output = [](C& c, const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record,
-                             LONG* ext) { return c.m_io->OutputCommand(bytes, record, ext); },
-                .storeJournal =
-                    [](C& c, const printerkit::PrintJob& job) {
-                        c.m_io->StoreJournal(job.journal, job.journalInfo, job.journalStats);
-                    },
-                .textCounts = [](C& c) { return c.BuildCounters(); },
-            },
         // The station (journal, receipt or slip, present); a bad one is a bad argument 1.
         .checkStation =
             [](C& c, LONG station, LONG* index, LONG* ext) {
-                if (c.CheckStation(station, PTR_S_JOURNAL | PTR_S_RECEIPT | PTR_S_SLIP, index, ext) == OPOS_SUCCESS)
+                if (c.CheckStation(station, PTR_S_JOURNAL | PTR_S_RECEIPT | PTR_S_SLIP, index, ext) ==
+                    OPOS_SUCCESS)
                     return OPOS_SUCCESS;
                 if (*ext == badArgument(0)) *ext = badArgument(1);
                 return OPOS_E_ILLEGAL;
@@ -184,15 +162,19 @@ const printerkit::PrintSteps<CPtrCommonCtl>& CPtrCommonCtl::PrintSteps()
         .rotation = [](C& c, LONG i) { return c.Rotate(i); },
         .pageMode = [](C& c, LONG i) { return c.PageMode(i); },
         .transaction = [](C& c, LONG i) -> printerkit::CPtrBaseTransaction* { return c.Transaction(i); },
-        .journalTransaction = [](C& c, LONG i) -> printerkit::CPtrBaseTransaction* { return c.JournalTransaction(i); },
+        .journalTransaction = [](C& c, LONG i) -> printerkit::CPtrBaseTransaction* {
+            return c.JournalTransaction(i);
+        },
         // A collection counts from the text it takes.
         .beforeCollection =
             [](C& c, printerkit::Collection, CStringEx&) {
                 if (c.m_text) c.m_text->ResetCounters();
             },
-        .composeText = [](C& c, LONG i, const CStringEx& data, TextRoute route, printerkit::PrintJob& job,
+        .composeText = [](C& c, LONG i, const CStringEx& data, printerkit::TextRoute route,
+                          printerkit::PrintJob& job,
                           LONG* ext) { return c.ComposeText(i, data, route, job, ext); },
-        .countPrinted = [](C& c, LONG i, const printerkit::PTR_STATS_INFO& counts) { c.CountPrintedStatistics(i, counts); },
+        .countPrinted = [](C& c, LONG i,
+                           const printerkit::PTR_STATS_INFO& counts) { c.CountPrintedStatistics(i, counts); },
         .readyToOutput =
             [](C& c, LONG i, LONG* ext) {
                 if (!c.m_io || !c.m_ptrProperty) return c.notAvailable(ext);
@@ -207,6 +189,29 @@ const printerkit::PrintSteps<CPtrCommonCtl>& CPtrCommonCtl::PrintSteps()
         // The port part's answer is reported as it is: its own time-outs are 106 with 10015.
         .immediateResult = nullptr,
         .partMissing = [](C& c, LONG* ext) { return c.notAvailable(ext); },
+        .parts =
+            {
+                .asyncMode =
+                    [](C& c) {
+                        return c.m_async && c.m_ptrProperty &&
+                            c.m_ptrProperty->GetPropertyNumber(PIDXPtr_AsyncMode, kWide, 1) != 0;
+                    },
+                .async = [](C& c) -> printerkit::CPtrBaseAsync* { return c.m_async.get(); },
+                .checkError = [](C& c,
+                                 LONG* ext) { return c.m_state ? c.m_state->CheckError(ext) : OPOS_SUCCESS; },
+                .idle =
+                    [](C& c) {
+                        return !c.m_ptrProperty ||
+                            c.m_ptrProperty->GetPropertyNumber(PIDX_State, kWide, 1) == OPOS_S_IDLE;
+                    },
+                .output = [](C& c, const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record,
+                             LONG* ext) { return c.m_io->OutputCommand(bytes, record, ext); },
+                .storeJournal =
+                    [](C& c, const printerkit::PrintJob& job) {
+                        c.m_io->StoreJournal(job.journal, job.journalInfo, job.journalStats);
+                    },
+                .textCounts = [](C& c) { return c.BuildCounters(); },
+            },
     };
     return kSteps;
 }
@@ -222,16 +227,19 @@ LONG CPtrCommonCtl::ComposeText(LONG stationIndex, const CStringEx& data, printe
     using printerkit::TextRoute;
     job.info = StationTextRecord(stationIndex, route == TextRoute::Immediate);
     if (route == TextRoute::Async)
-        if (printerkit::CPtrBaseRotate* rotate = Rotate(stationIndex)) job.info.Rotation = rotate->GetRotation();
+        if (printerkit::CPtrBaseRotate* rotate = Rotate(stationIndex))
+            job.info.Rotation = rotate->GetRotation();
     LONG width = 0;
     if (const LONG rc = BuildPrintText(data, job.info, job.out, &width, ext); rc != OPOS_SUCCESS) return rc;
     job.stats = BuildCounters();
     JournalText journal;
     if (route == TextRoute::Transaction) {
         EndValidationLine(stationIndex, width, job.out, job.info);
-        job.journalCopy = JournalTransaction(stationIndex) && JournalTextOf(stationIndex, data, width, journal);
+        job.journalCopy =
+            JournalTransaction(stationIndex) && JournalTextOf(stationIndex, data, width, journal);
     } else {
-        if (const LONG rc = ValidateWidth(stationIndex, job.out, job.info, width, true, ext); rc != OPOS_SUCCESS)
+        if (const LONG rc = ValidateWidth(stationIndex, job.out, job.info, width, true, ext);
+            rc != OPOS_SUCCESS)
             return rc;
         job.journalCopy = JournalCopy(stationIndex, data, width, journal);
     }

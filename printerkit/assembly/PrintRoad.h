@@ -7,7 +7,7 @@
 //
 //   const printerkit::PrintSteps<CPtrCommonCtl>& CPtrCommonCtl::PrintSteps()
 //   {
-//       static constexpr printerkit::PrintSteps<CPtrCommonCtl> kSteps = {.parts = ..., .checkStation = ...};
+//       static constexpr printerkit::PrintSteps<CPtrCommonCtl> kSteps = {.checkStation = ..., .parts = ...};
 //       return kSteps;
 //   }
 //   return printerkit::PrintRoad<CPtrCommonCtl>::PrintNormal(*this, PrintSteps(), station, data, ext);
@@ -40,6 +40,17 @@ enum class TextRoute { Transaction, Async, Sync, Immediate };
 // The collections that take a station's text before any route.
 enum class Collection { Sideways, Page };
 
+// PrintImmediate's answer from the port's as the factory-built controls give it: 0, 113 and 114 as
+// they are, 106 with 10010 as it is; any other 106 and any other result are 106 with 10015.
+inline LONG ImmediateOutputResult(LONG rc, LONG* ext)
+{
+    using namespace plat::opos;
+    if (rc == OPOS_SUCCESS || rc == OPOS_E_BUSY || rc == OPOS_E_EXTENDED) return rc;
+    if (rc == OPOS_E_ILLEGAL && *ext == OPOS_EX_WRONG_MODE) return rc;
+    *ext = OPOS_EX_OUTPUT_INCOMPLETE;
+    return OPOS_E_ILLEGAL;
+}
+
 // The rows over the control's parts that do not depend on the station.
 template <typename Ctl> struct PrintParts {
     bool (*asyncMode)(Ctl&);
@@ -54,7 +65,6 @@ template <typename Ctl> struct PrintParts {
 };
 
 template <typename Ctl> struct PrintSteps {
-    PrintParts<Ctl> parts;
     // CheckStation: the index of the station, or the check's failure (a bad station is a bad
     // argument 1).
     LONG (*checkStation)(Ctl&, LONG station, LONG* index, LONG* ext);
@@ -67,7 +77,7 @@ template <typename Ctl> struct PrintSteps {
     CPtrBaseTransaction* (*transaction)(Ctl&, LONG index);
     CPtrBaseTransaction* (*journalTransaction)(Ctl&, LONG index);
     // What the service does before a collection takes the text; null: nothing.
-    void (*beforeCollection)(Ctl&, Collection kind, CStringEx& bytes);
+    void (*beforeCollection)(Ctl&, Collection kind, CStringEx& bytes) = nullptr;
     // A route's text composed, its line ended; a failure ends the route before anything goes out.
     LONG (*composeText)(Ctl&, LONG index, const CStringEx& data, TextRoute route, PrintJob& job, LONG* ext);
     // The station's counters of printed output.
@@ -77,11 +87,12 @@ template <typename Ctl> struct PrintSteps {
     // The station settings marked for sending again when the journal side asks it.
     void (*resendSettings)(Ctl&);
     // A queued job's record and what goes before the queueing; null: the record as it is.
-    void (*beforeQueue)(Ctl&, PTR_DATA_INFO& info);
+    void (*beforeQueue)(Ctl&, PTR_DATA_INFO& info) = nullptr;
     // PrintImmediate's answer from the port's; null: the port's as it is.
-    LONG (*immediateResult)(LONG rc, LONG* ext);
+    LONG (*immediateResult)(LONG rc, LONG* ext) = &ImmediateOutputResult;
     // The answer of a route without its asynchronous part; null: 106.
-    LONG (*partMissing)(Ctl&, LONG* ext);
+    LONG (*partMissing)(Ctl&, LONG* ext) = nullptr;
+    PrintParts<Ctl> parts;
 };
 
 template <typename Ctl> struct PrintRoad {
@@ -100,7 +111,8 @@ template <typename Ctl> struct PrintRoad {
             AddToTransaction(c, s, index, bytes);
             return plat::opos::OPOS_SUCCESS;
         }
-        return s.parts.asyncMode(c) ? OutputAsync(c, s, index, bytes, ext) : OutputSync(c, s, index, bytes, ext);
+        return s.parts.asyncMode(c) ? OutputAsync(c, s, index, bytes, ext)
+                                    : OutputSync(c, s, index, bytes, ext);
     }
 
     // The sideways rotation, else the page, takes the text: the text's counters go to the
@@ -191,7 +203,8 @@ template <typename Ctl> struct PrintRoad {
         if (const LONG rc = s.checkStation(c, station, &index, ext); rc != 0) return rc;
         if (const LONG rc = s.convertData(c, data, bytes, ext); rc != 0) return rc;
         PrintJob job;
-        if (const LONG rc = s.composeText(c, index, bytes, TextRoute::Immediate, job, ext); rc != 0) return rc;
+        if (const LONG rc = s.composeText(c, index, bytes, TextRoute::Immediate, job, ext); rc != 0)
+            return rc;
         if (const LONG rc = s.parts.checkError(c, ext); rc != 0) return rc;
         if (const LONG rc = s.readyToOutput(c, index, ext); rc != 0) return rc;
         CPtrBaseAsync* async = s.parts.async(c);
@@ -234,17 +247,6 @@ template <typename Ctl> struct PrintRoad {
         if (s.parts.idle(c)) return plat::opos::OPOS_SUCCESS;
         *ext = 0;
         return plat::opos::OPOS_E_BUSY;
-    }
-
-    // PrintImmediate's answer as both factory-built controls give it: 0, 113 and 114 as they are,
-    // 106 with 10010 as it is; any other 106 and any other result are 106 with 10015.
-    static LONG ImmediateResult(LONG rc, LONG* ext)
-    {
-        using namespace plat::opos;
-        if (rc == OPOS_SUCCESS || rc == OPOS_E_BUSY || rc == OPOS_E_EXTENDED) return rc;
-        if (rc == OPOS_E_ILLEGAL && *ext == OPOS_EX_WRONG_MODE) return rc;
-        *ext = OPOS_EX_OUTPUT_INCOMPLETE;
-        return OPOS_E_ILLEGAL;
     }
 
 private:
@@ -295,8 +297,8 @@ template <typename Ctl> struct CommonPrintSteps {
 
 template <typename Ctl>
 inline constexpr PrintParts<Ctl> kCommonPrintParts = {
-    &CommonPrintSteps<Ctl>::AsyncMode, &CommonPrintSteps<Ctl>::Async,  &CommonPrintSteps<Ctl>::CheckError,
-    &CommonPrintSteps<Ctl>::Idle,      &CommonPrintSteps<Ctl>::Output, &CommonPrintSteps<Ctl>::StoreJournal,
+    &CommonPrintSteps<Ctl>::AsyncMode,  &CommonPrintSteps<Ctl>::Async,  &CommonPrintSteps<Ctl>::CheckError,
+    &CommonPrintSteps<Ctl>::Idle,       &CommonPrintSteps<Ctl>::Output, &CommonPrintSteps<Ctl>::StoreJournal,
     &CommonPrintSteps<Ctl>::TextCounts,
 };
 

@@ -123,6 +123,33 @@ LONG note(FakeCtl& c, const char* step, LONG rc)
 }
 
 constexpr printerkit::PrintSteps<FakeCtl> kSteps = {
+    .checkStation =
+        [](FakeCtl& c, LONG, LONG* index, LONG* ext) {
+            *index = 0;
+            *ext = c.stationResult ? badArgument(1) : 0;
+            return note(c, "station", c.stationResult);
+        },
+    .convertData = [](FakeCtl& c, const std::string&, CStringEx&, LONG*) { return note(c, "convert", 0); },
+    .rotation = [](FakeCtl& c, LONG) -> printerkit::CPtrBaseRotate* { return &c.rotate; },
+    .pageMode = [](FakeCtl& c, LONG) -> printerkit::CPtrBasePageMode* { return &c.page; },
+    .transaction = [](FakeCtl& c, LONG) -> printerkit::CPtrBaseTransaction* { return &c.transaction; },
+    .journalTransaction = [](FakeCtl& c, LONG) -> printerkit::CPtrBaseTransaction* {
+        return &c.journalTransaction;
+    },
+    .composeText =
+        [](FakeCtl& c, LONG, const CStringEx&, printerkit::TextRoute route, printerkit::PrintJob& job,
+           LONG* ext) {
+            static constexpr const char* kNames[] = {"compose-transaction", "compose-async", "compose-sync",
+                                                     "compose-immediate"};
+            job.out = CStringEx("A", 1);
+            job.journal = CStringEx("J", 1);
+            job.journalCopy = c.journalCopy;
+            if (c.composeResult) *ext = badArgument(2);
+            return note(c, kNames[static_cast<int>(route)], c.composeResult);
+        },
+    .countPrinted = [](FakeCtl& c, LONG, const PTR_STATS_INFO&) { note(c, "count", 0); },
+    .readyToOutput = [](FakeCtl& c, LONG, LONG*) { return note(c, "ready?", c.readyResult); },
+    .resendSettings = [](FakeCtl& c) { note(c, "resend", 0); },
     .parts =
         {
             .asyncMode = [](FakeCtl& c) { return c.asyncMode; },
@@ -141,37 +168,20 @@ constexpr printerkit::PrintSteps<FakeCtl> kSteps = {
             .storeJournal = [](FakeCtl& c, const printerkit::PrintJob&) { note(c, "journal", 0); },
             .textCounts = [](FakeCtl&) { return PTR_STATS_INFO{}; },
         },
-    .checkStation =
-        [](FakeCtl& c, LONG, LONG* index, LONG* ext) {
-            *index = 0;
-            *ext = c.stationResult ? badArgument(1) : 0;
-            return note(c, "station", c.stationResult);
-        },
-    .convertData = [](FakeCtl& c, const std::string&, CStringEx&, LONG*) { return note(c, "convert", 0); },
-    .rotation = [](FakeCtl& c, LONG) -> printerkit::CPtrBaseRotate* { return &c.rotate; },
-    .pageMode = [](FakeCtl& c, LONG) -> printerkit::CPtrBasePageMode* { return &c.page; },
-    .transaction = [](FakeCtl& c, LONG) -> printerkit::CPtrBaseTransaction* { return &c.transaction; },
-    .journalTransaction = [](FakeCtl& c, LONG) -> printerkit::CPtrBaseTransaction* { return &c.journalTransaction; },
-    .beforeCollection = nullptr,
-    .composeText =
-        [](FakeCtl& c, LONG, const CStringEx&, printerkit::TextRoute route, printerkit::PrintJob& job, LONG* ext) {
-            static constexpr const char* kNames[] = {"compose-transaction", "compose-async", "compose-sync",
-                                                     "compose-immediate"};
-            job.out = CStringEx("A", 1);
-            job.journal = CStringEx("J", 1);
-            job.journalCopy = c.journalCopy;
-            if (c.composeResult) *ext = badArgument(2);
-            return note(c, kNames[static_cast<int>(route)], c.composeResult);
-        },
-    .countPrinted = [](FakeCtl& c, LONG, const PTR_STATS_INFO&) { note(c, "count", 0); },
-    .readyToOutput = [](FakeCtl& c, LONG, LONG*) { return note(c, "ready?", c.readyResult); },
-    .resendSettings = [](FakeCtl& c) { note(c, "resend", 0); },
-    .beforeQueue = nullptr,
-    .immediateResult = &printerkit::PrintRoad<FakeCtl>::ImmediateResult,
-    .partMissing = nullptr,
 };
 
-enum class Mode { Normal, Sideways, Page, Transaction, Async, Busy, NotReady, BadStation, TooWide, JournalCopy };
+enum class Mode {
+    Normal,
+    Sideways,
+    Page,
+    Transaction,
+    Async,
+    Busy,
+    NotReady,
+    BadStation,
+    TooWide,
+    JournalCopy
+};
 
 struct Row {
     const char* name;
@@ -200,23 +210,32 @@ TEST(PrintRoad, PrintNormalTakesTheFirstCollectionOrRouteThatHoldsAndStopsAtAFai
         /*  0 */ {"sideways before the page", Mode::Sideways, 0, 0, "station convert sideways count ",
                   "the rotation is asked first, the page second"},
         /*  1 */ {"page", Mode::Page, 0, 0, "station convert page count ", "the page collects the text"},
-        /*  2 */ {"open transaction", Mode::Transaction, 0, 0, "station convert compose-transaction print:A journal:J count ",
-                  "the print bytes and the journal copy into their buffers, whatever AsyncMode says"},
-        /*  3 */ {"asynchronous", Mode::Async, 0, 0, "station convert compose-async queue count ",
-                  "AsyncMode queues the job without the readiness"},
-        /*  4 */ {"synchronous", Mode::Normal, 0, 0, "station convert ready? compose-sync idle? resend send count ",
-                  "ready, composed, idle, the settings again, sent, counted"},
-        /*  5 */ {"journal copy", Mode::JournalCopy, 0, 0,
-                  "station convert ready? compose-sync idle? resend send journal count ",
-                  "the copy is stored after the send, before the counters"},
-        /*  6 */ {"busy", Mode::Busy, OPOS_E_BUSY, 0, "station convert ready? compose-sync idle? ",
-                  "113 with 0 when State is not idle, nothing sent"},
-        /*  7 */ {"not ready", Mode::NotReady, OPOS_E_ILLEGAL, 0, "station convert ready? ",
-                  "readiness before the composition"},
-        /*  8 */ {"bad station", Mode::BadStation, OPOS_E_ILLEGAL, badArgument(1), "station ",
-                  "a failed station check ends PrintNormal"},
-        /*  9 */ {"too wide", Mode::TooWide, OPOS_E_ILLEGAL, badArgument(2), "station convert ready? compose-sync ",
-                  "a failed composition sends nothing"},
+        /*  2 */
+        {"open transaction", Mode::Transaction, 0, 0,
+         "station convert compose-transaction print:A journal:J count ",
+         "the print bytes and the journal copy into their buffers, whatever AsyncMode says"},
+        /*  3 */
+        {"asynchronous", Mode::Async, 0, 0, "station convert compose-async queue count ",
+         "AsyncMode queues the job without the readiness"},
+        /*  4 */
+        {"synchronous", Mode::Normal, 0, 0, "station convert ready? compose-sync idle? resend send count ",
+         "ready, composed, idle, the settings again, sent, counted"},
+        /*  5 */
+        {"journal copy", Mode::JournalCopy, 0, 0,
+         "station convert ready? compose-sync idle? resend send journal count ",
+         "the copy is stored after the send, before the counters"},
+        /*  6 */
+        {"busy", Mode::Busy, OPOS_E_BUSY, 0, "station convert ready? compose-sync idle? ",
+         "113 with 0 when State is not idle, nothing sent"},
+        /*  7 */
+        {"not ready", Mode::NotReady, OPOS_E_ILLEGAL, 0, "station convert ready? ",
+         "readiness before the composition"},
+        /*  8 */
+        {"bad station", Mode::BadStation, OPOS_E_ILLEGAL, badArgument(1), "station ",
+         "a failed station check ends PrintNormal"},
+        /*  9 */
+        {"too wide", Mode::TooWide, OPOS_E_ILLEGAL, badArgument(2), "station convert ready? compose-sync ",
+         "a failed composition sends nothing"},
     };
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.name);
@@ -239,14 +258,18 @@ TEST(PrintRoad, PrintImmediateHoldsTheQueueAroundTheSendAndLetsItGoAfterAFailure
     static constexpr Case kCases[] = {
         /* 0 */ {"sent", 0, 0, 0, 0,
                  "station convert compose-immediate error? ready? hold resend send let-go count "},
-        /* 1 */ {"wrong mode stays", OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE,
-                 "station convert compose-immediate error? ready? hold resend send let-go "},
-        /* 2 */ {"other 106 incomplete", OPOS_E_ILLEGAL, 0, OPOS_E_ILLEGAL, OPOS_EX_OUTPUT_INCOMPLETE,
-                 "station convert compose-immediate error? ready? hold resend send let-go "},
-        /* 3 */ {"busy stays", OPOS_E_BUSY, 0, OPOS_E_BUSY, 0,
-                 "station convert compose-immediate error? ready? hold resend send let-go "},
-        /* 4 */ {"other result incomplete", OPOS_E_FAILURE, 0, OPOS_E_ILLEGAL, OPOS_EX_OUTPUT_INCOMPLETE,
-                 "station convert compose-immediate error? ready? hold resend send let-go "},
+        /* 1 */
+        {"wrong mode stays", OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE,
+         "station convert compose-immediate error? ready? hold resend send let-go "},
+        /* 2 */
+        {"other 106 incomplete", OPOS_E_ILLEGAL, 0, OPOS_E_ILLEGAL, OPOS_EX_OUTPUT_INCOMPLETE,
+         "station convert compose-immediate error? ready? hold resend send let-go "},
+        /* 3 */
+        {"busy stays", OPOS_E_BUSY, 0, OPOS_E_BUSY, 0,
+         "station convert compose-immediate error? ready? hold resend send let-go "},
+        /* 4 */
+        {"other result incomplete", OPOS_E_FAILURE, 0, OPOS_E_ILLEGAL, OPOS_EX_OUTPUT_INCOMPLETE,
+         "station convert compose-immediate error? ready? hold resend send let-go "},
     };
     for (const Case& row : kCases) {
         SCOPED_TRACE(row.name);
