@@ -30,6 +30,10 @@ class CFirmwareObject;
 
 namespace printerkit {
 template <typename Ctl> struct CommonPartSteps;
+template <typename Ctl> struct CommonPrintSteps;
+template <typename Ctl> struct PrintSteps;
+struct PrintJob;
+enum class TextRoute;
 class CPtrBaseBmp;
 class CPtrBaseBarcode;
 }   // namespace printerkit
@@ -128,9 +132,11 @@ public:
     virtual void RunFirmwareUpdate();
     virtual void RunDeviceRestart();
     virtual void SetAuxiliaryFlag();
-    virtual void AddTransactionData(LONG stationIndex, const CStringEx& data);
-    virtual LONG OutputAsync(LONG stationIndex, const CStringEx& data, LONG* ext);
-    virtual LONG OutputSync(LONG stationIndex, const CStringEx& data, LONG* ext);
+    // The three routes of a station's converted text, as PrintNormal's road in the kit takes them
+    // over this control's print steps (CPtrCommonCtlPrint.cpp).
+    void AddTransactionData(LONG stationIndex, const CStringEx& data);
+    LONG OutputAsync(LONG stationIndex, const CStringEx& data, LONG* ext);
+    LONG OutputSync(LONG stationIndex, const CStringEx& data, LONG* ext);
     virtual LONG CheckStation(LONG station, LONG allowedMask, LONG* ext);
     virtual void SetLetterQuality(LONG id, LONG value);
     virtual void QueueOposEvent(LONG type, LONG value1, LONG value2, LONG value3, const std::u16string& text);
@@ -328,8 +334,13 @@ protected:
     printerkit::FirmwareWorker FirmwareWorkerSteps(bool afterUpdate);
     // Helpers of the print routes: a text output for a station and, when asked, its journal copy,
     // made from the application's converted data.
-    struct TextJob;
+    using TextJob = printerkit::PrintJob;
     enum class JournalCopy { No, Yes };
+    // The print road's steps of this control, and its text composed for a route: the record, the
+    // journal copy the route takes, the line end.
+    static const printerkit::PrintSteps<CPtrCommonCtl>& PrintSteps();
+    LONG ComposeText(LONG stationIndex, const CStringEx& data, printerkit::TextRoute route, TextJob& job,
+                     LONG* ext);
     TextJob MakeTextJob(LONG stationIndex, const CStringEx& data, LONG rotation, LONG control, LONG options,
                         JournalCopy journal);
     // The line-end rule of a one-line output: 106 with a bad data argument when the line is wider
@@ -436,6 +447,8 @@ protected:
 
     // InitClass's rows the kit writes once make the parts below.
     friend struct printerkit::CommonPartSteps<CPtrCommonCtl>;
+    // So do the print road's rows over the parts.
+    friend struct printerkit::CommonPrintSteps<CPtrCommonCtl>;
     LONG m_modelFlag = 0;
     LONG m_paperTypeFixed = 0;
     CPtrBaseState* m_state = nullptr;

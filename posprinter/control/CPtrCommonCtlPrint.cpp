@@ -2,6 +2,8 @@
 // ends in: an open transaction, the asynchronous queue, or the port directly.
 #include "posprinter/control/CPtrCommonCtl.h"
 
+#include "printerkit/assembly/PrintRoad.h"
+
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/PtrStatisticsIds.h"
@@ -94,42 +96,67 @@ LONG CPtrCommonCtl::ValidateData(LONG station, const std::string& data, LONG* ex
 
 LONG CPtrCommonCtl::PrintNormal(LONG station, const std::string& data, LONG* ext)
 {
-    if (const LONG rc = CheckStationArgument(station, PTR_S_ALL, ext); rc != 0) return rc;
-    CStringEx bytes;
-    if (const LONG rc = ConvertDataArgument(data, 2, bytes, ext); rc != 0) return rc;
-    const LONG i = CPtrMisc::StationToIndex(station);
-    if (isTextStation(i)) {
-        if (CPtrRotate* rotate = m_rotate[i]; rotate && rotate->IsSideways()) {
-            rotate->AddPrintData(bytes);
-            const PTR_STATS_INFO stats = m_text->GetStatistics();
-            AddPrintStatistics(i, stats);
-            const LONG n = rotate->GetDataDummySize();
-            rotate->AddStatistics(stats);
-            rotate->RaiseJobDummySize(n);
-            return 0;
-        }
-        if (CPtrPageMode* page = m_pageMode[i]; page && page->IsPageMode()) {
-            page->AddPrintData(bytes);
-            const PTR_STATS_INFO stats = m_text->GetStatistics();
-            AddPrintStatistics(i, stats);
-            const LONG n = page->GetDataDummySize();
-            page->AddStatistics(stats);
-            page->RaiseJobDummySize(n);
-            return 0;
-        }
-    }
-    if (m_transaction[i] && m_transaction[i]->IsInTransaction()) {
-        AddTransactionData(i, bytes);
-        return 0;
-    }
-    return Property(pid::AsyncMode) ? OutputAsync(i, bytes, ext) : OutputSync(i, bytes, ext);
+    return printerkit::PrintRoad<CPtrCommonCtl>::PrintNormal(*this, PrintSteps(), station, data, ext);
 }
 
-struct CPtrCommonCtl::TextJob {
-    CStringEx out, journal;
-    PTR_DATA_INFO info, journalInfo;
-    PTR_STATS_INFO stats, journalStats;
-};
+const printerkit::PrintSteps<CPtrCommonCtl>& CPtrCommonCtl::PrintSteps()
+{
+    using C = CPtrCommonCtl;
+    static constexpr printerkit::PrintSteps<C> kSteps = {
+        .checkStation =
+            [](C& c, LONG station, LONG* index, LONG* ext) {
+                *index = CPtrMisc::StationToIndex(station);
+                return c.CheckStationArgument(station, PTR_S_ALL, ext);
+            },
+        .convertData = [](C& c, const std::string& data, CStringEx& bytes,
+                          LONG* ext) { return c.ConvertDataArgument(data, 2, bytes, ext); },
+        .rotation = [](C& c, LONG i) -> printerkit::CPtrBaseRotate* {
+            return isTextStation(i) ? c.m_rotate[i] : nullptr;
+        },
+        .pageMode = [](C& c, LONG i) -> printerkit::CPtrBasePageMode* {
+            return isTextStation(i) ? c.m_pageMode[i] : nullptr;
+        },
+        .transaction = [](C& c, LONG i) -> printerkit::CPtrBaseTransaction* { return c.m_transaction[i]; },
+        .journalTransaction = [](C& c, LONG i) -> printerkit::CPtrBaseTransaction* {
+            return c.m_journalTransaction[i];
+        },
+        .composeText = [](C& c, LONG i, const CStringEx& data, printerkit::TextRoute route, TextJob& job,
+                          LONG* ext) { return c.ComposeText(i, data, route, job, ext); },
+        .countPrinted = [](C& c, LONG i, const PTR_STATS_INFO& stats) { c.AddPrintStatistics(i, stats); },
+        .readyToOutput = &printerkit::CommonPrintSteps<C>::ReadyToOutput<&C::CheckPrinterReady>,
+        .resendSettings = [](C& c) { c.RefreshSharedSettings(); },
+        .parts = printerkit::kCommonPrintParts<C>,
+    };
+    return kSteps;
+}
+
+LONG CPtrCommonCtl::ComposeText(LONG i, const CStringEx& data, printerkit::TextRoute route, TextJob& job,
+                                LONG* ext)
+{
+    using printerkit::TextRoute;
+    const bool sharing = route == TextRoute::Transaction || JournalSharing();
+    const JournalCopy copy = sharing || route == TextRoute::Immediate ? JournalCopy::Yes : JournalCopy::No;
+    const LONG options = route == TextRoute::Immediate ? kOptionsImmediate : kOptionsNormal;
+    if (route == TextRoute::Async) {
+        // The worker takes the rotation part's value as it is, and the one-line mark of the paper.
+        const LONG rotation =
+            isTextStation(i) && m_rotate[i] ? m_rotate[i]->GetRotation() : PtrRotation::Normal;
+        const LONG control = kTextJob | ((Property(stid::Paper, i) & kSettingOneLine) ? kOneLine : 0);
+        job = MakeTextJob(i, data, rotation, control, options, copy);
+        job.journalCopy = sharing;
+        return ApplyLineEnd(i, job, ext);
+    }
+    const bool oneLine = OneLineOutput(i);
+    job = MakeTextJob(i, data, TextRotation(i), kTextJob | (oneLine ? kOneLine : 0), options, copy);
+    if (route == TextRoute::Transaction) {
+        // A transaction's text ends its line unmeasured.
+        job.journalCopy = true;
+        if (oneLine) AppendLineFeed(i, job);
+        return 0;
+    }
+    job.journalCopy = sharing && i == kIndexReceipt;
+    return ApplyLineEnd(i, oneLine, job, ext);
+}
 
 bool CPtrCommonCtl::OneLineOutput(LONG i) const
 {
@@ -145,17 +172,7 @@ LONG CPtrCommonCtl::TextRotation(LONG i) const
 
 void CPtrCommonCtl::AddTransactionData(LONG i, const CStringEx& data)
 {
-    const bool lineEnd = OneLineOutput(i);
-    TextJob job = MakeTextJob(i, data, TextRotation(i), kTextJob | (lineEnd ? kOneLine : 0), kOptionsNormal,
-                              JournalCopy::Yes);
-    if (lineEnd) AppendLineFeed(i, job);
-    m_transaction[i]->AddData(job.out, job.info);
-    if (CPtrTransaction* journal = m_journalTransaction[i]) {
-        journal->AddData(job.journal, job.journalInfo);
-        journal->AddStatistics(job.journalStats);
-        journal->SetMax(job.journalInfo.DummySize);
-    }
-    AddPrintStatistics(i, job.stats);
+    printerkit::PrintRoad<CPtrCommonCtl>::AddToTransaction(*this, PrintSteps(), i, data);
 }
 
 CPtrCommonCtl::TextJob CPtrCommonCtl::MakeTextJob(LONG i, const CStringEx& data, LONG rotation, LONG control,
@@ -213,90 +230,22 @@ void CPtrCommonCtl::RefreshSharedSettings()
 
 LONG CPtrCommonCtl::ReadyCheck(LONG i, LONG* ext)
 {
-    if (m_state && m_state->IsRecovering()) {
-        *ext = OPOS_EX_NOT_READY;
-        return OPOS_E_ILLEGAL;
-    }
-    if (const LONG rc = CheckPrinterReady(i, ext); rc != 0) return rc;
-    if (Property(PIDX_State) != OPOS_S_IDLE) {
-        *ext = 0;
-        return OPOS_E_BUSY;
-    }
-    return 0;
+    return printerkit::PrintRoad<CPtrCommonCtl>::ReadyToSend(*this, PrintSteps(), i, ext);
 }
 
 LONG CPtrCommonCtl::OutputAsync(LONG i, const CStringEx& data, LONG* ext)
 {
-    const bool sharing = JournalSharing();
-    const LONG rotation = isTextStation(i) && m_rotate[i] ? m_rotate[i]->GetRotation() : PtrRotation::Normal;
-    const LONG control = kTextJob | ((Property(stid::Paper, i) & kSettingOneLine) ? kOneLine : 0);
-    TextJob job =
-        MakeTextJob(i, data, rotation, control, kOptionsNormal, sharing ? JournalCopy::Yes : JournalCopy::No);
-    if (const LONG rc = ApplyLineEnd(i, job, ext); rc != 0) return rc;
-    if (sharing)
-        m_async->AddJobWithJournal(job.out, job.info, job.journal, job.journalInfo, job.journalStats);
-    else
-        m_async->AddJob(job.out, job.info);
-    AddPrintStatistics(i, job.stats);
-    return 0;
+    return printerkit::PrintRoad<CPtrCommonCtl>::OutputAsync(*this, PrintSteps(), i, data, ext);
 }
 
 LONG CPtrCommonCtl::OutputSync(LONG i, const CStringEx& data, LONG* ext)
 {
-    if (m_state && m_state->IsRecovering()) {
-        *ext = OPOS_EX_NOT_READY;
-        return OPOS_E_ILLEGAL;
-    }
-    if (const LONG rc = CheckPrinterReady(i, ext); rc != 0) return rc;
-    const bool sharing = JournalSharing();
-    const bool oneLine = OneLineOutput(i);
-    TextJob job = MakeTextJob(i, data, TextRotation(i), kTextJob | (oneLine ? kOneLine : 0), kOptionsNormal,
-                              sharing ? JournalCopy::Yes : JournalCopy::No);
-    if (const LONG rc = ApplyLineEnd(i, oneLine, job, ext); rc != 0) return rc;
-    if (Property(PIDX_State) != OPOS_S_IDLE) {
-        *ext = 0;
-        return OPOS_E_BUSY;
-    }
-    RefreshSharedSettings();
-    if (const LONG rc = m_io->OutputCommand(job.out, job.info, ext); rc != 0) return rc;
-    if (sharing && i == kIndexReceipt) m_io->StoreJournal(job.journal, job.journalInfo, job.journalStats);
-    AddPrintStatistics(i, job.stats);
-    return 0;
+    return printerkit::PrintRoad<CPtrCommonCtl>::OutputSync(*this, PrintSteps(), i, data, ext);
 }
 
 LONG CPtrCommonCtl::PrintImmediate(LONG station, const std::string& data, LONG* ext)
 {
-    if (const LONG rc = CheckStationArgument(station, PTR_S_ALL, ext); rc != 0) return rc;
-    CStringEx bytes;
-    if (const LONG rc = ConvertDataArgument(data, 2, bytes, ext); rc != 0) return rc;
-    const LONG i = CPtrMisc::StationToIndex(station);
-    const bool sharing = JournalSharing();
-    const bool oneLine = OneLineOutput(i);
-    TextJob job = MakeTextJob(i, bytes, TextRotation(i), kTextJob | (oneLine ? kOneLine : 0),
-                              kOptionsImmediate, JournalCopy::Yes);
-    if (const LONG rc = ApplyLineEnd(i, oneLine, job, ext); rc != 0) return rc;
-    if (m_state)
-        if (const LONG rc = m_state->CheckError(ext); rc != 0) return rc;
-    if (m_state && m_state->IsRecovering()) {
-        *ext = OPOS_EX_NOT_READY;
-        return OPOS_E_ILLEGAL;
-    }
-    if (const LONG rc = CheckPrinterReady(i, ext); rc != 0) return rc;
-    // The immediate data overtakes the queued jobs.
-    if (m_async) m_async->Hold(TRUE);
-    RefreshSharedSettings();
-    LONG rc = m_io->OutputCommand(job.out, job.info, ext);
-    if (rc == OPOS_E_ILLEGAL && *ext != OPOS_EX_WRONG_MODE) {
-        *ext = OPOS_EX_OUTPUT_INCOMPLETE;
-    } else if (rc != 0 && rc != OPOS_E_BUSY && rc != OPOS_E_EXTENDED && rc != OPOS_E_ILLEGAL) {
-        rc = OPOS_E_ILLEGAL;
-        *ext = OPOS_EX_OUTPUT_INCOMPLETE;
-    }
-    if (m_async) m_async->Hold(FALSE);
-    if (rc != 0) return rc;
-    AddPrintStatistics(i, job.stats);
-    if (sharing && i == kIndexReceipt) m_io->StoreJournal(job.journal, job.journalInfo, job.journalStats);
-    return 0;
+    return printerkit::PrintRoad<CPtrCommonCtl>::PrintImmediate(*this, PrintSteps(), station, data, ext);
 }
 
 LONG CPtrCommonCtl::PrintTwoNormal(LONG stations, const std::string& data1, const std::string& data2,
@@ -399,16 +348,7 @@ LONG CPtrCommonCtl::PrintTwoNormal(LONG stations, const std::string& data1, cons
 LONG CPtrCommonCtl::RoutePaperCommand(const CStringEx& bytes, LONG* ext)
 {
     const PTR_DATA_INFO r = record(0, -2, PtrRotation::Normal, kPaperControl, kOptionsNormal);
-    if (m_transaction[0] && m_transaction[0]->IsInTransaction()) {
-        m_transaction[0]->AddData(bytes, r);
-        return 0;
-    }
-    if (Property(pid::AsyncMode)) {
-        m_async->AddJob(bytes, r);
-        return 0;
-    }
-    if (const LONG rc = ReadyCheck(0, ext); rc != 0) return rc;
-    return m_io->OutputCommand(bytes, r, ext);
+    return printerkit::PrintRoad<CPtrCommonCtl>::Route(*this, PrintSteps(), kIndexReceipt, bytes, r, ext);
 }
 
 LONG CPtrCommonCtl::CutPaper(LONG percentage, LONG* ext)

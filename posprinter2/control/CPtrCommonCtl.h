@@ -24,6 +24,10 @@ namespace printerkit {
 class CPtrBaseBmp;
 class DeviceSetup;
 template <typename Ctl> struct CommonPartSteps;
+template <typename Ctl> struct CommonPrintSteps;
+template <typename Ctl> struct PrintSteps;
+struct PrintJob;
+enum class TextRoute;
 }   // namespace printerkit
 
 namespace posprinter2 {
@@ -173,11 +177,12 @@ public:
     virtual void ReleaseInstanceFactory(CPtrBaseInstanceFactory* factory);
     virtual void OnInitClassDone() {}
     virtual void OnExitClass() {}
-    // The text output (CPtrCommonCtlPrint.cpp): the three ways of delivery, the counters handed to
-    // the statistics, and the code-page character sets.
-    virtual LONG PrintSync(LONG stationIndex, const printerkit::CStringEx& data, LONG* ext);
-    virtual LONG PrintAsync(LONG stationIndex, const printerkit::CStringEx& data, LONG* ext);
-    virtual void AddToTransaction(LONG stationIndex, const printerkit::CStringEx& data);
+    // The text output (CPtrCommonCtlPrint.cpp): the three ways of delivery (as PrintNormal's road
+    // in the kit takes them over this control's print steps), the counters handed to the
+    // statistics, and the code-page character sets.
+    LONG PrintSync(LONG stationIndex, const printerkit::CStringEx& data, LONG* ext);
+    LONG PrintAsync(LONG stationIndex, const printerkit::CStringEx& data, LONG* ext);
+    void AddToTransaction(LONG stationIndex, const printerkit::CStringEx& data);
     virtual void StorePrintCounters(LONG stationIndex, const printerkit::PTR_STATS_INFO& counters);
     virtual LONG SelectCodePageCharacterSet(LONG characterSet, LONG* ext);
     // The collecting methods (CPtrCommonCtlRotate.cpp): the collected blocks and how they go out.
@@ -317,11 +322,12 @@ protected:
     void LoadFirmwareLibrary();
     // One composed text job: the printer's bytes and the journal copy, each with its record and
     // counters.
-    struct TextJob {
-        printerkit::CStringEx out, journal;
-        printerkit::PTR_DATA_INFO info, journalInfo;
-        printerkit::PTR_STATS_INFO stats, journalStats;
-    };
+    using TextJob = printerkit::PrintJob;
+    // The print road's steps of this control, and its text composed for a route: the record, the
+    // family's prefix, the journal copy the route takes.
+    static const printerkit::PrintSteps<CPtrCommonCtl>& PrintSteps();
+    LONG ComposeText(LONG stationIndex, const printerkit::CStringEx& data, printerkit::TextRoute route,
+                     TextJob& job);
     TextJob ComposeTextJob(LONG stationIndex, const printerkit::CStringEx& data, LONG rotation, LONG options,
                            bool journal);
     // The application's data by BinaryConversion; a failure leaves 300002.
@@ -407,6 +413,8 @@ protected:
 
     // InitClass's rows the kit writes once make the parts below.
     friend struct printerkit::CommonPartSteps<CPtrCommonCtl>;
+    // So do the print road's rows over the parts.
+    friend struct printerkit::CommonPrintSteps<CPtrCommonCtl>;
     CPtrBaseState* m_state = nullptr;
     printerkit::CPtrCommonInfo* m_info = nullptr;
     ::COposEvent* m_serviceEvents;

@@ -4,6 +4,7 @@
 #include "posprinter2/control/CPtrCommonCtl.h"
 #include "posprinter2/control/ControlRecords.h"
 #include "posprinter2/output/PtrCommandIds.h"
+#include "printerkit/assembly/PrintRoad.h"
 
 #include "platform/opos/OposConstants.h"
 #include "posprinter2/control/StatisticsIds.h"
@@ -113,136 +114,98 @@ void CPtrCommonCtl::StorePrintCounters(LONG stationIndex, const PTR_STATS_INFO& 
 
 // ---- the text print methods
 
+const printerkit::PrintSteps<CPtrCommonCtl>& CPtrCommonCtl::PrintSteps()
+{
+    using C = CPtrCommonCtl;
+    // Only the receipt has the collecting parts.
+    static constexpr printerkit::PrintSteps<C> kSteps = {
+        .checkStation =
+            [](C& c, LONG station, LONG* index, LONG* ext) {
+                *ext = 0;
+                *index = CPtrMisc::StationToIndex(station);
+                if (const LONG rc = stationArgument(c.CheckStation(station, PTR_S_ALL, ext), ext); rc != 0)
+                    return rc;
+                if (c.m_familyOutputMode == 0) return OPOS_SUCCESS;
+                *ext = OPOS_EX_WRONG_MODE;
+                return OPOS_E_ILLEGAL;
+            },
+        .convertData =
+            [](C& c, const std::string& data, CStringEx& bytes, LONG* ext) {
+                if (const LONG rc = c.ConvertPrintData(data, bytes, ext); rc != 0) return rc;
+                c.FilterPrintData(bytes);
+                return c.m_text && c.m_io ? OPOS_SUCCESS : OPOS_E_ILLEGAL;
+            },
+        .rotation = [](C& c, LONG i) -> printerkit::CPtrBaseRotate* {
+            return i == kReceipt ? c.m_rotate : nullptr;
+        },
+        .pageMode = [](C& c, LONG i) -> printerkit::CPtrBasePageMode* {
+            return i == kReceipt ? c.m_pageMode : nullptr;
+        },
+        .transaction = [](C& c, LONG i) -> printerkit::CPtrBaseTransaction* {
+            return i == kReceipt ? c.m_transaction : nullptr;
+        },
+        .journalTransaction = [](C& c, LONG i) -> printerkit::CPtrBaseTransaction* {
+            return i == kReceipt ? c.m_journalTransaction : nullptr;
+        },
+        // The family's prefix goes with a sideways text, never with a page's.
+        .beforeCollection =
+            [](C& c, printerkit::Collection kind, CStringEx& bytes) {
+                if (kind == printerkit::Collection::Sideways) putInFront(bytes, c.TextOutputPrefix());
+            },
+        .composeText = [](C& c, LONG i, const CStringEx& data, printerkit::TextRoute route, TextJob& job,
+                          LONG*) { return c.ComposeText(i, data, route, job); },
+        .countPrinted = [](C& c, LONG i, const PTR_STATS_INFO& stats) { c.StorePrintCounters(i, stats); },
+        .readyToOutput = &printerkit::CommonPrintSteps<C>::ReadyToOutput<&C::CheckDeviceReady>,
+        .resendSettings = [](C& c) { c.ResendSettingsWhenAsked(); },
+        .parts = printerkit::kCommonPrintParts<C>,
+    };
+    return kSteps;
+}
+
+LONG CPtrCommonCtl::ComposeText(LONG stationIndex, const CStringEx& data, printerkit::TextRoute route,
+                                TextJob& job)
+{
+    using printerkit::TextRoute;
+    const bool wanted = JournalCopySwitch() == 1;
+    const bool journal = route == TextRoute::Transaction || route == TextRoute::Immediate || wanted;
+    // The queue takes the receipt's rotation as it is; the others print upside down or upright.
+    const LONG rotation = route != TextRoute::Async ? TextRotation(stationIndex)
+        : stationIndex == kReceipt && m_rotate      ? m_rotate->GetRotation()
+                                                    : 1;
+    job = ComposeTextJob(stationIndex, data, rotation,
+                         route == TextRoute::Immediate ? kOptionsImmediate : kOptionsNormal, journal);
+    if (route == TextRoute::Transaction) {
+        job.journalCopy = true;
+        return OPOS_SUCCESS;
+    }
+    putInFront(job.out, TextOutputPrefix());
+    job.journalCopy = route == TextRoute::Async ? wanted : wanted && stationIndex == kReceipt;
+    return OPOS_SUCCESS;
+}
+
 LONG CPtrCommonCtl::PrintNormal(LONG station, const std::string& data, LONG* ext)
 {
-    *ext = 0;
-    if (const LONG rc = stationArgument(CheckStation(station, PTR_S_ALL, ext), ext); rc != 0) return rc;
-    if (m_familyOutputMode != 0) {
-        *ext = OPOS_EX_WRONG_MODE;
-        return OPOS_E_ILLEGAL;
-    }
-    CStringEx bytes;
-    if (const LONG rc = ConvertPrintData(data, bytes, ext); rc != 0) return rc;
-    FilterPrintData(bytes);
-    if (!m_text || !m_io) return OPOS_E_ILLEGAL;
-    const LONG i = CPtrMisc::StationToIndex(station);
-    if (i == kReceipt) {
-        if (m_rotate && m_rotate->IsSideways()) {
-            putInFront(bytes, TextOutputPrefix());
-            m_rotate->AddPrintData(bytes);
-            const PTR_STATS_INFO stats = m_text->GetStatistics();
-            StorePrintCounters(kReceipt, stats);
-            const LONG n = m_rotate->GetDataDummySize();
-            m_rotate->AddStatistics(stats);
-            m_rotate->RaiseJobDummySize(n);
-            return 0;
-        }
-        if (m_pageMode && m_pageMode->IsPageMode()) {
-            m_pageMode->AddPrintData(bytes);
-            const PTR_STATS_INFO stats = m_text->GetStatistics();
-            StorePrintCounters(kReceipt, stats);
-            const LONG n = m_pageMode->GetDataDummySize();
-            m_pageMode->AddStatistics(stats);
-            m_pageMode->RaiseJobDummySize(n);
-            return 0;
-        }
-    }
-    if (i == kReceipt && m_transaction && m_transaction->IsInTransaction()) {
-        AddToTransaction(i, bytes);
-        return 0;
-    }
-    return Property(PIDXPtr_AsyncMode) ? PrintAsync(i, bytes, ext) : PrintSync(i, bytes, ext);
+    return printerkit::PrintRoad<CPtrCommonCtl>::PrintNormal(*this, PrintSteps(), station, data, ext);
 }
 
 LONG CPtrCommonCtl::PrintSync(LONG stationIndex, const CStringEx& data, LONG* ext)
 {
-    *ext = 0;
-    if (m_state && m_state->IsRecovering()) {
-        *ext = OPOS_EX_NOT_READY;
-        return OPOS_E_ILLEGAL;
-    }
-    if (const LONG rc = CheckDeviceReady(stationIndex, ext); rc != 0) return rc;
-    const bool journal = JournalCopySwitch() == 1;
-    TextJob job = ComposeTextJob(stationIndex, data, TextRotation(stationIndex), kOptionsNormal, journal);
-    putInFront(job.out, TextOutputPrefix());
-    if (Property(PIDX_State) != OPOS_S_IDLE) {
-        *ext = 0;
-        return OPOS_E_BUSY;
-    }
-    ResendSettingsWhenAsked();
-    if (const LONG rc = m_io->OutputCommand(job.out, job.info, ext); rc != 0) return rc;
-    if (journal && stationIndex == kReceipt) m_io->StoreJournal(job.journal, job.journalInfo, job.journalStats);
-    StorePrintCounters(stationIndex, job.stats);
-    return 0;
+    return printerkit::PrintRoad<CPtrCommonCtl>::OutputSync(*this, PrintSteps(), stationIndex, data, ext);
 }
 
 LONG CPtrCommonCtl::PrintAsync(LONG stationIndex, const CStringEx& data, LONG* ext)
 {
-    *ext = 0;
-    const bool journal = JournalCopySwitch() == 1;
-    const LONG rotation = stationIndex == kReceipt && m_rotate ? m_rotate->GetRotation() : 1;
-    TextJob job = ComposeTextJob(stationIndex, data, rotation, kOptionsNormal, journal);
-    putInFront(job.out, TextOutputPrefix());
-    if (!m_async) return OPOS_E_ILLEGAL;
-    if (journal)
-        m_async->AddJobWithJournal(job.out, job.info, job.journal, job.journalInfo, job.journalStats);
-    else
-        m_async->AddJob(job.out, job.info);
-    StorePrintCounters(stationIndex, job.stats);
-    return 0;
+    return printerkit::PrintRoad<CPtrCommonCtl>::OutputAsync(*this, PrintSteps(), stationIndex, data, ext);
 }
 
 void CPtrCommonCtl::AddToTransaction(LONG stationIndex, const CStringEx& data)
 {
-    TextJob job = ComposeTextJob(stationIndex, data, TextRotation(stationIndex), kOptionsNormal, true);
-    m_transaction->AddData(job.out, job.info);
-    if (m_journalTransaction) {
-        m_journalTransaction->AddData(job.journal, job.journalInfo);
-        m_journalTransaction->AddStatistics(job.journalStats);
-        m_journalTransaction->SetMax(job.journalInfo.DummySize);
-    }
-    StorePrintCounters(stationIndex, job.stats);
+    printerkit::PrintRoad<CPtrCommonCtl>::AddToTransaction(*this, PrintSteps(), stationIndex, data);
 }
 
 LONG CPtrCommonCtl::PrintImmediate(LONG station, const std::string& data, LONG* ext)
 {
-    *ext = 0;
-    if (const LONG rc = stationArgument(CheckStation(station, PTR_S_ALL, ext), ext); rc != 0) return rc;
-    if (m_familyOutputMode != 0) {
-        *ext = OPOS_EX_WRONG_MODE;
-        return OPOS_E_ILLEGAL;
-    }
-    CStringEx bytes;
-    if (const LONG rc = ConvertPrintData(data, bytes, ext); rc != 0) return rc;
-    FilterPrintData(bytes);
-    if (!m_text || !m_io) return OPOS_E_ILLEGAL;
-    const LONG i = CPtrMisc::StationToIndex(station);
-    const bool journal = JournalCopySwitch() == 1;
-    TextJob job = ComposeTextJob(i, bytes, TextRotation(i), kOptionsImmediate, true);
-    putInFront(job.out, TextOutputPrefix());
-    if (m_state)
-        if (const LONG rc = m_state->CheckError(ext); rc != 0) return rc;
-    if (m_state && m_state->IsRecovering()) {
-        *ext = OPOS_EX_NOT_READY;
-        return OPOS_E_ILLEGAL;
-    }
-    if (const LONG rc = CheckDeviceReady(i, ext); rc != 0) return rc;
-    // Immediate output overtakes the queue: the worker pauses while it is sent, and always
-    // goes on afterwards.
-    if (m_async) m_async->Hold(TRUE);
-    ResendSettingsWhenAsked();
-    LONG rc = m_io->OutputCommand(job.out, job.info, ext);
-    if (rc == OPOS_E_ILLEGAL) {
-        if (*ext != OPOS_EX_WRONG_MODE) *ext = OPOS_EX_OUTPUT_INCOMPLETE;
-    } else if (rc != 0 && rc != OPOS_E_BUSY && rc != OPOS_E_EXTENDED) {
-        rc = OPOS_E_ILLEGAL;
-        *ext = OPOS_EX_OUTPUT_INCOMPLETE;
-    }
-    if (m_async) m_async->Hold(FALSE);
-    if (rc != 0) return rc;
-    StorePrintCounters(i, job.stats);
-    if (journal) m_io->StoreJournal(job.journal, job.journalInfo, job.journalStats);
-    return 0;
+    return printerkit::PrintRoad<CPtrCommonCtl>::PrintImmediate(*this, PrintSteps(), station, data, ext);
 }
 
 LONG CPtrCommonCtl::PrintTwoNormal(LONG, const std::string&, const std::string&, LONG* ext)
@@ -319,25 +282,7 @@ LONG CPtrCommonCtl::CutPaper(LONG percentage, LONG* ext)
     }
     const CStringEx cut = m_rcmd->GetCommand(cmd::Cut, kReceipt, percentage);
     const PTR_DATA_INFO info = records::output(kReceipt, 1, kCutJob, kOptionsNormal);
-    if (m_transaction && m_transaction->IsInTransaction()) {
-        m_transaction->AddData(cut, info);
-        return OPOS_SUCCESS;
-    }
-    if (Property(PIDXPtr_AsyncMode)) {
-        if (!m_async) return OPOS_E_ILLEGAL;
-        m_async->AddJob(cut, info);
-        return OPOS_SUCCESS;
-    }
-    if (m_state && m_state->IsRecovering()) {
-        *ext = OPOS_EX_NOT_READY;
-        return OPOS_E_ILLEGAL;
-    }
-    if (const LONG rc = CheckDeviceReady(kReceipt, ext); rc != 0) return rc;
-    if (Property(PIDX_State) != OPOS_S_IDLE) {
-        *ext = 0;
-        return OPOS_E_BUSY;
-    }
-    return m_io->OutputCommand(cut, info, ext);
+    return printerkit::PrintRoad<CPtrCommonCtl>::Route(*this, PrintSteps(), kReceipt, cut, info, ext);
 }
 
 LONG CPtrCommonCtl::MarkFeed(LONG type, LONG* ext)

@@ -44,6 +44,9 @@
 #include <thread>
 
 namespace printerkit {
+template <typename Ctl> struct PrintSteps;
+struct PrintJob;
+enum class TextRoute;
 class CPtrBaseBarcode;
 class CPtrRegisteredBmpList;
 class CPtrBaseBmp;
@@ -285,10 +288,15 @@ public:
     // the open transaction, 1 to the worker (AsyncMode), else 0; the first that holds.
     virtual LONG GetStationRoute(LONG stationIndex);
     // The three routes of a text for a station index that is neither sideways nor in page mode:
-    // into the open transaction (unchecked), queued to the worker, sent now.
-    virtual void AddToTransaction(LONG stationIndex, const CStringEx& data);
-    virtual LONG OutputAsync(LONG stationIndex, const CStringEx& data, LONG* ext);
-    virtual LONG OutputSync(LONG stationIndex, const CStringEx& data, LONG* ext);
+    // into the open transaction (unchecked), queued to the worker, sent now; as PrintNormal's road
+    // in the kit takes them over this control's print steps.
+    void AddToTransaction(LONG stationIndex, const CStringEx& data);
+    LONG OutputAsync(LONG stationIndex, const CStringEx& data, LONG* ext);
+    LONG OutputSync(LONG stationIndex, const CStringEx& data, LONG* ext);
+    // The print road's steps of this control, and its text built for a route.
+    static const printerkit::PrintSteps<CPtrCommonCtl>& PrintSteps();
+    LONG ComposeText(LONG stationIndex, const CStringEx& data, printerkit::TextRoute route,
+                     printerkit::PrintJob& job, LONG* ext);
     // What the rotated-print or page-mode part of the receipt or slip collected, as one output:
     // into the open transaction, to the worker, else sent now. Nothing collected: 0.
     virtual LONG EndRotatePrint(LONG stationIndex, LONG* ext);
@@ -356,9 +364,6 @@ public:
     virtual LONG RecoverPrinter(LONG* ext);
     // The set-up steps' view of this control's parts.
     printerkit::DeviceSetupParts SetupParts() const;
-    // The text of the receipt or slip while it prints sideways or in page mode: added to that
-    // collection (true), printed with it later; otherwise false.
-    bool CollectText(LONG stationIndex, const std::string& data);
     // The rotated-print (RotatePrint) and page-mode parts of the receipt (index 0) and slip (1),
     // made on first use; null for the journal and while the model makes none.
     printerkit::CPtrBaseRotate* Rotate(LONG stationIndex);

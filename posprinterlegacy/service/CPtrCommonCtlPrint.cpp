@@ -5,6 +5,7 @@
 #include "posprinterlegacy/service/CPtrCommonCtl.h"
 
 #include "posprinterlegacy/output/PtrCommandIds.h"
+#include "printerkit/assembly/PrintRoad.h"
 
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrAsyncProcessID.h"
@@ -143,71 +144,126 @@ LONG CPtrCommonCtl::CheckOutputReady(LONG stationIndex, LONG* ext)
     return CheckReady(stationIndex, ext);
 }
 
-// Into the open transaction without a width check: the print bytes to the print buffer, the
-// filtered build with its own counts to the journal-copy buffer; a validation station's text ends
-// its line in both.
+const printerkit::PrintSteps<CPtrCommonCtl>& CPtrCommonCtl::PrintSteps()
+{
+    using C = CPtrCommonCtl;
+    static constexpr printerkit::PrintSteps<C> kSteps = {
+        // The station (journal, receipt or slip, present); a bad one is a bad argument 1.
+        .checkStation =
+            [](C& c, LONG station, LONG* index, LONG* ext) {
+                if (c.CheckStation(station, PTR_S_JOURNAL | PTR_S_RECEIPT | PTR_S_SLIP, index, ext) ==
+                    OPOS_SUCCESS)
+                    return OPOS_SUCCESS;
+                if (*ext == badArgument(0)) *ext = badArgument(1);
+                return OPOS_E_ILLEGAL;
+            },
+        .convertData = [](C& c, const std::string& data, CStringEx& bytes,
+                          LONG* ext) { return c.ConvertData(data, bytes, 2, ext); },
+        .rotation = [](C& c, LONG i) { return c.Rotate(i); },
+        .pageMode = [](C& c, LONG i) { return c.PageMode(i); },
+        .transaction = [](C& c, LONG i) -> printerkit::CPtrBaseTransaction* { return c.Transaction(i); },
+        .journalTransaction = [](C& c, LONG i) -> printerkit::CPtrBaseTransaction* {
+            return c.JournalTransaction(i);
+        },
+        // A collection counts from the text it takes.
+        .beforeCollection =
+            [](C& c, printerkit::Collection, CStringEx&) {
+                if (c.m_text) c.m_text->ResetCounters();
+            },
+        .composeText = [](C& c, LONG i, const CStringEx& data, printerkit::TextRoute route,
+                          printerkit::PrintJob& job,
+                          LONG* ext) { return c.ComposeText(i, data, route, job, ext); },
+        .countPrinted = [](C& c, LONG i,
+                           const printerkit::PTR_STATS_INFO& counts) { c.CountPrintedStatistics(i, counts); },
+        .readyToOutput =
+            [](C& c, LONG i, LONG* ext) {
+                if (!c.m_io || !c.m_ptrProperty) return c.notAvailable(ext);
+                return c.CheckOutputReady(i, ext);
+            },
+        .resendSettings = [](C& c) { c.ResendSettingsWhenChanged(); },
+        .beforeQueue =
+            [](C& c, printerkit::PTR_DATA_INFO& record) {
+                c.ResendSettingsWhenChanged();
+                record = c.AsyncJobRecord(record);
+            },
+        // The port part's answer is reported as it is: its own time-outs are 106 with 10015.
+        .immediateResult = nullptr,
+        .partMissing = [](C& c, LONG* ext) { return c.notAvailable(ext); },
+        .parts =
+            {
+                .asyncMode =
+                    [](C& c) {
+                        return c.m_async && c.m_ptrProperty &&
+                            c.m_ptrProperty->GetPropertyNumber(PIDXPtr_AsyncMode, kWide, 1) != 0;
+                    },
+                .async = [](C& c) -> printerkit::CPtrBaseAsync* { return c.m_async.get(); },
+                .checkError = [](C& c,
+                                 LONG* ext) { return c.m_state ? c.m_state->CheckError(ext) : OPOS_SUCCESS; },
+                .idle =
+                    [](C& c) {
+                        return !c.m_ptrProperty ||
+                            c.m_ptrProperty->GetPropertyNumber(PIDX_State, kWide, 1) == OPOS_S_IDLE;
+                    },
+                .output = [](C& c, const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record,
+                             LONG* ext) { return c.m_io->OutputCommand(bytes, record, ext); },
+                .storeJournal =
+                    [](C& c, const printerkit::PrintJob& job) {
+                        c.m_io->StoreJournal(job.journal, job.journalInfo, job.journalStats);
+                    },
+                .textCounts = [](C& c) { return c.BuildCounters(); },
+            },
+    };
+    return kSteps;
+}
+
+// A text's build for a route: the station's text record, the worker's with the rotated part's
+// direction as it is; into the open transaction without a width check, with the journal copy
+// when the station has a copy buffer; elsewhere the validation station's width checked, with the
+// journal copy while the journal side captures the receipt. A validation station's text ends its
+// line in both.
+LONG CPtrCommonCtl::ComposeText(LONG stationIndex, const CStringEx& data, printerkit::TextRoute route,
+                                printerkit::PrintJob& job, LONG* ext)
+{
+    using printerkit::TextRoute;
+    job.info = StationTextRecord(stationIndex, route == TextRoute::Immediate);
+    if (route == TextRoute::Async)
+        if (printerkit::CPtrBaseRotate* rotate = Rotate(stationIndex))
+            job.info.Rotation = rotate->GetRotation();
+    LONG width = 0;
+    if (const LONG rc = BuildPrintText(data, job.info, job.out, &width, ext); rc != OPOS_SUCCESS) return rc;
+    job.stats = BuildCounters();
+    JournalText journal;
+    if (route == TextRoute::Transaction) {
+        EndValidationLine(stationIndex, width, job.out, job.info);
+        job.journalCopy =
+            JournalTransaction(stationIndex) && JournalTextOf(stationIndex, data, width, journal);
+    } else {
+        if (const LONG rc = ValidateWidth(stationIndex, job.out, job.info, width, true, ext);
+            rc != OPOS_SUCCESS)
+            return rc;
+        job.journalCopy = JournalCopy(stationIndex, data, width, journal);
+    }
+    if (job.journalCopy) {
+        job.journal = journal.copy;
+        job.journalInfo = journal.record;
+        job.journalStats = journal.counts;
+    }
+    return OPOS_SUCCESS;
+}
+
 void CPtrCommonCtl::AddToTransaction(LONG stationIndex, const CStringEx& data)
 {
-    CPtrTransaction* transaction = Transaction(stationIndex);
-    if (!transaction) return;
-    printerkit::PTR_DATA_INFO record = StationTextRecord(stationIndex, false);
-    LONG width = 0, ignored = 0;
-    CStringEx bytes;
-    if (BuildPrintText(data, record, bytes, &width, &ignored) != OPOS_SUCCESS) return;
-    const printerkit::PTR_STATS_INFO counts = BuildCounters();
-    EndValidationLine(stationIndex, width, bytes, record);
-    transaction->AddData(bytes, record);
-    JournalText journal;
-    if (CPtrTransaction* copyBuffer = JournalTransaction(stationIndex);
-        copyBuffer && JournalTextOf(stationIndex, data, width, journal)) {
-        copyBuffer->AddData(journal.copy, journal.record);
-        copyBuffer->AddStatistics(journal.counts);
-        copyBuffer->SetMax(journal.record.DummySize);
-    }
-    CountPrintedStatistics(stationIndex, counts);
+    printerkit::PrintRoad<CPtrCommonCtl>::AddToTransaction(*this, PrintSteps(), stationIndex, data);
 }
 
 LONG CPtrCommonCtl::OutputAsync(LONG stationIndex, const CStringEx& data, LONG* ext)
 {
-    *ext = 0;
-    if (!m_async) return notAvailable(ext);
-    printerkit::PTR_DATA_INFO record = StationTextRecord(stationIndex, false);
-    // The worker takes the rotated part's direction as it is.
-    if (printerkit::CPtrBaseRotate* rotate = Rotate(stationIndex)) record.Rotation = rotate->GetRotation();
-    LONG width = 0;
-    CStringEx bytes;
-    if (const LONG rc = BuildPrintText(data, record, bytes, &width, ext); rc != OPOS_SUCCESS) return rc;
-    const printerkit::PTR_STATS_INFO counts = BuildCounters();
-    if (const LONG rc = ValidateWidth(stationIndex, bytes, record, width, true, ext); rc != OPOS_SUCCESS) return rc;
-    if (JournalText journal; JournalCopy(stationIndex, data, width, journal)) {
-        ResendSettingsWhenChanged();
-        m_async->AddJobWithJournal(bytes, AsyncJobRecord(record), journal.copy, journal.record, journal.counts);
-    } else {
-        AddAsyncJob(bytes, record);
-    }
-    CountPrintedStatistics(stationIndex, counts);
-    return OPOS_SUCCESS;
+    return printerkit::PrintRoad<CPtrCommonCtl>::OutputAsync(*this, PrintSteps(), stationIndex, data, ext);
 }
 
 LONG CPtrCommonCtl::OutputSync(LONG stationIndex, const CStringEx& data, LONG* ext)
 {
-    *ext = 0;
-    if (!m_io || !m_ptrProperty) return notAvailable(ext);
-    if (const LONG rc = CheckOutputReady(stationIndex, ext); rc != OPOS_SUCCESS) return rc;
-    printerkit::PTR_DATA_INFO record = StationTextRecord(stationIndex, false);
-    LONG width = 0;
-    CStringEx bytes;
-    if (const LONG rc = BuildPrintText(data, record, bytes, &width, ext); rc != OPOS_SUCCESS) return rc;
-    const printerkit::PTR_STATS_INFO counts = BuildCounters();
-    if (const LONG rc = ValidateWidth(stationIndex, bytes, record, width, true, ext); rc != OPOS_SUCCESS) return rc;
-    JournalText journal;
-    const bool copied = JournalCopy(stationIndex, data, width, journal);
-    if (m_ptrProperty->GetPropertyNumber(PIDX_State, kWide, 1) != OPOS_S_IDLE) return OPOS_E_BUSY;
-    ResendSettingsWhenChanged();
-    if (const LONG rc = m_io->OutputCommand(bytes, record, ext); rc != OPOS_SUCCESS) return rc;
-    if (copied) m_io->StoreJournal(journal.copy, journal.record, journal.counts);
-    CountPrintedStatistics(stationIndex, counts);
-    return OPOS_SUCCESS;
+    return printerkit::PrintRoad<CPtrCommonCtl>::OutputSync(*this, PrintSteps(), stationIndex, data, ext);
 }
 
 LONG CPtrCommonCtl::ValidateData(LONG station, const std::string& data, LONG* ext)
@@ -264,39 +320,12 @@ LONG CPtrCommonCtl::MarkFeed(LONG type, LONG* ext)
     return Output(feed, printerkit::kIndexReceipt, ext);
 }
 
-// Printed now, also while the worker is busy (it pauses meanwhile). The port part's answer is
-// reported as it is: its own time-outs are 106 with 10015.
+// Printed now, also while the worker is busy (it pauses meanwhile).
 LONG CPtrCommonCtl::PrintImmediate(LONG station, const std::string& data, LONG* ext)
 {
     *ext = 0;
     if (!m_ptrProperty) return notAvailable(ext);
-    LONG index = 0;
-    if (CheckStation(station, PTR_S_JOURNAL | PTR_S_RECEIPT | PTR_S_SLIP, &index, ext) != OPOS_SUCCESS) {
-        if (*ext == badArgument(0)) *ext = badArgument(1);
-        return OPOS_E_ILLEGAL;
-    }
-    CStringEx text;
-    if (const LONG rc = ConvertData(data, text, 2, ext); rc != OPOS_SUCCESS) return rc;
-    if (!m_io) return notAvailable(ext);
-    printerkit::PTR_DATA_INFO record = StationTextRecord(index, true);
-    LONG width = 0;
-    CStringEx bytes;
-    if (const LONG rc = BuildPrintText(text, record, bytes, &width, ext); rc != OPOS_SUCCESS) return rc;
-    const printerkit::PTR_STATS_INFO counts = BuildCounters();
-    if (const LONG rc = ValidateWidth(index, bytes, record, width, true, ext); rc != OPOS_SUCCESS) return rc;
-    JournalText journal;
-    const bool copied = JournalCopy(index, text, width, journal);
-    if (m_state)
-        if (const LONG rc = m_state->CheckError(ext); rc != OPOS_SUCCESS) return rc;
-    if (const LONG rc = CheckOutputReady(index, ext); rc != OPOS_SUCCESS) return rc;
-    if (m_async) m_async->Hold(TRUE);
-    ResendSettingsWhenChanged();
-    const LONG rc = m_io->OutputCommand(bytes, record, ext);
-    if (m_async) m_async->Hold(FALSE);
-    if (rc != OPOS_SUCCESS) return rc;
-    CountPrintedStatistics(index, counts);
-    if (copied) m_io->StoreJournal(journal.copy, journal.record, journal.counts);
-    return OPOS_SUCCESS;
+    return printerkit::PrintRoad<CPtrCommonCtl>::PrintImmediate(*this, PrintSteps(), station, data, ext);
 }
 
 // Two stations at once: the first text, then the second beside it on the same line, or the
@@ -414,21 +443,7 @@ LONG CPtrCommonCtl::PrintTwoNormal(LONG stations, const std::string& data1, cons
 // open transaction, queued with AsyncMode, else sent now.
 LONG CPtrCommonCtl::PrintNormal(LONG station, const std::string& data, LONG* ext)
 {
-    LONG index = 0;
-    if (CheckStation(station, PTR_S_JOURNAL | PTR_S_RECEIPT | PTR_S_SLIP, &index, ext) != OPOS_SUCCESS) {
-        if (*ext == badArgument(0)) *ext = badArgument(1);
-        return OPOS_E_ILLEGAL;
-    }
-    CStringEx converted;
-    if (const LONG rc = ConvertData(data, converted, 2, ext); rc != OPOS_SUCCESS) return rc;
-    if (CollectText(index, std::string(converted.begin(), converted.end()))) return OPOS_SUCCESS;
-    if (CPtrTransaction* transaction = Transaction(index); transaction && transaction->IsInTransaction() == 1) {
-        AddToTransaction(index, converted);
-        return OPOS_SUCCESS;
-    }
-    if (m_async && m_ptrProperty && m_ptrProperty->GetPropertyNumber(PIDXPtr_AsyncMode, kWide, 1) != 0)
-        return OutputAsync(index, converted, ext);
-    return OutputSync(index, converted, ext);
+    return printerkit::PrintRoad<CPtrCommonCtl>::PrintNormal(*this, PrintSteps(), station, data, ext);
 }
 
 LONG CPtrCommonCtl::RouteWithJournal(const CStringEx& bytes, const printerkit::PTR_DATA_INFO& record,

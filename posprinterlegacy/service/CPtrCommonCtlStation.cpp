@@ -85,30 +85,6 @@ printerkit::CPtrBasePageMode* CPtrCommonCtl::PageMode(LONG stationIndex)
     return m_pageMode[stationIndex].get();
 }
 
-bool CPtrCommonCtl::CollectText(LONG stationIndex, const std::string& data)
-{
-    const CStringEx bytes(reinterpret_cast<const BYTE*>(data.data()), static_cast<int>(data.size()));
-    // The text's counts go to the station's counters now and into the collection, whose count is
-    // raised to the largest graphic count of the text.
-    const auto count = [&](auto* part) {
-        const printerkit::PTR_STATS_INFO counts = BuildCounters();
-        CountPrintedStatistics(stationIndex, counts);
-        part->AddStatistics(counts);
-        part->RaiseJobDummySize(part->GetDataDummySize());
-        return true;
-    };
-    if (m_text) m_text->ResetCounters();
-    if (printerkit::CPtrBaseRotate* rotate = Rotate(stationIndex); rotate && rotate->IsSideways() == 1) {
-        rotate->AddPrintData(bytes);
-        return count(rotate);
-    }
-    if (printerkit::CPtrBasePageMode* page = PageMode(stationIndex); page && page->IsPageMode() == 1) {
-        page->AddPrintData(bytes);
-        return count(page);
-    }
-    return false;
-}
-
 LONG CPtrCommonCtl::GetStationRoute(LONG stationIndex)
 {
     if (printerkit::CPtrBasePageMode* page = PageMode(stationIndex); page && page->IsPageMode() == 1) return 2;
