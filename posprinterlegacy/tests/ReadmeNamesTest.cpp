@@ -1,6 +1,6 @@
 // The README's list of the names the legacy service takes, and of the devsim models among them,
 // written from the steps its family selection walks.
-#include "posprinterlegacy/service/FamilySelection.h"
+#include "posprinterlegacy/FamilySelection.h"
 #include "testing/ReadmeSection.h"
 
 #include <gtest/gtest.h>
