@@ -73,6 +73,8 @@ POSSUITE_ROOT=$POSSUITE_ROOT "$bin/cups/portmonitor" | grep -qx 'direct portmoni
 # its device file is missing, not that COM7 is to be mapped
 kill "$devsim"
 wait "$devsim" 2>/dev/null
+# The terminal's device file goes once the last process that held it open has let it go.
+wait_for 30 "the printer's terminal $pty to go" sh -c "! test -e '$pty'"
 /usr/bin/lp -d Q -o raw "$work/receipt.bin" >"$work/lp2.out" || fail "lp refused the second job"
 # The backend's ERROR line is the scheduler's error entry ("E [...] [Job 2] ...").
 wait_for 60 "the second job's reason in the scheduler's log" grep -q '^E .*SERIALCOMM maps to' "$work/log/error_log"
