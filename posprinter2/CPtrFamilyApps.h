@@ -7,7 +7,7 @@
 #pragma once
 
 #include "posprinter2/devcore/CoreB.h"
-#include "posprinter2/CPtrBaseCtl.h"
+#include "posprinter2/ControlFace.h"
 
 #include <initializer_list>
 #include <new>

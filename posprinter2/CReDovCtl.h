@@ -8,7 +8,7 @@
 
 #include "posprinter2/devcore/ServiceObjectB.h"
 #include "platform/base/Sync.h"
-#include "posprinter2/CPtrBaseCtl.h"
+#include "posprinter2/ControlFace.h"
 #include "posshared/PrinterServiceMethods.h"
 #include "posshared/ServiceCall.h"
 #include "printerkit/parts/TraceNames.h"

@@ -284,7 +284,7 @@ run_pass() {
         status=0
         "$bin/oposctl" POSPrinter "N$n" close >"$work/open.out" 2>&1 || status=$?
         [ "$status" -eq 1 ] || fail "$n: oposctl ended with $status, not 1 (not opened): $(cat "$work/open.out")"
-        grep -qx 'open rc=104 (OPOS_E_NOSERVICE) ext=0 openresult=306 (OPOS_OR_FAILEDOPEN)' "$work/open.out" ||
+        grep -q '^open rc=104 (OPOS_E_NOSERVICE) ext=0 openresult=306 (OPOS_OR_FAILEDOPEN) reason=".*names no printer model' "$work/open.out" ||
             fail "$n: $(cat "$work/open.out")"
     done
 

@@ -8,7 +8,7 @@
 // object serialises every call; the control's own threads coordinate through its events.
 #pragma once
 
-#include "posprinter2/CPtrBaseCtl.h"
+#include "posprinter2/ControlFace.h"
 #include "posprinter2/control/CPtrInstanceFactory.h"
 #include "printerkit/assembly/CommonCtlStore.h"
 #include "platform/base/Sync.h"

@@ -2,7 +2,7 @@
 // yet initialised (its InitClass builds the parts). No module of the suite calls it.
 #pragma once
 
-#include "posprinter2/CPtrBaseCtl.h"
+#include "posprinter2/ControlFace.h"
 #include "posprinter2/devcore/CoreB.h"
 
 namespace posprinter2 {

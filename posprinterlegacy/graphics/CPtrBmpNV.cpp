@@ -134,40 +134,12 @@ void CPtrBmpNV::StoreChecksum(const CStringEx& bytes, LONG index)
 
 PTR_NVIMAGE_INFO CPtrBmpNV::Record()
 {
-    PTR_NVIMAGE_INFO r;
-    r.method = GetKind();
-    r.station = m_station;
-    r.fileName = m_fileName;
-    r.fileSize = m_fileLength;
-    r.fileTime = m_fileTime;
-    r.alignment = m_alignment;
-    r.width = m_printWidth;
-    r.height = m_printHeight;
-    r.fine = m_fine;
-    r.checksum1 = m_checksum1;
-    r.checksum2 = m_checksum2;
-    r.key = m_keyCode;
-    r.defineData = m_defineBytes;
-    r.printData = m_printBytes;
-    return r;
+    return nvRecord(GetKind(), nvFields(), printerkit::RecordsBitmapNumber::No);
 }
 
 void CPtrBmpNV::Assign(const PTR_NVIMAGE_INFO& r)
 {
-    m_station = r.station;
-    m_fileName = r.fileName;
-    m_fileLength = r.fileSize;
-    m_fileTime = r.fileTime;
-    m_alignment = r.alignment;
-    m_printWidth = r.width;
-    m_printHeight = r.height;
-    m_fine = r.fine;
-    m_checksum1 = r.checksum1;
-    m_checksum2 = r.checksum2;
-    m_keyCode = r.key;
-    m_defineBytes = r.defineData;
-    m_printBytes = r.printData;
-    m_loaded = 1;
+    assignNv(r, nvFields(), printerkit::RecordsBitmapNumber::No);
 }
 
 LONG CPtrBmpNV::checkedCapacity() { return m_converter.GetBitCount() != 1 ? m_nvLimit / 2 : m_nvLimit; }

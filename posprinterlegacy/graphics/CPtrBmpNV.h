@@ -117,6 +117,11 @@ public:
 protected:
     // Takes the values of a record: the object is loaded.
     void Assign(const PTR_NVIMAGE_INFO& record);
+    printerkit::NvImageFields nvFields()
+    {
+        return {m_keyCode,    m_checksum1, m_checksum2,   m_fileTime,
+                m_fileLength, m_fileName,  m_defineBytes, m_printBytes};
+    }
     void BuildBufferedData(std::vector<CStringEx>&, printerkit::CPtrTransBitmap&) override {}
     // The free capacity the size checks compare with: halved for a picture of more than 1 bit a
     // pixel (it may need two planes).

@@ -116,6 +116,12 @@ public:
     LONG NeedsAlignedComposition(const CStringEx& data, const PTR_DATA_INFO& info);
     LONG ComposeAlignedLine(ByteSpan run, CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr,
                             PtrLineState& line);
+    // The kit's name of the aligned line, which its composition loop calls.
+    LONG ComposeLineEx(ByteSpan run, CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr,
+                       PtrLineState& line) override
+    {
+        return ComposeAlignedLine(run, out, info, attr, line);
+    }
     // A control in aligned composition: the alignments change the line's alignment, a control
     // that breaks the line (and ESC | N after an alignment) finishes it, then the dispatch.
     LONG HandleControl(LONG code, LONG number, CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr,

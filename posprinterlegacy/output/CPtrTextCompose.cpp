@@ -26,40 +26,9 @@ CStringEx CPtrText::Build(const CStringEx& data, PTR_DATA_INFO& info, bool filte
 {
     std::lock_guard guard(m_lock);
     ResetCounters();
-    if (info.Control & txf::OneLine) m_column = 0;
-    if (info.Control == txf::TextJob)
-        info.Control = txf::NothingYet;
-    else
-        info.Control |= txf::NothingYet;
-    PtrLineState line;
-    InitAlignmentState(line, info);
-    const bool aligned = NeedsAlignedComposition(data, info) != 0;
-
-    CStringEx out;
-    // Once for the whole build: commands are seldom longer than the sequences they stand for.
-    out.reserve(data.size() + data.size() / 2 + m_topLogo.size() + m_bottomLogo.size() + 64);
-    PtrTextAttributes attr;
-    DataCursor cursor(data);
-    while (cursor.More()) {
-        PtrToken t;
-        SplitLines(*cursor.source, cursor.pos, t, 0);
-        const ByteSpan run(cursor.source->data() + t.TextBegin, t.TextLength);
-        const ByteSpan attached(cursor.source->data() + t.AttachedBegin, t.AttachedLength);
-        const bool handled = !filtered || IsKeptInFilteredData(t.Code) != 0;
-        LONG aux = 0;
-        if (aligned) {
-            ComposeAlignedLine(run, out, info, attr, line);
-            if (handled) HandleControl(t.Code, t.Number, out, info, attr, aux, attached, 0, line);
-        } else {
-            ComposeLine(run, out, info, attr);
-            if (handled) DispatchControl(t.Code, t.Number, out, info, attr, aux, attached, 0);
-        }
-        if (t.Code == ctl::TopLogo) cursor.PutInFront(m_topLogo);
-        if (t.Code == ctl::BottomLogo) cursor.PutInFront(m_bottomLogo);
-    }
-    SetNormal(out, info, attr);
-    if (aligned) ApplyAlignment(out, info, line);
-    return out;
+    // The kit's loop: its aligned lines are this service's (ComposeLineEx), the filtered build
+    // runs the handlers IsKeptInFilteredData keeps.
+    return Compose(data, info, RunKind::Ordinary, filtered ? Handlers::JournalKept : Handlers::All);
 }
 
 LONG CPtrText::ValidateData(LONG station, const CStringEx& data, LONG pageMode)

@@ -24,6 +24,11 @@ enum class GraphicsLayout { Column, Raster };
 enum class SecondColour { Refused, Allowed };
 
 class CPtrCommonRcmd;
+struct NvImageFields;
+struct NvImageRecord;
+
+// Whether an NV image's record carries the SetBitmap number (one service's file has no room for it).
+enum class RecordsBitmapNumber { No, Yes };
 
 // The pictures a bitmap takes, as its refusals name them: an uncompressed BMP file (Windows or
 // OS/2 header) of 1, 2, 4, 8, 16 or 32 bits per pixel; the multi-tone bitmap takes 24 bits alone.
@@ -129,6 +134,11 @@ protected:
     LONG storedPrintData(CStringEx& out, const CStringEx& printData, LONG alignmentAfter, LONG rotation);
     // The same in a page: the feed, the absolute position by alignment, the print command.
     LONG storedPageData(CStringEx& out, const CStringEx& printData, LONG position, LONG direction);
+    // The record of an NV image: its method, this picture's station, file, placement, size and
+    // quality, and the NV class's own fields.
+    NvImageRecord nvRecord(LONG method, const NvImageFields& fields, RecordsBitmapNumber number) const;
+    // The picture and the NV class's fields take a record's values; the object is loaded.
+    void assignNv(const NvImageRecord& record, const NvImageFields& fields, RecordsBitmapNumber number);
 
     LONG property(LONG id) const;         // of the bitmap's station
     LONG deviceProperty(LONG id) const;   // station -1

@@ -117,45 +117,49 @@ LONG CPtrBmpNV::MakePageModeData(CStringEx& out, LONG position, LONG direction)
     return storedPageData(out, m_printData, position, direction);
 }
 
-NvImageRecord CPtrBmpNV::Record()
+NvImageRecord CPtrBmp::nvRecord(LONG method, const NvImageFields& fields, RecordsBitmapNumber number) const
 {
     NvImageRecord r;
-    r.method = GetPrintMethod();
+    r.method = method;
     r.station = m_station;
-    r.fileName = m_fileName;
-    r.fileSize = m_fileSize;
-    r.fileTime = m_fileTime;
-    r.bitmapNumber = m_bitmapNumber;
+    r.fileName = fields.fileName;
+    r.fileSize = fields.fileSize;
+    r.fileTime = fields.fileTime;
+    if (number == RecordsBitmapNumber::Yes) r.bitmapNumber = m_bitmapNumber;
     r.alignment = m_alignment;
     r.width = m_printWidth;
     r.height = m_printHeight;
     r.fine = m_fine;
-    r.checksum1 = m_checksum1;
-    r.checksum2 = m_checksum2;
-    r.key = m_key;
-    r.defineData = m_defineData;
-    r.printData = m_printData;
+    r.checksum1 = fields.checksum1;
+    r.checksum2 = fields.checksum2;
+    r.key = fields.key;
+    r.defineData = fields.defineData;
+    r.printData = fields.printData;
     return r;
 }
 
-void CPtrBmpNV::Assign(const NvImageRecord& r)
+void CPtrBmp::assignNv(const NvImageRecord& r, const NvImageFields& fields, RecordsBitmapNumber number)
 {
     m_station = r.station;
-    m_fileName = r.fileName;
-    m_fileSize = r.fileSize;
-    m_fileTime = r.fileTime;
-    m_bitmapNumber = r.bitmapNumber;
+    fields.fileName = r.fileName;
+    fields.fileSize = r.fileSize;
+    fields.fileTime = r.fileTime;
+    if (number == RecordsBitmapNumber::Yes) m_bitmapNumber = r.bitmapNumber;
     m_alignment = r.alignment;
     m_printWidth = r.width;
     m_printHeight = r.height;
     m_fine = r.fine;
-    m_checksum1 = r.checksum1;
-    m_checksum2 = r.checksum2;
-    m_key = r.key;
-    m_defineData = r.defineData;
-    m_printData = r.printData;
+    fields.checksum1 = r.checksum1;
+    fields.checksum2 = r.checksum2;
+    fields.key = r.key;
+    fields.defineData = r.defineData;
+    fields.printData = r.printData;
     m_loaded = 1;
 }
+
+NvImageRecord CPtrBmpNV::Record() { return nvRecord(GetPrintMethod(), nvFields(), RecordsBitmapNumber::Yes); }
+
+void CPtrBmpNV::Assign(const NvImageRecord& r) { assignNv(r, nvFields(), RecordsBitmapNumber::Yes); }
 
 LONG CPtrBmpNV::checkedCapacity() { return m_converter.GetBitCount() > 1 ? m_capacity / 2 : m_capacity; }
 

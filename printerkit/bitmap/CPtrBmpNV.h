@@ -54,6 +54,18 @@ struct NvImageRecord {
     CStringEx printData;
 };
 
+// Where an NV class keeps what its record holds besides the picture's values (CPtrBmp's).
+struct NvImageFields {
+    LONG& key;
+    LONG& checksum1;
+    LONG& checksum2;
+    FILETIME& fileTime;
+    LONG& fileSize;
+    std::string& fileName;
+    CStringEx& defineData;
+    CStringEx& printData;
+};
+
 class CPtrBaseBmpNV {
 public:
     virtual ~CPtrBaseBmpNV() = default;
@@ -103,6 +115,11 @@ public:
 protected:
     // Takes the fields of a listed image or of a file record; the object is loaded.
     void Assign(const NvImageRecord& record);
+    NvImageFields nvFields()
+    {
+        return {m_key,      m_checksum1, m_checksum2,  m_fileTime,
+                m_fileSize, m_fileName,  m_defineData, m_printData};
+    }
     // The free capacity the size checks compare with (halved for more than 1 bit per pixel).
     LONG checkedCapacity();
     // Colours and planes of the conversion: colour 2 is 0xFFFFFF when there is one plane.

@@ -204,12 +204,15 @@ protected:
     void PrinterEndedLine();
     // Where a family's wait for the printer's completion differs from the kit's: whether a buffer
     // clear ends it (SlpEmpty), whether a station check that fails again clears the printer's
-    // buffers before its code is returned, and whether the paper look (state items 14 and 15)
-    // runs while the slip's form is carried (state item 25).
+    // buffers before its code is returned, whether the paper look (state items 14 and 15)
+    // runs while the slip's form is carried (state item 25), and an event of the family's that
+    // ends it as a dropped output once the printer's error and condition are looked at (a failed
+    // check's code returned, the buffers not cleared again).
     struct PrintWaitRules {
         bool bufferClearEnds = true;
         bool clearAfterFailedCheck = true;
         bool paperLookWhileCarried = true;
+        HANDLE dropped = nullptr;
     };
     LONG WaitPrintDoneWith(LONG* ext, const PTR_DATA_INFO& info, const PrintWaitRules& rules);
     // Where a family's wait for an output's send differs from the kit's: time added to the limit,

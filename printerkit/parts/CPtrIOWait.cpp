@@ -149,6 +149,7 @@ LONG CPtrIO::WaitPrintDoneWith(LONG* ext, const PTR_DATA_INFO& info, const Print
             *ext = OPOS_EPTR_SLP_EMPTY;
             return OPOS_E_EXTENDED;
         }
+        const bool dropped = rules.dropped && Polled(rules.dropped);
         if (info.Options & PtrOption::CheckError) {
             const LONG r = StateCheckError(ext);
             if (r != OPOS_SUCCESS) return r;
@@ -165,11 +166,13 @@ LONG CPtrIO::WaitPrintDoneWith(LONG* ext, const PTR_DATA_INFO& info, const Print
                 if (r != OPOS_SUCCESS) {
                     if (!KeepsDataOnError()) break;
                     *ext = e;
-                    if (rules.clearAfterFailedCheck && State() && State()->IsOfflineExecution()) ClearAfterError();
+                    if (rules.clearAfterFailedCheck && !dropped && State() && State()->IsOfflineExecution())
+                        ClearAfterError();
                     return r;
                 }
             }
         }
+        if (dropped) break;
         CPtrBaseState* s = State();
         if (!rules.paperLookWhileCarried && s && s->IsState(kItemFormCarried, 1) == 1) continue;
         if (s && (s->IsState(kItemSlipTopOnly, 1) == 1 || s->IsState(kItemSlipTop, 1) == 1)) {

@@ -206,9 +206,15 @@ protected:
     void BeginJob(const CStringEx& data, PTR_DATA_INFO& info, bool logos);
     void EndJob(CStringEx& out, PTR_DATA_INFO& info, PtrTextAttributes& attr, bool justified,
                 PtrLineState& line);
-    // The token loop shared by MakePrintData and the Thai entries; runs composes one text run.
+    // The token loop shared by MakePrintData, the journal copy and the Thai entries (and a
+    // service's own builds over it): runs composes one text run, handlers says whose controls'
+    // handlers run (every one, or those the journal copy keeps, IsJournalControl); a logo
+    // control puts its logo in front either way. A line the service places itself is composed by
+    // ComposeLineEx and its controls go through HandleControl.
     enum class RunKind { Ordinary, ThaiAdjusted, ThaiOnePass };
-    CStringEx Compose(const CStringEx& data, PTR_DATA_INFO& info, RunKind runs);
+    enum class Handlers { All, JournalKept };
+    CStringEx Compose(const CStringEx& data, PTR_DATA_INFO& info, RunKind runs,
+                      Handlers handlers = Handlers::All);
     // The multi-byte code page of the device's CharacterSet for the pair test, or 0.
     LONG DoubleByteCodePage();
     static bool IsLeadByteOf(LONG codePage, BYTE b);

@@ -192,7 +192,7 @@ CStringEx CPtrText::MakePrintData(const CStringEx& data, PTR_DATA_INFO& info)
     return Compose(data, info, RunKind::Ordinary);
 }
 
-CStringEx CPtrText::Compose(const CStringEx& data, PTR_DATA_INFO& info, RunKind runs)
+CStringEx CPtrText::Compose(const CStringEx& data, PTR_DATA_INFO& info, RunKind runs, Handlers handlers)
 {
     if (OneLine(info)) m_column = 0;
     if (info.Control == txf::TextJob)
@@ -215,9 +215,10 @@ CStringEx CPtrText::Compose(const CStringEx& data, PTR_DATA_INFO& info, RunKind 
         const ByteSpan run(cursor.source->data() + t.TextBegin, t.TextLength);
         const ByteSpan attached(cursor.source->data() + t.AttachedBegin, t.AttachedLength);
         LONG aux = 0;
+        const bool handled = handlers == Handlers::All || IsJournalControl(t.Code) != 0;
         if (justified) {
             ComposeLineEx(run, out, info, attr, line);
-            HandleControl(t.Code, t.Number, out, info, attr, aux, attached, 0, line);
+            if (handled) HandleControl(t.Code, t.Number, out, info, attr, aux, attached, 0, line);
         } else {
             switch (runs) {
             case RunKind::Ordinary: ComposeLine(run, out, info, attr); break;
@@ -228,7 +229,7 @@ CStringEx CPtrText::Compose(const CStringEx& data, PTR_DATA_INFO& info, RunKind 
                 m_thai->ComposeThaiRunOnePass(run, out, info, attr, m_column, m_stats);
                 break;
             }
-            DispatchControl(t.Code, t.Number, out, info, attr, aux, attached, 0);
+            if (handled) DispatchControl(t.Code, t.Number, out, info, attr, aux, attached, 0);
             if (runs == RunKind::ThaiAdjusted && t.Code != 0 && (info.Control & txf::Fresh)) {
                 m_thai->FlushThaiLine(out, attr, 1);
                 m_thai->SetFirstLine();
@@ -247,38 +248,7 @@ CStringEx CPtrText::MakeJournalData(const CStringEx& data, PTR_DATA_INFO& info)
     std::lock_guard guard(m_lock);
     const JobScope job(*this);
     BeginJob(data, info, false);
-    if (OneLine(info)) m_column = 0;
-    if (info.Control == txf::TextJob)
-        info.Control = txf::NothingYet;
-    else
-        info.Control |= txf::NothingYet;
-    PtrLineState line;
-    InitLineState(line, info);
-    const bool justified = UseJustifiedComposition(data, info) != 0;
-    CStringEx out;
-    out.reserve(data.size() + data.size() / 2 + 64);
-    PtrTextAttributes attr;
-    DataCursor cursor(data);
-    while (cursor.More()) {
-        PtrToken t;
-        NextToken(*cursor.source, cursor.pos, t, 0);
-        const ByteSpan run(cursor.source->data() + t.TextBegin, t.TextLength);
-        const ByteSpan attached(cursor.source->data() + t.AttachedBegin, t.AttachedLength);
-        LONG aux = 0;
-        const bool kept = IsJournalControl(t.Code) != 0;
-        if (justified) {
-            ComposeLineEx(run, out, info, attr, line);
-            if (kept) HandleControl(t.Code, t.Number, out, info, attr, aux, attached, 0, line);
-        } else {
-            ComposeLine(run, out, info, attr);
-            if (kept) DispatchControl(t.Code, t.Number, out, info, attr, aux, attached, 0);
-        }
-        if (kept && t.Code == ctl::TopLogo) cursor.PutInFront(m_topLogo);
-        if (kept && t.Code == ctl::BottomLogo) cursor.PutInFront(m_bottomLogo);
-        m_ruled->SetParameters(2, attr);
-    }
-    EndJob(out, info, attr, justified, line);
-    return out;
+    return Compose(data, info, RunKind::Ordinary, Handlers::JournalKept);
 }
 
 LONG CPtrText::ValidatePrintData(LONG station, const CStringEx& data, LONG sideways)

@@ -1,23 +1,17 @@
 #include "posprinter/models/impact/n613ii/CPtrN613II_IO.h"
 
-#include "platform/base/Clock.h"
-#include "platform/base/Thread.h"
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrBaseSetting.h"
 #include "printerkit/parts/PtrCommandIds.h"
-#include "printerkit/parts/PtrPropertyIds.h"
-
-#include <algorithm>
 
 namespace posprinter {
 
 using namespace plat::opos;
-namespace PtrOption = printerkit::PtrOption;
 
 namespace {
 
-constexpr LONG kItemSlipTopOnly = 14, kItemSlipTop = 15, kItemBufferClearAwaited = 40;
+constexpr LONG kItemBufferClearAwaited = 40;
 
 }   // namespace
 
@@ -48,80 +42,10 @@ LONG CPtrN613II_IO::WaitSendDone(LONG length, LONG* ext, const PTR_DATA_INFO& in
 
 LONG CPtrN613II_IO::WaitPrintDone(LONG* ext, const PTR_DATA_INFO& info)
 {
-    *ext = 0;
-    if (Property(pid::CompletionRequest) == 0 || !(info.Options & PtrOption::WaitPrint) ||
-        CompletionBySendSync())
-        return OPOS_SUCCESS;
-    const DWORD limit = PrintTimeoutMs();
-    const DWORD start = GetTickCount();
-    int busy = 0;
-    while (GetTickCount() - start < limit) {
-        PauseForPrint(50);
-        if (WaitForSingleObject(m_completion.get(), 100) == WAIT_OBJECT_0) {
-            *ext = 0;
-            return OPOS_SUCCESS;
-        }
-        if (Polled(m_powerOff.get())) {
-            *ext = 0;
-            return OPOS_E_NOHARDWARE;
-        }
-        if (Polled(m_bufferCleared.get())) {
-            *ext = OPOS_EPTR_SLP_EMPTY;
-            return OPOS_E_EXTENDED;
-        }
-        if (Polled(m_cancel.get())) {
-            // The output was dropped: the printer's error or condition, else 10015.
-            if (info.Options & PtrOption::CheckError) {
-                const LONG r = StateCheckError(ext);
-                if (r != OPOS_SUCCESS) return r;
-            }
-            LONG e = 0;
-            if ((info.Options & PtrOption::CheckCondition) && StateCheckCondition(info.Station, &e) != OPOS_SUCCESS) {
-                Pause(1000);
-                if (info.Options & PtrOption::CheckError) {
-                    const LONG r = StateCheckError(ext);
-                    if (r != OPOS_SUCCESS) return r;
-                }
-                const LONG r = StateCheckCondition(info.Station, &e);
-                if (r != OPOS_SUCCESS && KeepsDataOnError()) {
-                    *ext = e;
-                    return r;
-                }
-            }
-            break;
-        }
-        if (info.Options & PtrOption::CheckError) {
-            const LONG r = StateCheckError(ext);
-            if (r != OPOS_SUCCESS) return r;
-        }
-        if (info.Options & PtrOption::CheckCondition) {
-            LONG e = 0;
-            if (StateCheckCondition(info.Station, &e) != OPOS_SUCCESS) {
-                Pause(1000);
-                if (info.Options & PtrOption::CheckError) {
-                    const LONG r = StateCheckError(ext);
-                    if (r != OPOS_SUCCESS) return r;
-                }
-                const LONG r = StateCheckCondition(info.Station, &e);
-                if (r != OPOS_SUCCESS) {
-                    if (!KeepsDataOnError()) break;
-                    *ext = e;
-                    if (State() && State()->IsOfflineExecution()) ClearAfterError();
-                    return r;
-                }
-            }
-        }
-        CPtrBaseState* s = State();
-        if (s && (s->IsState(kItemSlipTopOnly, 1) == 1 || s->IsState(kItemSlipTop, 1) == 1)) {
-            if (busy > 10) break;
-            Pause(500);
-            ++busy;
-        } else {
-            busy = 0;
-        }
-    }
-    *ext = OPOS_EX_OUTPUT_INCOMPLETE;
-    return OPOS_E_ILLEGAL;
+    // The offline-execution cancel drops the print awaited: the printer's error or condition, else 10015.
+    PrintWaitRules rules;
+    rules.dropped = m_cancel.get();
+    return WaitPrintDoneWith(ext, info, rules);
 }
 
 void CPtrN613II_IO::ClearAfterError()
