@@ -1,0 +1,14 @@
+// The module's preparation creators for the families whose preparations are the kit's
+// (CPtrFamilyPreparation): each makes the chooser's class inside the core's preparation thread
+// (BoundPreparationA), none when the chooser names none. CPtrFamilyApps.cpp declares and lists them.
+#include "posprinter/devcore/FamilyPreparationA.h"
+#include "posprinter/models/inkjet/g9444/CDevicePreparationG9444.h"
+
+namespace posprinter {
+
+::CDevicePreparation* CreateG9444DevicePreparation(const std::u16string& deviceName)
+{
+    return printerkit::CreateFamilyPreparation<BoundPreparationA, &ChooseG9444DevicePreparation>(deviceName);
+}
+
+}   // namespace posprinter
