@@ -16,5 +16,7 @@ using BoundPreparationA = printerkit::BoundFamilyPreparation<::CDevicePreparatio
 
 // The families' creators (the caller owns the object; null for a model name not the family's).
 ::CDevicePreparation* CreateG9444DevicePreparation(const std::u16string& deviceName);
+::CDevicePreparation* CreateC46DevicePreparation(const std::u16string& deviceName);
+::CDevicePreparation* CreateC38DevicePreparation(const std::u16string& deviceName);
 
 }   // namespace posprinter

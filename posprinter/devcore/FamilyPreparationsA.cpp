@@ -3,12 +3,24 @@
 // (BoundPreparationA), none when the chooser names none. CPtrFamilyApps.cpp declares and lists them.
 #include "posprinter/devcore/FamilyPreparationA.h"
 #include "posprinter/models/inkjet/g9444/CDevicePreparationG9444.h"
+#include "posprinter/models/standard/c46x/CDevicePreparationC46x.h"
+#include "posprinter/models/standard/c38/CDevicePreparationC38.h"
 
 namespace posprinter {
 
 ::CDevicePreparation* CreateG9444DevicePreparation(const std::u16string& deviceName)
 {
     return printerkit::CreateFamilyPreparation<BoundPreparationA, &ChooseG9444DevicePreparation>(deviceName);
+}
+
+::CDevicePreparation* CreateC46DevicePreparation(const std::u16string& deviceName)
+{
+    return printerkit::CreateFamilyPreparation<BoundPreparationA, &ChooseC46DevicePreparation>(deviceName);
+}
+
+::CDevicePreparation* CreateC38DevicePreparation(const std::u16string& deviceName)
+{
+    return printerkit::CreateFamilyPreparation<BoundPreparationA, &ChooseC38DevicePreparation>(deviceName);
 }
 
 }   // namespace posprinter
