@@ -18,5 +18,8 @@ using BoundPreparationA = printerkit::BoundFamilyPreparation<::CDevicePreparatio
 ::CDevicePreparation* CreateG9444DevicePreparation(const std::u16string& deviceName);
 ::CDevicePreparation* CreateC46DevicePreparation(const std::u16string& deviceName);
 ::CDevicePreparation* CreateC38DevicePreparation(const std::u16string& deviceName);
+::CDevicePreparation* CreateF17DevicePreparation(const std::u16string& deviceName);
+::CDevicePreparation* CreateF25IIDevicePreparation(const std::u16string& deviceName);
+::CDevicePreparation* CreateF47DevicePreparation(const std::u16string& deviceName);
 
 }   // namespace posprinter

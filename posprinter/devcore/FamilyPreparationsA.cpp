@@ -5,6 +5,9 @@
 #include "posprinter/models/inkjet/g9444/CDevicePreparationG9444.h"
 #include "posprinter/models/standard/c46x/CDevicePreparationC46x.h"
 #include "posprinter/models/standard/c38/CDevicePreparationC38.h"
+#include "posprinter/models/mobile/common/CDevicePreparationF17.h"
+#include "posprinter/models/mobile/f25ii/CDevicePreparationF25II.h"
+#include "posprinter/models/mobile/f47/CDevicePreparationF47.h"
 
 namespace posprinter {
 
@@ -21,6 +24,21 @@ namespace posprinter {
 ::CDevicePreparation* CreateC38DevicePreparation(const std::u16string& deviceName)
 {
     return printerkit::CreateFamilyPreparation<BoundPreparationA, &ChooseC38DevicePreparation>(deviceName);
+}
+
+::CDevicePreparation* CreateF17DevicePreparation(const std::u16string& deviceName)
+{
+    return printerkit::CreateFamilyPreparation<BoundPreparationA, &ChooseF17DevicePreparation>(deviceName);
+}
+
+::CDevicePreparation* CreateF25IIDevicePreparation(const std::u16string& deviceName)
+{
+    return printerkit::CreateFamilyPreparation<BoundPreparationA, &ChooseF25IIDevicePreparation>(deviceName);
+}
+
+::CDevicePreparation* CreateF47DevicePreparation(const std::u16string& deviceName)
+{
+    return printerkit::CreateFamilyPreparation<BoundPreparationA, &ChooseF47DevicePreparation>(deviceName);
 }
 
 }   // namespace posprinter
