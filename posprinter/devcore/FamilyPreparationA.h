@@ -21,5 +21,8 @@ using BoundPreparationA = printerkit::BoundFamilyPreparation<::CDevicePreparatio
 ::CDevicePreparation* CreateF17DevicePreparation(const std::u16string& deviceName);
 ::CDevicePreparation* CreateF25IIDevicePreparation(const std::u16string& deviceName);
 ::CDevicePreparation* CreateF47DevicePreparation(const std::u16string& deviceName);
+::CDevicePreparation* CreateN613DevicePreparation(const std::u16string& deviceName);
+::CDevicePreparation* CreateN613IIDevicePreparation(const std::u16string& deviceName);
+::CDevicePreparation* CreateN576DevicePreparation(const std::u16string& deviceName);
 
 }   // namespace posprinter

@@ -8,6 +8,9 @@
 #include "posprinter/models/mobile/common/CDevicePreparationF17.h"
 #include "posprinter/models/mobile/f25ii/CDevicePreparationF25II.h"
 #include "posprinter/models/mobile/f47/CDevicePreparationF47.h"
+#include "posprinter/models/impact/common/CDevicePreparationN613.h"
+#include "posprinter/models/impact/n613ii/CDevicePreparationN613II.h"
+#include "posprinter/models/impact/n576/CDevicePreparationN576.h"
 
 namespace posprinter {
 
@@ -39,6 +42,21 @@ namespace posprinter {
 ::CDevicePreparation* CreateF47DevicePreparation(const std::u16string& deviceName)
 {
     return printerkit::CreateFamilyPreparation<BoundPreparationA, &ChooseF47DevicePreparation>(deviceName);
+}
+
+::CDevicePreparation* CreateN613DevicePreparation(const std::u16string& deviceName)
+{
+    return printerkit::CreateFamilyPreparation<BoundPreparationA, &ChooseN613DevicePreparation>(deviceName);
+}
+
+::CDevicePreparation* CreateN613IIDevicePreparation(const std::u16string& deviceName)
+{
+    return printerkit::CreateFamilyPreparation<BoundPreparationA, &ChooseN613IIDevicePreparation>(deviceName);
+}
+
+::CDevicePreparation* CreateN576DevicePreparation(const std::u16string& deviceName)
+{
+    return printerkit::CreateFamilyPreparation<BoundPreparationA, &ChooseN576DevicePreparation>(deviceName);
 }
 
 }   // namespace posprinter
