@@ -24,5 +24,7 @@ using BoundPreparationA = printerkit::BoundFamilyPreparation<::CDevicePreparatio
 ::CDevicePreparation* CreateN613DevicePreparation(const std::u16string& deviceName);
 ::CDevicePreparation* CreateN613IIDevicePreparation(const std::u16string& deviceName);
 ::CDevicePreparation* CreateN576DevicePreparation(const std::u16string& deviceName);
+::CDevicePreparation* CreateC13DevicePreparation(const std::u16string& deviceName);
+::CDevicePreparation* CreateV13DevicePreparation(const std::u16string& deviceName);
 
 }   // namespace posprinter

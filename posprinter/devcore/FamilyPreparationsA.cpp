@@ -11,6 +11,8 @@
 #include "posprinter/models/impact/common/CDevicePreparationN613.h"
 #include "posprinter/models/impact/n613ii/CDevicePreparationN613II.h"
 #include "posprinter/models/impact/n576/CDevicePreparationN576.h"
+#include "posprinter/models/wide/c13/CDevicePreparationC13.h"
+#include "posprinter/models/wide/v13/CDevicePreparationV13.h"
 
 namespace posprinter {
 
@@ -57,6 +59,16 @@ namespace posprinter {
 ::CDevicePreparation* CreateN576DevicePreparation(const std::u16string& deviceName)
 {
     return printerkit::CreateFamilyPreparation<BoundPreparationA, &ChooseN576DevicePreparation>(deviceName);
+}
+
+::CDevicePreparation* CreateC13DevicePreparation(const std::u16string& deviceName)
+{
+    return printerkit::CreateFamilyPreparation<BoundPreparationA, &ChooseC13DevicePreparation>(deviceName);
+}
+
+::CDevicePreparation* CreateV13DevicePreparation(const std::u16string& deviceName)
+{
+    return printerkit::CreateFamilyPreparation<BoundPreparationA, &ChooseV13DevicePreparation>(deviceName);
 }
 
 }   // namespace posprinter
