@@ -26,5 +26,7 @@ using BoundPreparationA = printerkit::BoundFamilyPreparation<::CDevicePreparatio
 ::CDevicePreparation* CreateN576DevicePreparation(const std::u16string& deviceName);
 ::CDevicePreparation* CreateC13DevicePreparation(const std::u16string& deviceName);
 ::CDevicePreparation* CreateV13DevicePreparation(const std::u16string& deviceName);
+::CDevicePreparation* CreateY8kDevicePreparation(const std::u16string& deviceName);
+::CDevicePreparation* CreateSlipDevicePreparation(const std::u16string& deviceName);
 
 }   // namespace posprinter

@@ -13,6 +13,8 @@
 #include "posprinter/models/impact/n576/CDevicePreparationN576.h"
 #include "posprinter/models/wide/c13/CDevicePreparationC13.h"
 #include "posprinter/models/wide/v13/CDevicePreparationV13.h"
+#include "posprinter/models/slip/common/CDevicePreparationY8k.h"
+#include "posprinter/models/slip/common/CDevicePreparationY8k5.h"
 
 namespace posprinter {
 
@@ -69,6 +71,16 @@ namespace posprinter {
 ::CDevicePreparation* CreateV13DevicePreparation(const std::u16string& deviceName)
 {
     return printerkit::CreateFamilyPreparation<BoundPreparationA, &ChooseV13DevicePreparation>(deviceName);
+}
+
+::CDevicePreparation* CreateY8kDevicePreparation(const std::u16string& deviceName)
+{
+    return printerkit::CreateFamilyPreparation<BoundPreparationA, &ChooseY8kDevicePreparation>(deviceName);
+}
+
+::CDevicePreparation* CreateSlipDevicePreparation(const std::u16string& deviceName)
+{
+    return printerkit::CreateFamilyPreparation<BoundPreparationA, &ChooseSlipDevicePreparation>(deviceName);
 }
 
 }   // namespace posprinter
