@@ -3,7 +3,7 @@
 // (BoundPreparationA), none when the chooser names none. CPtrFamilyApps.cpp declares and lists them.
 #include "posprinter/devcore/FamilyPreparationA.h"
 #include "posprinter/models/inkjet/g9444/CDevicePreparationG9444.h"
-#include "posprinter/models/standard/c46x/CDevicePreparationC46x.h"
+#include "posprinter/models/standard/common/CDevicePreparationC46x.h"
 #include "posprinter/models/standard/c38/CDevicePreparationC38.h"
 #include "posprinter/models/mobile/common/CDevicePreparationF17.h"
 #include "posprinter/models/mobile/f25ii/CDevicePreparationF25II.h"

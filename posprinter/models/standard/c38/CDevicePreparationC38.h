@@ -5,7 +5,7 @@
 // of byte 2: 58 mm). Both generations are the same; the family's chooser makes them by name.
 #pragma once
 
-#include "posprinter/models/standard/c46x/CDevicePreparationC46x.h"
+#include "posprinter/models/standard/common/CDevicePreparationC46x.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // record with its 80 mm paper kept, and restarts once before the parts initialise it.
 #include "posprinter/CPtrFamilyApps.h"
 #include "posprinter/devcore/FamilyPreparationA.h"
-#include "posprinter/models/standard/c46x/CDevicePreparationC46x.h"
+#include "posprinter/models/standard/common/CDevicePreparationC46x.h"
 #include "posprinter/tests/DevsimPreparation.h"
 
 #include "outside/IoCoreA/include/PtrCommonState.h"

@@ -3,7 +3,7 @@
 // family's creator.
 #include "posprinter/CPtrFamilyApps.h"
 #include "posprinter/devcore/FamilyPreparationA.h"
-#include "posprinter/models/standard/c46x/CDevicePreparationC46x.h"
+#include "posprinter/models/standard/common/CDevicePreparationC46x.h"
 
 #include "posprinter/models/shared/tests/PreparationScript.h"
 

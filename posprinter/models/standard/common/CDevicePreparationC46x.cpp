@@ -1,4 +1,4 @@
-#include "posprinter/models/standard/c46x/CDevicePreparationC46x.h"
+#include "posprinter/models/standard/common/CDevicePreparationC46x.h"
 
 #include <algorithm>
 #include <iterator>
