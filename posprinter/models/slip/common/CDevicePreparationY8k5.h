@@ -41,9 +41,9 @@ public:
 using CDevicePreparationY8k4 = CDevicePreparationY8k5;
 using CDevicePreparationY3k = CDevicePreparationY8k5;
 
-// The creator the module registers with the device core's factory: a model name holding
-// "QV-Y8111V", "QV-Y8111IV" or "QV-Y3111" (letter case counts) gives the class, any other none.
-//
+// The families' chooser (the module registers a creator over it with the device core's factory): a
+// model name holding "QV-Y8111V", "QV-Y8111IV" or "QV-Y3111" (letter case counts) gives the class,
+// any other none.
 printerkit::FamilyPreparationFactory ChooseSlipDevicePreparation(const std::u16string& deviceName);
 
 }   // namespace posprinter

@@ -32,7 +32,7 @@ public:
     LONG SetupDeviceFeatureFlags() override;
 };
 
-// The families' creator (letter case counts): "QV-C13KP" in the name gives the C13KP class,
+// The families' chooser (letter case counts): "QV-C13KP" in the name gives the C13KP class,
 // "QV-C13II" the C132 class, any other name with "QV-C13" the C13 class, anything else none.
 printerkit::FamilyPreparationFactory ChooseC13DevicePreparation(const std::u16string& deviceName);
 

@@ -41,7 +41,7 @@ public:
     ~CDevicePreparationV13LinerFree() override;
 };
 
-// The families' creator: a name with "QV-V13LinerFree" gives the liner-free class, another with
+// The families' chooser: a name with "QV-V13LinerFree" gives the liner-free class, another with
 // "QV-V13" the label class (letter case counts), anything else none.
 printerkit::FamilyPreparationFactory ChooseV13DevicePreparation(const std::u16string& deviceName);
 
