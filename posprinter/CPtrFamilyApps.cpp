@@ -239,8 +239,8 @@ const FamilyList kN613Family{"CPtrN613App", kN613FamilyClasses, "CPtrN613BCtl"};
 const FamilyList kN576Family{"CPtrN576App", kN576FamilyClasses, "CPtrN576BCtl"};
 const FamilyList kKX362Family{"CPtrKX362App", kKX362FamilyClasses, "CPtrKX362Ctl"};
 
-// The families' preparation creators, each declared with its class in the family's
-// CDevicePreparation header (which derives from the core's class, so is not included here).
+// The families' preparation creators, defined over the families' choosers in
+// devcore/FamilyPreparationsA.cpp (whose header includes the core's, so is not included here).
 ::CDevicePreparation* CreateC46DevicePreparation(const std::u16string& deviceName);
 ::CDevicePreparation* CreateC38DevicePreparation(const std::u16string& deviceName);
 ::CDevicePreparation* CreateV13DevicePreparation(const std::u16string& deviceName);

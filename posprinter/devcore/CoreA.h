@@ -1,9 +1,9 @@
 // Where the service meets device core A. The printer control and the part factory hold the core's
 // service base, event queue, common property object, share and preparation factories and the
 // printer's shared flags by pointer only (declared below, as the core declares them); what they
-// and the kit's parts do with them goes through the functions here. Only CoreA.cpp, the families'
-// preparations (PreparationA.h, preparation/) and the service object (CReDovCtl.h) include the
-// core's headers.
+// and the kit's parts do with them goes through the functions here. Only CoreA.cpp, the binding of
+// the families' preparations (PreparationA.h, FamilyPreparationA.h, FamilyPreparationsA.cpp) and the
+// service object (CReDovCtl.h) include the core's headers.
 #pragma once
 
 #include "posprinter/KitNames.h"

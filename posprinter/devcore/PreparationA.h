@@ -1,8 +1,7 @@
-// What the families' device preparations derive from: device core A's preparation thread and its
-// hooks (CDevicePreparation), the preparation IO and the core's printer state it watches. The
-// preparation classes of preparation/ include the core through here only; the module lists their
-// creators (CoreA.h's PreparationCreator) in CPtrFamilyApps.cpp; a family's own sources include
-// none of them (its tests do).
+// Device core A's preparation thread and its hooks (CDevicePreparation), the preparation IO and the
+// core's printer state it watches: what FamilyPreparationA.h binds the families' preparations
+// (printerkit::CPtrFamilyPreparation) inside. A family's own sources include none of them (its
+// tests do).
 #pragma once
 
 #include "outside/IoCoreA/include/DevicePreparation.h"

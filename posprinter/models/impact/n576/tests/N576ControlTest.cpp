@@ -5,7 +5,8 @@
 // builders, and the device preparation with the model id the printer answers.
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/shared/tests/CompactFixture.h"
-#include "posprinter/devcore/preparation/CDevicePreparationN576.h"
+#include "posprinter/devcore/FamilyPreparationA.h"
+#include "posprinter/models/impact/n576/CDevicePreparationN576.h"
 #include "posprinter/models/impact/n576/CPtrN576Barcodes.h"
 #include "posprinter/models/impact/n576/CPtrN576Ctl.h"
 #include "posprinter/models/impact/n576/CPtrN576DevicePreparationParts.h"
@@ -515,7 +516,7 @@ TEST(N576Preparation, TheModelIdThePrinterAnswersFramesTheRecordWrite)
 {
     plat::ManualClock clock;
     plat::ScopedClock use(clock);
-    CDevicePreparationN576 prep(u"QV-N576B");
+    BoundPreparationA prep(u"QV-N576B", &printerkit::MakeFamilyPreparation<CDevicePreparationN576>);
     auto owned = std::make_unique<ScriptedIO>();
     ScriptedIO* io = owned.get();
     prep.SetPreparationIO(std::move(owned));
@@ -546,7 +547,7 @@ TEST(N576Preparation, TheModelIdThePrinterAnswersFramesTheRecordWrite)
     EXPECT_EQ(io->sent.size(), 1u);
     // The family's creator.
     std::unique_ptr<::CDevicePreparation> made(CreateN576DevicePreparation(u"QV-N576BM"));
-    EXPECT_NE(dynamic_cast<CDevicePreparationN576*>(made.get()), nullptr);
+    EXPECT_NE(dynamic_cast<CDevicePreparationN576*>(&dynamic_cast<posprinter::BoundPreparationA&>(*made).Family()), nullptr);
     EXPECT_EQ(CreateN576DevicePreparation(u"QV-N613B"), nullptr);
 }
 

@@ -3,7 +3,8 @@
 // record read and written back with the notification bits, the pause and the reset wait on the
 // test clock, the failures, and the family's creator.
 #include "posprinter/CPtrFamilyApps.h"
-#include "posprinter/devcore/preparation/CDevicePreparationN613.h"
+#include "posprinter/devcore/FamilyPreparationA.h"
+#include "posprinter/models/impact/common/CDevicePreparationN613.h"
 
 #include "posprinter/models/shared/tests/PreparationScript.h"
 
@@ -33,7 +34,7 @@ CoreBytes store(int value)
 }
 
 struct Rig {
-    CDevicePreparationN613 prep{u"QV-N613B"};
+    BoundPreparationA prep{u"QV-N613B", &printerkit::MakeFamilyPreparation<CDevicePreparationN613>};
     ScriptedIO* io = nullptr;
     Rig()
     {
@@ -146,7 +147,7 @@ TEST(N613Preparation, CreatorRows)
             EXPECT_EQ(p, nullptr);
             continue;
         }
-        ASSERT_NE(dynamic_cast<CDevicePreparationN613*>(p.get()), nullptr);
+        ASSERT_NE(dynamic_cast<CDevicePreparationN613*>(&dynamic_cast<posprinter::BoundPreparationA&>(*p).Family()), nullptr);
         EXPECT_EQ(p->DeviceName(), r.name);
     }
     bool registered = false;

@@ -3,8 +3,9 @@
 // off, a short reply, none), and the core's initialisation with the offline-execution block; the
 // family's creator and its place before the N613 one.
 #include "posprinter/CPtrFamilyApps.h"
-#include "posprinter/devcore/preparation/CDevicePreparationN613.h"
-#include "posprinter/devcore/preparation/CDevicePreparationN613II.h"
+#include "posprinter/devcore/FamilyPreparationA.h"
+#include "posprinter/models/impact/common/CDevicePreparationN613.h"
+#include "posprinter/models/impact/n613ii/CDevicePreparationN613II.h"
 
 #include "posprinter/models/shared/tests/PreparationScript.h"
 
@@ -51,7 +52,8 @@ public:
 class N613IIPreparation : public plat::testing::RegistryRootTest {
 protected:
     struct Rig {
-        CDevicePreparationN613II prep{u"QV-N613IIB"};
+        BoundPreparationA prep{u"QV-N613IIB", &printerkit::MakeFamilyPreparation<CDevicePreparationN613II>};
+        CDevicePreparationN613II& family = static_cast<CDevicePreparationN613II&>(prep.Family());
         ScriptedIO* io = nullptr;
         OfflineState state;
         Rig()
@@ -119,7 +121,7 @@ TEST_F(N613IIPreparation, OfflineExecutionReadByTheKeyAndThePrinter)
         if (r.key) device(r.group, r.offline);
         Rig rig;
         if (r.reply) rig.io->script[kCustomValue12] = {CDevicePreparationIO::ReplyBlock, *r.reply};
-        EXPECT_EQ(rig.prep.ReadOfflineExecutionDevice(), r.result);
+        EXPECT_EQ(rig.family.ReadOfflineExecutionDevice(), r.result);
         EXPECT_EQ(rig.prep.OfflineExecutionFlag(), r.flag);
         EXPECT_EQ(rig.state.enabled, r.flag);
         EXPECT_EQ(rig.state.IsOfflineExecution() != 0, r.flag == 1);
@@ -139,9 +141,9 @@ TEST_F(N613IIPreparation, OfflineExecutionReadByTheKeyAndThePrinter)
     device(u"Ptrs_E", 1);
     Rig rig;
     rig.io->script[kCustomValue12] = {CDevicePreparationIO::ReplyBlock, customValue('1')};
-    EXPECT_EQ(rig.prep.ReadOfflineExecutionDevice(), 1);
+    EXPECT_EQ(rig.family.ReadOfflineExecutionDevice(), 1);
     rig.io->script[kCustomValue12] = {CDevicePreparationIO::ReplyBlock, customValue('0')};
-    EXPECT_EQ(rig.prep.ReadOfflineExecutionDevice(), 1);
+    EXPECT_EQ(rig.family.ReadOfflineExecutionDevice(), 1);
     EXPECT_EQ(rig.prep.OfflineExecutionFlag(), 0);
 }
 
@@ -193,7 +195,7 @@ TEST_F(N613IIPreparation, CreatorRowsAndOrder)
 {
     for (const char16_t* name : {u"QV-N613IIB", u"QV-N613IIDM_BM"}) {
         std::unique_ptr<::CDevicePreparation> p(CreateN613IIDevicePreparation(name));
-        EXPECT_NE(dynamic_cast<CDevicePreparationN613II*>(p.get()), nullptr);
+        EXPECT_NE(dynamic_cast<CDevicePreparationN613II*>(&dynamic_cast<posprinter::BoundPreparationA&>(*p).Family()), nullptr);
     }
     for (const char16_t* name : {u"QV-N613B", u"qv-n613iib", u"QV-N576B"}) {
         std::unique_ptr<::CDevicePreparation> p(CreateN613IIDevicePreparation(name));

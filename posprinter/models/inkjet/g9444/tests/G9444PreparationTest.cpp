@@ -1,7 +1,8 @@
 // The inkjet device preparation: its automatic status block and feature flags, and the creator
 // rows (both models, letter case counting) with its registration in the module.
 #include "posprinter/CPtrFamilyApps.h"
-#include "posprinter/devcore/preparation/CDevicePreparationG9444.h"
+#include "posprinter/devcore/FamilyPreparationA.h"
+#include "posprinter/models/inkjet/g9444/CDevicePreparationG9444.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ CoreBytes bytes(std::initializer_list<int> list)
 
 TEST(G9444Preparation, TheStatusBlockAndTheFeatureFlags)
 {
-    CDevicePreparationG9444 prep{u"QV-G9444U"};
+    BoundPreparationA prep{u"QV-G9444U", &printerkit::MakeFamilyPreparation<CDevicePreparationG9444>};
     prep.SetupRcmdCommand();
     EXPECT_EQ(prep.SetupDeviceFeatureFlags(), 1);
     EXPECT_EQ(prep.InitBlock(3), bytes({0x1D, 0x28, 0x42, 0x05, 0x00, 0x61, 0x31, 0x2C, 0x33, 0x2D}));
@@ -39,7 +40,7 @@ TEST(G9444Preparation, TheAutomaticStatusFromTheRealTimeStatusIsTheCores)
     const ::CDevicePreparation::RealTimeStatus records[] = {
         {0x12, 0x12, 0x12, 0x12}, {0x16, 0x36, 0x12, 0x7E}, {0x12, 0x12, 0x7E, 0x12}};
     ::CDevicePreparation core{u"QV-G9444U"};
-    CDevicePreparationG9444 prep{u"QV-G9444U"};
+    BoundPreparationA prep{u"QV-G9444U", &printerkit::MakeFamilyPreparation<CDevicePreparationG9444>};
     for (const auto& record : records)
         EXPECT_EQ(prep.CreateASBDataFromRealTimeStatus(record), core.CreateASBDataFromRealTimeStatus(record));
 }
@@ -59,7 +60,9 @@ TEST(G9444Preparation, CreatorRows)
             EXPECT_EQ(p, nullptr);
             continue;
         }
-        ASSERT_NE(dynamic_cast<CDevicePreparationG9444*>(p.get()), nullptr);
+        auto* bound = dynamic_cast<BoundPreparationA*>(p.get());
+        ASSERT_NE(bound, nullptr);
+        EXPECT_NE(dynamic_cast<CDevicePreparationG9444*>(&bound->Family()), nullptr);
         EXPECT_EQ(p->DeviceName(), r.name);
     }
     bool registered = false;

@@ -4,7 +4,8 @@
 // category's state; the printer's restart (gone and back) recovers with the blocks and the motion
 // units again but without a second customize value 12 read.
 #include "posprinter/CPtrFamilyApps.h"
-#include "posprinter/devcore/preparation/CDevicePreparationF17.h"
+#include "posprinter/devcore/FamilyPreparationA.h"
+#include "posprinter/models/mobile/common/CDevicePreparationF17.h"
 #include "posprinter/tests/DevsimPreparation.h"
 
 #include "outside/IoCoreA/include/PtrCommonState.h"
@@ -91,7 +92,7 @@ TEST_F(F17DevsimPreparation, TheCoreRunsTheFamilyHooksAndRecoversWithoutTheSetti
     ASSERT_FALSE(posprinter::DevicePreparationCreators().empty());
     CDevicePreparationFactory factory;
     CDevicePreparation* prep = factory.CreateInstance(u"F17-42C");
-    ASSERT_NE(dynamic_cast<posprinter::CDevicePreparationF17Mode42C*>(prep), nullptr) << "the family's creator ran";
+    ASSERT_NE(dynamic_cast<posprinter::CDevicePreparationF17Mode42C*>(&dynamic_cast<posprinter::BoundPreparationA&>(*prep).Family()), nullptr) << "the family's creator ran";
     EXPECT_EQ(prep->Categories().size(), 0u);
     CourseParts parts;
     plat::UniqueHandle done(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No));

@@ -2,7 +2,8 @@
 // offline-execution read (customize value 12) with the value kept, the battery read handed to the
 // state, the 42-column motion units, and the family's creator rows.
 #include "posprinter/CPtrFamilyApps.h"
-#include "posprinter/devcore/preparation/CDevicePreparationF17.h"
+#include "posprinter/devcore/FamilyPreparationA.h"
+#include "posprinter/models/mobile/common/CDevicePreparationF17.h"
 
 #include "outside/IoCoreA/include/PtrCommonState.h"
 
@@ -91,7 +92,8 @@ const CoreBytes kBattery = bytes({0x10, 0x14, 0x07, 0x05});
 CoreBytes custom12Reply(char value) { return bytes({'7', 0x27, 0x0C, 0x00, 0x00, value, 0x00}); }
 
 template <class Prep> struct Rig {
-    Prep prep{u"QV-F17B"};
+    BoundPreparationA prep{u"QV-F17B", &printerkit::MakeFamilyPreparation<Prep>};
+    Prep& family = static_cast<Prep&>(prep.Family());
     ScriptedIO* io = nullptr;
     RecordingState state;
     Rig()
@@ -110,7 +112,7 @@ TEST(F17Preparation, CommandStringsAndFlags)
 {
     Rig<CDevicePreparationF17> f17;
     Rig<CDevicePreparationF17Mode42C> m42;
-    for (CDevicePreparationF17* p : {&f17.prep, static_cast<CDevicePreparationF17*>(&m42.prep)}) {
+    for (auto [prep, p] : {std::pair{&f17.prep, &f17.family}, std::pair{&m42.prep, static_cast<CDevicePreparationF17*>(&m42.family)}}) {
         EXPECT_EQ(p->DevicePrefix(), kPrefix);
         EXPECT_EQ(p->MemorySwitchRequest(), bytes({0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x08}));
         EXPECT_EQ(p->MemorySwitchSetSequence(),
@@ -119,15 +121,15 @@ TEST(F17Preparation, CommandStringsAndFlags)
                          0x54}));
         EXPECT_EQ(p->EscParenSTemplate(), bytes({0x1B, 0x28, 0x73, 0x04, 0x00, 0x30}));
         EXPECT_EQ(p->BatteryStatusRequest(), kBattery);
-        EXPECT_EQ(p->CustomValue12Request(), kCustom12);
+        EXPECT_EQ(prep->CustomValue12Request(), kCustom12);
         const std::vector<LONG> flags = {1, 1, 0, 1, 1, 1, 1, 1, 0, 0, 0, 1};
         EXPECT_EQ(p->InitializePreparationFlags(), 1);
         for (int i = 0; i < CDevicePreparationF17::kPreparationFlags; ++i)
             EXPECT_EQ(p->PreparationFlag(i), flags[static_cast<size_t>(i)]) << i;
         // The core's initialisation: no GS ( B, the wait for the automatic status, no power notice.
-        for (int i = 0; i < ::CDevicePreparation::kFeatureFlags; ++i) EXPECT_EQ(p->FeatureFlag(i), i == 1 ? 1 : 0) << i;
+        for (int i = 0; i < CDevicePreparationF17::kFeatureFlags; ++i) EXPECT_EQ(p->FeatureFlag(i), i == 1 ? 1 : 0) << i;
     }
-    EXPECT_EQ(m42.prep.MotionUnitCommand(), bytes({0x1D, 0x50, 0xCB, 0xCB}));
+    EXPECT_EQ(m42.family.MotionUnitCommand(), bytes({0x1D, 0x50, 0xCB, 0xCB}));
 }
 
 TEST(F17Preparation, OfflineExecutionSettingReplies)
@@ -156,7 +158,7 @@ TEST(F17Preparation, OfflineExecutionSettingReplies)
         Rig<CDevicePreparationF17> rig;
         if (r.answers) rig.io->script[kCustom12] = {CDevicePreparationIO::ReplyBlock, r.reply};
         rig.io->failFrom = r.failSend ? 0 : -1;
-        EXPECT_EQ(rig.prep.CheckOfflineExecutionSetting(), r.result);
+        EXPECT_EQ(rig.family.CheckOfflineExecutionSetting(), r.result);
         EXPECT_EQ(rig.prep.OfflineExecutionFlag(), r.flag);
         EXPECT_EQ(rig.state.offlineEnabled, r.stateMarked);
         ASSERT_EQ(rig.io->sent.size(), 1u);
@@ -168,7 +170,7 @@ TEST(F17Preparation, OfflineExecutionSettingReplies)
         }
         // A second read clears the flag first.
         rig.io->script.clear();
-        rig.prep.CheckOfflineExecutionSetting();
+        rig.family.CheckOfflineExecutionSetting();
         EXPECT_EQ(rig.prep.OfflineExecutionFlag(), 0);
     }
 }
@@ -206,7 +208,7 @@ TEST(F17Preparation, InitialisationRunsTheCoreAndTheMotionUnits)
     EXPECT_EQ(m42.io->sent[1], kPrefix + bytes({0x1D, 0x50, 0xCB, 0xCB}));
     // The motion units cannot be written: 0.
     m42.io->failFrom = 0;
-    EXPECT_EQ(m42.prep.SendMotionUnits(), 0);
+    EXPECT_EQ(m42.family.SendMotionUnits(), 0);
 }
 
 TEST(F17Preparation, BatteryReplyReachesAStateNotYetInitialised)
@@ -215,7 +217,7 @@ TEST(F17Preparation, BatteryReplyReachesAStateNotYetInitialised)
     Rig<CDevicePreparationF17> rig;
     rig.io->script[kBattery] = {CDevicePreparationIO::ReplyBlock, battery};
     CoreBytes got;
-    EXPECT_EQ(rig.prep.ReadBatteryStatus(&got), 1);
+    EXPECT_EQ(rig.family.ReadBatteryStatus(&got), 1);
     EXPECT_EQ(got, battery);
     EXPECT_EQ(rig.io->sent.back(), kPrefix + kBattery);
     rig.prep.SetRealTimeASBForAllDeviceCategory();
@@ -229,12 +231,12 @@ TEST(F17Preparation, BatteryReplyReachesAStateNotYetInitialised)
     // No reply, an empty reply or a failed send: 0 and nothing handed on.
     Rig<CDevicePreparationF17> silent;
     CoreBytes untouched = bytes({'x'});
-    EXPECT_EQ(silent.prep.ReadBatteryStatus(&untouched), 0);
+    EXPECT_EQ(silent.family.ReadBatteryStatus(&untouched), 0);
     EXPECT_EQ(untouched, bytes({'x'}));
     silent.io->script[kBattery] = {CDevicePreparationIO::ReplyBlock, CoreBytes()};
-    EXPECT_EQ(silent.prep.ReadBatteryStatus(&untouched), 0);
+    EXPECT_EQ(silent.family.ReadBatteryStatus(&untouched), 0);
     silent.io->failFrom = 0;
-    EXPECT_EQ(silent.prep.ReadBatteryStatus(&untouched), 0);
+    EXPECT_EQ(silent.family.ReadBatteryStatus(&untouched), 0);
     silent.prep.SetRealTimeASBForAllDeviceCategory();
     EXPECT_TRUE(silent.state.records.empty());
 }
@@ -283,7 +285,7 @@ TEST(F17Preparation, LabelModelsRecoverOnlyWithoutAnErrorOrAWaitingLabel)
     Rig<CDevicePreparationF17Label> rig;
     rig.io->script[kPrefix + label] = {CDevicePreparationIO::ReplyByte, bytes({0x04})};
     LONG status = 0;
-    EXPECT_EQ(rig.prep.GetLabelStatus(status), 1);
+    EXPECT_EQ(rig.family.GetLabelStatus(status), 1);
     EXPECT_EQ(status, 0x04);
     EXPECT_EQ(rig.io->sent.back(), kPrefix + label);
 }
@@ -307,9 +309,9 @@ TEST(F17Preparation, CreatorRows)
             continue;
         }
         ASSERT_NE(p, nullptr);
-        EXPECT_EQ(dynamic_cast<CDevicePreparationF17Mode42C*>(p.get()) != nullptr, std::string(r.made) == "42C");
-        EXPECT_EQ(dynamic_cast<CDevicePreparationF17Label*>(p.get()) != nullptr, std::string(r.made) == "label");
-        EXPECT_NE(dynamic_cast<CDevicePreparationF17*>(p.get()), nullptr);
+        EXPECT_EQ(dynamic_cast<CDevicePreparationF17Mode42C*>(&dynamic_cast<posprinter::BoundPreparationA&>(*p).Family()) != nullptr, std::string(r.made) == "42C");
+        EXPECT_EQ(dynamic_cast<CDevicePreparationF17Label*>(&dynamic_cast<posprinter::BoundPreparationA&>(*p).Family()) != nullptr, std::string(r.made) == "label");
+        EXPECT_NE(dynamic_cast<CDevicePreparationF17*>(&dynamic_cast<posprinter::BoundPreparationA&>(*p).Family()), nullptr);
         EXPECT_EQ(p->DeviceName(), r.name);
     }
     bool registered = false;

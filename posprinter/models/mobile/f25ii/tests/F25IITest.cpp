@@ -5,7 +5,8 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/CPtrFamilyApps.h"
 #include "posprinter/models/mobile/common/tests/MobileControlFixture.h"
-#include "posprinter/devcore/preparation/CDevicePreparationF25II.h"
+#include "posprinter/devcore/FamilyPreparationA.h"
+#include "posprinter/models/mobile/f25ii/CDevicePreparationF25II.h"
 #include "posprinter/models/mobile/common/F17Ids.h"
 #include "posprinter/models/mobile/f25ii/CPtrF25IICtl.h"
 #include "posprinter/models/mobile/f25ii/CPtrF25IIIO.h"
@@ -75,7 +76,7 @@ TEST(F25IIClasses, EveryDeviceNameToItsClassMakerAndPreparation)
         EXPECT_NE(MakerForClass(row.className), nullptr);
         std::unique_ptr<::CDevicePreparation> made(CreateF25IIDevicePreparation(row.name));
         ASSERT_NE(made, nullptr);
-        const ::CDevicePreparation& p = *made;
+        const printerkit::CPtrFamilyPreparation& p = dynamic_cast<BoundPreparationA&>(*made).Family();
         EXPECT_EQ(typeid(p), row.preparation);
     }
     EXPECT_EQ(CreateF25IIDevicePreparation(u"QV-F17B"), nullptr);

@@ -5,7 +5,8 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/CPtrFamilyApps.h"
 #include "posprinter/models/mobile/common/tests/MobileControlFixture.h"
-#include "posprinter/devcore/preparation/CDevicePreparationF47.h"
+#include "posprinter/devcore/FamilyPreparationA.h"
+#include "posprinter/models/mobile/f47/CDevicePreparationF47.h"
 #include "posprinter/models/mobile/common/F17Ids.h"
 #include "posprinter/models/mobile/f47/CPtrF47Ctl.h"
 #include "posprinter/models/mobile/f47/CPtrF47InstanceFactory.h"
@@ -70,7 +71,7 @@ TEST(F47Classes, EveryDeviceNameToItsClassMakerAndPreparation)
         EXPECT_NE(MakerForClass(row.className), nullptr);
         std::unique_ptr<::CDevicePreparation> made(CreateF47DevicePreparation(row.name));
         ASSERT_NE(made, nullptr);
-        const ::CDevicePreparation& p = *made;
+        const printerkit::CPtrFamilyPreparation& p = dynamic_cast<BoundPreparationA&>(*made).Family();
         EXPECT_EQ(typeid(p), typeid(CDevicePreparationF47));
     }
     EXPECT_EQ(CreateF47DevicePreparation(u"QV-F25IIB"), nullptr);

@@ -4,7 +4,8 @@
 // ID 33 in the value store on the device core's double.
 #include "posprinter/CPtrFamilyApps.h"
 #include "posprinter/models/shared/tests/PreparationDoubles.h"
-#include "posprinter/devcore/preparation/CDevicePreparationY8k5.h"
+#include "posprinter/devcore/FamilyPreparationA.h"
+#include "posprinter/models/slip/common/CDevicePreparationY8k5.h"
 #include "posprinter/models/slip/common/SlipPreparation.h"
 
 #include "outside/IoCoreA/include/IoCoreDouble.h"
@@ -88,7 +89,8 @@ const CoreBytes kCustom12 = coreBytes({0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x0C}
 CoreBytes custom12Reply(char value) { return coreBytes({'7', 0x27, 0x0C, 0x1F, 0x00, value, 0x00}); }
 
 struct PreparationRig {
-    CDevicePreparationY8k5 prep{u"QV-Y8111V"};
+    BoundPreparationA prep{u"QV-Y8111V", &printerkit::MakeFamilyPreparation<CDevicePreparationY8k5>};
+    CDevicePreparationY8k5& family = static_cast<CDevicePreparationY8k5&>(prep.Family());
     ScriptedIO* io = nullptr;
     RecordingState state;
     explicit PreparationRig(bool withState = true)
@@ -125,7 +127,7 @@ TEST(SlipPreparation, TheAutomaticStatusFromTheRealTimeStatusIsTheCores)
     const ::CDevicePreparation::RealTimeStatus records[] = {
         {0x12, 0x12, 0x12, 0x12}, {0x16, 0x36, 0x12, 0x7E}, {0x12, 0x12, 0x7E, 0x12}};
     ::CDevicePreparation core{u"QV-Y3111"};
-    CDevicePreparationY3k prep{u"QV-Y3111"};
+    BoundPreparationA prep{u"QV-Y3111", &printerkit::MakeFamilyPreparation<CDevicePreparationY3k>};
     for (const auto& record : records)
         EXPECT_EQ(prep.CreateASBDataFromRealTimeStatus(record), core.CreateASBDataFromRealTimeStatus(record));
 }
@@ -157,7 +159,7 @@ TEST(SlipPreparation, CustomValue12Replies)
         PreparationRig rig(r.withState);
         if (r.answers) rig.io->script[kCustom12] = r.reply;
         rig.io->failSends = r.failSend;
-        EXPECT_EQ(rig.prep.ReadCustomValue12(), r.result);
+        EXPECT_EQ(rig.family.ReadCustomValue12(), r.result);
         EXPECT_EQ(rig.prep.OfflineExecutionFlag(), r.flag);
         EXPECT_EQ(rig.state.offlineEnabled, r.told);
         EXPECT_EQ(rig.state.badDevice, 0);
@@ -170,7 +172,7 @@ TEST(SlipPreparation, CustomValue12Replies)
         }
         // The next read clears the flag first.
         rig.io->script.clear();
-        rig.prep.ReadCustomValue12();
+        rig.family.ReadCustomValue12();
         EXPECT_EQ(rig.prep.OfflineExecutionFlag(), 0);
     }
 }
@@ -204,7 +206,7 @@ TEST(SlipPreparation, CreatorRowsAndRegistration)
         std::unique_ptr<::CDevicePreparation> p(CreateSlipDevicePreparation(r.name));
         ASSERT_EQ(p != nullptr, r.made);
         if (!p) continue;
-        const auto& made = *p;
+        const auto& made = dynamic_cast<BoundPreparationA&>(*p).Family();
         EXPECT_EQ(typeid(made), typeid(CDevicePreparationY8k5));
         EXPECT_EQ(p->DeviceName(), r.name);
     }

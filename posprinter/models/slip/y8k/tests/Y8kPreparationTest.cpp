@@ -1,7 +1,8 @@
 // The slip family's device preparation: its automatic status block and the feature flags of both
 // classes, and the creator rows with its registration in the module.
 #include "posprinter/CPtrFamilyApps.h"
-#include "posprinter/devcore/preparation/CDevicePreparationY8k.h"
+#include "posprinter/devcore/FamilyPreparationA.h"
+#include "posprinter/models/slip/common/CDevicePreparationY8k.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +23,9 @@ CoreBytes bytes(std::initializer_list<int> list)
 
 TEST(Y8kPreparation, TheStatusBlockAndTheFeatureFlags)
 {
-    CDevicePreparationY8k first{u"QV-Y8111II"};
-    CDevicePreparationY8k3 third{u"QV-Y8111III"};
-    for (CDevicePreparationY8k* prep : {&first, static_cast<CDevicePreparationY8k*>(&third)}) {
+    BoundPreparationA first{u"QV-Y8111II", &printerkit::MakeFamilyPreparation<CDevicePreparationY8k>};
+    BoundPreparationA third{u"QV-Y8111III", &printerkit::MakeFamilyPreparation<CDevicePreparationY8k3>};
+    for (BoundPreparationA* prep : {&first, &third}) {
         SCOPED_TRACE(prep == &first ? "Y8k" : "Y8k3");
         prep->SetupRcmdCommand();
         EXPECT_EQ(prep->SetupDeviceFeatureFlags(), 1);
@@ -44,8 +45,8 @@ TEST(Y8kPreparation, TheAutomaticStatusFromTheRealTimeStatusIsTheCores)
     const ::CDevicePreparation::RealTimeStatus records[] = {
         {0x12, 0x12, 0x12, 0x12}, {0x16, 0x36, 0x12, 0x7E}, {0x12, 0x12, 0x7E, 0x12}};
     ::CDevicePreparation core{u"QV-Y8111"};
-    CDevicePreparationY8k first{u"QV-Y8111II"};
-    CDevicePreparationY8k3 third{u"QV-Y8111III"};
+    BoundPreparationA first{u"QV-Y8111II", &printerkit::MakeFamilyPreparation<CDevicePreparationY8k>};
+    BoundPreparationA third{u"QV-Y8111III", &printerkit::MakeFamilyPreparation<CDevicePreparationY8k3>};
     for (const auto& record : records) {
         EXPECT_EQ(first.CreateASBDataFromRealTimeStatus(record), core.CreateASBDataFromRealTimeStatus(record));
         EXPECT_EQ(third.CreateASBDataFromRealTimeStatus(record), core.CreateASBDataFromRealTimeStatus(record));
@@ -74,7 +75,7 @@ TEST(Y8kPreparation, CreatorRows)
             continue;
         }
         ASSERT_NE(p, nullptr);
-        const auto& made = *p;
+        const auto& made = dynamic_cast<BoundPreparationA&>(*p).Family();
         EXPECT_EQ(typeid(made), *r.made);
         EXPECT_EQ(p->DeviceName(), r.name);
     }

@@ -8,7 +8,8 @@
 #include "platform/testing/PlatformTesting.h"
 #include "posprinter/CPtrFamilyApps.h"
 #include "posprinter/models/shared/tests/CompactFixture.h"
-#include "posprinter/devcore/preparation/CDevicePreparationC38.h"
+#include "posprinter/devcore/FamilyPreparationA.h"
+#include "posprinter/models/standard/c38/CDevicePreparationC38.h"
 #include "posprinter/models/standard/c38/CPtrC38Ctl.h"
 #include "posprinter/models/standard/c38/CPtrC38DevicePreparationParts.h"
 #include "posprinter/models/standard/c38/CPtrC38Parts.h"
@@ -201,7 +202,8 @@ TEST(C38Classes, EveryDeviceNameToItsClass)
         SCOPED_TRACE(plat::encode(CP_ACP, p.name));
         std::unique_ptr<::CDevicePreparation> made(CreateC38DevicePreparation(p.name));
         EXPECT_EQ(made != nullptr, p.kind != 0);
-        EXPECT_EQ(dynamic_cast<CDevicePreparationC382*>(made.get()) != nullptr, p.kind == 2);
+        auto* bound = dynamic_cast<BoundPreparationA*>(made.get());
+        EXPECT_EQ(bound && dynamic_cast<CDevicePreparationC382*>(&bound->Family()) != nullptr, p.kind == 2);
     }
 }
 

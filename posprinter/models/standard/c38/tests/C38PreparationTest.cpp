@@ -2,7 +2,8 @@
 // the power-on notification asked, the GS I n width (a reply of 3 bytes is none), the record with the
 // width kept and the restart wait on a manual clock, and the family's creator.
 #include "posprinter/CPtrFamilyApps.h"
-#include "posprinter/devcore/preparation/CDevicePreparationC38.h"
+#include "posprinter/devcore/FamilyPreparationA.h"
+#include "posprinter/models/standard/c38/CDevicePreparationC38.h"
 
 #include "posprinter/models/shared/tests/PreparationScript.h"
 
@@ -31,7 +32,8 @@ CoreBytes record(char width)
 }
 
 template <class Prep> struct Rig {
-    Prep prep{u"QV-C38"};
+    BoundPreparationA prep{u"QV-C38", &printerkit::MakeFamilyPreparation<Prep>};
+    Prep& family = static_cast<Prep&>(prep.Family());
     ScriptedIO* io = nullptr;
     Rig()
     {
@@ -94,7 +96,7 @@ TEST(C38Preparation, PowerNotificationAndPaperWidthReplies)
         LONG on = -1, mm = -1;
         EXPECT_EQ(rig.prep.GetCurrentPowerNotifySetting(&on), r.powerResult);
         EXPECT_EQ(on, r.on);
-        EXPECT_EQ(rig.prep.GetPaperWidthSetting(&mm), r.widthResult);
+        EXPECT_EQ(rig.family.GetPaperWidthSetting(&mm), r.widthResult);
         EXPECT_EQ(mm, r.mm);
         ASSERT_EQ(rig.io->sent.size(), 2u);
         EXPECT_EQ(rig.io->sent[0], kPrefix + kPowerQuery);

@@ -2,7 +2,8 @@
 // a printer whose power-on notification is off is asked (prefix, GS I q, GS I p), gets the setting
 // record with its 80 mm paper kept, and restarts once before the parts initialise it.
 #include "posprinter/CPtrFamilyApps.h"
-#include "posprinter/devcore/preparation/CDevicePreparationC46x.h"
+#include "posprinter/devcore/FamilyPreparationA.h"
+#include "posprinter/models/standard/common/CDevicePreparationC46x.h"
 #include "posprinter/tests/DevsimPreparation.h"
 
 #include "outside/IoCoreA/include/PtrCommonState.h"
@@ -65,7 +66,7 @@ TEST_F(C46xDevsimPreparation, NotificationOffIsSwitchedOnWithThePaperKept)
     ASSERT_FALSE(posprinter::DevicePreparationCreators().empty());
     CDevicePreparationFactory factory;
     CDevicePreparation* prep = factory.CreateInstance(u"C464");
-    ASSERT_NE(dynamic_cast<posprinter::CDevicePreparationC464*>(prep), nullptr) << "the family's creator ran";
+    ASSERT_NE(dynamic_cast<posprinter::CDevicePreparationC464*>(&dynamic_cast<posprinter::BoundPreparationA&>(*prep).Family()), nullptr) << "the family's creator ran";
     OnceParts parts;
     plat::UniqueHandle done(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No));
     ASSERT_EQ(prep->StartWithParts(0, done.get(), &parts, &state), OPOS_SUCCESS);

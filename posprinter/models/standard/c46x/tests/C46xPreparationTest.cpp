@@ -2,7 +2,8 @@
 // power-on notification asked and switched on with the paper width kept, the failures, and the
 // family's creator.
 #include "posprinter/CPtrFamilyApps.h"
-#include "posprinter/devcore/preparation/CDevicePreparationC46x.h"
+#include "posprinter/devcore/FamilyPreparationA.h"
+#include "posprinter/models/standard/common/CDevicePreparationC46x.h"
 
 #include "posprinter/models/shared/tests/PreparationScript.h"
 
@@ -31,7 +32,8 @@ CoreBytes record(char width)
 }
 
 template <class Prep> struct Rig {
-    Prep prep{u"C463"};
+    BoundPreparationA prep{u"C463", &printerkit::MakeFamilyPreparation<Prep>};
+    Prep& family = static_cast<Prep&>(prep.Family());
     ScriptedIO* io = nullptr;
     Rig()
     {
@@ -91,7 +93,7 @@ TEST(C46xPreparation, PowerNotificationAndPaperWidthReplies)
         LONG on = -1, mm = -1;
         EXPECT_EQ(rig.prep.GetCurrentPowerNotifySetting(&on), r.powerResult);
         EXPECT_EQ(on, r.on);
-        EXPECT_EQ(rig.prep.GetPaperWidthSetting(&mm), r.widthResult);
+        EXPECT_EQ(rig.family.GetPaperWidthSetting(&mm), r.widthResult);
         EXPECT_EQ(mm, r.mm);
         ASSERT_EQ(rig.io->sent.size(), 2u);
         EXPECT_EQ(rig.io->sent[0], kPrefix + kPowerQuery);
@@ -158,9 +160,9 @@ TEST(C46xPreparation, CreatorRows)
             continue;
         }
         ASSERT_NE(p, nullptr);
-        const bool is464 = dynamic_cast<CDevicePreparationC464*>(p.get()) != nullptr;
+        const bool is464 = dynamic_cast<CDevicePreparationC464*>(&dynamic_cast<BoundPreparationA&>(*p).Family()) != nullptr;
         EXPECT_EQ(is464, std::string(r.made) == "C464");
-        EXPECT_NE(dynamic_cast<CDevicePreparationC462*>(p.get()), nullptr);
+        EXPECT_NE(dynamic_cast<CDevicePreparationC462*>(&dynamic_cast<BoundPreparationA&>(*p).Family()), nullptr);
         EXPECT_EQ(p->DeviceName(), r.name);
     }
     bool registered = false;

@@ -6,7 +6,8 @@
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
-#include "posprinter/devcore/preparation/CDevicePreparationC13.h"
+#include "posprinter/devcore/FamilyPreparationA.h"
+#include "posprinter/models/wide/c13/CDevicePreparationC13.h"
 #include "posprinter/models/wide/c13/CPtrC13Barcode.h"
 #include "posprinter/models/wide/c13/CPtrC13Parts.h"
 #include "posprinter/models/wide/c13/CPtrC13Property.h"
@@ -540,7 +541,7 @@ TEST(C13PreparationTest, TheFlagRowsAndTheCreator)
             continue;
         }
         ASSERT_NE(p, nullptr);
-        const ::CDevicePreparation& made = *p;
+        const printerkit::CPtrFamilyPreparation& made = dynamic_cast<BoundPreparationA&>(*p).Family();
         EXPECT_EQ(typeid(made), *row.type);
         EXPECT_EQ(flagsOf(*p), *row.flags);
     }

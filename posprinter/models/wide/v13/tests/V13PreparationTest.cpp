@@ -1,7 +1,8 @@
 // The label families' device preparation on a scripted preparation IO: the feature flags, the model
 // id that turns the taken-sensor check on and off, the error-recovery table of status bits, and the
 // families' creator.
-#include "posprinter/devcore/preparation/CDevicePreparationV13.h"
+#include "posprinter/devcore/FamilyPreparationA.h"
+#include "posprinter/models/wide/v13/CDevicePreparationV13.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,8 @@ const CoreBytes kPrinter = bytes({0x10, 0x04, 0x01}), kOffline = bytes({0x10, 0x
                 kTaken = bytes({0x10, 0x04, 0x08, 0x03});
 
 template <class Prep = CDevicePreparationV13> struct Rig {
-    Prep prep{u"QV-V13U"};
+    BoundPreparationA prep{u"QV-V13U", &printerkit::MakeFamilyPreparation<Prep>};
+    Prep& family = static_cast<Prep&>(prep.Family());
     ScriptedIO* io = nullptr;
     Rig()
     {
@@ -78,13 +80,13 @@ TEST(V13Preparation, FeatureFlagsAndTheModelId)
 
     rig.io->script[kModelId] = bytes({77});
     EXPECT_EQ(rig.prep.UpdateDeviceCapability(), 1);
-    EXPECT_TRUE(rig.prep.PeelerStatusCheck());
+    EXPECT_TRUE(rig.family.PeelerStatusCheck());
     EXPECT_EQ(rig.prep.FeatureFlag(5), 1);
     EXPECT_EQ(rig.io->sent.back(), kPrefix + kModelId);
 
     rig.io->script[kModelId] = bytes({64});
     EXPECT_EQ(rig.prep.UpdateDeviceCapability(), 1);
-    EXPECT_FALSE(rig.prep.PeelerStatusCheck()) << "another model switches the check off again";
+    EXPECT_FALSE(rig.family.PeelerStatusCheck()) << "another model switches the check off again";
     EXPECT_EQ(rig.prep.FeatureFlag(5), 0);
 
     // An empty reply, no reply or a failed send change nothing.
@@ -96,7 +98,7 @@ TEST(V13Preparation, FeatureFlagsAndTheModelId)
     EXPECT_EQ(rig.prep.UpdateDeviceCapability(), 0);
     rig.io->failSends = true;
     EXPECT_EQ(rig.prep.UpdateDeviceCapability(), 0);
-    EXPECT_TRUE(rig.prep.PeelerStatusCheck());
+    EXPECT_TRUE(rig.family.PeelerStatusCheck());
     EXPECT_EQ(rig.prep.FeatureFlag(5), 1);
 }
 
@@ -140,8 +142,9 @@ TEST(V13Preparation, TheCreatorByModelName)
     for (const Row& r : {Row{u"QV-V13", 1}, Row{u"QV-V13U", 1}, Row{u"QV-V13LinerFreeP_WAXY", 2},
                          Row{u"qv-v13", 0}, Row{u"QV-C46IV", 0}}) {
         std::unique_ptr<::CDevicePreparation> p(CreateV13DevicePreparation(r.name));
-        const bool linerFree = dynamic_cast<CDevicePreparationV13LinerFree*>(p.get()) != nullptr;
-        const bool label = dynamic_cast<CDevicePreparationV13*>(p.get()) != nullptr;
+        auto* bound = dynamic_cast<BoundPreparationA*>(p.get());
+        const bool linerFree = bound && dynamic_cast<CDevicePreparationV13LinerFree*>(&bound->Family()) != nullptr;
+        const bool label = bound && dynamic_cast<CDevicePreparationV13*>(&bound->Family()) != nullptr;
         EXPECT_EQ(r.kind == 0 ? !p : (r.kind == 2 ? linerFree : label && !linerFree), true);
     }
 }

@@ -2,18 +2,19 @@
 // printer. Before the core initialises the device it reads the printer's offline-execution setting
 // (customize value 12); after automatic status is on it reads the battery (DLE DC4 7 5) and hands
 // the reply to the category's state. The 42-column models send their motion units (GS P 203 203)
-// after each initialisation and recovery. The family's creator is the only place that makes them.
+// after each initialisation and recovery. The family's chooser is the only place that makes them.
 #pragma once
 
-#include "posprinter/devcore/PreparationA.h"
+#include "posprinter/KitNames.h"
+#include "printerkit/devcore/FamilyPreparation.h"
 
 #include <string>
 
 namespace posprinter {
 
-class CDevicePreparationF17 : public ::CDevicePreparation {
+class CDevicePreparationF17 : public printerkit::CPtrFamilyPreparation {
 public:
-    explicit CDevicePreparationF17(const std::u16string& deviceName) : ::CDevicePreparation(deviceName) {}
+    explicit CDevicePreparationF17(printerkit::FamilyPreparationCore& core) : CPtrFamilyPreparation(core) {}
     ~CDevicePreparationF17() override;
 
     void SetupRcmdCommand() override;
@@ -51,7 +52,7 @@ protected:
 
 class CDevicePreparationF17Mode42C : public CDevicePreparationF17 {
 public:
-    explicit CDevicePreparationF17Mode42C(const std::u16string& deviceName) : CDevicePreparationF17(deviceName) {}
+    explicit CDevicePreparationF17Mode42C(printerkit::FamilyPreparationCore& core) : CDevicePreparationF17(core) {}
     ~CDevicePreparationF17Mode42C() override;
 
     void SetupRcmdCommand() override;
@@ -71,7 +72,7 @@ protected:
 // reads show none and no label waits at the peeler (the label status DLE EOT 8 3, bit 0x04).
 class CDevicePreparationF17Label : public CDevicePreparationF17 {
 public:
-    explicit CDevicePreparationF17Label(const std::u16string& deviceName) : CDevicePreparationF17(deviceName) {}
+    explicit CDevicePreparationF17Label(printerkit::FamilyPreparationCore& core) : CDevicePreparationF17(core) {}
     ~CDevicePreparationF17Label() override;
 
     // 1 when every read answered and shows no error: printer status bit 0x08, offline cause 0x0C,
@@ -82,9 +83,9 @@ public:
     virtual LONG GetLabelStatus(LONG& status);
 };
 
-// The family's creator: "QV-F17-42C" or "QV-F17M-42C" in the name gives the 42-column class, a
+// The family's chooser: "QV-F17-42C" or "QV-F17M-42C" in the name gives the 42-column class, a
 // "QV-F17PEELER" name the label class, another "QV-F17" name the F17 class, anything else none.
-// Letter case counts. The caller owns the object.
-::CDevicePreparation* CreateF17DevicePreparation(const std::u16string& deviceName);
+// Letter case counts.
+printerkit::FamilyPreparationFactory ChooseF17DevicePreparation(const std::u16string& deviceName);
 
 }   // namespace posprinter

@@ -2,18 +2,19 @@
 // or C464 printer before the parts initialise or recover it. The C463 generation's class asks the
 // power-on notification (GS I q) and, when it is off, switches it on with the setting record,
 // keeping the paper width the printer reports (GS I p); the C464 generation's differs only in one
-// feature flag. The family's creator is the only place that makes them, from the model name.
+// feature flag. The family's chooser is the only place that makes them, from the model name.
 #pragma once
 
-#include "posprinter/devcore/PreparationA.h"
+#include "posprinter/KitNames.h"
+#include "printerkit/devcore/FamilyPreparation.h"
 
 #include <string>
 
 namespace posprinter {
 
-class CDevicePreparationC462 : public ::CDevicePreparation {
+class CDevicePreparationC462 : public printerkit::CPtrFamilyPreparation {
 public:
-    explicit CDevicePreparationC462(const std::u16string& deviceName) : ::CDevicePreparation(deviceName) {}
+    explicit CDevicePreparationC462(printerkit::FamilyPreparationCore& core) : CPtrFamilyPreparation(core) {}
     ~CDevicePreparationC462() override;
 
     void SetupRcmdCommand() override;
@@ -37,14 +38,14 @@ protected:
 
 class CDevicePreparationC464 : public CDevicePreparationC462 {
 public:
-    explicit CDevicePreparationC464(const std::u16string& deviceName) : CDevicePreparationC462(deviceName) {}
+    explicit CDevicePreparationC464(printerkit::FamilyPreparationCore& core) : CDevicePreparationC462(core) {}
     ~CDevicePreparationC464() override;
 
     LONG SetupDeviceFeatureFlags() override;
 };
 
-// The family's creator: "QV-C46IIIXM-96x" or "QV-C46III" in the name (letter case counts) gives
-// the C462 class, "QV-C46IV" the C464 class, anything else none. The caller owns the object.
-::CDevicePreparation* CreateC46DevicePreparation(const std::u16string& deviceName);
+// The family's chooser: "QV-C46IIIXM-96x" or "QV-C46III" in the name (letter case counts) gives
+// the C462 class, "QV-C46IV" the C464 class, anything else none.
+printerkit::FamilyPreparationFactory ChooseC46DevicePreparation(const std::u16string& deviceName);
 
 }   // namespace posprinter

@@ -5,15 +5,16 @@
 // 0x42), and the setting mode left, after which the printer restarts.
 #pragma once
 
-#include "posprinter/devcore/PreparationA.h"
+#include "posprinter/KitNames.h"
+#include "printerkit/devcore/FamilyPreparation.h"
 
 #include <string>
 
 namespace posprinter {
 
-class CDevicePreparationN613 : public ::CDevicePreparation {
+class CDevicePreparationN613 : public printerkit::CPtrFamilyPreparation {
 public:
-    explicit CDevicePreparationN613(const std::u16string& deviceName) : ::CDevicePreparation(deviceName) {}
+    explicit CDevicePreparationN613(printerkit::FamilyPreparationCore& core) : CPtrFamilyPreparation(core) {}
     ~CDevicePreparationN613() override;
 
     void SetupRcmdCommand() override;
@@ -33,8 +34,8 @@ protected:
     LONG AskRecord(const CoreBytes& command, CoreBytes* reply);
 };
 
-// The family's creator: a model name holding "QV-N613" (letter case counts) gives the class,
-// anything else none. The caller owns the object.
-::CDevicePreparation* CreateN613DevicePreparation(const std::u16string& deviceName);
+// The family's chooser: a model name holding "QV-N613" (letter case counts) gives the class,
+// anything else none.
+printerkit::FamilyPreparationFactory ChooseN613DevicePreparation(const std::u16string& deviceName);
 
 }   // namespace posprinter

@@ -1,8 +1,7 @@
-#include "posprinter/devcore/preparation/CDevicePreparationF17.h"
+#include "posprinter/models/mobile/common/CDevicePreparationF17.h"
 
 #include <algorithm>
 #include <iterator>
-#include <new>
 
 namespace posprinter {
 
@@ -27,7 +26,7 @@ CDevicePreparationF17Mode42C::~CDevicePreparationF17Mode42C() = default;
 
 void CDevicePreparationF17::SetupRcmdCommand()
 {
-    ::CDevicePreparation::SetupRcmdCommand();
+    CPtrFamilyPreparation::SetupRcmdCommand();
     // GS ( E 2 0 4 8: memory switch 8 asked.
     m_memorySwitchRequest = bytesOf({0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x08});
     // The setting mode, memory switch 8 with its eighth bit set (the first seven kept), the
@@ -56,19 +55,19 @@ LONG CDevicePreparationF17::InitializePreparationFlags()
 LONG CDevicePreparationF17::InitializeForCoreDevice()
 {
     if (CheckOfflineExecutionSetting() == 0) return 0;
-    return ::CDevicePreparation::InitializeForCoreDevice();
+    return CPtrFamilyPreparation::InitializeForCoreDevice();
 }
 
 LONG CDevicePreparationF17::CheckOfflineExecutionSetting()
 {
     m_offlineExecution = 0;
-    CDevicePreparationIO& io = PreparationIO();
+    printerkit::CPtrPreparationIO& io = PreparationIO();
     LONG result = 0;
     if (io.Send(m_devicePrefix + m_customValue12Request) == 0)
-        result = io.WaitReply(CDevicePreparationIO::ReplyBlock, m_replyTimeoutMs) == 1 ? 1 : 0;
-    CPtrCommonState* state = ReportBadDeviceSettings();
+        result = io.WaitReply(printerkit::CPtrPreparationIO::ReplyBlock, m_replyTimeoutMs) == 1 ? 1 : 0;
+    printerkit::CPtrPreparationState* state = ReportBadDeviceSettings();
     if (result != 1) return result;
-    const CoreBytes reply = io.TakeReply(CDevicePreparationIO::ReplyBlock);
+    const CoreBytes reply = io.TakeReply(printerkit::CPtrPreparationIO::ReplyBlock);
     if (reply.size() < kCustomValueByte) return 0;
     const char value = reply[kCustomValueByte - 1];
     if (value != '0') {
@@ -81,11 +80,11 @@ LONG CDevicePreparationF17::CheckOfflineExecutionSetting()
 
 LONG CDevicePreparationF17::ReadBatteryStatus(CoreBytes* reply)
 {
-    CDevicePreparationIO& io = PreparationIO();
+    printerkit::CPtrPreparationIO& io = PreparationIO();
     if (io.Send(m_devicePrefix + m_batteryStatusRequest) != 0) return 0;
-    const LONG w = io.WaitReply(CDevicePreparationIO::ReplyBlock, m_replyTimeoutMs);
+    const LONG w = io.WaitReply(printerkit::CPtrPreparationIO::ReplyBlock, m_replyTimeoutMs);
     if (w != 1) return w;
-    CoreBytes got = io.TakeReply(CDevicePreparationIO::ReplyBlock);
+    CoreBytes got = io.TakeReply(printerkit::CPtrPreparationIO::ReplyBlock);
     if (got.empty()) return 0;
     if (reply) *reply = std::move(got);
     return 1;
@@ -93,7 +92,7 @@ LONG CDevicePreparationF17::ReadBatteryStatus(CoreBytes* reply)
 
 void CDevicePreparationF17::SetRealTimeASBForAllDeviceCategory()
 {
-    ::CDevicePreparation::SetRealTimeASBForAllDeviceCategory();
+    CPtrFamilyPreparation::SetRealTimeASBForAllDeviceCategory();
     CoreBytes reply;
     if (ReadBatteryStatus(&reply) != 1) return;
     for (const CategoryEntry& entry : Categories())
@@ -114,7 +113,7 @@ LONG CDevicePreparationF17Mode42C::InitializeForCoreDevice()
 
 LONG CDevicePreparationF17Mode42C::RecoverForCoreDevice()
 {
-    if (::CDevicePreparation::RecoverForCoreDevice() == 0) return 0;
+    if (CPtrFamilyPreparation::RecoverForCoreDevice() == 0) return 0;
     return SendMotionUnits();
 }
 
@@ -150,12 +149,12 @@ LONG CDevicePreparationF17Label::GetLabelStatus(LONG& status)
     return GetRealTimeStatus(&status, m_devicePrefix + bytesOf({0x10, 0x04, 0x08, 0x03}));
 }
 
-::CDevicePreparation* CreateF17DevicePreparation(const std::u16string& deviceName)
+printerkit::FamilyPreparationFactory ChooseF17DevicePreparation(const std::u16string& deviceName)
 {
     const auto has = [&](const char16_t* part) { return deviceName.find(part) != std::u16string::npos; };
-    if (has(u"QV-F17-42C") || has(u"QV-F17M-42C")) return new (std::nothrow) CDevicePreparationF17Mode42C(deviceName);
-    if (has(u"QV-F17PEELER")) return new (std::nothrow) CDevicePreparationF17Label(deviceName);
-    if (has(u"QV-F17")) return new (std::nothrow) CDevicePreparationF17(deviceName);
+    if (has(u"QV-F17-42C") || has(u"QV-F17M-42C")) return &printerkit::MakeFamilyPreparation<CDevicePreparationF17Mode42C>;
+    if (has(u"QV-F17PEELER")) return &printerkit::MakeFamilyPreparation<CDevicePreparationF17Label>;
+    if (has(u"QV-F17")) return &printerkit::MakeFamilyPreparation<CDevicePreparationF17>;
     return nullptr;
 }
 

@@ -3,7 +3,7 @@
 // label one, which also reads the label status before it counts an error as cleared.
 #pragma once
 
-#include "posprinter/devcore/preparation/CDevicePreparationF17.h"
+#include "posprinter/models/mobile/common/CDevicePreparationF17.h"
 
 #include <string>
 
@@ -21,8 +21,8 @@ public:
     ~CDevicePreparationF25IILabel() override;
 };
 
-// The family's creator: a "QV-F25IIPEELER" name gives the label class, another "QV-F25II" name the
-// family class, anything else none. Letter case counts. The caller owns the object.
-::CDevicePreparation* CreateF25IIDevicePreparation(const std::u16string& deviceName);
+// The family's chooser: a "QV-F25IIPEELER" name gives the label class, another "QV-F25II" name the
+// family class, anything else none. Letter case counts.
+printerkit::FamilyPreparationFactory ChooseF25IIDevicePreparation(const std::u16string& deviceName);
 
 }   // namespace posprinter

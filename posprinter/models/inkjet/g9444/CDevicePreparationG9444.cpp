@@ -1,8 +1,7 @@
-#include "posprinter/devcore/preparation/CDevicePreparationG9444.h"
+#include "posprinter/models/inkjet/g9444/CDevicePreparationG9444.h"
 
 #include <algorithm>
 #include <iterator>
-#include <new>
 
 namespace posprinter {
 
@@ -18,7 +17,7 @@ CDevicePreparationG9444::~CDevicePreparationG9444() = default;
 
 void CDevicePreparationG9444::SetupRcmdCommand()
 {
-    ::CDevicePreparation::SetupRcmdCommand();
+    CPtrFamilyPreparation::SetupRcmdCommand();
     static constexpr BYTE kGsParenB[] = {0x1D, 0x28, 0x42, 0x05, 0x00, 0x61, 0x31, 0x2C, 0x33, 0x2D};
     m_initBlocks[kStatusBlock].assign(std::begin(kGsParenB), std::end(kGsParenB));
 }
@@ -29,16 +28,16 @@ LONG CDevicePreparationG9444::SetupDeviceFeatureFlags()
     return 1;
 }
 
-CoreBytes CDevicePreparationG9444::CreateASBDataFromRealTimeStatus(const RealTimeStatus& status)
+printerkit::CoreBytes CDevicePreparationG9444::CreateASBDataFromRealTimeStatus(const printerkit::RealTimeStatus& status)
 {
-    return ::CDevicePreparation::CreateASBDataFromRealTimeStatus(status);
+    return CPtrFamilyPreparation::CreateASBDataFromRealTimeStatus(status);
 }
 
-::CDevicePreparation* CreateG9444DevicePreparation(const std::u16string& deviceName)
+printerkit::FamilyPreparationFactory ChooseG9444DevicePreparation(const std::u16string& deviceName)
 {
     if (deviceName.find(u"QV-G9444") == std::u16string::npos && deviceName.find(u"QV-G9555") == std::u16string::npos)
         return nullptr;
-    return new (std::nothrow) CDevicePreparationG9444(deviceName);
+    return &printerkit::MakeFamilyPreparation<CDevicePreparationG9444>;
 }
 
 }   // namespace posprinter

@@ -3,7 +3,7 @@
 // the printer answers to GS I 1 instead of a fixed one.
 #pragma once
 
-#include "posprinter/devcore/preparation/CDevicePreparationN613.h"
+#include "posprinter/models/impact/common/CDevicePreparationN613.h"
 
 #include <string>
 
@@ -11,7 +11,7 @@ namespace posprinter {
 
 class CDevicePreparationN576 : public CDevicePreparationN613 {
 public:
-    explicit CDevicePreparationN576(const std::u16string& deviceName) : CDevicePreparationN613(deviceName) {}
+    explicit CDevicePreparationN576(printerkit::FamilyPreparationCore& core) : CDevicePreparationN613(core) {}
     ~CDevicePreparationN576() override;
 
     // 0, 1, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0; 0.
@@ -24,8 +24,8 @@ public:
     LONG ReadModelId(BYTE* model);
 };
 
-// The family's creator: a model name holding "QV-N576" (letter case counts) gives the class,
-// anything else none. The caller owns the object.
-::CDevicePreparation* CreateN576DevicePreparation(const std::u16string& deviceName);
+// The family's chooser: a model name holding "QV-N576" (letter case counts) gives the class,
+// anything else none.
+printerkit::FamilyPreparationFactory ChooseN576DevicePreparation(const std::u16string& deviceName);
 
 }   // namespace posprinter

@@ -1,8 +1,7 @@
-#include "posprinter/devcore/preparation/CDevicePreparationN613.h"
+#include "posprinter/models/impact/common/CDevicePreparationN613.h"
 
 #include <algorithm>
 #include <iterator>
-#include <new>
 
 namespace posprinter {
 
@@ -29,7 +28,7 @@ CDevicePreparationN613::~CDevicePreparationN613() = default;
 
 void CDevicePreparationN613::SetupRcmdCommand()
 {
-    ::CDevicePreparation::SetupRcmdCommand();
+    CPtrFamilyPreparation::SetupRcmdCommand();
     m_powerNotifyQuery = bytesOf({0x1D, 0x49, 0x71});
 }
 
@@ -42,9 +41,9 @@ LONG CDevicePreparationN613::SetupDeviceFeatureFlags()
 LONG CDevicePreparationN613::AskRecord(const CoreBytes& command, CoreBytes* reply)
 {
     if (SendWithPrefix(command) != 0) return 0;
-    const LONG w = PreparationIO().WaitReply(CDevicePreparationIO::ReplyInformation, m_replyTimeoutMs);
+    const LONG w = PreparationIO().WaitReply(printerkit::CPtrPreparationIO::ReplyInformation, m_replyTimeoutMs);
     if (w != 1) return w;
-    *reply = PreparationIO().TakeReply(CDevicePreparationIO::ReplyInformation);
+    *reply = PreparationIO().TakeReply(printerkit::CPtrPreparationIO::ReplyInformation);
     // Byte 1 is the one read; a reply without it (header, byte 1, NUL) is no answer.
     return reply->size() < 3 ? 0 : 1;
 }
@@ -73,10 +72,10 @@ LONG CDevicePreparationN613::EnablePowerNotifySetting()
     return WaitDeviceReturnFromReset(m_resetWaitMs);
 }
 
-::CDevicePreparation* CreateN613DevicePreparation(const std::u16string& deviceName)
+printerkit::FamilyPreparationFactory ChooseN613DevicePreparation(const std::u16string& deviceName)
 {
     if (deviceName.find(u"QV-N613") == std::u16string::npos) return nullptr;
-    return new (std::nothrow) CDevicePreparationN613(deviceName);
+    return &printerkit::MakeFamilyPreparation<CDevicePreparationN613>;
 }
 
 }   // namespace posprinter

@@ -4,17 +4,18 @@
 // sensor (DLE EOT 8 3 bit 0x04: a label still waits to be taken). The two families behave alike.
 #pragma once
 
-#include "posprinter/devcore/PreparationA.h"
+#include "posprinter/KitNames.h"
+#include "printerkit/devcore/FamilyPreparation.h"
 
 #include <string>
 
 namespace posprinter {
 
-class CDevicePreparationV13 : public ::CDevicePreparation {
+class CDevicePreparationV13 : public printerkit::CPtrFamilyPreparation {
 public:
     static constexpr LONG kPeelerModelId = 77;
 
-    explicit CDevicePreparationV13(const std::u16string& deviceName) : ::CDevicePreparation(deviceName) {}
+    explicit CDevicePreparationV13(printerkit::FamilyPreparationCore& core) : CPtrFamilyPreparation(core) {}
     ~CDevicePreparationV13() override;
 
     LONG SetupDeviceFeatureFlags() override;
@@ -36,12 +37,12 @@ private:
 
 class CDevicePreparationV13LinerFree : public CDevicePreparationV13 {
 public:
-    explicit CDevicePreparationV13LinerFree(const std::u16string& deviceName) : CDevicePreparationV13(deviceName) {}
+    explicit CDevicePreparationV13LinerFree(printerkit::FamilyPreparationCore& core) : CDevicePreparationV13(core) {}
     ~CDevicePreparationV13LinerFree() override;
 };
 
-// The families' creator: a name with "QV-V13LinerFree" gives the liner-free class, another with
-// "QV-V13" the label class (letter case counts), anything else none. The caller owns the object.
-::CDevicePreparation* CreateV13DevicePreparation(const std::u16string& deviceName);
+// The families' chooser: a name with "QV-V13LinerFree" gives the liner-free class, another with
+// "QV-V13" the label class (letter case counts), anything else none.
+printerkit::FamilyPreparationFactory ChooseV13DevicePreparation(const std::u16string& deviceName);
 
 }   // namespace posprinter

@@ -6,17 +6,17 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "posprinter/devcore/PreparationA.h"
+#include "printerkit/devcore/FamilyPreparation.h"
 
 #include <string>
 
 namespace posprinter {
 
-class CDevicePreparationY8k5 : public ::CDevicePreparation {
+class CDevicePreparationY8k5 : public printerkit::CPtrFamilyPreparation {
 public:
     static constexpr char16_t kCustomValue12Name[] = u"QV.CustomValue.12";
 
-    explicit CDevicePreparationY8k5(const std::u16string& deviceName) : ::CDevicePreparation(deviceName) {}
+    explicit CDevicePreparationY8k5(printerkit::FamilyPreparationCore& core) : CPtrFamilyPreparation(core) {}
     ~CDevicePreparationY8k5() override;
 
     // The base's strings with the automatic status block GS ( B 7 0 "a1,3-F7" (slip reports on).
@@ -27,7 +27,7 @@ public:
     // power-on notice); 1.
     LONG InitializePreparationFlags() override;
     // The core's bytes for the record.
-    CoreBytes CreateASBDataFromRealTimeStatus(const RealTimeStatus& status) override;
+    CoreBytes CreateASBDataFromRealTimeStatus(const printerkit::RealTimeStatus& status) override;
     // ReadCustomValue12, then the core's initialisation; 0 at once when the read failed.
     LONG InitializeForCoreDevice() override;
     // Clears the offline-execution flag and asks customize value 12. 1 when a reply of six bytes
@@ -41,9 +41,9 @@ public:
 using CDevicePreparationY8k4 = CDevicePreparationY8k5;
 using CDevicePreparationY3k = CDevicePreparationY8k5;
 
-// The creator the module registers with the device core's factory: a model name holding
-// "QV-Y8111V", "QV-Y8111IV" or "QV-Y3111" (letter case counts) gives the class, any other none.
-// The caller owns the object.
-::CDevicePreparation* CreateSlipDevicePreparation(const std::u16string& deviceName);
+// The families' chooser (the module registers a creator over it with the device core's factory): a
+// model name holding "QV-Y8111V", "QV-Y8111IV" or "QV-Y3111" (letter case counts) gives the class,
+// any other none.
+printerkit::FamilyPreparationFactory ChooseSlipDevicePreparation(const std::u16string& deviceName);
 
 }   // namespace posprinter

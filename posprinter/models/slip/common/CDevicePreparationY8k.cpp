@@ -1,8 +1,7 @@
-#include "posprinter/devcore/preparation/CDevicePreparationY8k.h"
+#include "posprinter/models/slip/common/CDevicePreparationY8k.h"
 
 #include <algorithm>
 #include <iterator>
-#include <new>
 
 namespace posprinter {
 
@@ -24,7 +23,7 @@ CDevicePreparationY8k::~CDevicePreparationY8k() = default;
 
 void CDevicePreparationY8k::SetupRcmdCommand()
 {
-    ::CDevicePreparation::SetupRcmdCommand();
+    CPtrFamilyPreparation::SetupRcmdCommand();
     static constexpr BYTE kGsParenB[] = {0x1D, 0x28, 0x42, 0x07, 0x00, 0x61, 0x31, 0x2C, 0x33, 0x2D, 0x46, 0x37};
     m_initBlocks[kStatusBlock].assign(std::begin(kGsParenB), std::end(kGsParenB));
 }
@@ -35,9 +34,9 @@ LONG CDevicePreparationY8k::SetupDeviceFeatureFlags()
     return 1;
 }
 
-CoreBytes CDevicePreparationY8k::CreateASBDataFromRealTimeStatus(const RealTimeStatus& status)
+CoreBytes CDevicePreparationY8k::CreateASBDataFromRealTimeStatus(const printerkit::RealTimeStatus& status)
 {
-    return ::CDevicePreparation::CreateASBDataFromRealTimeStatus(status);
+    return CPtrFamilyPreparation::CreateASBDataFromRealTimeStatus(status);
 }
 
 CDevicePreparationY8k3::~CDevicePreparationY8k3() = default;
@@ -48,17 +47,17 @@ LONG CDevicePreparationY8k3::SetupDeviceFeatureFlags()
     return 1;
 }
 
-CoreBytes CDevicePreparationY8k3::CreateASBDataFromRealTimeStatus(const RealTimeStatus& status)
+CoreBytes CDevicePreparationY8k3::CreateASBDataFromRealTimeStatus(const printerkit::RealTimeStatus& status)
 {
     return CDevicePreparationY8k::CreateASBDataFromRealTimeStatus(status);
 }
 
-::CDevicePreparation* CreateY8kDevicePreparation(const std::u16string& deviceName)
+printerkit::FamilyPreparationFactory ChooseY8kDevicePreparation(const std::u16string& deviceName)
 {
     if (deviceName.find(u"QV-Y8111III") != std::u16string::npos)
-        return new (std::nothrow) CDevicePreparationY8k3(deviceName);
+        return &printerkit::MakeFamilyPreparation<CDevicePreparationY8k3>;
     if (deviceName.find(u"QV-Y8111II") != std::u16string::npos || endsWith(deviceName, u"QV-Y8111"))
-        return new (std::nothrow) CDevicePreparationY8k(deviceName);
+        return &printerkit::MakeFamilyPreparation<CDevicePreparationY8k>;
     return nullptr;
 }
 

@@ -4,36 +4,37 @@
 // differ between the generations in the sixth.
 #pragma once
 
-#include "posprinter/devcore/PreparationA.h"
+#include "posprinter/KitNames.h"
+#include "printerkit/devcore/FamilyPreparation.h"
 
 #include <string>
 
 namespace posprinter {
 
-class CDevicePreparationY8k : public ::CDevicePreparation {
+class CDevicePreparationY8k : public printerkit::CPtrFamilyPreparation {
 public:
-    explicit CDevicePreparationY8k(const std::u16string& deviceName) : ::CDevicePreparation(deviceName) {}
+    explicit CDevicePreparationY8k(printerkit::FamilyPreparationCore& core) : CPtrFamilyPreparation(core) {}
     ~CDevicePreparationY8k() override;
 
     void SetupRcmdCommand() override;
     LONG SetupDeviceFeatureFlags() override;
     // The core's bytes for the record.
-    CoreBytes CreateASBDataFromRealTimeStatus(const RealTimeStatus& status) override;
+    CoreBytes CreateASBDataFromRealTimeStatus(const printerkit::RealTimeStatus& status) override;
 };
 
 class CDevicePreparationY8k3 : public CDevicePreparationY8k {
 public:
-    explicit CDevicePreparationY8k3(const std::u16string& deviceName) : CDevicePreparationY8k(deviceName) {}
+    explicit CDevicePreparationY8k3(printerkit::FamilyPreparationCore& core) : CDevicePreparationY8k(core) {}
     ~CDevicePreparationY8k3() override;
 
     LONG SetupDeviceFeatureFlags() override;
     // The first generation's bytes for the record.
-    CoreBytes CreateASBDataFromRealTimeStatus(const RealTimeStatus& status) override;
+    CoreBytes CreateASBDataFromRealTimeStatus(const printerkit::RealTimeStatus& status) override;
 };
 
-// The family's creator: a name holding "QV-Y8111III" gives the third generation's class, one
+// The family's chooser: a name holding "QV-Y8111III" gives the third generation's class, one
 // holding "QV-Y8111II" or ending in "QV-Y8111" the first; anything else (such as "QV-Y8111V")
-// none. The caller owns the object.
-::CDevicePreparation* CreateY8kDevicePreparation(const std::u16string& deviceName);
+// none.
+printerkit::FamilyPreparationFactory ChooseY8kDevicePreparation(const std::u16string& deviceName);
 
 }   // namespace posprinter

@@ -1,6 +1,5 @@
-#include "posprinter/devcore/preparation/CDevicePreparationC38.h"
+#include "posprinter/models/standard/c38/CDevicePreparationC38.h"
 
-#include <new>
 
 namespace posprinter {
 
@@ -18,19 +17,19 @@ LONG CDevicePreparationC38::GetPaperWidthSetting(LONG* millimetres)
 {
     if (millimetres) *millimetres = 0;
     if (SendWithPrefix(m_settingQuery) != 0) return 0;
-    const LONG w = PreparationIO().WaitReply(CDevicePreparationIO::ReplyEqual, m_replyTimeoutMs);
+    const LONG w = PreparationIO().WaitReply(printerkit::CPtrPreparationIO::ReplyEqual, m_replyTimeoutMs);
     if (w != 1) return w;
-    const CoreBytes reply = PreparationIO().TakeReply(CDevicePreparationIO::ReplyEqual);
+    const CoreBytes reply = PreparationIO().TakeReply(printerkit::CPtrPreparationIO::ReplyEqual);
     if (reply.size() <= 3) return 0;
     if (millimetres) *millimetres = (static_cast<unsigned char>(reply[2]) & 0x01) ? 58 : 80;
     return 1;
 }
 
-::CDevicePreparation* CreateC38DevicePreparation(const std::u16string& deviceName)
+printerkit::FamilyPreparationFactory ChooseC38DevicePreparation(const std::u16string& deviceName)
 {
     const auto has = [&](const char16_t* part) { return deviceName.find(part) != std::u16string::npos; };
-    if (has(u"QV-C38II")) return new (std::nothrow) CDevicePreparationC382(deviceName);
-    if (has(u"QV-C38")) return new (std::nothrow) CDevicePreparationC38(deviceName);
+    if (has(u"QV-C38II")) return &printerkit::MakeFamilyPreparation<CDevicePreparationC382>;
+    if (has(u"QV-C38")) return &printerkit::MakeFamilyPreparation<CDevicePreparationC38>;
     return nullptr;
 }
 

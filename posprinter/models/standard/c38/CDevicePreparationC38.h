@@ -2,10 +2,10 @@
 // of the printer before the parts initialise or recover it. The power-on notification is asked with
 // GS I q (byte 1 of the information reply, '0' off); when it is off the setting record (model byte
 // 0x68) switches it on with the paper width the printer reports in its GS I n setting reply (bit 0
-// of byte 2: 58 mm). Both generations are the same; the family's creator makes them by name.
+// of byte 2: 58 mm). Both generations are the same; the family's chooser makes them by name.
 #pragma once
 
-#include "posprinter/devcore/preparation/CDevicePreparationC46x.h"
+#include "posprinter/models/standard/common/CDevicePreparationC46x.h"
 
 #include <string>
 
@@ -14,7 +14,7 @@ namespace posprinter {
 // The C464 generation's preparation with the family's model byte and setting query.
 class CDevicePreparationC38 : public CDevicePreparationC464 {
 public:
-    explicit CDevicePreparationC38(const std::u16string& deviceName) : CDevicePreparationC464(deviceName) {}
+    explicit CDevicePreparationC38(printerkit::FamilyPreparationCore& core) : CDevicePreparationC464(core) {}
     ~CDevicePreparationC38() override;
 
     void SetupRcmdCommand() override;
@@ -23,12 +23,12 @@ public:
 
 class CDevicePreparationC382 : public CDevicePreparationC38 {
 public:
-    explicit CDevicePreparationC382(const std::u16string& deviceName) : CDevicePreparationC38(deviceName) {}
+    explicit CDevicePreparationC382(printerkit::FamilyPreparationCore& core) : CDevicePreparationC38(core) {}
     ~CDevicePreparationC382() override;
 };
 
-// The family's creator: "QV-C38II" in the name (letter case counts) gives the C382 class, any other
-// name with "QV-C38" the C38 class, anything else none. The caller owns the object.
-::CDevicePreparation* CreateC38DevicePreparation(const std::u16string& deviceName);
+// The family's chooser: "QV-C38II" in the name (letter case counts) gives the C382 class, any other
+// name with "QV-C38" the C38 class, anything else none.
+printerkit::FamilyPreparationFactory ChooseC38DevicePreparation(const std::u16string& deviceName);
 
 }   // namespace posprinter

@@ -2,7 +2,7 @@
 // flags, command strings, offline-execution read and battery read).
 #pragma once
 
-#include "posprinter/devcore/preparation/CDevicePreparationF17.h"
+#include "posprinter/models/mobile/common/CDevicePreparationF17.h"
 
 #include <string>
 
@@ -14,8 +14,8 @@ public:
     ~CDevicePreparationF47() override;
 };
 
-// The family's creator: a "QV-F47" name gives the family class, anything else none. Letter case
-// counts. The caller owns the object.
-::CDevicePreparation* CreateF47DevicePreparation(const std::u16string& deviceName);
+// The family's chooser: a "QV-F47" name gives the family class, anything else none. Letter case
+// counts.
+printerkit::FamilyPreparationFactory ChooseF47DevicePreparation(const std::u16string& deviceName);
 
 }   // namespace posprinter

@@ -6,7 +6,7 @@
 // state object of the device; the value is kept as "QV.CustomValue.12" in the value store.
 #pragma once
 
-#include "posprinter/devcore/preparation/CDevicePreparationN613.h"
+#include "posprinter/models/impact/common/CDevicePreparationN613.h"
 
 #include <string>
 
@@ -14,7 +14,7 @@ namespace posprinter {
 
 class CDevicePreparationN613II : public CDevicePreparationN613 {
 public:
-    explicit CDevicePreparationN613II(const std::u16string& deviceName) : CDevicePreparationN613(deviceName) {}
+    explicit CDevicePreparationN613II(printerkit::FamilyPreparationCore& core) : CDevicePreparationN613(core) {}
     ~CDevicePreparationN613II() override;
 
     // The N613's parameters with the sixth and the twelfth 1.
@@ -32,8 +32,8 @@ public:
     static constexpr size_t kValueByte = 5;
 };
 
-// The family's creator: a model name holding "QV-N613II" (letter case counts) gives the class,
-// anything else none. The caller owns the object.
-::CDevicePreparation* CreateN613IIDevicePreparation(const std::u16string& deviceName);
+// The family's chooser: a model name holding "QV-N613II" (letter case counts) gives the class,
+// anything else none.
+printerkit::FamilyPreparationFactory ChooseN613IIDevicePreparation(const std::u16string& deviceName);
 
 }   // namespace posprinter

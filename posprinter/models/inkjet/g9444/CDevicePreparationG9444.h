@@ -4,25 +4,25 @@
 // tenth.
 #pragma once
 
-#include "posprinter/devcore/PreparationA.h"
+#include "printerkit/devcore/FamilyPreparation.h"
 
 #include <string>
 
 namespace posprinter {
 
-class CDevicePreparationG9444 : public ::CDevicePreparation {
+class CDevicePreparationG9444 : public printerkit::CPtrFamilyPreparation {
 public:
-    explicit CDevicePreparationG9444(const std::u16string& deviceName) : ::CDevicePreparation(deviceName) {}
+    explicit CDevicePreparationG9444(printerkit::FamilyPreparationCore& core) : CPtrFamilyPreparation(core) {}
     ~CDevicePreparationG9444() override;
 
     void SetupRcmdCommand() override;
     LONG SetupDeviceFeatureFlags() override;
     // The core's bytes for the record.
-    CoreBytes CreateASBDataFromRealTimeStatus(const RealTimeStatus& status) override;
+    printerkit::CoreBytes CreateASBDataFromRealTimeStatus(const printerkit::RealTimeStatus& status) override;
 };
 
-// The family's creator: a model name holding "QV-G9444" or "QV-G9555" gives the class, anything
-// else none. The caller owns the object.
-::CDevicePreparation* CreateG9444DevicePreparation(const std::u16string& deviceName);
+// The family's chooser: a model name holding "QV-G9444" or "QV-G9555" gives the class, anything
+// else none.
+printerkit::FamilyPreparationFactory ChooseG9444DevicePreparation(const std::u16string& deviceName);
 
 }   // namespace posprinter

@@ -1,8 +1,7 @@
-#include "posprinter/devcore/preparation/CDevicePreparationC13.h"
+#include "posprinter/models/wide/c13/CDevicePreparationC13.h"
 
 #include <algorithm>
 #include <iterator>
-#include <new>
 
 namespace posprinter {
 
@@ -36,12 +35,12 @@ LONG CDevicePreparationC13KP::SetupDeviceFeatureFlags()
     return 0;
 }
 
-::CDevicePreparation* CreateC13DevicePreparation(const std::u16string& deviceName)
+printerkit::FamilyPreparationFactory ChooseC13DevicePreparation(const std::u16string& deviceName)
 {
     const auto has = [&](const char16_t* part) { return deviceName.find(part) != std::u16string::npos; };
-    if (has(u"QV-C13KP")) return new (std::nothrow) CDevicePreparationC13KP(deviceName);
-    if (has(u"QV-C13II")) return new (std::nothrow) CDevicePreparationC132(deviceName);
-    if (has(u"QV-C13")) return new (std::nothrow) CDevicePreparationC13(deviceName);
+    if (has(u"QV-C13KP")) return &printerkit::MakeFamilyPreparation<CDevicePreparationC13KP>;
+    if (has(u"QV-C13II")) return &printerkit::MakeFamilyPreparation<CDevicePreparationC132>;
+    if (has(u"QV-C13")) return &printerkit::MakeFamilyPreparation<CDevicePreparationC13>;
     return nullptr;
 }
 

@@ -1,8 +1,7 @@
-#include "posprinter/devcore/preparation/CDevicePreparationN576.h"
+#include "posprinter/models/impact/n576/CDevicePreparationN576.h"
 
 #include <algorithm>
 #include <iterator>
-#include <new>
 
 namespace posprinter {
 
@@ -40,9 +39,9 @@ LONG CDevicePreparationN576::SetupDeviceFeatureFlags()
 LONG CDevicePreparationN576::ReadModelId(BYTE* model)
 {
     if (SendWithPrefix(kModelRequest) != 0) return 0;
-    const LONG w = PreparationIO().WaitReply(CDevicePreparationIO::ReplyByte, m_replyTimeoutMs);
+    const LONG w = PreparationIO().WaitReply(printerkit::CPtrPreparationIO::ReplyByte, m_replyTimeoutMs);
     if (w == 0) return w;
-    const CoreBytes reply = PreparationIO().TakeReply(CDevicePreparationIO::ReplyByte);
+    const CoreBytes reply = PreparationIO().TakeReply(printerkit::CPtrPreparationIO::ReplyByte);
     if (reply.empty()) return 0;
     *model = static_cast<BYTE>(reply[0]);
     return w;
@@ -68,10 +67,10 @@ LONG CDevicePreparationN576::EnablePowerNotifySetting()
     return WaitDeviceReturnFromReset(m_resetWaitMs);
 }
 
-::CDevicePreparation* CreateN576DevicePreparation(const std::u16string& deviceName)
+printerkit::FamilyPreparationFactory ChooseN576DevicePreparation(const std::u16string& deviceName)
 {
     if (deviceName.find(u"QV-N576") == std::u16string::npos) return nullptr;
-    return new (std::nothrow) CDevicePreparationN576(deviceName);
+    return &printerkit::MakeFamilyPreparation<CDevicePreparationN576>;
 }
 
 }   // namespace posprinter

@@ -1,8 +1,7 @@
-#include "posprinter/devcore/preparation/CDevicePreparationV13.h"
+#include "posprinter/models/wide/v13/CDevicePreparationV13.h"
 
 #include <algorithm>
 #include <iterator>
-#include <new>
 
 namespace posprinter {
 
@@ -35,9 +34,9 @@ LONG CDevicePreparationV13::UpdateDeviceCapability() { return ReadModelId(); }
 LONG CDevicePreparationV13::ReadModelId()
 {
     if (SendWithPrefix(bytesOf({0x1D, 0x49, 0x01})) != 0) return 0;
-    const LONG w = PreparationIO().WaitReply(CDevicePreparationIO::ReplyByte, m_replyTimeoutMs);
+    const LONG w = PreparationIO().WaitReply(printerkit::CPtrPreparationIO::ReplyByte, m_replyTimeoutMs);
     if (w != 1) return w;
-    const CoreBytes reply = PreparationIO().TakeReply(CDevicePreparationIO::ReplyByte);
+    const CoreBytes reply = PreparationIO().TakeReply(printerkit::CPtrPreparationIO::ReplyByte);
     if (reply.empty()) return 0;
     const bool peeler = static_cast<unsigned char>(reply[0]) == kPeelerModelId;
     m_peelerStatusCheck = peeler ? 1 : 0;
@@ -75,12 +74,12 @@ LONG CDevicePreparationV13::CheckDeviceErrorRecovery()
     return 1;
 }
 
-::CDevicePreparation* CreateV13DevicePreparation(const std::u16string& deviceName)
+printerkit::FamilyPreparationFactory ChooseV13DevicePreparation(const std::u16string& deviceName)
 {
     if (deviceName.find(u"QV-V13LinerFree") != std::u16string::npos)
-        return new (std::nothrow) CDevicePreparationV13LinerFree(deviceName);
+        return &printerkit::MakeFamilyPreparation<CDevicePreparationV13LinerFree>;
     if (deviceName.find(u"QV-V13") != std::u16string::npos)
-        return new (std::nothrow) CDevicePreparationV13(deviceName);
+        return &printerkit::MakeFamilyPreparation<CDevicePreparationV13>;
     return nullptr;
 }
 

@@ -1,9 +1,8 @@
-#include "posprinter/devcore/preparation/CDevicePreparationN613II.h"
+#include "posprinter/models/impact/n613ii/CDevicePreparationN613II.h"
 
 #include "platform/base/Strings.h"
 #include "posshared/COposRegistry.h"
 
-#include <new>
 
 namespace posprinter {
 
@@ -41,32 +40,32 @@ LONG CDevicePreparationN613II::SetupDeviceFeatureFlags()
 LONG CDevicePreparationN613II::InitializeForCoreDevice()
 {
     if (ReadOfflineExecutionDevice() == 0) return 0;
-    return ::CDevicePreparation::InitializeForCoreDevice();
+    return CPtrFamilyPreparation::InitializeForCoreDevice();
 }
 
 LONG CDevicePreparationN613II::ReadOfflineExecutionDevice()
 {
     m_offlineExecution = 0;
     if (!asksOfflineExecution(LogicalDevice())) return 1;
-    CDevicePreparationIO& io = PreparationIO();
+    printerkit::CPtrPreparationIO& io = PreparationIO();
     if (SendWithPrefix(m_customValue12Request) != 0) return 0;
-    const LONG w = io.WaitReply(CDevicePreparationIO::ReplyBlock, m_replyTimeoutMs);
+    const LONG w = io.WaitReply(printerkit::CPtrPreparationIO::ReplyBlock, m_replyTimeoutMs);
     if (w != 1) return w;
-    const CoreBytes reply = io.TakeReply(CDevicePreparationIO::ReplyBlock);
+    const CoreBytes reply = io.TakeReply(printerkit::CPtrPreparationIO::ReplyBlock);
     if (reply.size() <= kValueByte) return 0;
     const BYTE value = static_cast<BYTE>(reply[kValueByte]);
     if (value != '0') {
         m_offlineExecution = 1;
-        if (CPtrCommonState* state = CategoryState()) state->EnableOfflineExecutionSetting();
+        if (printerkit::CPtrPreparationState* state = CategoryState()) state->EnableOfflineExecutionSetting();
     }
     io.StoreNumber(kCustomValue12Key, value);
     return 1;
 }
 
-::CDevicePreparation* CreateN613IIDevicePreparation(const std::u16string& deviceName)
+printerkit::FamilyPreparationFactory ChooseN613IIDevicePreparation(const std::u16string& deviceName)
 {
     if (deviceName.find(u"QV-N613II") == std::u16string::npos) return nullptr;
-    return new (std::nothrow) CDevicePreparationN613II(deviceName);
+    return &printerkit::MakeFamilyPreparation<CDevicePreparationN613II>;
 }
 
 }   // namespace posprinter

@@ -1,8 +1,7 @@
-#include "posprinter/devcore/preparation/CDevicePreparationC46x.h"
+#include "posprinter/models/standard/common/CDevicePreparationC46x.h"
 
 #include <algorithm>
 #include <iterator>
-#include <new>
 
 namespace posprinter {
 
@@ -29,7 +28,7 @@ CDevicePreparationC464::~CDevicePreparationC464() = default;
 
 void CDevicePreparationC462::SetupRcmdCommand()
 {
-    ::CDevicePreparation::SetupRcmdCommand();
+    CPtrFamilyPreparation::SetupRcmdCommand();
     m_powerNotifyQuery = bytesOf({0x1D, 0x49, 0x71});
     m_powerNotifySetSequence = SettingRecordSequence(0x20);
     m_settingQuery = bytesOf({0x1D, 0x49, 0x70});
@@ -57,9 +56,9 @@ LONG CDevicePreparationC464::SetupDeviceFeatureFlags()
 LONG CDevicePreparationC462::AskInformation(const CoreBytes& query, CoreBytes* reply)
 {
     if (SendWithPrefix(query) != 0) return 0;
-    const LONG w = PreparationIO().WaitReply(CDevicePreparationIO::ReplyInformation, m_replyTimeoutMs);
+    const LONG w = PreparationIO().WaitReply(printerkit::CPtrPreparationIO::ReplyInformation, m_replyTimeoutMs);
     if (w != 1) return w;
-    *reply = PreparationIO().TakeReply(CDevicePreparationIO::ReplyInformation);
+    *reply = PreparationIO().TakeReply(printerkit::CPtrPreparationIO::ReplyInformation);
     return reply->size() < 2 ? 0 : 1;
 }
 
@@ -95,11 +94,11 @@ LONG CDevicePreparationC462::EnablePowerNotifySetting()
     return WaitDeviceReturnFromReset(m_resetWaitMs);
 }
 
-::CDevicePreparation* CreateC46DevicePreparation(const std::u16string& deviceName)
+printerkit::FamilyPreparationFactory ChooseC46DevicePreparation(const std::u16string& deviceName)
 {
     const auto has = [&](const char16_t* part) { return deviceName.find(part) != std::u16string::npos; };
-    if (has(u"QV-C46IIIXM-96x") || has(u"QV-C46III")) return new (std::nothrow) CDevicePreparationC462(deviceName);
-    if (has(u"QV-C46IV")) return new (std::nothrow) CDevicePreparationC464(deviceName);
+    if (has(u"QV-C46IIIXM-96x") || has(u"QV-C46III")) return &printerkit::MakeFamilyPreparation<CDevicePreparationC462>;
+    if (has(u"QV-C46IV")) return &printerkit::MakeFamilyPreparation<CDevicePreparationC464>;
     return nullptr;
 }
 
