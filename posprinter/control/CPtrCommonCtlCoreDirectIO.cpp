@@ -18,6 +18,7 @@
 #include "printerkit/text/CPtrRotate.h"
 #include "printerkit/parts/CPtrTransaction.h"
 #include "posshared/COposRegistry.h"
+#include "posshared/Refusal.h"
 #include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/parts/PortExclusive.h"
 
@@ -52,11 +53,7 @@ bool deviceString(const std::u16string& deviceKey, const char* name, std::string
         reg.QueryString(name, value) == posshared::kRegOk;
 }
 
-LONG fail(LONG* ext, LONG rc, LONG extended)
-{
-    *ext = extended;
-    return rc;
-}
+using posshared::fail;
 
 LONG value(const LONG* data) { return data ? *data : 0; }
 

@@ -6,6 +6,7 @@
 #include "platform/base/Clock.h"
 #include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
+#include "posshared/Refusal.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 #include "printerkit/parts/CPtrIO.h"
@@ -38,11 +39,7 @@ constexpr LONG kLongestPulseMs = 510;
 constexpr LONG kPortDrawerPulse = 8;
 constexpr LONG kPortPulsed = 1;
 
-LONG fail(LONG* ext, LONG rc, LONG extended)
-{
-    *ext = extended;
-    return rc;
-}
+using posshared::fail;
 
 // The alignment text is a decimal number; anything else counts as 0 (left).
 LONG alignmentValue(const std::string& text)

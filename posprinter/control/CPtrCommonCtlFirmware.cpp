@@ -14,6 +14,7 @@
 #include "platform/base/Thread.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/control/CPtrUpdateProgress.h"
+#include "posshared/Refusal.h"
 #include "printerkit/assembly/PartAssembly.h"
 #include "printerkit/parts/CPtrIO.h"
 #include "printerkit/parts/FirmwareUpdate.h"
@@ -29,11 +30,7 @@ constexpr LONG kEventStatusUpdate = 16;
 constexpr LONG kAllCategories = -1;
 constexpr DWORD kRecoveryStopMs = 50;
 
-LONG fail(LONG* ext, LONG rc, LONG extended)
-{
-    *ext = extended;
-    return rc;
-}
+using posshared::fail;
 
 }   // namespace
 

@@ -4,6 +4,7 @@
 #include "platform/base/Strings.h"
 #include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
+#include "posshared/Refusal.h"
 #include "printerkit/parts/PtrStatisticsIds.h"
 #include "printerkit/parts/CPtrIO.h"
 #include "printerkit/station/StationIds.h"
@@ -21,11 +22,7 @@ namespace {
 // CheckHealth levels.
 constexpr LONG kInternal = 1, kExternal = 2, kInteractive = 3;
 
-LONG fail(LONG* ext, LONG rc, LONG extended)
-{
-    *ext = extended;
-    return rc;
-}
+using posshared::fail;
 
 }   // namespace
 

@@ -5,6 +5,7 @@
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter/control/CPtrCommonCtl.h"
+#include "posshared/Refusal.h"
 #include "printerkit/parts/CPtrIO.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
@@ -36,11 +37,7 @@ constexpr LONG kFaceLimit = 71;
 
 constexpr LONG kOfflineCondition = 1003, kAnyCondition = -2, kInsertCondition = -1, kRemovalCondition = 4;
 
-LONG fail(LONG* ext, LONG rc, LONG extended)
-{
-    *ext = extended;
-    return rc;
-}
+using posshared::fail;
 
 // Whether a wait begun at `start` with `timeout` ms (-1: none) is over.
 bool expired(DWORD start, LONG timeout)

@@ -11,6 +11,7 @@
 #include "platform/base/Strings.h"
 #include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
+#include "posshared/Refusal.h"
 #include "printerkit/parts/CPtrCommonProperty.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -58,11 +59,7 @@ constexpr LONG kItemNoPrinter = 4, kItemError = 8, kItemErrorGone = 5, kItemOffl
 constexpr DWORD kBuzzerPollMs = 100, kBuzzerSettleMs = 500, kBuzzerSettlePollMs = 50;
 constexpr LONG kOfflineOffline = 1, kOfflineOnline = 0, kOfflineMachine = 4, kOfflineUnknown = 5;
 
-LONG fail(LONG* ext, LONG rc, LONG extended)
-{
-    *ext = extended;
-    return rc;
-}
+using posshared::fail;
 
 LONG dataValue(const LONG* data) { return data ? *data : 0; }
 BSTR inText(BSTR* text) { return text ? *text : nullptr; }

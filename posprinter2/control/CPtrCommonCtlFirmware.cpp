@@ -13,6 +13,7 @@
 #include "platform/base/Thread.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinter2/control/CPtrUpdateProgress.h"
+#include "posshared/Refusal.h"
 #include "printerkit/assembly/PartAssembly.h"
 #include "printerkit/parts/CPtrIO.h"
 #include "printerkit/parts/FirmwareUpdate.h"
@@ -28,11 +29,7 @@ constexpr LONG kEventStatusUpdate = 16;
 constexpr LONG kAllCategories = -1;
 constexpr DWORD kRecoveryStopMs = 50;
 
-LONG fail(LONG* ext, LONG rc, LONG extended)
-{
-    *ext = extended;
-    return rc;
-}
+using posshared::fail;
 
 // The preparation suspended for a firmware operation runs again (a stand-alone setup never
 // suspended it).

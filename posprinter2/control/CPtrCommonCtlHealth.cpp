@@ -9,6 +9,7 @@
 #include "platform/base/Strings.h"
 #include "platform/base/Thread.h"
 #include "platform/opos/OposConstants.h"
+#include "posshared/Refusal.h"
 #include "printerkit/parts/FirmwareUpdate.h"
 #include "printerkit/parts/PortExclusive.h"
 
@@ -43,11 +44,7 @@ constexpr LONG kNvImagesWritten = printerkit::kServiceBSetupImageIds.nvImagesWri
 constexpr PTR_DATA_INFO kDeleteNvRecord{-1, -2, 1, 520, -1, 0, 848, 0};
 constexpr DWORD kRecoveryPollMs = 100, kStartSettleMs = 100;
 
-LONG fail(LONG* ext, LONG rc, LONG extended)
-{
-    *ext = extended;
-    return rc;
-}
+using posshared::fail;
 
 bool isSet(HANDLE event) { return event && WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
 

@@ -5,6 +5,7 @@
 #include "posprinter2/control/CPtrCommonCtl.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posshared/Refusal.h"
 
 namespace posprinter2 {
 
@@ -18,11 +19,7 @@ namespace {
 constexpr LONG kReceipt = 0;
 constexpr LONG kEnter = 1, kPrintAndStay = 2, kPrintAndLeave = 3, kCancel = 4;
 
-LONG refuse(LONG* ext, LONG rc, LONG extended)
-{
-    *ext = extended;
-    return rc;
-}
+using posshared::fail;
 
 }   // namespace
 
@@ -30,23 +27,23 @@ LONG CPtrCommonCtl::PageModePrint(LONG control, LONG* ext)
 {
     *ext = 0;
     if (Property(PIDXPtr_PageModeStation) != PTR_S_RECEIPT)
-        return refuse(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
     if (Property(PIDXPtr_CapRecPageMode, kReceipt) == 0)
-        return refuse(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_NO_CAPABILITY);
     if (m_familyOutputMode != 0 || (m_rotate && m_rotate->GetRotation() != printerkit::PtrRotation::Normal))
-        return refuse(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
     if (!m_pageMode) return OPOS_E_ILLEGAL;
     switch (control) {
     case kEnter: m_pageMode->PageModePrint(kEnter); return OPOS_SUCCESS;
     case kPrintAndStay:
     case kPrintAndLeave:
     case kCancel:
-        if (!m_pageMode->IsPageMode()) return refuse(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+        if (!m_pageMode->IsPageMode()) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
         if (control != kCancel)
             if (const LONG rc = PrintPageMode(kReceipt, ext); rc != 0) return rc;
         m_pageMode->PageModePrint(control);
         return OPOS_SUCCESS;
-    default: return refuse(ext, OPOS_E_EXTENDED, badArgument(1));
+    default: return fail(ext, OPOS_E_EXTENDED, badArgument(1));
     }
 }
 
@@ -66,7 +63,7 @@ LONG CPtrCommonCtl::ClearPrintArea(LONG* ext)
 {
     *ext = 0;
     if (m_familyOutputMode != 0 || Property(PIDXPtr_PageModeStation) != PTR_S_RECEIPT)
-        return refuse(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
+        return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_WRONG_MODE);
     if (m_pageMode) m_pageMode->ClearPrintArea();
     return OPOS_SUCCESS;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "posshared/COposRegistry.h"
+#include "posshared/Refusal.h"
 #include "printerkit/bitmap/CPtrUniteData.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/DeviceSetup.h"
@@ -29,11 +30,7 @@ constexpr PTR_DATA_INFO kNvDefinitionRecord{-2, -2, 1, 14, -1, 0, 801, 0};
 constexpr LONG kLastNvKey = 8836, kAllNvKeys = -1;
 constexpr const char* kKitKey = "\\ServiceInfo\\TALVO OPOS RXK\\TALVO3.0";
 
-LONG fail(LONG* ext, LONG rc, LONG extended)
-{
-    *ext = extended;
-    return rc;
-}
+using posshared::fail;
 
 }   // namespace
 

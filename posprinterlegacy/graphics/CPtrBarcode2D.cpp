@@ -4,6 +4,7 @@
 #include "outside/LabelCodeLib/LabelCodeLib.h"
 #include "platform/opos/OposConstants.h"
 #include "posprinterlegacy/graphics/CPtrBarcode.h"
+#include "posshared/Refusal.h"
 #include "printerkit/parts/PtrRecords.h"
 #include "printerkit/station/StationIds.h"
 
@@ -25,11 +26,7 @@ constexpr LONG kFlagPdf417 = 0x10, kFlagMaxiCode = 0x20, kFlagQrCode = 0x40;
 
 bool sideways(LONG r) { return printerkit::PtrRotation::isSideways(r); }
 
-LONG refuse(LONG* ext, LONG code, LONG result = OPOS_E_ILLEGAL)
-{
-    *ext = code;
-    return result;
-}
+using posshared::refuse;
 
 void append(CStringEx& out, const CStringEx& more) { out.insert(out.end(), more.begin(), more.end()); }
 

@@ -17,11 +17,11 @@ using posshared::CStringEx;
 // This builder's page commands. The line advance is JrnLineSpacing of the station, the spacing in
 // front of an image block RecLineSpacing, underline CapJrnUnderline and the full-slip rule
 // CapSlpFullslip (each asked with the station index: the station store answers every station's form
-// alike).
+// alike); a first tab starts the line while the line has no width.
 constexpr printerkit::PageModeIds kLegacyPageModeIds = {
     cmd::PrintPage, cmd::SelectPageMode, cmd::PageArea, cmd::PageHorizontal, cmd::PageVertical,
     cmd::PageDirection, cmd::CancelPage, cmd::PrintQuality, cmd::CharacterSet, cmd::GsM,
-    8010, 8018, 8514, 8540,
+    8010, 8018, 8514, 8540, printerkit::TabLineStart::NoWidthYet,
 };
 
 class CPtrPageMode : public printerkit::CPtrPageMode {

@@ -10,6 +10,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
+#include "posshared/Refusal.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/factories/CPtrRegisteredBmpList.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -50,11 +51,7 @@ constexpr LONG kShortestCompletionWaitMs = 200;
 constexpr LONG kLongestPulseMs = 510;
 constexpr LONG kLeft = -1, kCentre = -2, kRight = -3;
 
-LONG fail(LONG* ext, LONG rc, LONG extended)
-{
-    *ext = extended;
-    return rc;
-}
+using posshared::fail;
 
 bool contains(const std::u16string& text, std::u16string_view part) { return text.find(part) != std::u16string::npos; }
 

@@ -12,6 +12,7 @@
 #include "platform/base/Module.h"
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
+#include "posshared/Refusal.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/FirmwareUpdate.h"
 #include "printerkit/parts/TrustedLibrary.h"
@@ -30,11 +31,7 @@ constexpr char kFirmwareLibrary[] = "FirmwareLib.so";
 constexpr LONG kItemOffline = 7, kItemOffOffline = 8;
 constexpr DWORD kRecoveryStopMs = 50;
 
-LONG fail(LONG* ext, LONG rc, LONG extended)
-{
-    *ext = extended;
-    return rc;
-}
+using posshared::fail;
 
 bool isBusy(HANDLE event) { return event && WaitForSingleObject(event, 0) == WAIT_OBJECT_0; }
 

@@ -7,6 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Resources.h"
 #include "posprinterlegacy/setup/CPtrCHInteractive.h"
+#include "posshared/Refusal.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
@@ -36,11 +37,7 @@ constexpr char16_t kRemoveSlip[] = u"Please remove the slip.";
 constexpr char16_t kInternalName[] = u"Internal HCheck";
 constexpr char16_t kExternalName[] = u"External HCheck";
 
-LONG fail(LONG* ext, LONG rc, LONG extended)
-{
-    *ext = extended;
-    return rc;
-}
+using posshared::fail;
 
 // "Internal HCheck: Complete" when the check passed; otherwise the level's name and the result
 // as the interactive dialog writes results.

@@ -6,6 +6,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
+#include "posshared/Refusal.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
@@ -41,11 +42,7 @@ constexpr DWORD kEjectSettleMs = 500;
 // The side check's answer: at or below this the slip is still there.
 constexpr LONG kSlipStillThere = 71;
 
-LONG fail(LONG* ext, LONG rc, LONG extended)
-{
-    *ext = extended;
-    return rc;
-}
+using posshared::fail;
 
 }   // namespace
 

@@ -3,6 +3,7 @@
 #include "printerkit/barcode/CPtrBarcode.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posshared/Refusal.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/PtrRecords.h"
@@ -26,11 +27,7 @@ bool measured(LONG s)
         s == PTR_BCS_GS1DATABAR_T || s == PTR_BCS_GS1DATABAR_L;
 }
 
-LONG refuse(LONG* ext, LONG code)
-{
-    *ext = code;
-    return OPOS_E_ILLEGAL;
-}
+using posshared::refuse;
 
 void append(CStringEx& out, const CStringEx& more) { out.insert(out.end(), more.begin(), more.end()); }
 

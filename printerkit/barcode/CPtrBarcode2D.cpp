@@ -3,6 +3,7 @@
 
 #include "platform/com/Bstr.h"
 #include "platform/opos/OposConstants.h"
+#include "posshared/Refusal.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/image/CPtrTransBitmap.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -22,11 +23,7 @@ constexpr LONG kOptionMinimumSize = 1056, kOptionLargerModule = 1058;
 
 bool sideways(LONG r) { return PtrRotation::isSideways(r); }
 
-LONG refuse(LONG* ext, LONG code, LONG result = OPOS_E_ILLEGAL)
-{
-    *ext = code;
-    return result;
-}
+using posshared::refuse;
 
 void append(CStringEx& out, const CStringEx& more) { out.insert(out.end(), more.begin(), more.end()); }
 

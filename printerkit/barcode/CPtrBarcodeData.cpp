@@ -3,6 +3,7 @@
 #include "printerkit/barcode/CPtrBarcode.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posshared/Refusal.h"
 #include "printerkit/station/StationIds.h"
 
 #include <algorithm>
@@ -29,11 +30,7 @@ bool allDigits(const CStringEx& d, size_t from = 0)
 bool code39(BYTE b) { return digit(b) || (b >= 'A' && b <= 'Z') || std::strchr(" $%+-./", b) != nullptr; }
 bool between(size_t n, size_t lo, size_t hi) { return n >= lo && n <= hi; }
 
-LONG refuse(LONG* ext, LONG code)
-{
-    *ext = code;
-    return OPOS_E_ILLEGAL;
-}
+using posshared::refuse;
 
 bool expandedByte(BYTE b)
 {

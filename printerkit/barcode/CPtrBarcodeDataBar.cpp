@@ -2,6 +2,7 @@
 #include "printerkit/barcode/CPtrBarcode2D.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posshared/Refusal.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/PtrRecords.h"
@@ -22,11 +23,7 @@ bool sideways(LONG r) { return PtrRotation::isSideways(r); }
 bool digit(BYTE b) { return b >= '0' && b <= '9'; }
 bool digits(const CStringEx& d, size_t n) { return d.size() == n && std::all_of(d.begin(), d.end(), digit); }
 
-LONG refuse(LONG* ext, LONG code, LONG result = OPOS_E_ILLEGAL)
-{
-    *ext = code;
-    return result;
-}
+using posshared::refuse;
 
 void append(CStringEx& out, const CStringEx& more) { out.insert(out.end(), more.begin(), more.end()); }
 

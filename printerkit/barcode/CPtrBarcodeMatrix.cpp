@@ -2,6 +2,7 @@
 #include "printerkit/barcode/CPtrBarcode2D.h"
 
 #include "platform/opos/OposConstants.h"
+#include "posshared/Refusal.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/PtrRecords.h"
@@ -21,11 +22,7 @@ constexpr BYTE kGs = 0x1D;
 bool sideways(LONG r) { return PtrRotation::isSideways(r); }
 bool digit(BYTE b) { return b >= '0' && b <= '9'; }
 
-LONG refuse(LONG* ext, LONG code, LONG result = OPOS_E_ILLEGAL)
-{
-    *ext = code;
-    return result;
-}
+using posshared::refuse;
 
 void append(CStringEx& out, const CStringEx& more) { out.insert(out.end(), more.begin(), more.end()); }
 

@@ -2,6 +2,7 @@
 
 #include "platform/base/File.h"
 #include "platform/opos/OposConstants.h"
+#include "posshared/Refusal.h"
 #include "printerkit/parts/CPtrOptions.h"
 #include "printerkit/bitmap/CPtrBmpBuffered.h"
 #include "printerkit/bitmap/CPtrBmpDownload.h"
@@ -52,11 +53,7 @@ constexpr Signature kSignatures[] = {
     {kImagePng, "\x89PNG", 4, "89504>47", "137080078071"},
 };
 
-LONG refuseImage(LONG& ext)
-{
-    ext = OPOS_EPTR_BADFORMAT;
-    return OPOS_E_EXTENDED;
-}
+LONG refuseImage(LONG& ext) { return posshared::fail(&ext, OPOS_E_EXTENDED, OPOS_EPTR_BADFORMAT); }
 
 }   // namespace
 

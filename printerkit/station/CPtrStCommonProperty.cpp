@@ -5,6 +5,7 @@
 
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
+#include "posshared/Refusal.h"
 #include "printerkit/station/StationUnits.h"
 #include "printerkit/station/StationIds.h"
 
@@ -207,11 +208,7 @@ bool isMakerId(LONG id) { return id >= 0x40000 && id < 0x40000 + S::kMakerValues
 bool isRuntimeId(LONG id) { return id >= 0x80000 && id < 0x80000 + S::kRuntimeValues; }
 bool isFontMetricId(LONG id) { return id >= stid::FontCellWidth && id <= stid::DefaultFont2Height; }
 
-LONG refuse(LONG* extended, LONG code)
-{
-    if (extended) *extended = code;
-    return OPOS_E_ILLEGAL;
-}
+using posshared::refuse;
 
 std::string narrow(const std::u16string& s) { return plat::toUtf8(s); }
 

@@ -5,6 +5,7 @@
 #include "posprinter2/models/shared/CPtrMobilePreparationParts.h"
 #include "posprinter2/models/shared/MultiFontOutput.h"
 #include "posprinter2/output/PtrCommandIds.h"
+#include "posshared/Refusal.h"
 #include "printerkit/compact/CompactCommands.h"
 #include "printerkit/parts/CPtrCommonProperty.h"
 #include "printerkit/parts/DeviceSetup.h"
@@ -51,11 +52,7 @@ constexpr PTR_DATA_INFO kPrintDataRecord{0, -2, 1, 520, -1, 0, 801, 0};
 
 constexpr LONG kSensorStatusCommand = 2100;
 
-LONG fail(LONG* ext, LONG rc, LONG extended)
-{
-    *ext = extended;
-    return rc;
-}
+using posshared::fail;
 
 mobile::PaperWidthSwitchForm switchForm(compact::PaperWidthRead read)
 {

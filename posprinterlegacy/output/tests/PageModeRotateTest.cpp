@@ -152,6 +152,10 @@ TEST(LegacyPageMode, TextOnThePage)
                  kSelect + kBegin + kState + "[31 20 1][46 0][38 0 0 0 2 1]A[31 34 1][36 0][38 0 0 0 1 1][43]"},
         /* 6 */ {"a zero area makes text a no-op and the page empty", "A\n",
                  [](Parts& p) { p.value(stid::PrintAreaWidth, 0); }, ""},
+        /* 7 */ {"a tab first in a bold line starts it at the horizontal position (the bold command in front has no "
+                 "width), so the line gets no position command of its own",
+                 "\x1b|bC\tAB\n", [](Parts& p) { p.value(8047, 100); },
+                 kSelect + kBegin + kState + "[35 0 1 0 1 1][106]AB[31 30 1][36 0][35 0 0 0 1 1][43]"},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         Parts p;

@@ -3,6 +3,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Ctl.h"
 #include "posprinter/models/inkjet/g9444/CPtrG9444Rcmd.h"
+#include "posshared/Refusal.h"
 #include "printerkit/parts/CPtrIO.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
@@ -30,11 +31,7 @@ constexpr PTR_DATA_INFO kSelectRecord{-1, -2, 1, 8, -1, 0, 801, 0};
 constexpr PTR_DATA_INFO kStatusRecord{-1, -2, 1, 8, -1, 0, 848, 0};
 constexpr LONG kReplyHeader = 6, kReplySelect = 100;
 
-LONG fail(LONG* ext, LONG rc, LONG extended)
-{
-    *ext = extended;
-    return rc;
-}
+using posshared::fail;
 
 bool expired(DWORD start, LONG timeout)
 {

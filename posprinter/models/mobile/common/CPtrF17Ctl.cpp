@@ -26,6 +26,7 @@
 #include "printerkit/compact/CompactCommands.h"
 #include "printerkit/devcore/ServiceFaces.h"
 #include "posshared/COposRegistry.h"
+#include "posshared/Refusal.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/text/CPtrRotate.h"
@@ -76,11 +77,7 @@ constexpr PTR_DATA_INFO kLayoutRequestRecord{-2, -2, 1, 0x08, -1, 0, 0x350, 0};
 constexpr PTR_DATA_INFO kLayoutAgainRecord{-2, -2, 1, 0x208, -1, 0, 0x320, 0};
 constexpr LONG kStatisticsPeelerValue = 273;
 
-LONG fail(LONG* ext, LONG result, LONG extended)
-{
-    *ext = extended;
-    return result;
-}
+using posshared::fail;
 
 std::string deviceString(const std::u16string& deviceKey, const char* name, bool* found)
 {

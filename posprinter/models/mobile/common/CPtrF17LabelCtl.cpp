@@ -8,6 +8,7 @@
 #include "posprinter/models/mobile/common/CPtrF17Property.h"
 #include "posprinter/models/mobile/common/CPtrF17StReceiptProperty.h"
 #include "posprinter/models/mobile/common/F17Ids.h"
+#include "posshared/Refusal.h"
 #include "printerkit/bitmap/CPtrBaseBmp.h"
 #include "printerkit/parts/CPtrAsync.h"
 #include "printerkit/factories/CPtrBitmapCreator.h"
@@ -35,11 +36,7 @@ constexpr LONG kRotateRight = 257, kRotateLeft = 258;
 constexpr LONG kGraphicControl = 6, kOptionsNormal = 801;
 constexpr PTR_DATA_INFO kPeelFeedRecord{0, -2, 1, f17id::LongOutputBit, -1, 0, 0x321, 0};
 
-LONG fail(LONG* ext, LONG result, LONG extended)
-{
-    *ext = extended;
-    return result;
-}
+using posshared::fail;
 
 std::string textOf(BSTR* text) { return text && *text ? plat::encode(CP_ACP, std::u16string(*text)) : std::string(); }
 

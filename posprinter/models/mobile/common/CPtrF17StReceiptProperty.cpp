@@ -4,6 +4,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/mobile/common/MobileLayout.h"
 #include "posprinter/models/mobile/common/F17Ids.h"
+#include "posshared/Refusal.h"
 #include "printerkit/station/CompactReceiptTables.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/station/TableEdits.h"
@@ -133,11 +134,7 @@ const Table& rows(Rows which)
     return all[which];
 }
 
-LONG refuseRange(LONG* extended)
-{
-    if (extended) *extended = OPOS_EX_OUT_OF_RANGE;
-    return OPOS_E_ILLEGAL;
-}
+LONG refuseRange(LONG* extended) { return posshared::refuse(extended, OPOS_EX_OUT_OF_RANGE); }
 
 }   // namespace
 

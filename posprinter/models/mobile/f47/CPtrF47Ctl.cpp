@@ -10,6 +10,7 @@
 #include "posprinter/models/mobile/f47/CPtrF47Property.h"
 #include "posprinter/models/mobile/f47/CPtrF47Rcmd.h"
 #include "posprinter/models/mobile/f47/F47Ids.h"
+#include "posshared/Refusal.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -29,11 +30,7 @@ constexpr LONG kPrintWidth = 384;
 constexpr LONG kOptionDefaultRecFontIndex = 1038;
 constexpr PTR_DATA_INFO kMarkFeedRecord{0, -2, 1, f17id::MarkFeedBit | 0x6, -1, 0, 0x321, 0};
 
-LONG fail(LONG* ext, LONG result, LONG extended)
-{
-    *ext = extended;
-    return result;
-}
+using posshared::fail;
 
 }   // namespace
 

@@ -2,6 +2,7 @@
 
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
+#include "posshared/Refusal.h"
 #include "printerkit/parts/PortExclusive.h"
 #include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/parts/PtrStatisticsIds.h"
@@ -55,11 +56,7 @@ constexpr PTR_DATA_INFO kReleasePaperRecord{-1, -2, 1, 6, -1, 0, 801, 0};
 constexpr PTR_DATA_INFO kFeedOutRecord{kSlip, -2, 1, 6, -1, 0, 273, 0};
 constexpr LONG kReplySlipOut = 101;
 
-LONG fail(LONG* ext, LONG rc, LONG extended)
-{
-    *ext = extended;
-    return rc;
-}
+using posshared::fail;
 
 LONG fontCodePage(std::string font)
 {

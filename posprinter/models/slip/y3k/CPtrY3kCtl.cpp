@@ -3,6 +3,7 @@
 #include "platform/base/Clock.h"
 #include "platform/base/Strings.h"
 #include "platform/opos/OposConstants.h"
+#include "posshared/Refusal.h"
 #include "printerkit/parts/PtrCommandIds.h"
 #include "printerkit/parts/PtrStatisticsIds.h"
 #include "posprinter/models/slip/common/SlipPreparation.h"
@@ -31,11 +32,7 @@ constexpr LONG kReplySlipOperation = 100, kReplyPlain = 0;
 
 constexpr PTR_DATA_INFO kStampRecord{1, -2, 1, 6, -1, 0, 272, 0};
 
-LONG fail(LONG* ext, LONG rc, LONG extended)
-{
-    *ext = extended;
-    return rc;
-}
+using posshared::fail;
 
 // The family's parts with the device core's state of the stamp printers (item 24).
 class Y3kParts : public CPtrY3kInstanceFactory {

@@ -7,6 +7,7 @@
 #include "posprinter/models/slip/common/SlipPreparation.h"
 #include "posprinter/models/slip/common/CPtrY8k2Info.h"
 #include "posprinter/models/slip/y8k5/CPtrY8k5InstanceFactory.h"
+#include "posshared/Refusal.h"
 #include "printerkit/barcode/CPtrBarcode2D.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrCommandIds.h"
@@ -41,11 +42,7 @@ constexpr char16_t kTypeIdName[] = u"QV.PrinterID.2";
 constexpr char16_t kFontIdName[] = u"QV.PrinterID.69";
 constexpr size_t kStoredReadSize = 2048;
 
-LONG fail(LONG* ext, LONG rc, LONG extended)
-{
-    *ext = extended;
-    return rc;
-}
+using posshared::fail;
 
 std::string trimmed(std::string s)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "posprinter/models/wide/common/WideIds.h"
+#include "posshared/Refusal.h"
 #include "printerkit/station/StationIds.h"
 
 namespace posprinter {
@@ -10,11 +11,7 @@ using namespace plat::opos;
 
 namespace {
 
-LONG refuse(LONG* ext, LONG code)
-{
-    *ext = code;
-    return OPOS_E_ILLEGAL;
-}
+using posshared::refuse;
 
 bool inTable(LONG s)
 {

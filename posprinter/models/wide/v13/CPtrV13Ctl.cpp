@@ -17,6 +17,7 @@
 #include "posprinter/models/wide/v13/V13Ids.h"
 #include "posprinter/models/wide/v13/V13SettingSteps.h"
 #include "posshared/COposRegistry.h"
+#include "posshared/Refusal.h"
 #include "printerkit/barcode/CPtrBarcode2D.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrCommandIds.h"
@@ -63,11 +64,7 @@ PTR_DATA_INFO record(LONG station, LONG control, LONG options = kNormalOptions)
     return PTR_DATA_INFO{station, -2, 1, control, -1, 0, options, 0};
 }
 
-LONG fail(LONG* ext, LONG result, LONG extended)
-{
-    *ext = extended;
-    return result;
-}
+using posshared::fail;
 
 // The decimal value of a field of digits; false for an empty field, a non-digit or one above max.
 bool decimalField(const std::string& field, LONG max, LONG* value)

@@ -7,6 +7,7 @@
 #include "posprinter2/models/shared/CPtrMobilePreparationParts.h"
 #include "posprinter2/models/shared/MultilingualLeaf.h"
 #include "posprinter2/output/PtrCommandIds.h"
+#include "posshared/Refusal.h"
 #include "printerkit/mobile/BatteryExchange.h"
 #include "printerkit/compact/CompactCommands.h"
 #include "printerkit/mobile/MobileLayout.h"
@@ -68,11 +69,7 @@ constexpr BYTE kNextFormBlocked = 0x02;
 // The restart wait: first for the printer to go (state items 4, 7, 8), then for it to be back.
 constexpr DWORD kRestartPollMs = 500, kRestartGoneLimitMs = 5000;
 
-LONG fail(LONG* ext, LONG rc, LONG extended)
-{
-    *ext = extended;
-    return rc;
-}
+using posshared::fail;
 
 }   // namespace
 

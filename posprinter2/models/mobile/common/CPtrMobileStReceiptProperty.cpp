@@ -4,6 +4,7 @@
 #include "platform/opos/OposConstants.h"
 #include "posprinter2/models/shared/CodePageCells.h"
 #include "posshared/COposRegistry.h"
+#include "posshared/Refusal.h"
 #include "printerkit/station/CompactReceiptTables.h"
 #include "printerkit/station/StationIds.h"
 #include "printerkit/station/TableEdits.h"
@@ -113,11 +114,7 @@ std::vector<CellRow> f172MltFonts() { return {dualFont(12, 24, 0, 24, 0, 2), dua
 std::vector<CellRow> f172MultiFontFonts() { return {dualFont(12, 24, 0, 24, 0, 2), dualFont(9, 17, 1, 24, 0, 2)}; }
 std::vector<CellRow> narrowFonts() { return {dualFont(13, 24, 0, 26, 0, 8), dualFont(9, 17, 1, 26, 1, 8)}; }
 
-LONG refuse(LONG* extended, LONG code)
-{
-    if (extended) *extended = code;
-    return OPOS_E_ILLEGAL;
-}
+using posshared::refuse;
 
 // The double-byte cells of the multi-font editions: F172's two fonts by the rule most multi-font
 // stations share (26 dots wide on the narrow set); F472's five by each cell's font number.

@@ -6,6 +6,7 @@
 #include "posprinter2/models/mobile/v362/CPtrV362StateRealtime.h"
 #include "posprinter2/models/mobile/v362/V362Steps.h"
 #include "posprinter2/output/PtrCommandIds.h"
+#include "posshared/Refusal.h"
 #include "printerkit/parts/DeviceSetup.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 
@@ -40,11 +41,7 @@ constexpr PTR_DATA_INFO kPrintDataRecord{0, -2, 1, 0x20000006, -1, 0, 801, 0};
 // MarkFeed's types, and the one taken as "to the current top of form, at once".
 constexpr LONG kToTakeUp = 1, kToCutter = 2, kToCurrentForm = 4, kToNextForm = 8, kToCurrentFormAtOnce = 4096;
 
-LONG fail(LONG* ext, LONG rc, LONG extended)
-{
-    *ext = extended;
-    return rc;
-}
+using posshared::fail;
 
 }   // namespace
 

@@ -2,6 +2,7 @@
 
 #include "platform/opos/OposConstants.h"
 #include "posprinter2/graphics/BarcodeBuilders.h"
+#include "posshared/Refusal.h"
 #include "printerkit/parts/PtrRecords.h"
 #include "printerkit/station/StationIds.h"
 
@@ -27,11 +28,7 @@ constexpr LONG kUniteLayouts[] = {0, 257, 258, 513, 514, 1025, 1026};
 constexpr LONG kQrModel1 = 504, kQrModel2 = 505;
 constexpr LONG kRotationFlags = PtrRotation::BarcodeFlag | PtrRotation::BitmapFlag;
 
-LONG fail(LONG* ext, LONG rc, LONG extended)
-{
-    *ext = extended;
-    return rc;
-}
+using posshared::fail;
 
 }   // namespace
 

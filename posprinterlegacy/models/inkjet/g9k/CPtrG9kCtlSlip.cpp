@@ -11,6 +11,7 @@
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kRotate.h"
 #include "posprinterlegacy/models/inkjet/g9k/CPtrG9kTransaction.h"
 #include "posprinterlegacy/output/PtrCommandIds.h"
+#include "posshared/Refusal.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
@@ -42,11 +43,7 @@ constexpr printerkit::PTR_DATA_INFO kSideRequestRecord{-1, -2, 1, 8, -1, 0, 0x35
 constexpr printerkit::PTR_DATA_INFO kSideChangeRecord{kIndexSlip, -2, 1, 6, -1, 0, 0x110, 0};
 constexpr printerkit::PTR_DATA_INFO kFlushRecord{kIndexSlip, -2, 1, 6, -1, 0, 0x321, 0};
 
-LONG fail(LONG* ext, LONG rc, LONG extended)
-{
-    *ext = extended;
-    return rc;
-}
+using posshared::fail;
 
 }   // namespace
 

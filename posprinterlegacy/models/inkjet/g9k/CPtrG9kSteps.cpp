@@ -7,6 +7,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/opos/OposConstants.h"
+#include "posshared/Refusal.h"
 #include "printerkit/parts/CPtrIO.h"
 #include "printerkit/parts/CPtrMisc.h"
 #include "printerkit/parts/PortExclusive.h"
@@ -38,11 +39,7 @@ constexpr size_t kFontByteReceipt = 3, kFontByteSlip = 4, kFontAnswerMin = 9;
 constexpr size_t kLayoutByte = 4;
 constexpr BYTE kTypeLarge = '1';
 
-LONG fail(LONG* ext, LONG rc, LONG extended)
-{
-    *ext = extended;
-    return rc;
-}
+using posshared::fail;
 
 }   // namespace
 
