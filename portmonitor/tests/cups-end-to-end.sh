@@ -70,11 +70,14 @@ POSSUITE_ROOT=$POSSUITE_ROOT "$bin/cups/portmonitor" | grep -qx 'direct portmoni
     fail "the bare backend does not list QVBTH001"
 
 # ---- a job once the printer's terminal has gone: COM7 is still mapped, so the reason says that
-# its device file is missing, not that COM7 is to be mapped
+# its device file is missing, not that COM7 is to be mapped. A terminal's number is soon given to
+# another program's terminal, so COM7 is mapped anew to a device file that is surely not there.
 kill "$devsim"
 wait "$devsim" 2>/dev/null
-# The terminal's device file goes once the last process that held it open has let it go.
-wait_for 30 "the printer's terminal $pty to go" sh -c "! test -e '$pty'"
+gone=/dev/possuite-gone-tty-$$
+"$reg" delete 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' /v "$pty" >/dev/null || fail "cannot unmap $pty"
+"$reg" add 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' /v "$gone" /t REG_SZ /d COM7 >/dev/null || fail "cannot map COM7 to $gone"
+pty=$gone
 /usr/bin/lp -d Q -o raw "$work/receipt.bin" >"$work/lp2.out" || fail "lp refused the second job"
 # The backend's ERROR line is the scheduler's error entry ("E [...] [Job 2] ...").
 wait_for 60 "the second job's reason in the scheduler's log" grep -q '^E .*SERIALCOMM maps to' "$work/log/error_log"
