@@ -100,7 +100,7 @@ protected:
                    name + port + "\"InternalVersion\"=dword:001e8481\r\n" + s.extra);
             device(p + "NoName", s.progId, port + kVersion + s.extra);
             device(p + "NoPort", s.progId, name + kVersion + s.extra);
-            device(p + "Unknown", s.progId, "\"DeviceName\"=\"QV-Z99\"\r\n" + port + kVersion + s.extra);
+            device(p + "Unknown", s.progId, "\"DeviceName\"=\"No such printer\"\r\n" + port + kVersion + s.extra);
         }
         const std::string adapted =
             plat::format("\"DeviceName\"=\"QV-C47II\"\r\n\"Port\"=\"TCP:127.0.0.1:%d\"\r\n",
@@ -183,11 +183,11 @@ TEST_F(PrinterReasons, EachFailedOpenOrClaimNamesWhatIsMissingOrWrong)
         /*  7 */ {"BNoName", open, -1, kOpen109, "BNoName has no text value \\\"DeviceName\\\""},
         /*  8 */ {"LNoName", open, -1, kOpen109, "LNoName has no text value \\\"DeviceName\\\""},
         /*  9 */
-        {"AUnknown", open, -1, kOpen104Family, "QV-Z99\\\" names no printer model this service serves"},
+        {"AUnknown", open, -1, kOpen104Family, "No such printer\\\" names no printer model this service serves"},
         /* 10 */
-        {"BUnknown", open, -1, kOpen104Family, "QV-Z99\\\" names no printer model this service serves"},
+        {"BUnknown", open, -1, kOpen104Family, "No such printer\\\" names no printer model this service serves"},
         /* 11 */
-        {"LUnknown", open, -1, kOpen104Family, "QV-Z99\\\" names no printer model this service serves"},
+        {"LUnknown", open, -1, kOpen104Family, "No such printer\\\" names no printer model this service serves"},
         // The port part is made with the control: without a port value the control is not made.
         /* 12 */ {"ANoPort", open, -1, kOpen106Port, "ANoPort has no text value \\\"Port\\\""},
         /* 13 */ {"BNoPort", open, -1, kOpen106Port, "BNoPort has no text value \\\"Port\\\""},
