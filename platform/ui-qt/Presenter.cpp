@@ -355,6 +355,9 @@ void Presenter::takeShots()
         if (t == m_tops.end() || !t->second.changed || !IsWindowVisible(top)) continue;
         auto b = m_bindings.find(top);
         if (b == m_bindings.end() || !b->second->widget()) continue;
+        // Another thread's window has pixels only once its thread painted it; until then it
+        // stays due, and its first paint brings it back here.
+        if (plat::win::windowThread(top) != m_thread && surfaceImage(top).isNull()) continue;
         t->second.changed = false;
         QImage img = b->second->widget()->grab().toImage();
         if (!m_shots.save(img, plat::win::windowText(top)).empty()) saved = true;

@@ -9,6 +9,7 @@
 #include "platform/testing/PlatformTesting.h"
 #include "platform/ui/demo/DemoDialog.h"
 
+#include "platform/base/Thread.h"
 #include "platform/window/Window.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,11 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -250,6 +254,113 @@ TEST(IdlePictures, AChangeAfterThePictureGivesAnotherOne)
     auto second = plat::gdi::loadPng(dir + "/Control_Demo-002.png");
     ASSERT_TRUE(first && second);
     EXPECT_NE(first->bits, second->bits);
+}
+
+// A window of another thread that paints only when the test lets it: all black, as the splash of a
+// start-up paints on its own thread.
+class HeldPaintWnd : public CWnd {
+public:
+    int OnCreate(LPCREATESTRUCT) override
+    {
+        created.store(m_hWnd);
+        return 0;
+    }
+    void OnPaint() override
+    {
+        {
+            std::unique_lock lk(m);
+            // Bounded, so that a test gone wrong ends instead of hanging.
+            cv.wait_for(lk, std::chrono::seconds(60), [&] { return open; });
+        }
+        CPaintDC dc(this);
+        RECT rc;
+        GetClientRect(&rc);
+        dc.FillSolidRect(&rc, RGB(0, 0, 0));
+    }
+    void let()
+    {
+        std::lock_guard lk(m);
+        open = true;
+        cv.notify_all();
+    }
+    std::atomic<HWND> created{nullptr};
+
+private:
+    std::mutex m;
+    std::condition_variable cv;
+    bool open = false;
+};
+
+// Another thread's window is pictured once its thread painted it, never blank before: an idle
+// moment between its creation and its first paint leaves it due.
+TEST(IdlePictures, AnotherThreadsWindowIsPicturedOnlyOncePainted)
+{
+    plat::testing::TempFolder folder("uiqtforeign");
+    const std::string dir = folder.path();
+    ASSERT_FALSE(dir.empty());
+    ::setenv("POSSUITE_UI", "offscreen", 1);
+    ::setenv("POSSUITE_SCREENSHOT_DIR", dir.c_str(), 1);
+    ::unsetenv("POSSUITE_QUIT_AFTER_SHOT");
+    static int argc = 1;
+    static char name[] = "uiqt_ScreenshotTest";
+    static char* argv[] = {name, nullptr};
+    ASSERT_EQ(plat::uiqt::attach(argc, argv), Mode::Offscreen);
+
+    HeldPaintWnd held;
+    std::atomic<DWORD> heldThread{0};
+    std::thread worker;
+    plat::ui::demo::DemoDialog d;
+    int step = 0;
+    int picturesBefore = 0;
+    int ticks = 0;
+    d.on(WM_TIMER, [&](WPARAM, LPARAM) {
+        const int n = plat::uiqt::screenshotsSaved();
+        HWND h = held.created.load();
+        if (step == 0 && n >= 1) {
+            // The dialog is pictured: the other thread's window comes.
+            worker = plat::spawnThread([&] {
+                heldThread.store(GetCurrentThreadId());
+                if (held.CreateEx(0, nullptr, u"", WS_POPUP | WS_VISIBLE, RECT{0, 0, 120, 80}, nullptr, 0))
+                    plat::win::runMessageLoop();
+                if (held.m_hWnd) held.DestroyWindow();
+            });
+            step = 1;
+        } else if (step == 1 && h && plat::uiqt::widgetOf(h)) {
+            // This thread shows it now, unpainted; a change to the dialog brings an idle picture
+            // round that weighs both windows.
+            picturesBefore = n;
+            d.SetDlgItemText(plat::ui::demo::IDC_NAME, u"Changed");
+            step = 2;
+        } else if (step == 2 && n > picturesBefore) {
+            held.let();
+            step = 3;
+        } else if (step == 3 && n > picturesBefore + 1) {
+            d.EndDialog(IDOK);
+        }
+        if (++ticks > 30000) d.EndDialog(IDCANCEL);
+        return LRESULT{0};
+    });
+    plat::ui::setModalHandler([&](HWND h) { SetTimer(h, 1, 2, nullptr); });
+    EXPECT_EQ(d.DoModal(), IDOK) << "stopped at step " << step;
+    plat::ui::setModalHandler(nullptr);
+    held.let();
+    if (worker.joinable()) {
+        while (!heldThread.load()) std::this_thread::yield();
+        PostThreadMessageW(heldThread.load(), WM_QUIT, 0, 0);
+        worker.join();
+    }
+    plat::uiqt::detach();
+    ::unsetenv("POSSUITE_SCREENSHOT_DIR");
+
+    int windowPictures = 0;
+    for (const std::string& f : filesIn(dir)) {
+        if (f.rfind("window-", 0) != 0) continue;
+        ++windowPictures;
+        auto pic = plat::gdi::loadPng(dir + "/" + f);
+        ASSERT_TRUE(pic) << f;
+        EXPECT_EQ(pic->pixel(60, 40) & 0xFFFFFF, 0u) << f << " is not the painted window";
+    }
+    EXPECT_EQ(windowPictures, 1);
 }
 
 }   // namespace
