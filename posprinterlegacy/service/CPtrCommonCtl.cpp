@@ -38,9 +38,7 @@ CPtrCommonCtl::CPtrCommonCtl(CSoBase* owner, CCommonProperty* property, COposEve
                              std::string deviceName, LONG modelIndex)
     : m_owner(owner), m_baseProperty(property),
       m_property(property ? devcore::BindCommonProperty(property) : nullptr), m_events(devcore::BindEvents(events)),
-      m_deviceName(std::move(deviceName)),
-      m_modelIndex(modelIndex), m_recoveryRunning(manualEvent()), m_workerStop(manualEvent()),
-      m_releasing(manualEvent())
+      m_deviceName(std::move(deviceName)), m_modelIndex(modelIndex)
 {}
 
 CPtrCommonCtl::~CPtrCommonCtl() { ExitClass(); }
