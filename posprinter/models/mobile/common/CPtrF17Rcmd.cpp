@@ -1,6 +1,5 @@
 #include "posprinter/models/mobile/common/CPtrF17Rcmd.h"
 
-#include "posprinter/models/mobile/common/MobileLayout.h"
 #include "posprinter/models/mobile/common/F17Ids.h"
 #include "printerkit/mobile/MobileCommands.h"
 #include "printerkit/parts/PtrPropertyIds.h"
@@ -10,8 +9,7 @@ namespace posprinter {
 
 namespace {
 
-constexpr LONG kPaperSetting = 0x1, kNoMarkStatus = 0x2;
-constexpr LONG kPlainPaper = 48;
+constexpr LONG kPaperSetting = 0x1;
 
 void set(CStringEx& out, std::initializer_list<BYTE> bytes) { out.assign(bytes); }
 void add(CStringEx& out, std::initializer_list<BYTE> bytes) { out.insert(out.end(), bytes); }
@@ -65,11 +63,6 @@ void CPtrF17Rcmd::MakeUserSettingCommand(CStringEx& out, LONG)
     if (AnyStationHasSetting(kPaperSetting)) set(out, {0x1D, 0x28, 0x45, 0x02, 0x00, 0x06, 0x03});
 }
 
-void CPtrF17Rcmd::MakeMemorySwitchRequest(CStringEx& out, LONG, LONG)
-{
-    if (P(pid::MemorySwitch, -1) != 0) printerkit::mobile::MemorySwitch8Request(out);
-}
-
 void CPtrF17Rcmd::MakeMemorySwitchSet(CStringEx& out, LONG v, LONG)
 {
     if (!AnyStationHasSetting(kPaperSetting) || (v != 0 && v != 1)) return;
@@ -79,38 +72,13 @@ void CPtrF17Rcmd::MakeMemorySwitchSet(CStringEx& out, LONG v, LONG)
     leaveSetting(out);
 }
 
-void CPtrF17Rcmd::MakeMemorySwitchSet2(CStringEx& out, LONG)
-{
-    if (P(pid::MemorySwitch, -1) != 0) printerkit::mobile::MemorySwitch8PowerOnSet(out);
-}
-
-void CPtrF17Rcmd::MakeGsParenHCommand(CStringEx& out, LONG a, LONG)
-{
-    printerkit::mobile::GsParenH(out, a);
-}
-
 void CPtrF17Rcmd::MakePrintPage(CStringEx& out, LONG t, LONG)
 {
     if (P(stid::PaperLayoutCode, 0) == kPlainPaper) return;
     printerkit::mobile::MarkFeed(out, t, P(f17id::PeelMode, -1) == 1);
 }
 
-void CPtrF17Rcmd::MakePaperLayout(CStringEx& out, const PaperLayoutInfo* layout) { mobile::MakePaperLayout(out, layout); }
-
-void CPtrF17Rcmd::MakeMarkStatusRequest(CStringEx& out)
-{
-    if ((P(stid::Paper, 0) & kNoMarkStatus) != 0 || P(stid::CapRecMarkFeed, 0) == 0 ||
-        P(stid::PaperLayoutCode, 0) == kPlainPaper)
-        return;
-    printerkit::mobile::MarkPositionRequest(out);
-}
-
-void CPtrF17Rcmd::MakePaperLayoutRequest(CStringEx& out, LONG a) { mobile::MakePaperLayoutRequest(out, a); }
-
-void CPtrF17Rcmd::MakeGsParenPCommand(CStringEx& out, LONG m, LONG x, LONG y, LONG z)
-{
-    printerkit::mobile::GsParenP(out, m, x, y, z);
-}
+void CPtrF17Rcmd::MakeMarkStatusRequest(CStringEx& out) { MakeMarkRequest(out); }
 
 void CPtrF17Rcmd::MakeCustomizeValue116Request(CStringEx& out)
 {

@@ -9,16 +9,18 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
-#include "printerkit/mobile/PaperLayoutInfo.h"
+#include "printerkit/mobile/MobileRcmd.h"
 #include "printerkit/parts/CPtrCommonRcmd.h"
 
 #include <mutex>
 
 namespace posprinter {
 
-class CPtrF17Rcmd : public CPtrCommonRcmd {
+// The memory-switch-8 request and write, GS ( H, the paper layout, its request and GS ( P are the
+// kit's mobile builder operations (printerkit/mobile/MobileRcmd.h).
+class CPtrF17Rcmd : public printerkit::mobile::MobileRcmd<CPtrCommonRcmd> {
 public:
-    explicit CPtrF17Rcmd(CPtrBaseProperty** propertyHolder) : CPtrCommonRcmd(propertyHolder) {}
+    explicit CPtrF17Rcmd(CPtrBaseProperty** propertyHolder) : MobileRcmd(propertyHolder) {}
     ~CPtrF17Rcmd() override;
 
     using CPtrCommonRcmd::GetCommand;
@@ -29,27 +31,14 @@ public:
     void MakeFontSelect(CStringEx& out, LONG s, LONG font, LONG p2) override;
     // 79: GS ( E 2 0 6 3 when a station reads its paper settings (0x4002A bit 0).
     void MakeUserSettingCommand(CStringEx& out, LONG p1) override;
-    // 80: GS ( E 2 0 4 8 (memory switch 8) when the model has the power-on notification (0x10007).
-    void MakeMemorySwitchRequest(CStringEx& out, LONG p1, LONG p2) override;
     // 81: customize value 3 := 2 (v 0) or 3 (v 1) inside the user setting mode, gate of 79.
     void MakeMemorySwitchSet(CStringEx& out, LONG v, LONG p2) override;
-    // 82: memory switch 8 := "22222221" inside the user setting mode, gate of 80.
-    void MakeMemorySwitchSet2(CStringEx& out, LONG p1) override;
-    // 108: GS ( H 3 0 0x31 0x30 n, n 2 for argument 1 or 2, else 0.
-    void MakeGsParenHCommand(CStringEx& out, LONG a, LONG p2) override;
     // 86: FS ( L 2 0 and the feed of MarkFeed type t; nothing on plain paper (0x80015 48).
     void MakePrintPage(CStringEx& out, LONG t, LONG p2) override;
 
-    // FS ( L pL 0 0x21 k "d1;d2;d3;d4;d5;width;" then GS W of the printing width; nothing without
-    // a record.
-    virtual void MakePaperLayout(CStringEx& out, const PaperLayoutInfo* layout);
     // 10012: FS ( L 2 0 0x30 0x30 when the receipt offers MarkFeed on marked paper and does not
     // skip the mark status (0x4002A bit 1).
     virtual void MakeMarkStatusRequest(CStringEx& out);
-    // 10011: FS ( L 2 0 0x22 m, m 0x40 for argument 0 and 0x50 otherwise.
-    virtual void MakePaperLayoutRequest(CStringEx& out, LONG a);
-    // GS ( P 8 0 0x30 xL xH yL yH zL zH m for m 1..3, x 1..432, y 1..1200, z 0..65535.
-    virtual void MakeGsParenPCommand(CStringEx& out, LONG m, LONG x, LONG y, LONG z);
     // 10001: GS ( E 2 0 6 0x74.
     virtual void MakeCustomizeValue116Request(CStringEx& out);
     // 10002: customize value 116 := n (0 to 60) inside the user setting mode.

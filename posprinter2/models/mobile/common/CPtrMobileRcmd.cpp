@@ -3,7 +3,6 @@
 #include "platform/opos/OposConstants.h"
 #include "printerkit/compact/CompactCommands.h"
 #include "printerkit/mobile/MobileCommands.h"
-#include "printerkit/mobile/MobileLayout.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
 
@@ -18,11 +17,6 @@ namespace kitmobile = printerkit::mobile;
 
 namespace {
 
-constexpr LONG kReceipt = 0;
-constexpr LONG kDevice = -1;
-constexpr LONG kPlainPaper = 48;
-constexpr LONG kNoMarkPosition = 0x2;
-
 // ESC M of the F472 fonts 0 to 4 and the FS ( A font that goes with each.
 constexpr BYTE kF472Code[5] = {0, 3, 1, 4, 2};
 constexpr BYTE kF472Kind[5] = {0, 1, 1, 2, 2};
@@ -30,7 +24,7 @@ constexpr BYTE kF472Kind[5] = {0, 1, 1, 2, 2};
 }   // namespace
 
 CPtrMobileRcmd::CPtrMobileRcmd(printerkit::CPtrBaseProperty** propertyHolder, MobileFamily family)
-    : CPtrCommonRcmd(propertyHolder), m_family(family)
+    : MobileRcmd(propertyHolder), m_family(family)
 {}
 
 CPtrMobileRcmd::~CPtrMobileRcmd() = default;
@@ -97,18 +91,6 @@ void CPtrMobileRcmd::MakeMemorySwitch8Request(CStringEx& out, LONG p1)
     printerkit::compact::UserSettingRequest(out);
 }
 
-void CPtrMobileRcmd::MakeMemorySwitchRequest(CStringEx& out, LONG, LONG)
-{
-    if (P(pid::MemorySwitch, kDevice) != 0) kitmobile::MemorySwitch8Request(out);
-}
-
-void CPtrMobileRcmd::MakeMemorySwitchSet2(CStringEx& out, LONG)
-{
-    if (P(pid::MemorySwitch, kDevice) != 0) kitmobile::MemorySwitch8PowerOnSet(out);
-}
-
-void CPtrMobileRcmd::MakeGsParenHCommand(CStringEx& out, LONG a, LONG) { kitmobile::GsParenH(out, a); }
-
 void CPtrMobileRcmd::MakeMarkFeed(CStringEx& out, LONG type, LONG p2)
 {
     if (!IsF172()) return CPtrCommonRcmd::MakeMarkFeed(out, type, p2);
@@ -117,28 +99,7 @@ void CPtrMobileRcmd::MakeMarkFeed(CStringEx& out, LONG type, LONG p2)
     kitmobile::MarkFeed(out, type, false);
 }
 
-void CPtrMobileRcmd::MakePaperLayout(CStringEx& out, const PaperLayoutInfo* layout)
-{
-    kitmobile::MakePaperLayout(out, layout);
-}
-
-void CPtrMobileRcmd::MakeMarkPositionRequest(CStringEx& out)
-{
-    if ((P(stid::Paper, kReceipt) & kNoMarkPosition) != 0 || P(PIDXPtr_CapRecMarkFeed, kReceipt) == 0 ||
-        P(stid::PaperLayoutCode, kReceipt) == kPlainPaper)
-        return;
-    kitmobile::MarkPositionRequest(out);
-}
-
-void CPtrMobileRcmd::MakePaperLayoutRequest(CStringEx& out, LONG flag)
-{
-    kitmobile::MakePaperLayoutRequest(out, flag);
-}
-
-void CPtrMobileRcmd::MakeGsParenPCommand(CStringEx& out, LONG a, LONG x, LONG y, LONG c)
-{
-    kitmobile::GsParenP(out, a, x, y, c);
-}
+void CPtrMobileRcmd::MakeMarkPositionRequest(CStringEx& out) { MakeMarkRequest(out); }
 
 void CPtrMobileRcmd::MakeFontPriority(CStringEx& out, LONG first, LONG second)
 {

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "posprinter2/output/CPtrCommonRcmd.h"
-#include "printerkit/mobile/PaperLayoutInfo.h"
+#include "printerkit/mobile/MobileRcmd.h"
 
 #include <mutex>
 
@@ -20,7 +20,9 @@ using printerkit::PaperLayoutInfo;
 // Which family a mobile builder serves: the font table and the commands it adds or changes.
 enum class MobileFamily { F172, F172MultiFont, F472, F472MultiFont };
 
-class CPtrMobileRcmd : public CPtrCommonRcmd {
+// Memory switch 8 (68, 70) by the power-on notice, GS ( H (91), the layout, its request and GS ( P
+// are the kit's mobile builder operations (printerkit/mobile/MobileRcmd.h).
+class CPtrMobileRcmd : public printerkit::mobile::MobileRcmd<CPtrCommonRcmd> {
 public:
     CPtrMobileRcmd(printerkit::CPtrBaseProperty** propertyHolder, MobileFamily family);
     ~CPtrMobileRcmd() override;
@@ -37,25 +39,13 @@ public:
     void MakeFontSelect(CStringEx& out, LONG s, LONG font, LONG p2) override;
     // 67: GS I 0x70 on the F172 families, the service's memory switch 8 request on F472.
     void MakeMemorySwitch8Request(CStringEx& out, LONG p1) override;
-    // 68: GS ( E 2 0 4 8 while the model has the power-on notice (0x10007), else nothing.
-    void MakeMemorySwitchRequest(CStringEx& out, LONG p1, LONG p2) override;
-    // 70: memory switch 8 := "22222221" in the user setting mode, under the same condition.
-    void MakeMemorySwitchSet2(CStringEx& out, LONG p1) override;
-    // 91: GS ( H 3 0 0x31 0x30 n, n 2 for 1 and 2, else 0.
-    void MakeGsParenHCommand(CStringEx& out, LONG a, LONG p2) override;
     // 74: on the F172 families nothing on plain paper (layout code 48), else FS ( L of the type;
     // on F472 the service's (by CapRecMarkFeed).
     void MakeMarkFeed(CStringEx& out, LONG type, LONG p2) override;
 
-    // The layout command of a record (nothing without one): FS ( L 0x21 then GS W.
-    virtual void MakePaperLayout(CStringEx& out, const PaperLayoutInfo* layout);
     // 10012 (both F172 families): FS ( L 2 0 0x30 0x30 while 0x4002A has no bit 0x2, CapRecMarkFeed is set and
     // the paper is not plain.
     virtual void MakeMarkPositionRequest(CStringEx& out);
-    // 10011 (F172 families): FS ( L 2 0 0x22, 0x50 for a non-zero flag, 0x40 for 0.
-    virtual void MakePaperLayoutRequest(CStringEx& out, LONG flag);
-    // GS ( P of the page-mode motion units (a 1..3, x 1..432, y 1..1200, c 0..65535).
-    virtual void MakeGsParenPCommand(CStringEx& out, LONG a, LONG x, LONG y, LONG c);
     // 120 (multi-font): FS ( C 3 0 0x3C 0 a then FS ( C 3 0 0x3C 1 b.
     virtual void MakeFontPriority(CStringEx& out, LONG first, LONG second);
     // 121 (multi-font): FS ( C 2 0 0x30 m, m 2 for mode 1, else 1.

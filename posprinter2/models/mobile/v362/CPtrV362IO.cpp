@@ -19,14 +19,6 @@ constexpr size_t kResetReplyLength = 8;
 
 }   // namespace
 
-CPtrV362IO::CPtrV362IO(printerkit::CPtrBaseProperty** propertyHolder, printerkit::CPtrBaseState** stateHolder,
-                       printerkit::CPtrCommonRcmd** rcmdHolder, printerkit::CPtrOptions* options,
-                       printerkit::COposEvent* events, printerkit::IEJPtrStoreAccessPtr** storeHolder,
-                       ::CDeviceProcessIDManager** managerHolder)
-    : CPtrIO(propertyHolder, stateHolder, rcmdHolder, options, events, storeHolder, managerHolder),
-      m_errorClear(plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No))
-{}
-
 CPtrV362IO::~CPtrV362IO() = default;
 
 bool CPtrV362IO::OutputDropped() const { return Polled(m_errorClear.get()) || CPtrIO::OutputDropped(); }

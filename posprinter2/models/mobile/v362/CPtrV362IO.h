@@ -8,15 +8,14 @@
 // or the paper out.
 #pragma once
 
+#include "platform/base/Sync.h"
 #include "posprinter2/output/CPtrIO.h"
 
 namespace posprinter2 {
 
 class CPtrV362IO : public CPtrIO {
 public:
-    CPtrV362IO(printerkit::CPtrBaseProperty** propertyHolder, printerkit::CPtrBaseState** stateHolder,
-               printerkit::CPtrCommonRcmd** rcmdHolder, printerkit::CPtrOptions* options, printerkit::COposEvent* events,
-               printerkit::IEJPtrStoreAccessPtr** storeHolder, ::CDeviceProcessIDManager** managerHolder);
+    using CPtrIO::CPtrIO;
     ~CPtrV362IO() override;
 
     LONG OutputWithOptions(const CStringEx& data, const PTR_DATA_INFO& info, LONG* ext) override;
@@ -38,7 +37,7 @@ private:
     // true with *result set when the wait ends with it.
     bool lookAgain(const PTR_DATA_INFO& info, LONG* result, LONG* extended);
 
-    plat::UniqueHandle m_errorClear;
+    plat::UniqueHandle m_errorClear{plat::makeEvent(plat::ManualReset::Yes, plat::InitiallySet::No)};
 };
 
 }   // namespace posprinter2
