@@ -14,7 +14,7 @@ CPtrBaseInstanceFactory::~CPtrBaseInstanceFactory() = default;
 
 CShareInfoFactory* CPtrCommonInstanceFactory::CreateShareInfoFactory()
 {
-    return devcore::MakeShareInfoFactory();
+    return devcore::FactoryCalls::MakeShareInfoFactory();
 }
 
 CPtrBaseState* CPtrCommonInstanceFactory::CreateState(CPtrBaseProperty** property, ::COposEvent* events,
@@ -74,14 +74,17 @@ CPtrPageMode* CPtrCommonInstanceFactory::CreatePageMode(LONG station, CPtrBasePr
 
 CDevicePreparationFactory* CPtrCommonInstanceFactory::CreateDevicePreparationFactory()
 {
-    return devcore::MakeDevicePreparationFactory();
+    return devcore::FactoryCalls::MakeDevicePreparationFactory();
 }
 
-void CPtrCommonInstanceFactory::ReleaseShareInfoFactory(CShareInfoFactory* p) { devcore::DeleteShareInfoFactory(p); }
+void CPtrCommonInstanceFactory::ReleaseShareInfoFactory(CShareInfoFactory* p)
+{
+    devcore::FactoryCalls::DeleteShareInfoFactory(p);
+}
 void CPtrCommonInstanceFactory::ReleaseRotate(CPtrRotate* p) { delete p; }
 void CPtrCommonInstanceFactory::ReleaseDevicePreparationFactory(CDevicePreparationFactory* p)
 {
-    devcore::DeleteDevicePreparationFactory(p);
+    devcore::FactoryCalls::DeleteDevicePreparationFactory(p);
 }
 
 }   // namespace posprinter

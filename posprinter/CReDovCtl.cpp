@@ -63,17 +63,9 @@ LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& d
 
     LONG ext = 0;
     LONG rc = CreateControl(m_deviceName, &ext);
-    if (rc != OPOS_SUCCESS) {
-        OpenExit();
-        m_openResult = ext == OPOS_EX_PRINTER_OFF ? OPOS_OR_CONFIG : OPOS_OR_FAILEDOPEN;
-        return finish(rc, ext);
-    }
+    if (rc != OPOS_SUCCESS) return openFailed(creationOpenResult(ext), rc, ext);
     rc = m_control->Open(deviceClass, deviceName, control);
-    if (rc != OPOS_SUCCESS) {
-        OpenExit();
-        m_openResult = OPOS_OR_CONFIG;
-        return finish(rc, ext);
-    }
+    if (rc != OPOS_SUCCESS) return openFailed(OPOS_OR_CONFIG, rc, ext);
     if (m_claimSetup == 1) m_control->EnableSetupFlag();
     return endOpen(kDescriptionResource);
 }

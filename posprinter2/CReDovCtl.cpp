@@ -95,7 +95,7 @@ LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& d
     LONG ext = 0;
     LONG rc = CreateControl(m_deviceName, kSameModel, &ext);
     if (rc != OPOS_SUCCESS)
-        return openFailure(ext == OPOS_EX_PRINTER_OFF ? OPOS_OR_CONFIG : OPOS_OR_FAILEDOPEN, rc, ext);
+        return openFailure(creationOpenResult(ext), rc, ext);
     rc = m_control->Open(deviceClass, deviceName, dispatch);
     if (rc != OPOS_SUCCESS) {
         // The extended code the control's Open left (10020 for another InternalVersion) is the

@@ -207,6 +207,12 @@ protected:
     // into name. Without it the open ends here (the base's OpenExit, OpenResult "configuration",
     // OPOS_E_NOEXIST, name empty) and that is returned; nothing when the open goes on.
     std::optional<LONG> readDeviceName(const std::string& logicalName, std::string& name);
+    // An open that failed once OpenInit had run: the base's OpenExit, OpenResult openResult, and rc
+    // and ext stored and traced as the open's result.
+    LONG openFailed(LONG openResult, LONG rc, LONG ext);
+    // The OpenResult of an open whose printer control could not be made (ext its extended code):
+    // "configuration" for a printer that is off, "failed open" otherwise.
+    static LONG creationOpenResult(LONG ext);
     // OpenService's end once the control is open: the device idle, ServiceObjectDescription the
     // service's text, the object open with OpenResult 0, success stored.
     LONG endOpen(const char16_t* description);

@@ -164,9 +164,20 @@ std::optional<LONG> PrinterServiceMethods<Self>::readDeviceName(const std::strin
         traceMissingValue(reg, "DeviceName", ValueKind::Text);
     }
     name.clear();
+    return openFailed(OPOS_OR_CONFIG, OPOS_E_NOEXIST, 0);
+}
+
+template <typename Self> LONG PrinterServiceMethods<Self>::openFailed(LONG openResult, LONG rc, LONG ext)
+{
     self().OpenExit();
-    self().m_openResult = OPOS_OR_CONFIG;
-    return finish(OPOS_E_NOEXIST, 0);
+    self().m_openResult = openResult;
+    return finish(rc, ext);
+}
+
+template <typename Self> LONG PrinterServiceMethods<Self>::creationOpenResult(LONG ext)
+{
+    using namespace plat::opos;
+    return ext == OPOS_EX_PRINTER_OFF ? OPOS_OR_CONFIG : OPOS_OR_FAILEDOPEN;
 }
 
 template <typename Self> LONG PrinterServiceMethods<Self>::endOpen(const char16_t* description)

@@ -126,8 +126,8 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
              return true;
          }},
         {"journal share",
-         &Common::JournalShare<&devcore::CreateShare, &devcore::CreateStore, &devcore::BindShare,
-                               &devcore::BindStore>},
+         &Common::JournalShare<&devcore::FactoryCalls::CreateShare, &devcore::FactoryCalls::CreateStore,
+                               &devcore::BindShare, &devcore::BindStore>},
     };
     static constexpr printerkit::AssemblyStep<CPtrCommonCtl> kOutput[] = {
         {"port",
@@ -256,8 +256,9 @@ void CPtrCommonCtl::ExitClass()
     Common::ReleaseOptionsAndStatistics(*this);
     m_firmwareBusy.reset();
     m_ejState.reset();
-    Common::ReleaseShareAndStore<&devcore::ReleaseShare, &devcore::ReleaseStore>(*this);
-    if (m_preparation && m_preparationFactory) devcore::ReleasePreparation(m_preparationFactory, m_deviceName);
+    using Calls = devcore::FactoryCalls;
+    Common::ReleaseShareAndStore<&Calls::ReleaseShare, &Calls::ReleaseStore>(*this);
+    if (m_preparation && m_preparationFactory) Calls::ReleasePreparation(m_preparationFactory, m_deviceName);
     m_preparation = nullptr;
     releasePart(m_preparationParts,
                 [&](CPtrDevicePreparationParts* p) { f->ReleaseDevicePreparationParts(p); });

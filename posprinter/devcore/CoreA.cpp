@@ -13,6 +13,7 @@
 #include "outside/IoCoreA/include/V13State.h"
 #include "platform/base/Module.h"
 #include "posprinter/control/CPtrUpdateProgress.h"
+#include "printerkit/devcore/CoreFactoryCalls.inl"
 #include "printerkit/devcore/PortBinding.h"
 #include "printerkit/devcore/ServiceBinding.h"
 #include "printerkit/devcore/StateBinding.h"
@@ -126,46 +127,10 @@ std::unique_ptr<CBaseDevicePreparation> BindPreparation(::CBaseDevicePreparation
     return preparation ? std::make_unique<Bound>(preparation) : nullptr;
 }
 
-::CShareInfoFactory* MakeShareInfoFactory() { return new (std::nothrow)::CShareInfoFactory(); }
-
-void DeleteShareInfoFactory(::CShareInfoFactory* factory) { delete factory; }
-
-::CDevicePreparationFactory* MakeDevicePreparationFactory()
-{
-    return new (std::nothrow)::CDevicePreparationFactory();
-}
-
-void DeleteDevicePreparationFactory(::CDevicePreparationFactory* factory) { delete factory; }
-
-::IEJPtrShareAccessPtr* CreateShare(::CShareInfoFactory* factory, const std::u16string& shareName)
-{
-    return factory->CreateEJPtrShareInfoPtr(shareName);
-}
-
-::IEJPtrStoreAccessPtr* CreateStore(::CShareInfoFactory* factory, const std::u16string& shareName)
-{
-    return factory->CreateEJPtrStoreQueuePtr(shareName);
-}
-
-void ReleaseShare(::CShareInfoFactory* factory, ::IEJPtrShareAccessPtr* share)
-{
-    factory->ReleaseEJPtrShareInfoPtr(share);
-}
-
-void ReleaseStore(::CShareInfoFactory* factory, ::IEJPtrStoreAccessPtr* store)
-{
-    factory->ReleaseEJPtrStoreQueuePtr(store);
-}
-
 std::unique_ptr<CBaseDevicePreparation> BindPreparation(::CDevicePreparationFactory* factory,
                                                         const std::u16string& deviceKey)
 {
     return BindPreparation(factory->CreateInstance(deviceKey));
-}
-
-void ReleasePreparation(::CDevicePreparationFactory* factory, const std::u16string& deviceName)
-{
-    factory->ReleaseInstance(deviceName);
 }
 
 static_assert(std::is_same_v<PreparationCreator, ::CDevicePreparationFactory::Creator>);
@@ -203,3 +168,6 @@ LONG UpdateFirmware(HMODULE library, CPtrUpdateProgress& progress, const char16_
 }
 
 }   // namespace posprinter::devcore
+
+template struct printerkit::CoreFactoryCalls<::CShareInfoFactory, ::IEJPtrShareAccessPtr,
+                                             ::IEJPtrStoreAccessPtr, ::CDevicePreparationFactory>;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "posprinter/KitNames.h"
+#include "printerkit/devcore/CoreFactoryCalls.h"
 
 #include <memory>
 #include <span>
@@ -69,21 +70,14 @@ IEJPtrStoreAccessPtr* BindStore(const ::IEJPtrStoreAccessPtr* store);
 // face; it hands the core's thread the kit's parts and the core's own face of a MakeState state.
 std::unique_ptr<CBaseDevicePreparation> BindPreparation(::CBaseDevicePreparation* preparation);
 
-// The core's share factory and preparation factory the part factory makes, and their deletion.
-::CShareInfoFactory* MakeShareInfoFactory();
-void DeleteShareInfoFactory(::CShareInfoFactory* factory);
-::CDevicePreparationFactory* MakeDevicePreparationFactory();
-void DeleteDevicePreparationFactory(::CDevicePreparationFactory* factory);
-// The core's share and queue of a share name, made by its share factory, and their release.
-::IEJPtrShareAccessPtr* CreateShare(::CShareInfoFactory* factory, const std::u16string& shareName);
-::IEJPtrStoreAccessPtr* CreateStore(::CShareInfoFactory* factory, const std::u16string& shareName);
-void ReleaseShare(::CShareInfoFactory* factory, ::IEJPtrShareAccessPtr* share);
-void ReleaseStore(::CShareInfoFactory* factory, ::IEJPtrStoreAccessPtr* store);
-// The preparation of a device from the core's factory (which keeps it) as the kit's face, and the
-// factory's release of it.
+// The core's share factory and preparation factory the part factory makes and deletes, the share
+// and queue of a share name its share factory makes and releases, and the preparation factory's
+// release of a device's preparation (the kit's calls, made in CoreA.cpp).
+using FactoryCalls = printerkit::CoreFactoryCalls<::CShareInfoFactory, ::IEJPtrShareAccessPtr,
+                                                  ::IEJPtrStoreAccessPtr, ::CDevicePreparationFactory>;
+// The preparation of a device from the core's factory (which keeps it) as the kit's face.
 std::unique_ptr<CBaseDevicePreparation> BindPreparation(::CDevicePreparationFactory* factory,
                                                         const std::u16string& deviceKey);
-void ReleasePreparation(::CDevicePreparationFactory* factory, const std::u16string& deviceName);
 
 // A family's creator of its device preparation, as the core's factory asks it; the module's
 // creators are registered with the factory while it is loaded.

@@ -89,8 +89,8 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
              return true;
          }},
         {"journal share",
-         &Common::JournalShare<&devcore::CreateShare, &devcore::CreateStore, &devcore::BindShare,
-                               &devcore::BindStore>},
+         &Common::JournalShare<&devcore::FactoryCalls::CreateShare, &devcore::FactoryCalls::CreateStore,
+                               &devcore::BindShare, &devcore::BindStore>},
     };
     static constexpr printerkit::AssemblyStep<CPtrCommonCtl> kOutput[] = {
         {"process ids",
@@ -218,9 +218,10 @@ void CPtrCommonCtl::ExitClass()
     releasePart(m_async, [&](printerkit::CPtrAsync* p) { f->ReleaseAsync(p); });
     Common::ReleaseOptionsAndStatistics(*this);
     m_journalBusy.reset();
-    Common::ReleaseShareAndStore<&devcore::ReleaseShare, &devcore::ReleaseStore>(*this);
+    using Calls = devcore::FactoryCalls;
+    Common::ReleaseShareAndStore<&Calls::ReleaseShare, &Calls::ReleaseStore>(*this);
     m_preparation.reset();
-    if (m_preparationMade && m_preparationFactory) devcore::ReleasePreparation(m_preparationFactory, m_deviceName);
+    if (m_preparationMade && m_preparationFactory) Calls::ReleasePreparation(m_preparationFactory, m_deviceName);
     m_preparationMade = false;
     releasePart(m_preparationParts, [&](CPtrDevicePreparationParts* p) { f->ReleaseDevicePreparationParts(p); });
     releasePart(m_preparationFactory, [&](CDevicePreparationFactory* p) { f->ReleaseDevicePreparationFactory(p); });

@@ -13,7 +13,10 @@ using printerkit::PartArgumentsGiven;
 
 CPtrBaseInstanceFactory::~CPtrBaseInstanceFactory() = default;
 
-CShareInfoFactory* CPtrCommonInstanceFactory::CreateShareInfoFactory() { return devcore::MakeShareInfoFactory(); }
+CShareInfoFactory* CPtrCommonInstanceFactory::CreateShareInfoFactory()
+{
+    return devcore::FactoryCalls::MakeShareInfoFactory();
+}
 
 CPtrBaseState* CPtrCommonInstanceFactory::CreateState(CPtrBaseProperty** property, ::COposEvent* events,
                                                       CPtrStateOwner* control)
@@ -75,7 +78,7 @@ CPtrPageMode* CPtrCommonInstanceFactory::CreatePageMode(LONG station, CPtrBasePr
 
 CDevicePreparationFactory* CPtrCommonInstanceFactory::CreateDevicePreparationFactory()
 {
-    return devcore::MakeDevicePreparationFactory();
+    return devcore::FactoryCalls::MakeDevicePreparationFactory();
 }
 
 CDeviceProcessIDManagerFactory* CPtrCommonInstanceFactory::CreateProcessIDManagerFactory()
@@ -89,11 +92,14 @@ CPtrMltIFThread* CPtrCommonInstanceFactory::CreateMltIFThread(printerkit::CPtrIO
     return PartArgumentsGiven(io) ? new (std::nothrow) CPtrMltIFThread(*io) : nullptr;
 }
 
-void CPtrCommonInstanceFactory::ReleaseShareInfoFactory(CShareInfoFactory* p) { devcore::DeleteShareInfoFactory(p); }
+void CPtrCommonInstanceFactory::ReleaseShareInfoFactory(CShareInfoFactory* p)
+{
+    devcore::FactoryCalls::DeleteShareInfoFactory(p);
+}
 void CPtrCommonInstanceFactory::ReleaseRotate(CPtrRotate* p) { delete p; }
 void CPtrCommonInstanceFactory::ReleaseDevicePreparationFactory(CDevicePreparationFactory* p)
 {
-    devcore::DeleteDevicePreparationFactory(p);
+    devcore::FactoryCalls::DeleteDevicePreparationFactory(p);
 }
 void CPtrCommonInstanceFactory::ReleaseProcessIDManagerFactory(CDeviceProcessIDManagerFactory* p)
 {

@@ -9,6 +9,7 @@
 #include "outside/IoCoreB/include/SoPort.h"
 #include "platform/base/Module.h"
 #include "posprinter2/control/CPtrUpdateProgress.h"
+#include "printerkit/devcore/CoreFactoryCalls.inl"
 #include "posprinter2/devcore/FamilyCore.h"
 #include "printerkit/devcore/PortBinding.h"
 #include "printerkit/devcore/ServiceBinding.h"
@@ -276,17 +277,6 @@ std::unique_ptr<printerkit::CSoProperty> BindProperty(::CCommonProperty* propert
     return property ? std::make_unique<printerkit::CommonPropertyRelay<::CCommonProperty>>(property) : nullptr;
 }
 
-::CShareInfoFactory* MakeShareInfoFactory() { return new (std::nothrow)::CShareInfoFactory(); }
-
-void DeleteShareInfoFactory(::CShareInfoFactory* factory) { delete factory; }
-
-::CDevicePreparationFactory* MakeDevicePreparationFactory()
-{
-    return new (std::nothrow)::CDevicePreparationFactory();
-}
-
-void DeleteDevicePreparationFactory(::CDevicePreparationFactory* factory) { delete factory; }
-
 ::CDeviceProcessIDManagerFactory* MakeProcessIDManagerFactory()
 {
     return new (std::nothrow)::CDeviceProcessIDManagerFactory();
@@ -294,35 +284,10 @@ void DeleteDevicePreparationFactory(::CDevicePreparationFactory* factory) { dele
 
 void DeleteProcessIDManagerFactory(::CDeviceProcessIDManagerFactory* factory) { delete factory; }
 
-::IEJPtrShareAccessPtr* CreateShare(::CShareInfoFactory* factory, const std::u16string& shareName)
-{
-    return factory->CreateEJPtrShareInfoPtr(shareName);
-}
-
-::IEJPtrStoreAccessPtr* CreateStore(::CShareInfoFactory* factory, const std::u16string& shareName)
-{
-    return factory->CreateEJPtrStoreQueuePtr(shareName);
-}
-
-void ReleaseShare(::CShareInfoFactory* factory, ::IEJPtrShareAccessPtr* share)
-{
-    factory->ReleaseEJPtrShareInfoPtr(share);
-}
-
-void ReleaseStore(::CShareInfoFactory* factory, ::IEJPtrStoreAccessPtr* store)
-{
-    factory->ReleaseEJPtrStoreQueuePtr(store);
-}
-
 std::unique_ptr<printerkit::CBaseDevicePreparation> BindPreparation(::CDevicePreparationFactory* factory,
                                                                     const std::u16string& deviceKey)
 {
     return BindPreparation(factory->CreateInstance(deviceKey));
-}
-
-void ReleasePreparation(::CDevicePreparationFactory* factory, const std::u16string& deviceName)
-{
-    factory->ReleaseInstance(deviceName);
 }
 
 ::CDeviceProcessIDManager* CreateProcessIDManager(::CDeviceProcessIDManagerFactory* factory,
@@ -367,3 +332,6 @@ LONG UpdateFirmware(HMODULE library, CPtrUpdateProgress& progress, const char16_
 }
 
 }   // namespace posprinter2::devcore
+
+template struct printerkit::CoreFactoryCalls<::CShareInfoFactory, ::IEJPtrShareAccessPtr,
+                                             ::IEJPtrStoreAccessPtr, ::CDevicePreparationFactory>;

@@ -8,6 +8,7 @@
 
 #include "printerkit/devcore/CPtrBaseProperty.h"
 #include "printerkit/devcore/CPtrBaseState.h"
+#include "printerkit/devcore/CoreFactoryCalls.h"
 #include "printerkit/devcore/DevicePreparation.h"
 #include "printerkit/devcore/FamilyState.h"
 #include "printerkit/devcore/JournalShare.h"
@@ -108,25 +109,19 @@ printerkit::IEJPtrStoreAccessPtr* BindStore(const ::IEJPtrStoreAccessPtr* store)
 // thread runs the kit's parts, and a state MakeState made is handed to it as the core's state.
 std::unique_ptr<printerkit::CBaseDevicePreparation> BindPreparation(::CDevicePreparation* preparation);
 
-// The core's share factory, preparation factory and process-id manager factory the part factory
-// makes (null when there is no memory), and their deletion.
-::CShareInfoFactory* MakeShareInfoFactory();
-void DeleteShareInfoFactory(::CShareInfoFactory* factory);
-::CDevicePreparationFactory* MakeDevicePreparationFactory();
-void DeleteDevicePreparationFactory(::CDevicePreparationFactory* factory);
+// The core's process-id manager factory the part factory makes (null when there is no memory), and
+// its deletion.
 ::CDeviceProcessIDManagerFactory* MakeProcessIDManagerFactory();
 void DeleteProcessIDManagerFactory(::CDeviceProcessIDManagerFactory* factory);
 
-// The core's share and queue of a share name, made by its share factory, and their release.
-::IEJPtrShareAccessPtr* CreateShare(::CShareInfoFactory* factory, const std::u16string& shareName);
-::IEJPtrStoreAccessPtr* CreateStore(::CShareInfoFactory* factory, const std::u16string& shareName);
-void ReleaseShare(::CShareInfoFactory* factory, ::IEJPtrShareAccessPtr* share);
-void ReleaseStore(::CShareInfoFactory* factory, ::IEJPtrStoreAccessPtr* store);
-// The preparation of a device from the core's factory (which keeps it) as the kit's face, and the
-// factory's release of it.
+// The core's share factory and preparation factory the part factory makes and deletes, the share
+// and queue of a share name its share factory makes and releases, and the preparation factory's
+// release of a device's preparation (the kit's calls, made in CoreB.cpp).
+using FactoryCalls = printerkit::CoreFactoryCalls<::CShareInfoFactory, ::IEJPtrShareAccessPtr,
+                                                  ::IEJPtrStoreAccessPtr, ::CDevicePreparationFactory>;
+// The preparation of a device from the core's factory (which keeps it) as the kit's face.
 std::unique_ptr<printerkit::CBaseDevicePreparation> BindPreparation(::CDevicePreparationFactory* factory,
                                                                     const std::u16string& deviceKey);
-void ReleasePreparation(::CDevicePreparationFactory* factory, const std::u16string& deviceName);
 
 // The process-id manager of a logical device (counted by the factory) and its release.
 ::CDeviceProcessIDManager* CreateProcessIDManager(::CDeviceProcessIDManagerFactory* factory,

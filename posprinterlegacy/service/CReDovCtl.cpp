@@ -61,16 +61,12 @@ LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& d
     LONG rc = CreateControl(m_deviceName, -1, &ext);
     if (rc != OPOS_SUCCESS) {
         DeleteControl();
-        OpenExit();
-        m_openResult = ext == OPOS_EX_PRINTER_OFF ? OPOS_OR_CONFIG : OPOS_OR_FAILEDOPEN;
-        return finish(rc, ext);
+        return openFailed(creationOpenResult(ext), rc, ext);
     }
     rc = m_control->Open(deviceClass, deviceName, control);
     if (rc != OPOS_SUCCESS) {
         DeleteControl();
-        OpenExit();
-        m_openResult = OPOS_OR_CONFIG;
-        return finish(rc, rc == OPOS_E_NOSERVICE ? OPOS_EX_IMAGE_NOT_FOUND : ext);
+        return openFailed(OPOS_OR_CONFIG, rc, rc == OPOS_E_NOSERVICE ? OPOS_EX_IMAGE_NOT_FOUND : ext);
     }
     if (m_claimSetup == 1) m_control->SetConvertibleMode();
     return endOpen(kDescriptionResource);
