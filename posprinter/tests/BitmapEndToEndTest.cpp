@@ -22,11 +22,8 @@ namespace {
 
 using suitetest::blackBox;
 
-using posprinter::testing::kBin;
-using posprinter::testing::kModule;
-using printerkit::testing::Bytes;
-using printerkit::testing::colourPicture;
-using printerkit::testing::toneDots;
+using namespace posprinter::testing;
+using namespace printerkit::testing;
 
 // A 4-bit picture with structure in both directions: bands of grey levels across (starting at
 // level `phase`), a diagonal.

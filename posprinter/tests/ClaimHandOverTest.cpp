@@ -9,8 +9,7 @@
 #include <cstdlib>
 #include <map>
 
-using posprinter::testing::kBin;
-using posprinter::testing::kModule;
+using namespace posprinter::testing;
 
 namespace {
 

@@ -13,9 +13,7 @@
 
 #include <filesystem>
 
-using posprinter::testing::kBin;
-using posprinter::testing::kModule;
-using posprinter::testing::occurrences;
+using namespace posprinter::testing;
 using namespace plat::opos;
 
 namespace {

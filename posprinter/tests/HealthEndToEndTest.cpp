@@ -11,9 +11,7 @@
 
 #include <cstdlib>
 
-using posprinter::testing::kBin;
-using posprinter::testing::kFamilyModule;
-using posprinter::testing::nibbles;
+using namespace posprinter::testing;
 
 namespace {
 

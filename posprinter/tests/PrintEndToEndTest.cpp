@@ -18,7 +18,7 @@
 #include <thread>
 
 using namespace plat::opos;
-using posprinter::testing::kFamilyModule;
+using namespace posprinter::testing;
 
 namespace {
 
@@ -27,7 +27,6 @@ namespace {
 constexpr DWORD kAppWaitMs = 120000;
 
 using PrintEndToEnd = posprinter::testing::DevsimInstallation;
-using posprinter::testing::pageRowOf;
 
 TEST_F(PrintEndToEnd, AReceiptWithTitleDoubleWidthFeedAndCut)
 {

@@ -8,8 +8,7 @@
 #include "platform/ipc/NamedObjects.h"
 #include "testing/RestartDriverRun.h"
 
-using posprinter::testing::DevsimProgram;
-using posprinter::testing::kModule;
+using namespace posprinter::testing;
 
 namespace {
 

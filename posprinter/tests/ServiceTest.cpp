@@ -20,8 +20,7 @@ using namespace posprinter;
 using namespace plat::opos;
 using plat::com::CallArg;
 using plat::com::Variant;
-using posprinter::testing::Answer;
-using posprinter::testing::script;
+using namespace posprinter::testing;
 
 namespace {
 

@@ -18,9 +18,7 @@ using namespace plat::opos;
 namespace {
 
 using SetupEndToEnd = posprinter::testing::DevsimInstallation;
-using posprinter::testing::kBin;
-using posprinter::testing::kFamilyModule;
-using posprinter::testing::kModule;
+using namespace posprinter::testing;
 
 TEST_F(SetupEndToEnd, BothSetupRoadsClaimEnableAndRelease)
 {

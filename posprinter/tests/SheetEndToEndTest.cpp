@@ -12,9 +12,7 @@
 
 namespace {
 
-using posprinter::testing::DevsimProgram;
-using posprinter::testing::kBin;
-using posprinter::testing::kModule;
+using namespace posprinter::testing;
 
 const char16_t kKey[] = u"SOFTWARE\\OLEforRetail\\ServiceOPOS\\POSPrinter\\C47II";
 

@@ -17,8 +17,7 @@ namespace {
 
 using suitetest::blackBox;
 
-using posprinter::testing::kBin;
-using posprinter::testing::kModule;
+using namespace posprinter::testing;
 using printerkit::testing::Bytes;
 
 // A 1-bit picture of 200 x 100 with a frame and a diagonal: its black box is the whole picture.

@@ -25,8 +25,7 @@ namespace posprinter::testing {
 namespace {
 
 using namespace plat::opos;
-using printerkit::testing::Bytes;
-using printerkit::testing::PropertyDouble;
+using namespace printerkit::testing;
 
 // A 1-bit picture (index 0 black, 1 white) whose black pixels `black` gives, y from the top.
 Bytes mono(int w, int h, const std::function<bool(int, int)>& black)

@@ -12,35 +12,27 @@
 
 namespace posprinterlegacy {
 
+namespace legacystate = printerkit::legacystate;
+namespace slip = legacystate::slip;
+
 using printerkit::CoreBytes;
 
-using printerkit::legacystate::CPtrCommonState;
-using printerkit::legacystate::CPtrInk2CommonState;
-using printerkit::legacystate::CPtrInkBaseState;
-using printerkit::legacystate::CPtrInkCommonState;
-using printerkit::legacystate::CPtrRollCommonState;
-using printerkit::legacystate::CPtrSlpCommonState;
+// The printer state with its stations and cartridges.
+using legacystate::CPtrCommonState, legacystate::CPtrInk2CommonState, legacystate::CPtrInkBaseState,
+    legacystate::CPtrInkCommonState, legacystate::CPtrRollCommonState, legacystate::CPtrSlpCommonState;
 
-using printerkit::legacystate::CPtrFamilyState;
-using printerkit::legacystate::CPtrPredicateSlpState;
-using printerkit::legacystate::kCommonSlipPredicates;
-using printerkit::legacystate::kN124SlipPredicates;
-using printerkit::legacystate::kN367SlipPredicates;
-using printerkit::legacystate::kN748SlipPredicates;
-using printerkit::legacystate::kY4k2SlipPredicates;
-using printerkit::legacystate::SlipFlags;
-using printerkit::legacystate::SlipItem;
-using printerkit::legacystate::SlipPredicateTable;
-namespace slip = printerkit::legacystate::slip;
+// The families' common state and the slip-item tables.
+using legacystate::CPtrFamilyState, legacystate::CPtrPredicateSlpState, legacystate::kCommonSlipPredicates,
+    legacystate::kN124SlipPredicates, legacystate::kN367SlipPredicates, legacystate::kN748SlipPredicates,
+    legacystate::kY4k2SlipPredicates, legacystate::SlipFlags, legacystate::SlipItem,
+    legacystate::SlipPredicateTable;
 
-using printerkit::legacystate::CPtrG9kState;
-using printerkit::legacystate::CPtrN219SlpState;
-using printerkit::legacystate::CPtrN219State;
-using printerkit::legacystate::CPtrN367SlpState;
-using printerkit::legacystate::CPtrN367State;
-using printerkit::legacystate::CPtrY4k2SlpState;
-using printerkit::legacystate::CPtrY4k2State;
+// The families' own states.
+using legacystate::CPtrG9kState, legacystate::CPtrN219SlpState, legacystate::CPtrN219State,
+    legacystate::CPtrN367SlpState, legacystate::CPtrN367State, legacystate::CPtrY4k2SlpState,
+    legacystate::CPtrY4k2State;
 
-using printerkit::legacystate::CPtrInputData;
+// The reply classifier.
+using legacystate::CPtrInputData;
 
 }   // namespace posprinterlegacy

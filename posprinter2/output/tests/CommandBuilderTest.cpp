@@ -9,13 +9,7 @@
 #include <gtest/gtest.h>
 
 using posshared::CStringEx;
-using printerkit::testing::Args;
-using printerkit::testing::Bytes;
-using printerkit::testing::cat;
-using printerkit::testing::hex;
-using printerkit::testing::TableProperty;
-using printerkit::testing::text;
-using printerkit::testing::Value;
+using namespace printerkit::testing;
 
 namespace {
 

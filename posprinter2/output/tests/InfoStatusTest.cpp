@@ -28,10 +28,7 @@ using namespace plat::opos;
 using printerkit::CStringEx;
 using printerkit::PTR_DATA_INFO;
 
-using printerkit::testing::bytes;
-using printerkit::testing::cat;
-using printerkit::testing::Reply;
-using printerkit::testing::text;
+using namespace printerkit::testing;
 
 // A port part that logs the exchange calls and answers from a script.
 class ScriptedIO : public printerkit::testing::ScriptedReplies {

@@ -28,14 +28,8 @@ namespace posprinter2::testing {
 
 using printerkit::CoreBytes;
 
-using printerkit::testing::bytes;
-using printerkit::testing::cat;
-using printerkit::testing::eventually;
-using printerkit::testing::NamedProperty;
-using printerkit::testing::PrinterOneRoot;
-using printerkit::testing::text;
-using printerkit::testing::Ticker;
-using printerkit::testing::Worker;
+// The kit's output test helpers, for this fixture and the tests on it.
+using namespace printerkit::testing;
 
 inline CoreBytes core(const CStringEx& s) { return CoreBytes(s.begin(), s.end()); }
 

@@ -14,10 +14,7 @@
 namespace pid = printerkit::pid;
 
 using posshared::CStringEx;
-using printerkit::testing::Bytes;
-using printerkit::testing::cat;
-using printerkit::testing::hex;
-using printerkit::testing::TableProperty;
+using namespace printerkit::testing;
 
 namespace {
 

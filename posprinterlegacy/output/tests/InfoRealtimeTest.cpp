@@ -29,9 +29,7 @@ using namespace plat::opos;
 using printerkit::CStringEx;
 using printerkit::PTR_DATA_INFO;
 
-using printerkit::testing::bytes;
-using printerkit::testing::cat;
-using printerkit::testing::Reply;
+using namespace printerkit::testing;
 
 class ScriptedIO : public printerkit::testing::ScriptedReplies {
 public:

@@ -7,13 +7,7 @@
 
 namespace {
 
-using posprinter::testing::kBin;
-using posprinter::testing::kModule;
-
-using posprinter::testing::DevsimProgram;
-using posprinter::testing::lastLineSpacing;
-using posprinter::testing::occurrences;
-using posprinter::testing::pageRowOf;
+using namespace posprinter::testing;
 
 using FirstReceipt = posprinter::testing::DevsimInstallation;
 

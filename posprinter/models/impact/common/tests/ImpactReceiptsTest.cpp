@@ -16,10 +16,7 @@
 
 namespace {
 
-using posprinter::testing::kBin;
-using posprinter::testing::kModule;
-using posprinter::testing::occurrences;
-using posprinter::testing::pageRowOf;
+using namespace posprinter::testing;
 
 // The status update of a cover opened.
 constexpr int kCoverOpen = 11;

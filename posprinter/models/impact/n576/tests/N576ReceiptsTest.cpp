@@ -14,8 +14,7 @@
 
 namespace {
 
-using posprinter::testing::kBin;
-using posprinter::testing::kModule;
+using namespace posprinter::testing;
 
 const std::string kReader = "/usr/bin/ZXingReader";
 

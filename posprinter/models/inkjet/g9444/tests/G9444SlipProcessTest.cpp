@@ -15,9 +15,7 @@
 
 namespace {
 
-using posprinter::testing::kBin;
-using posprinter::testing::kModule;
-using posprinter::testing::occurrences;
+using namespace posprinter::testing;
 
 // How devsim's log shows the slip line's text.
 constexpr char kSlipLineLogged[] = "Slip line";

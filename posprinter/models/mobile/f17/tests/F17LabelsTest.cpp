@@ -13,12 +13,7 @@
 
 namespace {
 
-using posprinter::testing::kBin;
-using posprinter::testing::kModule;
-using posprinter::testing::DevsimProgram;
-using posprinter::testing::occurrences;
-using posprinter::testing::pageRowOf;
-using posprinter::testing::PersonAtThePeeler;
+using namespace posprinter::testing;
 
 class F17Labels : public posprinter::testing::MobileProcessFixture {
 protected:

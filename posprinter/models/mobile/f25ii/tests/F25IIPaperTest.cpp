@@ -12,8 +12,7 @@
 
 namespace {
 
-using posprinter::testing::occurrences;
-using posprinter::testing::pageRowOf;
+using namespace posprinter::testing;
 
 class F25IIPaper : public posprinter::testing::MobilePaperFixture {};
 

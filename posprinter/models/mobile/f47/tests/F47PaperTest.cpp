@@ -9,8 +9,7 @@
 
 namespace {
 
-using posprinter::testing::occurrences;
-using posprinter::testing::pageRowOf;
+using namespace posprinter::testing;
 
 class F47Paper : public posprinter::testing::MobilePaperFixture {};
 

@@ -15,12 +15,7 @@
 namespace {
 
 using posprinter::testing::kModule;
-using posprinter::testing::slip::holdsText;
-using posprinter::testing::slip::inked;
-using posprinter::testing::slip::kSlipEmpty;
-using posprinter::testing::slip::kSlipNearEmpty;
-using posprinter::testing::slip::kSlipPaperOk;
-using posprinter::testing::slip::Y8kProcess;
+using namespace posprinter::testing::slip;
 
 constexpr char kY8k2[] = "QV-Y8111II";
 constexpr char kY8k3[] = "QV-Y8111III";

@@ -13,8 +13,7 @@
 namespace {
 
 using posprinter::testing::kModule;
-using posprinter::testing::slip::holdsText;
-using posprinter::testing::slip::Y8kProcess;
+using namespace posprinter::testing::slip;
 
 constexpr char kY8k5[] = "QV-Y8111V";
 constexpr char kY8k4[] = "QV-Y8111IV";

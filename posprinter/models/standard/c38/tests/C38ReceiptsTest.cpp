@@ -12,13 +12,7 @@
 
 namespace {
 
-using posprinter::testing::kBin;
-using posprinter::testing::kModule;
-
-using posprinter::testing::DevsimProgram;
-using posprinter::testing::nibbles;
-using posprinter::testing::occurrences;
-using posprinter::testing::pageRowOf;
+using namespace posprinter::testing;
 
 class C38Receipts : public posprinter::testing::DevsimInstallation {
 protected:

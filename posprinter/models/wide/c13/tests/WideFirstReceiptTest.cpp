@@ -10,12 +10,7 @@
 
 namespace {
 
-using posprinter::testing::kBin;
-using posprinter::testing::kModule;
-
-using posprinter::testing::DevsimProgram;
-using posprinter::testing::occurrences;
-using posprinter::testing::pageRowOf;
+using namespace posprinter::testing;
 
 const std::string kReader = "/usr/bin/ZXingReader";
 

@@ -37,8 +37,7 @@ std::string hex(const CStringEx& b)
     return s;
 }
 
-using printerkit::testing::bytes;
-using printerkit::testing::Reply;
+using namespace printerkit::testing;
 
 // A port part that logs the calls and answers each send from a script, in order.
 class ScriptedIO : public printerkit::testing::ScriptedReplies {

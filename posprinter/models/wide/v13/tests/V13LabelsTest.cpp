@@ -20,13 +20,7 @@
 
 namespace {
 
-using posprinter::testing::kBin;
-using posprinter::testing::kModule;
-
-using posprinter::testing::DevsimProgram;
-using posprinter::testing::occurrences;
-using posprinter::testing::pageRowOf;
-using posprinter::testing::PersonAtThePeeler;
+using namespace posprinter::testing;
 
 class V13Labels : public posprinter::testing::DevsimInstallation {
 protected:

@@ -23,10 +23,7 @@ using posprinter2::CPtrPocket2MultiFontRcmd;
 using posprinter2::CPtrPocket2Rcmd;
 using posprinter2::CPtrPocket3Rcmd;
 using posprinter2::CPtrPocketMultiFontRcmd;
-using printerkit::testing::Bytes;
-using printerkit::testing::cat;
-using printerkit::testing::hex;
-using printerkit::testing::Value;
+using namespace printerkit::testing;
 
 namespace {
 

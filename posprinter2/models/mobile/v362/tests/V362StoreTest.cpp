@@ -24,8 +24,7 @@ using namespace plat::opos;
 using mobiletest::fontText;
 using mobiletest::RcmdRow;
 using mobiletest::runRcmdRows;
-using printerkit::testing::Bytes;
-using printerkit::testing::Value;
+using namespace printerkit::testing;
 
 constexpr LONG kDeviceLevel = -1;
 

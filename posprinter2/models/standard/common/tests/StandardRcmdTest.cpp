@@ -20,8 +20,7 @@ using mobiletest::RcmdRow;
 using mobiletest::runRcmdRows;
 using posprinter2::CPtrC466Rcmd;
 using posprinter2::CPtrC467MultiFontRcmd;
-using printerkit::testing::cat;
-using printerkit::testing::Value;
+using namespace printerkit::testing;
 
 namespace {
 
