@@ -4,7 +4,7 @@
 // `micr take`), and oposctl run as a process of its own whose lines the test waits on.
 #pragma once
 
-#include "posprinter/tests/PersonAtThePeeler.h"
+#include "testing/PersonAtThePeeler.h"
 #include "platform/base/Path.h"
 #include "platform/base/Process.h"
 #include "platform/base/Strings.h"
@@ -22,7 +22,7 @@
 
 namespace micr::testing {
 
-using posprinter::testing::kBin;
+const std::string kBin = POS_BIN_DIR;
 
 class ReaderOnDevsim : public plat::testing::RegistryRootTest {
 public:
@@ -92,8 +92,8 @@ public:
 
 private:
     // The person goes first: devsim's input closed before devsim stops.
-    std::optional<posprinter::testing::DevsimProgram> m_devsim;
-    std::optional<posprinter::testing::PersonAtThePeeler> m_person;
+    std::optional<suitetest::DevsimProgram> m_devsim;
+    std::optional<suitetest::PersonAtThePeeler> m_person;
     std::string m_out;
 };
 

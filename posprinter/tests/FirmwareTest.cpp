@@ -1,5 +1,5 @@
 // The control's firmware compare and update on the device core's double with a manual clock,
-// against fault-injecting firmware libraries (posprinter/tests/FakeFirmwareLib.h) copied into a
+// against fault-injecting firmware libraries (printerkit/parts/tests/FakeFirmwareLib.h) copied into a
 // folder of the test's own: the results the library gives and how they reach the application,
 // the checks before the printer is given up, the progress and end of an update as events, the
 // re-initialisation of the printer afterwards and the bound on its retry.
@@ -13,7 +13,7 @@
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/tests/IoFixture.h"
 #include "printerkit/parts/tests/FirmwareModePort.h"
-#include "posprinter/tests/FakeFirmwareLib.h"
+#include "printerkit/parts/tests/FakeFirmwareLib.h"
 
 #include <sys/stat.h>
 

@@ -1,10 +1,10 @@
 // The control's firmware compare and update on device core B's double with a manual clock, against
-// the fault-injecting firmware library (posprinter/tests/FakeFirmwareLib.h) copied into a folder of
+// the fault-injecting firmware library (printerkit/parts/tests/FakeFirmwareLib.h) copied into a folder of
 // the test's own: the checks before the printer is given up, the results the library gives and how
 // they reach the application, the progress and end of an update as events, and the workers that
 // take the printer back. Taking it back is scripted here (ResumeDevice answers as the row says);
 // the claim-time steps it repeats have their own tests.
-#include "posprinter/tests/FakeFirmwareLib.h"
+#include "printerkit/parts/tests/FakeFirmwareLib.h"
 #include "posprinter2/control/CPtrUpdateProgress.h"
 #include "posprinter2/control/tests/ControlFixture.h"
 
@@ -24,8 +24,8 @@ namespace posprinter2::testing {
 namespace {
 
 using namespace plat::opos;
-using posprinter::testing::FakeFirmwareScript;
-using posprinter::testing::FakeFirmwareScriptFunction;
+using printerkit::testing::FakeFirmwareScript;
+using printerkit::testing::FakeFirmwareScriptFunction;
 using printerkit::testing::StatisticsPortLog;
 namespace fs = std::filesystem;
 

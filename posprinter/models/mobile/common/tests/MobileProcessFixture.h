@@ -5,7 +5,7 @@
 #pragma once
 
 #include "posprinter/tests/DevsimInstallation.h"
-#include "posprinter/tests/PersonAtThePeeler.h"
+#include "testing/PersonAtThePeeler.h"
 
 #include <memory>
 
@@ -59,7 +59,7 @@ protected:
     // Ended in the reverse order: the person's input, devsim, then the folder.
     std::unique_ptr<plat::testing::TempFolder> out;
     DevsimProgram devsim;
-    PersonAtThePeeler person;
+    suitetest::PersonAtThePeeler person;
     std::string log;
 };
 

@@ -7,7 +7,7 @@
 // claim writes no switch. On the label model the layout for gap labels is set, the peel mode
 // switched on and the label fed to the peeler, where it waits until the person takes it.
 #include "posprinter/models/mobile/common/tests/MobileProcessFixture.h"
-#include "posprinter/tests/PersonAtThePeeler.h"
+#include "testing/PersonAtThePeeler.h"
 
 #include <cstdlib>
 
@@ -30,7 +30,7 @@ TEST_F(F17Labels, ReceiptToTheMarkWithTheBatteryAsSet)
 {
     plat::testing::TempFolder out("f17-receipt");
     DevsimProgram devsim;
-    PersonAtThePeeler person;
+    suitetest::PersonAtThePeeler person;
     ASSERT_TRUE(person.start(devsim, "QV-F17B", out.path()));
     ASSERT_TRUE(person.say("battery 3 1", "devsim battery 3 charging"));
     Install("F17", "QV-F17B", devsim.port);
@@ -80,7 +80,7 @@ TEST_F(F17Labels, LabelWaitsAtThePeelerUntilTaken)
 {
     plat::testing::TempFolder out("f17-label");
     DevsimProgram devsim;
-    PersonAtThePeeler person;
+    suitetest::PersonAtThePeeler person;
     ASSERT_TRUE(person.start(devsim, "QV-F17PEELERB", out.path()));
     Install("F17L", "QV-F17PEELERB", devsim.port);
     const std::string log = out.path() + "/commands.log";

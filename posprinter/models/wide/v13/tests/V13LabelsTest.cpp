@@ -9,7 +9,7 @@
 // (devsim's standard input `label take`), and nothing joins a receipt transaction after its take-up
 // feed until the transaction is printed.
 #include "posprinter/tests/DevsimInstallation.h"
-#include "posprinter/tests/PersonAtThePeeler.h"
+#include "testing/PersonAtThePeeler.h"
 #include "platform/testing/PlatformTesting.h"
 
 #include <fcntl.h>
@@ -68,7 +68,7 @@ TEST_F(V13Labels, TwoLinesAndAMarkFeedOnEachFamily)
         SCOPED_TRACE(::testing::Message() << row.logical << ": " << row.source);
         plat::testing::TempFolder out(std::string("v13-label-") + row.logical);
         DevsimProgram devsim;
-        PersonAtThePeeler person;
+        suitetest::PersonAtThePeeler person;
         if (row.peeler)
             ASSERT_TRUE(person.start(devsim, row.model, out.path()));
         else
@@ -130,7 +130,7 @@ TEST_F(V13Labels, NothingJoinsATransactionAfterTheTakeUpFeedOnThePeeler)
 {
     plat::testing::TempFolder out("v13-label-V13P-transaction");
     DevsimProgram devsim;
-    PersonAtThePeeler person;
+    suitetest::PersonAtThePeeler person;
     ASSERT_TRUE(person.start(devsim, "QV-V13U", out.path()));
     Install("V13P", "QV-V13U", devsim.port, "");
     std::vector<std::string> lines;

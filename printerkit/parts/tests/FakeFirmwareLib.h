@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace posprinter::testing {
+namespace printerkit::testing {
 
 struct FakeFirmwareScript {
     LONG initResult = 0;      // what InitFirmware returns
@@ -24,4 +24,4 @@ struct FakeFirmwareScript {
 
 using FakeFirmwareScriptFunction = FakeFirmwareScript* (*)();
 
-}   // namespace posprinter::testing
+}   // namespace printerkit::testing

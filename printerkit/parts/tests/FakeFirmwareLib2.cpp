@@ -1,10 +1,10 @@
-// The fault-injecting firmware library (posprinter/tests/FakeFirmwareLib.h). Built twice: with the
+// The fault-injecting firmware library (printerkit/parts/tests/FakeFirmwareLib.h). Built twice: with the
 // entry "InitFirmware", and without it (FAKE_FIRMWARE_NO_INIT).
-#include "posprinter/tests/FakeFirmwareLib.h"
+#include "printerkit/parts/tests/FakeFirmwareLib.h"
 
 #include "outside/FirmwareLib2/FirmwareLib2.h"
 
-using posprinter::testing::FakeFirmwareScript;
+using printerkit::testing::FakeFirmwareScript;
 
 namespace {
 
