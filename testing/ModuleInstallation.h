@@ -75,6 +75,21 @@ inline void expectRefusedRegistrationReported(HMODULE module)
     EXPECT_EQ(reg(), S_OK);
 }
 
+// The loaded module's GetObj: it makes a control for a service object (none here) that its
+// virtual destructor deletes.
+inline void expectGetObjMakesAControl(HMODULE module)
+{
+    struct Control {
+        virtual ~Control() = default;
+    };
+    using GetObjFn = Control* (*)(void*, void*, void*);
+    auto getObj = plat::symbol<GetObjFn>(module, "GetObj");
+    ASSERT_NE(getObj, nullptr);
+    Control* control = getObj(nullptr, nullptr, nullptr);
+    EXPECT_NE(control, nullptr);
+    delete control;
+}
+
 // A machine root of the test's own whose registry is read afresh before and after each test
 // (RegistryRootTest), with the installation's steps.
 class ModuleInstallation : public plat::testing::RegistryRootTest {

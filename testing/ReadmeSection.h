@@ -28,6 +28,23 @@ inline std::vector<std::string> devsimModelNames()
     return names;
 }
 
+// The names devsim simulates that a service takes (taken(name) true), sorted.
+template <typename Taken> std::vector<std::string> devsimModelsTaken(Taken taken)
+{
+    std::vector<std::string> names;
+    for (const std::string& model : devsimModelNames())
+        if (taken(model)) names.push_back(model);
+    return names;
+}
+
+// A family's name from its factory's: "CPtrC472App" names the family C472.
+inline std::string familyNameOf(std::string factory)
+{
+    if (factory.rfind("CPtr", 0) == 0) factory.erase(0, 4);
+    if (factory.size() > 3 && factory.compare(factory.size() - 3, 3, "App") == 0) factory.resize(factory.size() - 3);
+    return factory;
+}
+
 // "a, b and c" of the names, each in backticks when asked.
 inline std::string spokenList(const std::vector<std::string>& names, bool quoted)
 {

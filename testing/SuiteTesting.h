@@ -11,10 +11,21 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 namespace suitetest {
 
 using namespace outtest;
+
+// What a factory made: an object, of the dynamic type expected (the check of a selection or
+// factory row).
+template <typename T> ::testing::AssertionResult madeAs(const T* made, const std::type_info& expected)
+{
+    if (!made) return ::testing::AssertionFailure() << "nothing made, a " << expected.name() << " expected";
+    const std::type_info& type = typeid(*made);
+    if (type != expected) return ::testing::AssertionFailure() << "made a " << type.name() << ", not a " << expected.name();
+    return ::testing::AssertionSuccess();
+}
 
 // A program folder and a machine root side by side in one temporary folder (BASE/program,
 // BASE/root); the root is POSSUITE_ROOT while the object lives, and everything goes with it.

@@ -67,17 +67,13 @@ int drive(const std::string& device, const std::string& data)
     ControlObject control;
     if (!suitetest::readyPrinter(control, device)) return 1;
 
-    // The share is the printer's by the device's name, as the printer side names it.
-    CShareInfoFactory shares;
-    const std::u16string name = plat::toUpper(plat::toUtf16(device));
-    IEJPtrShareAccessPtr* share = shares.CreateEJPtrShareInfoPtr(name);
-    IEJPtrStoreAccessPtr* store = shares.CreateEJPtrStoreQueuePtr(name);
-    if (!share || !store) return 1;
-    (*share)->SetFlags((*share)->GetFlags() | kJournalCopyFlag);
+    suitetest::JournalSide<CShareInfoFactory> journal(device);
+    if (!journal.isOpen()) return 1;
+    journal.share()->SetFlags(journal.share()->GetFlags() | kJournalCopyFlag);
 
     LONG rc = call(control, u"PrintNormal", {LONG{PTR_S_RECEIPT}, std::u16string_view(u"RECEIPT LINE\n")});
     say(plat::format("line rc=%d ext=%d", rc, control.resultCodeExtended()));
-    takeRecords(store, "line");
+    takeRecords(&journal.store(), "line");
 
     const std::u16string text = unescape(data);
     rc = call(control, u"RotatePrint", {LONG{PTR_S_RECEIPT}, LONG{printerkit::PtrRotation::Left90}});
@@ -85,20 +81,13 @@ int drive(const std::string& device, const std::string& data)
     if (rc == OPOS_SUCCESS)
         rc = call(control, u"RotatePrint", {LONG{PTR_S_RECEIPT}, LONG{printerkit::PtrRotation::Normal}});
     say(plat::format("rotated rc=%d ext=%d", rc, control.resultCodeExtended()));
-    takeRecords(store, "rotated");
+    takeRecords(&journal.store(), "rotated");
 
-    (*share)->SetFlags((*share)->GetFlags() & ~kJournalCopyFlag);
-    shares.ReleaseEJPtrStoreQueuePtr(store);
-    shares.ReleaseEJPtrShareInfoPtr(share);
-    suitetest::givePrinterBack(control);
-    say("done");
-    return 0;
+    journal.share()->SetFlags(journal.share()->GetFlags() & ~kJournalCopyFlag);
+    journal.close();
+    return suitetest::finishDrive(control);
 }
 
 }   // namespace
 
-int main(int argc, char** argv)
-{
-    if (argc != 3) return 2;
-    return suitetest::runDriver([&] { return drive(argv[1], argv[2]); });
-}
+int main(int argc, char** argv) { return suitetest::runDriverOnArgs(argc, argv, drive); }

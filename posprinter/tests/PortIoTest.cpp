@@ -104,16 +104,10 @@ TEST_F(PortIoTest, OutputCommandWritesTheRecordsBytes)
     property.SetPropertyNumber(pid::CapJrnPresent, 1, 2, 1);
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
-        property.SetPropertyNumber(pid::CompletionRequest, row.completion, -1, 1);
-        options->SetOption(2, row.sendSync, 0);
-        fake->clearWrites();
+        setOutputRow(property, *options, *fake, row.completion, row.sendSync);
         auto io = OpenIO();
         io->Tags().snapshot.LineStart = row.snapshotLineStart;
-        LONG ext = -1;
-        EXPECT_EQ(io->OutputCommand(kData, row.info, &ext), OPOS_SUCCESS);
-        EXPECT_EQ(ext, 0);
-        ASSERT_TRUE(fake->waitWrites(1));
-        EXPECT_EQ(fake->writes()[0], CoreBytes(row.expected.begin(), row.expected.end()));
+        ASSERT_NO_FATAL_FAILURE(expectOutputWrites(*io, *fake, kData, row.info, row.expected));
         io->Close();
     }
 }

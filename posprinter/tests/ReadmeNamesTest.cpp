@@ -15,14 +15,6 @@ using namespace posprinter;
 
 namespace {
 
-std::string familyName(const FamilyList& family)
-{
-    std::string name = family.factoryName;   // "CPtrC472App" names the family C472
-    if (name.rfind("CPtr", 0) == 0) name.erase(0, 4);
-    if (name.size() > 3 && name.compare(name.size() - 3, 3, "App") == 0) name.resize(name.size() - 3);
-    return name;
-}
-
 // A name is served when the cascade takes it to a family whose class for it has a maker.
 bool serves(const std::string& deviceName, const FamilyList* family = nullptr)
 {
@@ -49,15 +41,14 @@ TEST(ReadmeNames, TheFirstServiceTableAndDevsimListFollowTheFamilyLists)
         if (!seen.insert(step.family).second) continue;
         const std::vector<std::string> names = servedNames(*step.family);
         if (names.empty()) continue;
-        table += "| " + familyName(*step.family) + " | ";
+        table += "| " + suitetest::familyNameOf(step.family->factoryName) + " | ";
         for (size_t i = 0; i < names.size(); ++i) table += (i ? ", `" : "`") + names[i] + "`";
         table += " |\n";
     }
     EXPECT_TRUE(suitetest::readmeSectionIs("first-service-names", table));
 
-    std::vector<std::string> simulated;
-    for (const std::string& model : suitetest::devsimModelNames())
-        if (serves(model)) simulated.push_back(model);
+    const std::vector<std::string> simulated =
+        suitetest::devsimModelsTaken([](const std::string& model) { return serves(model); });
     ASSERT_FALSE(simulated.empty());
     EXPECT_TRUE(suitetest::readmeSectionIs(
         "first-service-devsim",

@@ -153,15 +153,7 @@ TEST(ModuleExport, TheEntriesAndGetObj)
     ASSERT_NE(m, nullptr) << plat::lastModuleError();
     for (const char* name : {"DllGetClassObject", "DllCanUnloadNow", "DllRegisterServer", "DllUnregisterServer", "GetObj"})
         EXPECT_NE(GetProcAddress(m, name), nullptr) << name;
-    struct Control {
-        virtual ~Control() = default;
-    };
-    using GetObjFn = Control* (*)(void*, void*, void*);
-    auto getObj = plat::symbol<GetObjFn>(m, "GetObj");
-    ASSERT_NE(getObj, nullptr);
-    Control* control = getObj(nullptr, nullptr, nullptr);
-    EXPECT_NE(control, nullptr);
-    delete control;
+    suitetest::expectGetObjMakesAControl(m);
     FreeLibrary(m);
 }
 

@@ -17,9 +17,8 @@ TEST(ReadmeNames, TheLegacyServiceListsFollowItsFamilySelection)
     std::vector<std::string> names;
     for (const CascadeStep& step : FamilyCascade())
         for (std::string_view text : step.texts) names.emplace_back(text);
-    std::vector<std::string> simulated;
-    for (const std::string& model : suitetest::devsimModelNames())
-        if (!SelectFamilyCreator(model).empty()) simulated.push_back(model);
+    const std::vector<std::string> simulated =
+        suitetest::devsimModelsTaken([](const std::string& model) { return !SelectFamilyCreator(model).empty(); });
     ASSERT_FALSE(simulated.empty());
     EXPECT_TRUE(suitetest::readmeSectionIs(
         "legacy-service-names",

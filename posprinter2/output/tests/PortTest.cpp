@@ -72,16 +72,10 @@ TEST_F(PortTest, OutputBecomesTheRecordsBytes)
     property.SetPropertyNumber(pid::Claimed, 1, -1, 1);
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
-        property.SetPropertyNumber(pid::CompletionRequest, row.completion, -1, 1);
-        options->SetOption(2, row.sendSync, 0);
-        fake->clearWrites();
+        printerkit::testing::setOutputRow(property, *options, *fake, row.completion, row.sendSync);
         auto io = OpenIO();
         if (row.partialLine) io->GetSetting()->SetSentSettings(0, 1, 1, 437, 0, 0, 0, 30);
-        LONG ext = -1;
-        EXPECT_EQ(io->OutputCommand(kData, row.info, &ext), OPOS_SUCCESS);
-        EXPECT_EQ(ext, 0);
-        ASSERT_TRUE(fake->waitWrites(1));
-        EXPECT_EQ(fake->writes()[0], core(row.expected));
+        ASSERT_NO_FATAL_FAILURE(printerkit::testing::expectOutputWrites(*io, *fake, kData, row.info, row.expected));
         EXPECT_EQ(manager.Registered(), row.booked);
         io->Close();
         for (const auto& text : {u"0123"}) manager.ReleaseID(text);

@@ -281,15 +281,7 @@ TEST(ModuleExport, GetObjMakesAnUninitialisedControl)
 {
     HMODULE m = plat::loadModule(kBin + "/PrinterServiceB.so");
     ASSERT_NE(m, nullptr) << plat::lastModuleError();
-    struct Control {
-        virtual ~Control() = default;
-    };
-    using GetObjFn = Control* (*)(void*, void*, void*);
-    auto getObj = plat::symbol<GetObjFn>(m, "GetObj");
-    ASSERT_NE(getObj, nullptr);
-    Control* control = getObj(nullptr, nullptr, nullptr);
-    EXPECT_NE(control, nullptr);
-    delete control;
+    suitetest::expectGetObjMakesAControl(m);
     FreeLibrary(m);
 }
 

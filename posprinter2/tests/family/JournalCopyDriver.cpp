@@ -71,13 +71,9 @@ int drive(const std::string& device, const std::string& data)
     if (!suitetest::readyPrinter(control, device)) return 1;
     LONG rc = OPOS_SUCCESS;
 
-    // The share is the printer's by the device's name, as the printer side names it.
-    CShareInfoFactory shares;
-    const std::u16string name = plat::toUpper(plat::toUtf16(device));
-    IEJPtrShareAccessPtr* share = shares.CreateEJPtrShareInfoPtr(name);
-    IEJPtrStoreAccessPtr* store = shares.CreateEJPtrStoreQueuePtr(name);
-    if (!share || !store) return 1;
-    (*share)->SetJournalCapture(1);
+    suitetest::JournalSide<CShareInfoFactory> journal(device);
+    if (!journal.isOpen()) return 1;
+    journal.share()->SetJournalCapture(1);
 
     const std::u16string text = unescape(data);
     const plat::com::CallArg args[] = {LONG{PTR_S_RECEIPT}, std::u16string_view(text)};
@@ -92,7 +88,7 @@ int drive(const std::string& device, const std::string& data)
     for (const OposEvent& e : control.events()) say(e.describe());
 
     CEJTransactionData record;
-    while ((*store)->Pop(record)) {
+    while (journal.store()->Pop(record)) {
         const CoreBytes& bytes = record.GetCommand();
         std::u16string shown;
         for (char b : bytes) shown.push_back(static_cast<unsigned char>(b));
@@ -100,18 +96,11 @@ int drive(const std::string& device, const std::string& data)
                          record.GetStatistics(kCharacters), record.GetStatistics(kLineFeeds),
                          record.GetStatistics(kLines), record.GetDummySize()));
     }
-    (*share)->SetJournalCapture(0);
-    shares.ReleaseEJPtrStoreQueuePtr(store);
-    shares.ReleaseEJPtrShareInfoPtr(share);
-    suitetest::givePrinterBack(control);
-    say("done");
-    return 0;
+    journal.share()->SetJournalCapture(0);
+    journal.close();
+    return suitetest::finishDrive(control);
 }
 
 }   // namespace
 
-int main(int argc, char** argv)
-{
-    if (argc != 3) return 2;
-    return suitetest::runDriver([&] { return drive(argv[1], argv[2]); });
-}
+int main(int argc, char** argv) { return suitetest::runDriverOnArgs(argc, argv, drive); }

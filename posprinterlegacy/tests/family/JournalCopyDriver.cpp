@@ -246,9 +246,7 @@ int drive(const std::string& device, const std::string& picturePath, bool queued
     share->SetJournalCapture(0);
     endSide(name.c_str());
     FreeLibrary(module);
-    suitetest::givePrinterBack(control);
-    say("done");
-    return 0;
+    return suitetest::finishDrive(control);
 }
 
 }   // namespace

@@ -6,8 +6,12 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Path.h"
+#include "platform/opos/OposConstants.h"
 #include "platform/registry/Registry.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
+#include "printerkit/parts/CPtrOptions.h"
+#include "printerkit/parts/PtrPropertyIds.h"
+#include "printerkit/parts/PtrRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +42,28 @@ inline CStringEx cat(std::initializer_list<CStringEx> parts)
     CStringEx out;
     for (const auto& p : parts) out.Append(p);
     return out;
+}
+
+// One output row of a port-part table: the completion request (0x10003) and OptionSendSync set, and
+// the writes the core's double has seen so far forgotten.
+template <typename Fake>
+void setOutputRow(CPtrBaseProperty& property, CPtrOptions& options, Fake& fake, LONG completion, LONG sendSync)
+{
+    property.SetPropertyNumber(pid::CompletionRequest, completion, -1, 1);
+    options.SetOption(2, sendSync, 0);
+    fake.clearWrites();
+}
+
+// The port part's OutputCommand of data with its record: success, no extended code, and the first
+// write the core's double sees is the bytes expected.
+template <typename IO, typename Fake>
+void expectOutputWrites(IO& io, const Fake& fake, const CStringEx& data, const PTR_DATA_INFO& info, const CStringEx& expected)
+{
+    LONG ext = -1;
+    EXPECT_EQ(io.OutputCommand(data, info, &ext), plat::opos::OPOS_SUCCESS);
+    EXPECT_EQ(ext, 0);
+    ASSERT_TRUE(fake.waitWrites(1));
+    EXPECT_EQ(fake.writes()[0], std::string(expected.begin(), expected.end()));
 }
 
 class NamedProperty : public PropertyDouble {

@@ -16,6 +16,7 @@
 #include "printerkit/parts/tests/IoFixture.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
+#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -335,9 +336,7 @@ TEST(C472PartSets, EachControlsPreparationParts)
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "row at line " << row.line << ": " << row.source);
         std::unique_ptr<CPtrDevicePreparationParts> made(row.parts.makePreparationParts());
-        ASSERT_NE(made, nullptr);
-        const CPtrDevicePreparationParts& parts = *made;
-        EXPECT_EQ(typeid(parts), row.preparation);
+        EXPECT_TRUE(suitetest::madeAs(made.get(), row.preparation));
     }
 }
 

@@ -20,6 +20,7 @@
 #include "printerkit/parts/tests/IoFixture.h"
 #include "printerkit/parts/tests/StoreFixture.h"
 #include "printerkit/station/StationIds.h"
+#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -115,9 +116,7 @@ TEST_F(F25IIControlTest, EachClassBuildsTheFamilyParts)
         EXPECT_EQ(typeid(io), row.io);
         std::unique_ptr<CPtrBaseInstanceFactory> factory(ctl.CreateInstanceFactory());
         std::unique_ptr<CPtrDevicePreparationParts> parts(factory->CreateDevicePreparationParts());
-        ASSERT_NE(parts, nullptr);
-        const CPtrDevicePreparationParts& p = *parts;
-        EXPECT_EQ(typeid(p), row.parts);
+        EXPECT_TRUE(suitetest::madeAs(parts.get(), row.parts));
     }
 }
 

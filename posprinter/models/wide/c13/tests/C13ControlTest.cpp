@@ -17,6 +17,7 @@
 #include "printerkit/barcode/CPtrBarcode2D.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/station/StationIds.h"
+#include "testing/SuiteTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -145,9 +146,7 @@ TEST_F(C13ControlTest, TheClassesByNameAndTheirParts)
         EXPECT_EQ(typeid(rcmd), row.rcmd);
         std::unique_ptr<CPtrBaseInstanceFactory> factory(c.CreateInstanceFactory());
         std::unique_ptr<CPtrDevicePreparationParts> parts(factory->CreateDevicePreparationParts());
-        ASSERT_NE(parts, nullptr);
-        const CPtrDevicePreparationParts& p = *parts;
-        EXPECT_EQ(typeid(p), row.parts);
+        EXPECT_TRUE(suitetest::madeAs(parts.get(), row.parts));
     }
 }
 

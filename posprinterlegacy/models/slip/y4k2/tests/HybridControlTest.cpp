@@ -126,9 +126,7 @@ TEST(HybridCreator, EveryNameInAnyCaseAndAnyOtherTheY4k2Control)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::unique_ptr<CPtrCommonCtl> c(CreateHybridFamilyCtl(nullptr, nullptr, nullptr, row.name, 0));
-        ASSERT_NE(c, nullptr);
-        const CPtrCommonCtl& made = *c;
-        EXPECT_EQ(typeid(made), row.type);
+        EXPECT_TRUE(suitetest::madeAs(c.get(), row.type));
     }
 }
 
