@@ -79,12 +79,12 @@ LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string& fileName, LONG* re
         return r;
     }
     m_io->SetPortProperty(CSoPort::PropOutputBlocked, 1);
-    // A compare the printer could not be taken back after leaves it to the resume worker.
     const auto makeObject = [this] {
         CFirmwareObject* object = nullptr;
         return MakeFirmwareObject(nullptr, &object) == OPOS_SUCCESS ? object : nullptr;
     };
     using Common = printerkit::CommonPartSteps<CPtrCommonCtl>;
+    // The resume worker takes back a printer the compare could not.
     return Common::CompareFirmware<&CPtrCommonCtl::ResumeDevice, &CPtrCommonCtl::RequestSettingsResend,
                                    &CPtrCommonCtl::StartFirmwareWorker, &CPtrCommonCtl::FirmwareResumeWorker>(
         *this, busy, makeObject, fileName, result, ext);
