@@ -16,7 +16,6 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kOptionSendSync = 2;
 constexpr LONG kOption1052 = 1052;
 
 std::string narrow(std::u16string_view s) { return plat::encode(CP_ACP, s); }
@@ -125,21 +124,13 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
              c.ApplyGroupSharing();
              return true;
          }},
-        {"journal share",
-         &Common::JournalShare<&devcore::FactoryCalls::CreateShare, &devcore::FactoryCalls::CreateStore,
-                               &devcore::BindShare, &devcore::BindStore>},
     };
     static constexpr printerkit::AssemblyStep<CPtrCommonCtl> kOutput[] = {
         {"port",
          [](CPtrCommonCtl& c, const Key& key) {
-             if (c.m_io) return true;
-             if (!(c.m_io = c.m_factory->CreateIO(&c.m_property, &c.m_state, &c.m_rcmd, c.m_options,
-                                                  c.m_events, &c.m_journalStore)))
-                 return false;
-             LONG openExt = 0;
-             if (c.m_io->Open(key, &openExt) != OPOS_SUCCESS) return false;
-             if (c.IsAdapterGroup()) c.m_io->DisablePowerOffSignal();
-             return true;
+             return Common::Port(c, key, [&c] {
+                 if (c.IsAdapterGroup()) c.m_io->DisablePowerOffSignal();
+             });
          }},
         {"information", &Common::Info},
         {"rotation and transactions",
@@ -159,21 +150,7 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
          }},
         {"asynchronous output",
          [](CPtrCommonCtl& c, const Key&) {
-             if (!c.m_async) {
-                 CPtrBaseInstanceFactory& f = *c.m_factory;
-                 LONG sendSync = 0;
-                 c.m_options->GetOption(kOptionSendSync, &sendSync);
-                 c.m_asyncWithProcessId = c.Property(pid::CompletionRequest) == 3 && sendSync != 1;
-                 if (c.m_asyncWithProcessId)
-                     c.m_async =
-                         f.CreateAsyncProcessID(&c.m_property, &c.m_io, c.m_events, c.m_options, &c.m_state,
-                                                c.m_journalShare ? &c.m_journalShare : nullptr);
-                 else
-                     c.m_async = f.CreateAsync(&c.m_property, &c.m_io, c.m_events,
-                                               c.m_journalShare ? &c.m_journalShare : nullptr, &c.m_state);
-                 if (!c.m_async) return false;
-                 c.m_io->SetAsync(c.m_async);
-             }
+             if (!Common::Async(c, &c.m_asyncWithProcessId)) return false;
              c.UpdateCapPowerReporting();
              return true;
          }},
@@ -205,12 +182,10 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
              if (!c.m_preparation) c.m_preparation = devcore::BindPreparation(c.m_preparationFactory, key);
              return true;
          }},
-        {"recovery mark", &Common::Recovering},
     };
-    static constexpr auto kParts =
-        printerkit::JoinSteps(kStore, printerkit::kStoreRows<CPtrCommonCtl>, kOutput,
-                              printerkit::kPreparationRows<CPtrCommonCtl>, kPreparation);
-    return Common::InitClass(*this, kParts, deviceKey, ext);
+    return printerkit::InitFactoryParts<kStore, kOutput, kPreparation, &devcore::FactoryCalls::CreateShare,
+                                        &devcore::FactoryCalls::CreateStore, &devcore::BindShare, &devcore::BindStore>(
+        *this, deviceKey, ext);
 }
 
 void CPtrCommonCtl::ExitClass()

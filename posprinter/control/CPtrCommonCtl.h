@@ -52,64 +52,11 @@ public:
     CPtrCommonCtl(const CPtrCommonCtl&) = delete;
     CPtrCommonCtl& operator=(const CPtrCommonCtl&) = delete;
 
-    LONG SetLogo(LONG location, const std::string& data, LONG* ext) override;
-    LONG SetBitmap(LONG number, LONG station, const std::string& fileName, LONG width, LONG alignment,
-                   LONG* ext) override;
-    LONG ValidateData(LONG station, const std::string& data, LONG* ext) override;
-    LONG TransactionPrint(LONG station, LONG control, LONG* ext) override;
-    LONG PrintBitmap(LONG station, const std::string& fileName, LONG width, LONG alignment,
-                     LONG* ext) override;
-    LONG PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width, LONG alignment,
-                           LONG* ext) override;
-    LONG DrawRuledLine(LONG station, const std::string& positions, LONG direction, LONG width, LONG style,
-                       LONG colour, LONG* ext) override;
-    LONG PrintBarCode(LONG station, const std::string& data, LONG symbology, LONG height, LONG width,
-                      LONG alignment, LONG textPosition, LONG* ext) override;
-    LONG RotatePrint(LONG station, LONG rotation, LONG* ext) override;
-    LONG CutPaper(LONG percentage, LONG* ext) override;
-    LONG EndRemoval(LONG* ext) override;
-    LONG BeginRemoval(LONG timeout, LONG* ext) override;
-    LONG EndInsertion(LONG* ext) override;
-    LONG BeginInsertion(LONG timeout, LONG* ext) override;
-    LONG PrintImmediate(LONG station, const std::string& data, LONG* ext) override;
-    LONG PrintTwoNormal(LONG stations, const std::string& data1, const std::string& data2,
-                        LONG* ext) override;
-    LONG PrintNormal(LONG station, const std::string& data, LONG* ext) override;
-    LONG MarkFeed(LONG type, LONG* ext) override;
-    LONG ChangePrintSide(LONG side, LONG* ext) override;
-    LONG DirectIO(LONG command, LONG* data, BSTR* text, LONG* ext) override;
-    LONG ClearOutput(LONG* ext) override;
-    LONG CheckHealth(LONG level, LONG* ext) override;
-    LONG Release(LONG* ext) override;
-    LONG Claim(LONG timeout, LONG* ext) override;
-    LONG Close() override;
-    LONG Open(const std::string& deviceClass, const std::string& deviceName, IDispatch* control) override;
-    LONG GetPropertyNumber(LONG index) override;
-    std::u16string GetPropertyString(LONG index) override;
-    void SetPropertyNumber(LONG index, LONG value) override;
-    void SetPropertyString(LONG index, const std::u16string& value) override;
-    LONG ResetStatistics(const std::string& names, LONG* ext) override;
-    LONG RetrieveStatistics(BSTR* buffer, LONG* ext) override;
-    LONG UpdateStatistics(const std::string& settings, LONG* ext) override;
-    LONG ClearPrintArea(LONG* ext) override;
-    LONG PageModePrint(LONG control, LONG* ext) override;
-    LONG CompareFirmwareVersion(const std::string& fileName, LONG* result, LONG* ext) override;
-    LONG UpdateFirmware(const std::string& fileName, LONG* ext) override;
+    // The base's operations both services implement under its names
+    // (printerkit/parts/PtrBaseInterfaces.h), then the rest of the base's.
+    PRINTERKIT_CTL_OPERATIONS
     LONG CheckDeviceSettings(LONG* ext) override;
-    LONG InitializeDevice(LONG* ext) override;
-    void CopyProperties(CPtrBaseProperty* from) override;
-    LONG InitClass(const std::u16string& deviceKey, LONG* ext) override;
-    void ExitClass() override;
-    CPtrBaseProperty* GetProperty() override;
-    LONG VerifyDevice(LONG* model, LONG* ext) override;
-    LONG SetupDevice(LONG* ext) override;
-    void SetErrorResponse(LONG response) override;
-    LONG GetRealtimeStatus(LONG* ext) override;
     LONG RunInteractiveCheck(LONG stationIndex, LONG* ext) override;
-    void StartStatusThread() override;
-    void PrepareErrorEvent(LONG resultCode, LONG extended, LONG locus) override;
-    LONG CheckState(LONG flags) override;
-    void SetStatisticsText(LONG id, const std::u16string& text) override;
     void CountStatistics(LONG id, LONG value) override;
     void ExitStatisticsPart() override;
     void EnableSetupFlag() override;
@@ -119,8 +66,6 @@ public:
     void AfterRelease() override;
     LONG IsSetupBusy() override;
     void SetAdapterFlag() override;
-    void SetUnicodeMode(LONG mode) override;
-    LONG CheckUnicodeFunction() override;
 
     // The control's own operations, in slot order.
     virtual LONG PrintCheckPage(LONG stationIndex, LONG level, LONG* ext);

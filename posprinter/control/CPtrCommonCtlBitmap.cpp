@@ -69,16 +69,7 @@ std::u16string_view rotationToken(LONG rotation)
 
 PTR_DATA_INFO graphicRecord(LONG station, LONG rotation, LONG control, LONG dummy = 0)
 {
-    PTR_DATA_INFO r;
-    r.Station = station;
-    r.SecondStation = -2;
-    r.Rotation = rotation;
-    r.Control = control;
-    r.OutputId = -1;
-    r.Reserved = 0;
-    r.Options = kOptionsNormal;
-    r.DummySize = dummy;
-    return r;
+    return RotatedOutputRecord(station, rotation, control, kOptionsNormal, dummy);
 }
 
 // Whether the station's download area is free or held by `number` (held: the room its

@@ -96,26 +96,14 @@ LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string& fileName, LONG* re
     LONG prepareExt = 0;
     PrepareFirmwareUpdate(&prepareExt);
     m_io->SetPortProperty(CSoPort::PropOutputBlocked, 1);
-
-    CFirmwareObject* object = nullptr;
-    if (StartFirmwareObject(&object) != OPOS_SUCCESS) {
-        // The printer was given up for the library: it is claimed again on a thread of its own.
-        busy.handOn();
-        StartFirmwareThread(&CPtrCommonCtl::RunDeviceRestart);
-        return fail(ext, OPOS_E_FAILURE, 0);
-    }
-    const LONG r = printerkit::CompareWithFirmwareObject(object, fileName, result, ext);
-
-    LONG reinitExt = 0;
-    if (const LONG r2 = ReinitializeDevice(&reinitExt); r2 != OPOS_SUCCESS) {
-        busy.handOn();
-        StartFirmwareThread(&CPtrCommonCtl::RunDeviceRestart);
-        *ext = reinitExt;
-        return r2;
-    }
-    MarkSettingsStale();
-    ResumeAfterFirmware();
-    return r;
+    const auto makeObject = [this] {
+        CFirmwareObject* object = nullptr;
+        return StartFirmwareObject(&object) == OPOS_SUCCESS ? object : nullptr;
+    };
+    using Common = printerkit::CommonPartSteps<CPtrCommonCtl>;
+    return Common::CompareFirmware<&CPtrCommonCtl::ReinitializeDevice, &CPtrCommonCtl::MarkSettingsStale,
+                                   &CPtrCommonCtl::StartFirmwareThread, &CPtrCommonCtl::RunDeviceRestart>(
+        *this, busy, makeObject, fileName, result, ext);
 }
 
 LONG CPtrCommonCtl::UpdateFirmware(const std::string& fileName, LONG* ext)

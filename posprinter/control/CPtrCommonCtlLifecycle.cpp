@@ -150,11 +150,7 @@ void CPtrCommonCtl::SelectConfiguredPaper()
 
 LONG CPtrCommonCtl::Close()
 {
-    if (Property(PIDX_Claimed) != 0 || m_claimed) {
-        LONG ignored = 0;
-        Release(&ignored);
-    }
-    return OPOS_SUCCESS;
+    return printerkit::CommonPartSteps<CPtrCommonCtl>::Close(*this, Property(PIDX_Claimed) != 0 || m_claimed);
 }
 
 // ---- claim and release
@@ -162,19 +158,7 @@ LONG CPtrCommonCtl::Close()
 LONG CPtrCommonCtl::Claim(LONG timeout, LONG* ext)
 {
     using Common = printerkit::CommonPartSteps<CPtrCommonCtl>;
-    if (const LONG checked = Common::CheckClaim(*this, timeout, ext); checked != OPOS_SUCCESS) return checked;
-    const LONG r = m_io->Claim(timeout);
-    if (r == OPOS_E_ILLEGAL) {
-        *ext = OPOS_EX_PORT_CLAIM_REFUSED;
-        return OPOS_E_ILLEGAL;
-    }
-    if (r == OPOS_E_FAILURE) {
-        plat::traceFailure("the printer's port did not open: the printer is off or nothing answers at the "
-                           "logical device's \"Port\"");
-        *ext = OPOS_EX_PRINTER_OFF;
-        return OPOS_E_ILLEGAL;
-    }
-    if (r != OPOS_SUCCESS) return r;
+    if (const LONG r = Common::ClaimPort(*this, timeout, ext); r != OPOS_SUCCESS) return r;
     if (GetPowerState() == 2) {
         m_io->Release();
         plat::traceFailure("the port opened, but the printer reports its power off");

@@ -48,15 +48,8 @@ constexpr LONG kSlipStateTurning = 11;
 
 PTR_DATA_INFO record(LONG station, LONG second, LONG rotation, LONG control, LONG options, LONG dummy = 0)
 {
-    PTR_DATA_INFO r;
-    r.Station = station;
+    PTR_DATA_INFO r = RotatedOutputRecord(station, rotation, control, options, dummy);
     r.SecondStation = second;
-    r.Rotation = rotation;
-    r.Control = control;
-    r.OutputId = -1;
-    r.Reserved = 0;
-    r.Options = options;
-    r.DummySize = dummy;
     return r;
 }
 

@@ -2,6 +2,7 @@
 // station whose value is meant, and whether the value is the property part's or the printer
 // state's. Also the state checks every method uses and the small station helpers.
 #include "posprinter/control/CPtrCommonCtl.h"
+#include "printerkit/parts/CharacterSetLists.h"
 
 #include "platform/opos/OposConstants.h"
 #include "printerkit/parts/CPtrBaseSetting.h"
@@ -356,9 +357,7 @@ LONG CPtrCommonCtl::GetCurrentStation()
 LONG CPtrCommonCtl::SelectCodePageCharacterSet(LONG value, LONG* ext)
 {
     *ext = 0;
-    const char16_t* page = nullptr;
-    if (value >= 20 && value <= 26) page = u"874";
-    if (value == 30 || value == 31) page = u"1258";
+    const char16_t* page = printerkit::lists::CodePageOfCharacterSet(value);
     if (!page) {
         *ext = badArgument(2);
         return OPOS_E_ILLEGAL;

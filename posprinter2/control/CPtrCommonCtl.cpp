@@ -21,9 +21,6 @@ using namespace plat::opos;
 
 namespace {
 
-constexpr LONG kOptionSendSync = 2;
-constexpr LONG kCompletionByProcessId = 3;
-
 // Releases a part through the factory and clears its member.
 template <typename T, typename R> void releasePart(T*& part, R release)
 {
@@ -88,9 +85,6 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
              c.ApplyGroupSetting();
              return true;
          }},
-        {"journal share",
-         &Common::JournalShare<&devcore::FactoryCalls::CreateShare, &devcore::FactoryCalls::CreateStore,
-                               &devcore::BindShare, &devcore::BindStore>},
     };
     static constexpr printerkit::AssemblyStep<CPtrCommonCtl> kOutput[] = {
         {"process ids",
@@ -102,14 +96,10 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
          }},
         {"port",
          [](CPtrCommonCtl& c, const Key& key) {
-             if (c.m_io) return true;
-             if (!(c.m_io = c.m_factory->CreateIO(&c.m_property, &c.m_state, &c.m_rcmd, c.m_options,
-                                                  c.m_events, &c.m_journalStore, &c.m_processIdManager)))
-                 return false;
-             LONG openExt = 0;
-             if (c.m_io->Open(key, &openExt) != OPOS_SUCCESS) return false;
-             if (c.IsSharedUsbGroup()) c.m_io->SetSharedUsb(1);
-             return true;
+             const auto shareUsb = [&c] {
+                 if (c.IsSharedUsbGroup()) c.m_io->SetSharedUsb(1);
+             };
+             return Common::Port(c, key, shareUsb, &c.m_processIdManager);
          }},
         {"multi-interface thread",
          [](CPtrCommonCtl& c, const Key&) {
@@ -128,19 +118,7 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
          }},
         {"asynchronous output",
          [](CPtrCommonCtl& c, const Key&) {
-             if (!c.m_async) {
-                 CPtrBaseInstanceFactory& f = *c.m_factory;
-                 LONG sendSync = 0;
-                 c.m_options->GetOption(kOptionSendSync, &sendSync);
-                 KitShareHolder** share = c.m_journalShare ? &c.m_journalShare : nullptr;
-                 if (c.Property(pid::CompletionRequest) != kCompletionByProcessId || sendSync == 1)
-                     c.m_async = f.CreateAsync(&c.m_property, &c.m_io, c.m_events, share, &c.m_state);
-                 else
-                     c.m_async = f.CreateAsyncProcessID(&c.m_property, &c.m_io, c.m_events, c.m_options,
-                                                        &c.m_state, share);
-                 if (!c.m_async) return false;
-                 c.m_io->SetAsync(c.m_async);
-             }
+             if (!Common::Async(c)) return false;
              c.UpdatePowerReporting();
              return true;
          }},
@@ -167,12 +145,10 @@ LONG CPtrCommonCtl::InitClass(const std::u16string& deviceKey, LONG* ext)
              }
              return true;
          }},
-        {"recovery mark", &Common::Recovering},
     };
-    static constexpr auto kParts =
-        printerkit::JoinSteps(kStore, printerkit::kStoreRows<CPtrCommonCtl>, kOutput,
-                              printerkit::kPreparationRows<CPtrCommonCtl>, kPreparation);
-    return Common::InitClass(*this, kParts, deviceKey, ext);
+    return printerkit::InitFactoryParts<kStore, kOutput, kPreparation, &devcore::FactoryCalls::CreateShare,
+                                        &devcore::FactoryCalls::CreateStore, &devcore::BindShare, &devcore::BindStore>(
+        *this, deviceKey, ext);
 }
 
 // Only FirmwareLib2.so from the folder of the module holding the control is ever loaded; a
@@ -247,6 +223,8 @@ void CPtrCommonCtl::CopyProperties(CPtrBaseProperty* from)
 }
 
 CPtrBaseProperty* CPtrCommonCtl::GetProperty() { return m_property; }
+
+void CPtrCommonCtl::SetUnicodeMode(LONG mode) { m_unicodeMode = mode; }
 
 LONG CPtrCommonCtl::CheckUnicodeFunction() { return m_property ? m_property->GetUnicodeFunction() : 0; }
 

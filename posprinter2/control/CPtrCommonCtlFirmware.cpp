@@ -79,24 +79,15 @@ LONG CPtrCommonCtl::CompareFirmwareVersion(const std::string& fileName, LONG* re
         return r;
     }
     m_io->SetPortProperty(CSoPort::PropOutputBlocked, 1);
-
-    CFirmwareObject* object = nullptr;
-    if (MakeFirmwareObject(nullptr, &object) != OPOS_SUCCESS) {
-        busy.handOn();
-        StartFirmwareWorker(&CPtrCommonCtl::FirmwareResumeWorker);
-        return fail(ext, OPOS_E_FAILURE, 0);
-    }
-    const LONG r = printerkit::CompareWithFirmwareObject(object, fileName, result, ext);
-
-    LONG resumeExt = 0;
-    if (const LONG resumed = ResumeDevice(&resumeExt); resumed != OPOS_SUCCESS) {
-        busy.handOn();
-        StartFirmwareWorker(&CPtrCommonCtl::FirmwareResumeWorker);
-        return fail(ext, resumed, resumeExt);
-    }
-    RequestSettingsResend();
-    ResumeAfterFirmware();
-    return r;
+    const auto makeObject = [this] {
+        CFirmwareObject* object = nullptr;
+        return MakeFirmwareObject(nullptr, &object) == OPOS_SUCCESS ? object : nullptr;
+    };
+    using Common = printerkit::CommonPartSteps<CPtrCommonCtl>;
+    // The resume worker takes back a printer the compare could not.
+    return Common::CompareFirmware<&CPtrCommonCtl::ResumeDevice, &CPtrCommonCtl::RequestSettingsResend,
+                                   &CPtrCommonCtl::StartFirmwareWorker, &CPtrCommonCtl::FirmwareResumeWorker>(
+        *this, busy, makeObject, fileName, result, ext);
 }
 
 LONG CPtrCommonCtl::UpdateFirmware(const std::string& fileName, LONG* ext)

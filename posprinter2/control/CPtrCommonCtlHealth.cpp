@@ -167,9 +167,7 @@ LONG CPtrCommonCtl::ResumeDevice(LONG* ext)
     *ext = 0;
     if (!m_io) return OPOS_E_ILLEGAL;
     if (m_claimed == 0) {
-        const LONG r = m_io->Claim(1000);
-        if (r == OPOS_E_ILLEGAL) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_PORT_CLAIM_REFUSED);
-        if (r == OPOS_E_FAILURE) return fail(ext, OPOS_E_ILLEGAL, OPOS_EX_PRINTER_OFF);
+        const LONG r = printerkit::PortClaimResult(m_io->Claim(printerkit::kFirmwareClaimMs), ext);
         if (r != OPOS_SUCCESS) return r;
         m_claimed = 1;
         // The release for the firmware released the printer state too: it takes statuses again.

@@ -124,11 +124,7 @@ LONG CPtrCommonCtl::Open(const std::string&, const std::string& deviceName, IDis
 
 LONG CPtrCommonCtl::Close()
 {
-    if (Property(PIDX_Claimed) != 0) {
-        LONG ignored = 0;
-        Release(&ignored);
-    }
-    return OPOS_SUCCESS;
+    return printerkit::CommonPartSteps<CPtrCommonCtl>::Close(*this, Property(PIDX_Claimed) != 0);
 }
 
 // ---- claim, release, clear
@@ -136,16 +132,12 @@ LONG CPtrCommonCtl::Close()
 LONG CPtrCommonCtl::Claim(LONG timeout, LONG* ext)
 {
     using Common = printerkit::CommonPartSteps<CPtrCommonCtl>;
-    if (const LONG checked = Common::CheckClaim(*this, timeout, ext); checked != OPOS_SUCCESS) return checked;
-    const LONG r = m_io->Claim(timeout);
-    if (r != OPOS_SUCCESS) {
-        if (m_multiInterface) {
-            *ext = OPOS_EX_MULTI_INTERFACE;
-            return OPOS_E_ILLEGAL;
-        }
-        if (r == OPOS_E_ILLEGAL) *ext = OPOS_EX_PORT_CLAIM_REFUSED;
-        if (r == OPOS_E_FAILURE) *ext = OPOS_EX_PRINTER_OFF;
-        return r == OPOS_E_FAILURE ? OPOS_E_ILLEGAL : r;
+    LONG port = OPOS_SUCCESS;
+    if (const LONG r = Common::ClaimPort(*this, timeout, ext, &port); r != OPOS_SUCCESS) {
+        if (port == OPOS_SUCCESS || !m_multiInterface) return r;
+        // Another interface of the printer holds the port, whatever the port answered.
+        *ext = OPOS_EX_MULTI_INTERFACE;
+        return OPOS_E_ILLEGAL;
     }
     if (GetPortState() == kPortUnusable) {
         m_io->Release();

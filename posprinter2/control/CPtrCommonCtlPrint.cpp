@@ -2,6 +2,7 @@
 // ways every text output ends in: an open transaction, the asynchronous queue, or the port directly.
 // This service's printers have the receipt alone: the journal and the slip are absent stations.
 #include "posprinter2/control/CPtrCommonCtl.h"
+#include "printerkit/parts/CharacterSetLists.h"
 #include "posprinter2/control/ControlRecords.h"
 #include "posprinter2/output/PtrCommandIds.h"
 #include "printerkit/assembly/PrintRoad.h"
@@ -233,9 +234,7 @@ LONG CPtrCommonCtl::ValidateData(LONG station, const std::string& data, LONG* ex
 LONG CPtrCommonCtl::SelectCodePageCharacterSet(LONG characterSet, LONG* ext)
 {
     *ext = 0;
-    const char16_t* needed = nullptr;
-    if (characterSet >= 20 && characterSet <= 26) needed = u"874";
-    if (characterSet == 30 || characterSet == 31) needed = u"1258";
+    const char16_t* needed = printerkit::lists::CodePageOfCharacterSet(characterSet);
     if (!needed) {
         *ext = badArgument(2);
         return OPOS_E_ILLEGAL;

@@ -33,16 +33,8 @@ LONG stationArgument(LONG rc, LONG* ext)
 
 PTR_DATA_INFO CPtrCommonCtl::CollectedBlockRecord(LONG stationIndex, LONG maximum)
 {
-    PTR_DATA_INFO r;
-    r.Station = stationIndex;
-    r.SecondStation = -2;
-    r.Rotation = 1;
-    r.Control = kBlockControl;
-    r.OutputId = -1;
-    r.Reserved = 0;
-    r.Options = kOptionsNormal;
-    r.DummySize = maximum;
-    return r;
+    return printerkit::RotatedOutputRecord(stationIndex, printerkit::PtrRotation::Normal, kBlockControl,
+                                           kOptionsNormal, maximum);
 }
 
 LONG CPtrCommonCtl::GetOutputMode(LONG stationIndex)

@@ -11,16 +11,7 @@ namespace posprinter2::records {
 // the port options; no output id of its own.
 inline printerkit::PTR_DATA_INFO output(LONG station, LONG rotation, LONG control, LONG options)
 {
-    printerkit::PTR_DATA_INFO r;
-    r.Station = station;
-    r.SecondStation = -2;
-    r.Rotation = rotation;
-    r.Control = control;
-    r.OutputId = -1;
-    r.Reserved = 0;
-    r.Options = options;
-    r.DummySize = 0;
-    return r;
+    return printerkit::RotatedOutputRecord(station, rotation, control, options);
 }
 
 inline printerkit::PTR_STATS_INFO statistics(const PrintCounters& c)

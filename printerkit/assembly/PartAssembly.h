@@ -20,6 +20,7 @@
 #include "printerkit/devcore/DevicePort.h"
 #include "printerkit/factories/BitmapRegistration.h"
 #include "printerkit/parts/FirmwareUpdate.h"
+#include "printerkit/parts/PtrPropertyIds.h"
 
 #include <algorithm>
 #include <array>
@@ -77,6 +78,9 @@ template <typename Ctl> struct CommonPartSteps {
     static constexpr LONG kRemoveAllOutput = 1, kEventStatusUpdate = 16;
     // The device preparation's categories, all of them.
     static constexpr LONG kAllCategories = -1;
+    // The option that sends every output synchronously, and the store's CompletionRequest that
+    // completes the asynchronous output by process id.
+    static constexpr LONG kOptionSendSync = 2, kCompletionByProcessId = 3;
 
     static bool Rcmd(Ctl& c, const std::u16string&)
     {
@@ -149,6 +153,43 @@ template <typename Ctl> struct CommonPartSteps {
         c.m_coreStore = createStore(c.m_shareFactory, shareName);
         c.m_journalShare = bindShare(c.m_coreShare);
         c.m_journalStore = bindStore(c.m_coreStore);
+        return true;
+    }
+
+    // The port part made once (over the common parts, then the service's own arguments) and opened
+    // on the device key, then the service's afterOpen; false when it could not be made or opened.
+    template <typename AfterOpen, typename... Own>
+    static bool Port(Ctl& c, const std::u16string& deviceKey, AfterOpen afterOpen, Own... own)
+    {
+        if (c.m_io) return true;
+        if (!(c.m_io = c.m_factory->CreateIO(&c.m_property, &c.m_state, &c.m_rcmd, c.m_options, c.m_events,
+                                             &c.m_journalStore, own...)))
+            return false;
+        LONG openExt = 0;
+        if (c.m_io->Open(deviceKey, &openExt) != plat::opos::OPOS_SUCCESS) return false;
+        afterOpen();
+        return true;
+    }
+
+    // The asynchronous output, made once and given to the port part: the one by process id when the
+    // store's CompletionRequest is 3 and the options do not send synchronously (option 2 at 1),
+    // else the plain one. *byProcessId, when asked, says which was made.
+    static bool Async(Ctl& c, bool* byProcessId = nullptr)
+    {
+        if (c.m_async) return true;
+        auto& f = *c.m_factory;
+        LONG sendSync = 0;
+        c.m_options->GetOption(kOptionSendSync, &sendSync);
+        const bool processId = c.Property(pid::CompletionRequest) == kCompletionByProcessId && sendSync != 1;
+        if (byProcessId) *byProcessId = processId;
+        auto* share = c.m_journalShare ? &c.m_journalShare : nullptr;
+        if (processId)
+            c.m_async =
+                f.CreateAsyncProcessID(&c.m_property, &c.m_io, c.m_events, c.m_options, &c.m_state, share);
+        else
+            c.m_async = f.CreateAsync(&c.m_property, &c.m_io, c.m_events, share, &c.m_state);
+        if (!c.m_async) return false;
+        c.m_io->SetAsync(c.m_async);
         return true;
     }
 
@@ -270,6 +311,32 @@ template <typename Ctl> struct CommonPartSteps {
         return c.m_io ? plat::opos::OPOS_SUCCESS : plat::opos::OPOS_E_ILLEGAL;
     }
 
+    // Close: the device released first while the control counts it claimed; always 0.
+    static LONG Close(Ctl& c, bool claimed)
+    {
+        if (claimed) {
+            LONG ignored = 0;
+            c.Release(&ignored);
+        }
+        return plat::opos::OPOS_SUCCESS;
+    }
+
+    // Claim's start: CheckClaim's checks, then the port claimed within timeout, its result as the
+    // services report it (PortClaimResult; a printer that does not answer is the thread's failure
+    // reason). *portResult, when asked, is the port's own result (0 when the checks failed first).
+    static LONG ClaimPort(Ctl& c, LONG timeout, LONG* ext, LONG* portResult = nullptr)
+    {
+        if (const LONG checked = CheckClaim(c, timeout, ext); checked != plat::opos::OPOS_SUCCESS)
+            return checked;
+        const LONG r = c.m_io->Claim(timeout);
+        if (portResult) *portResult = r;
+        if (r == plat::opos::OPOS_E_FAILURE)
+            plat::traceFailure(
+                "the printer's port did not open: the printer is off or nothing answers at the "
+                "logical device's \"Port\"");
+        return PortClaimResult(r, ext);
+    }
+
     // Release's start: *ext 0, the releasing mark set and the output cleared by the control's
     // ClearOutput, whose failure ends the release with the mark reset.
     static LONG ClearForRelease(Ctl& c, LONG* ext)
@@ -347,6 +414,39 @@ template <typename Ctl> struct CommonPartSteps {
         return OPOS_SUCCESS;
     }
 
+    // A compare once the printer was given up for the library: the library's firmware object
+    // (makeObject; null when it cannot be made, 111), the compare on it, then the printer taken
+    // back by the control's takeBack (its failure with its code), its settings to be sent again
+    // (markStale) and the control's ResumeAfterFirmware. When the object or the take-back fails,
+    // the busy mark goes to the restart worker (the control's startWorker on restartBody), which
+    // takes the printer back on its own thread.
+    template <auto takeBack, auto markStale, auto startWorker, auto restartBody, typename MakeObject>
+    static LONG CompareFirmware(Ctl& c, FirmwareBusyMark& busy, MakeObject makeObject,
+                                const std::string& fileName, LONG* result, LONG* ext)
+    {
+        using namespace plat::opos;
+        const auto restart = [&c, &busy] {
+            busy.handOn();
+            (c.*startWorker)(restartBody);
+        };
+        auto* object = makeObject();
+        if (!object) {
+            restart();
+            *ext = 0;
+            return OPOS_E_FAILURE;
+        }
+        const LONG r = CompareWithFirmwareObject(object, fileName, result, ext);
+        LONG takeBackExt = 0;
+        if (const LONG taken = (c.*takeBack)(&takeBackExt); taken != OPOS_SUCCESS) {
+            restart();
+            *ext = takeBackExt;
+            return taken;
+        }
+        (c.*markStale)();
+        c.ResumeAfterFirmware();
+        return r;
+    }
+
     // SetBitmap's hooks over the control: the kit's registration on the control's bitmap
     // creator, registered bitmaps, NV information and store, and the free NV and download memory
     // asked and the download area cleared by the control's operations of those names in its
@@ -414,5 +514,28 @@ inline constexpr AssemblyStep<Ctl> kPreparationRows[] = {
     {"preparation factory", &CommonPartSteps<Ctl>::PreparationFactory},
     {"preparation parts", &CommonPartSteps<Ctl>::PreparationParts},
 };
+
+// The logical device's recovery mark, after the control's preparation.
+template <typename Ctl>
+inline constexpr AssemblyStep<Ctl> kRecoveryRows[] = {
+    {"recovery mark", &CommonPartSteps<Ctl>::Recovering},
+};
+
+// InitClass over a control's own groups of rows and the common ones, in the order both
+// factory-built controls make their parts: its store rows, the journal share on its device core
+// (the core's calls, as JournalShare takes them), kStoreRows, its output rows, kPreparationRows,
+// its preparation rows, kRecoveryRows.
+template <const auto& store, const auto& output, const auto& preparation, auto createShare, auto createStore,
+          auto bindShare, auto bindStore, typename Ctl>
+LONG InitFactoryParts(Ctl& c, const std::u16string& deviceKey, LONG* ext)
+{
+    using Common = CommonPartSteps<Ctl>;
+    static constexpr AssemblyStep<Ctl> kShare[] = {
+        {"journal share", &Common::template JournalShare<createShare, createStore, bindShare, bindStore>},
+    };
+    static constexpr auto kParts = JoinSteps(store, kShare, kStoreRows<Ctl>, output, kPreparationRows<Ctl>,
+                                             preparation, kRecoveryRows<Ctl>);
+    return Common::InitClass(c, kParts, deviceKey, ext);
+}
 
 }   // namespace printerkit

@@ -2,6 +2,8 @@
 // services answer, written once.
 #pragma once
 
+#include "platform/base/Types.h"
+
 namespace printerkit::lists {
 
 // The single-byte code pages of the single-byte models.
@@ -26,6 +28,16 @@ inline constexpr char16_t kMultiFontWithoutThai[] =
     u"120,121,126,130,131,150,151,152,153,154,155,437,720,737,775,850,851,852,853,855,857,858,860,861,862,"
     u"863,864,865,866,869,932,936,949,950,997,998,999,1098,1125,1250,1251,1252,1253,1254,1255,1256,1257,"
     u"1258";
+// The code page the store's CharacterSetList must name for a character set that
+// SelectCodePageCharacterSet selects by its code page: 874 for 20 to 26, 1258 for 30 and 31; null
+// for any other value (a bad argument).
+constexpr const char16_t* CodePageOfCharacterSet(LONG characterSet)
+{
+    if (characterSet >= 20 && characterSet <= 26) return u"874";
+    if (characterSet == 30 || characterSet == 31) return u"1258";
+    return nullptr;
+}
+
 // Every international character set.
 inline constexpr char16_t kInternational[] = u"0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17";
 // What a multilingual model offers while a multilingual font is applied.

@@ -90,12 +90,7 @@ LONG FirmwareFailureStatus(LONG result, LONG extended)
 LONG ClaimPortAgain(CPtrBaseIO& io, LONG& claimed, LONG claimMs, LONG* ext)
 {
     if (claimed == 0) {
-        const LONG r = io.Claim(claimMs);
-        if (r == OPOS_E_ILLEGAL || r == OPOS_E_FAILURE) {
-            *ext = r == OPOS_E_ILLEGAL ? OPOS_EX_PORT_CLAIM_REFUSED : OPOS_EX_PRINTER_OFF;
-            return OPOS_E_ILLEGAL;
-        }
-        if (r != OPOS_SUCCESS) return r;
+        if (const LONG r = PortClaimResult(io.Claim(claimMs), ext); r != OPOS_SUCCESS) return r;
         claimed = 1;
     }
     io.SetPortProperty(CSoPort::PropOutputBlocked, 0);

@@ -65,9 +65,19 @@ LONG FirmwareProgressStatus(LONG perMille, LONG& last);
 // code (the device not restored when the pair is not in the table).
 LONG FirmwareFailureStatus(LONG result, LONG extended);
 
+// A port part's claim result as the services report it: 106 with OPOS_EX_PORT_CLAIM_REFUSED for
+// the claim refused (106), 106 with OPOS_EX_PRINTER_OFF for the printer off (111), any other
+// result as the part gave it.
+inline LONG PortClaimResult(LONG claimResult, LONG* ext)
+{
+    using namespace plat::opos;
+    if (claimResult != OPOS_E_ILLEGAL && claimResult != OPOS_E_FAILURE) return claimResult;
+    *ext = claimResult == OPOS_E_ILLEGAL ? OPOS_EX_PORT_CLAIM_REFUSED : OPOS_EX_PRINTER_OFF;
+    return OPOS_E_ILLEGAL;
+}
+
 // The port part claimed again (when claimed is 0; it becomes 1) and its output let through: 0, or
-// the claim's failure as the services report it (106/10032 the claim refused, 106/10002 the
-// printer off, any other result as the part gave it).
+// the claim's failure (PortClaimResult).
 LONG ClaimPortAgain(CPtrBaseIO& io, LONG& claimed, LONG claimMs, LONG* ext);
 
 // The port part's reply kinds that turn the printer's unsolicited bytes (DirectIO events) off and

@@ -30,6 +30,17 @@ constexpr PTR_DATA_INFO OutputRecord(LONG station, LONG control, LONG options)
     return r;
 }
 
+// The same turned by rotation (1 normal, 259 upside down, ...) and with dummySize bytes of dummy
+// data.
+constexpr PTR_DATA_INFO RotatedOutputRecord(LONG station, LONG rotation, LONG control, LONG options,
+                                            LONG dummySize = 0)
+{
+    PTR_DATA_INFO r = OutputRecord(station, control, options);
+    r.Rotation = rotation;
+    r.DummySize = dummySize;
+    return r;
+}
+
 // Bits of PTR_DATA_INFO::Control that the port part reads.
 namespace PtrControl {
 constexpr LONG EndsLine = 0x02;

@@ -6,6 +6,7 @@
 
 #include "platform/base/Module.h"
 #include "platform/base/Path.h"
+#include "platform/base/Trace.h"
 #include "printerkit/devcore/tests/PropertyDouble.h"
 #include "printerkit/parts/PtrPropertyIds.h"
 #include "printerkit/parts/TrustedLibrary.h"
@@ -328,6 +329,18 @@ TEST_F(ControlTest, ClaimOfAnUnreachablePrinterGivesThePortBack)
     fake->setReachable(true);
     EXPECT_EQ(c.Claim(1000, &ext), OPOS_SUCCESS) << ext;
     EXPECT_EQ(c.Release(&ext), OPOS_SUCCESS);
+}
+
+TEST_F(ControlTest, AClaimOfAnUnreachablePrinterSaysWhy)
+{
+    RecordedControl& c = make();
+    fake->setReachable(false);
+    plat::clearFailureReason();
+    LONG ext = 0;
+    EXPECT_EQ(c.Claim(1000, &ext), OPOS_E_ILLEGAL);
+    // The reason the service object gives with the refusal names the port that did not open.
+    EXPECT_NE(plat::failureReason().find("port did not open"), std::string::npos) << plat::failureReason();
+    fake->setReachable(true);
 }
 
 // A control whose port reads as unusable right after the port's claim.
