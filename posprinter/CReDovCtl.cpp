@@ -53,12 +53,10 @@ CReDovCtl::~CReDovCtl()
 LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& deviceName, IDispatch* control)
 {
     std::lock_guard guard(m_lock);
-    if (std::optional<LONG> ended =
-            beginOpen(deviceClass, deviceName, control, VersionFromText(kVersionResource)))
-        return *ended;
-
     std::string name;
-    if (std::optional<LONG> ended = readDeviceName(deviceName, name)) return *ended;
+    if (std::optional<LONG> ended =
+            beginOpen(deviceClass, deviceName, control, VersionFromText(kVersionResource), name))
+        return *ended;
     m_deviceName = plat::decode(CP_ACP, name);
 
     LONG ext = 0;

@@ -86,9 +86,8 @@ LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& d
 {
     std::lock_guard guard(m_lock);
     if (std::optional<LONG> ended =
-            beginOpen(deviceClass, deviceName, dispatch, VersionFromText(kVersionResource)))
+            beginOpen(deviceClass, deviceName, dispatch, VersionFromText(kVersionResource), m_deviceName))
         return *ended;
-    if (std::optional<LONG> ended = readDeviceName(deviceName, m_deviceName)) return *ended;
     // The model name is the device's DeviceName, as the application reads it.
     if (m_property) m_property->SetString(PIDX_DeviceName, plat::decode(CP_ACP, m_deviceName));
 

@@ -199,10 +199,11 @@ protected:
     LONG checkServiceState(LONG flags);
     // OpenService's start, under the object's lock: an object already open answers success with
     // ResultCodeExtended 106; ServiceObjectVersion is set; an object that still has a control is
-    // refused (OpenResult "already open"); then the base's OpenInit, the call traced after it. The
-    // open's result when it ended here, nothing when it goes on.
+    // refused (OpenResult "already open"); then the base's OpenInit, the call traced after it, and
+    // the printer's name read into printerName (readDeviceName). The open's result when it ended
+    // here, nothing when it goes on.
     std::optional<LONG> beginOpen(const std::string& deviceClass, const std::string& deviceName,
-                                  IDispatch* control, LONG version);
+                                  IDispatch* control, LONG version, std::string& printerName);
     // The printer's name, "DeviceName" of the logical device's key below "\ServiceOPOS\POSPrinter",
     // into name. Without it the open ends here (the base's OpenExit, OpenResult "configuration",
     // OPOS_E_NOEXIST, name empty) and that is returned; nothing when the open goes on.

@@ -130,7 +130,7 @@ template <typename Self> void PrinterServiceMethods<Self>::StoreResult(LONG rc, 
 template <typename Self>
 std::optional<LONG> PrinterServiceMethods<Self>::beginOpen(const std::string& deviceClass,
                                                            const std::string& deviceName, IDispatch* control,
-                                                           LONG version)
+                                                           LONG version, std::string& printerName)
 {
     using namespace plat::opos;
     Self& so = self();
@@ -151,7 +151,7 @@ std::optional<LONG> PrinterServiceMethods<Self>::beginOpen(const std::string& de
     const LONG rc = so.OpenInit(deviceClass.c_str(), deviceName.c_str(), control, 30, 0);
     ServiceCall::traceCall(so, row, deviceClass, deviceName, control);
     if (rc != OPOS_SUCCESS) return finish(rc, 0);
-    return std::nullopt;
+    return readDeviceName(deviceName, printerName);
 }
 
 template <typename Self>

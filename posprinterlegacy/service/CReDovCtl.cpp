@@ -49,11 +49,10 @@ CReDovCtl::~CReDovCtl()
 LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& deviceName, IDispatch* control)
 {
     std::lock_guard guard(m_lock);
-    if (std::optional<LONG> ended =
-            beginOpen(deviceClass, deviceName, control, VersionFromText(kVersionResource)))
-        return *ended;
     std::string name;
-    if (std::optional<LONG> ended = readDeviceName(deviceName, name)) return *ended;
+    if (std::optional<LONG> ended =
+            beginOpen(deviceClass, deviceName, control, VersionFromText(kVersionResource), name))
+        return *ended;
     m_deviceName = name;
 
     // A failed open leaves no control behind: the object can be opened again at once.

@@ -37,11 +37,6 @@ public:
     {
         log.push_back("arm " + std::to_string(kind) + " " + std::to_string(count));
     }
-    LONG GetPortProperty(LONG, LONG* value) override
-    {
-        *value = 0;
-        return 0;
-    }
     LONG IOCtl(DWORD, const char16_t* name, DWORD, void*, DWORD valueSize, DWORD*) override
     {
         stored.push_back({std::u16string(name), valueSize});

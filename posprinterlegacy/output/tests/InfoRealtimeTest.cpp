@@ -31,15 +31,7 @@ using printerkit::PTR_DATA_INFO;
 
 using namespace printerkit::testing;
 
-class ScriptedIO : public printerkit::testing::ScriptedReplies {
-public:
-    void PrepareReply(LONG, LONG) override {}
-    LONG GetPortProperty(LONG, LONG* value) override
-    {
-        *value = 0;
-        return 0;
-    }
-};
+using ScriptedIO = printerkit::testing::ScriptedReplies;
 
 class InfoRealtime : public ::testing::Test {
 protected:

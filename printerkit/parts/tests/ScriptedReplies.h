@@ -1,6 +1,7 @@
 // A port part whose sends are answered from a script, one reply a send in order (none left: the
 // reply never comes), for the information and real-time status tests of the kit and the services:
-// what was sent and with which record, and a hook for the test's own log of each send.
+// what was sent and with which record, and a hook for the test's own log of each send. Its port
+// has every property at 0.
 #pragma once
 
 #include "printerkit/parts/CPtrIO.h"
@@ -34,6 +35,14 @@ public:
         a = current.first;
         b = current.second;
         c = current.third;
+    }
+    // The script is the only reply buffer: nothing to empty before a send.
+    void PrepareReply(LONG, LONG) override {}
+    // A port whose every property is 0 (no extended output, no immediate variant).
+    LONG GetPortProperty(LONG, LONG* value) override
+    {
+        *value = 0;
+        return 0;
     }
 
     std::vector<CStringEx> sent;
