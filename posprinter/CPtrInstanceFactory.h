@@ -90,14 +90,12 @@ public:
     virtual void ReleaseGradationGrayscale(CPtrGradationGrayscale* p) = 0;
 };
 
-// The common classes: the kit's shared creators over the kit's own parts, and the parts of the
-// device core.
+// The common classes: the kit's shared creators over the kit's own parts and over device core A's
+// binder (the parts the core makes).
 class CPtrCommonInstanceFactory
-    : public printerkit::CommonPartCreators<CPtrBaseInstanceFactory, printerkit::KitCommonParts> {
+    : public printerkit::CorePartCreators<CPtrBaseInstanceFactory, printerkit::KitCommonParts, devcore::FactoryCalls,
+                                          &devcore::MakeState, &devcore::MakeStatistics> {
 public:
-    CShareInfoFactory* CreateShareInfoFactory() override;
-    CPtrBaseState* CreateState(CPtrBaseProperty** property, ::COposEvent* events,
-                               CPtrStateOwner* control) override;
     CPtrBitmapCreator* CreateBitmapCreator(CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
                                            CPtrOptions* options) override;
     CPtrNVInfo* CreateNVInfo(const std::u16string& deviceKey, CPtrBaseProperty** property,
@@ -107,16 +105,8 @@ public:
                          CPtrOptions** options) override;
     CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrBaseState** state, CPtrCommonRcmd** rcmd,
                      CPtrOptions* options, COposEvent* events, IEJPtrStoreAccessPtr** store) override;
-    CPtrRotate* CreateRotate(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
-                             CPtrText** text) override;
-    CPtrStatistics* CreateStatistics(const std::u16string& deviceKey) override;
     CPtrPageMode* CreatePageMode(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
                                  CPtrText** text) override;
-    CDevicePreparationFactory* CreateDevicePreparationFactory() override;
-
-    void ReleaseShareInfoFactory(CShareInfoFactory* p) override;
-    void ReleaseRotate(CPtrRotate* p) override;
-    void ReleaseDevicePreparationFactory(CDevicePreparationFactory* p) override;
 };
 
 }   // namespace posprinter

@@ -35,29 +35,12 @@ static_assert(kTable.size() == 43 && posshared::idsByPosition(kTable));
 
 }   // namespace
 
-std::span<const plat::com::DispatchEntry> CReDovCtl::dispatchMap() { return kTable; }
+POSSHARED_PRINTER_SERVICE_DEFINITIONS(CReDovCtl, kTable, kVersionResource, kDescriptionResource)
 
-bool CReDovCtl::OverrideControlClass(std::string_view className, ControlMaker maker)
+std::optional<LONG> CReDovCtl::openControl(const std::string& deviceClass, const std::string& deviceName,
+                                           IDispatch* control, const std::string& printerName)
 {
-    return posprinter::OverrideControlClass(className, maker);
-}
-
-CReDovCtl::CReDovCtl() : CSoBase(dispatchMap(), this) {}
-
-CReDovCtl::~CReDovCtl()
-{
-    if (m_open) Close();
-    DeleteControl();
-}
-
-LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& deviceName, IDispatch* control)
-{
-    std::lock_guard guard(m_lock);
-    std::string name;
-    if (std::optional<LONG> ended =
-            beginOpen(deviceClass, deviceName, control, VersionFromText(kVersionResource), name))
-        return *ended;
-    m_deviceName = plat::decode(CP_ACP, name);
+    m_deviceName = plat::decode(CP_ACP, printerName);
 
     LONG ext = 0;
     LONG rc = CreateControl(m_deviceName, &ext);
@@ -65,7 +48,7 @@ LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& d
     rc = m_control->Open(deviceClass, deviceName, control);
     if (rc != OPOS_SUCCESS) return openFailed(OPOS_OR_CONFIG, rc, ext);
     if (m_claimSetup == 1) m_control->EnableSetupFlag();
-    return endOpen(kDescriptionResource);
+    return std::nullopt;
 }
 
 LONG CReDovCtl::CreateControl(const std::u16string& deviceName, LONG* ext)
@@ -84,6 +67,11 @@ LONG CReDovCtl::CreateControl(const std::u16string& deviceName, LONG* ext)
     if (IsUnicodeInvalidated() != 0) m_unicodeFlag = 0;
     m_control->SetUnicodeMode(m_unicodeFlag);
     return m_control->InitClass(m_deviceKey, ext);
+}
+
+bool CReDovCtl::OverrideControlClass(std::string_view className, ControlMaker maker)
+{
+    return posprinter::OverrideControlClass(className, maker);
 }
 
 void CReDovCtl::countCommunicationError() { m_control->CountStatistics(statid::CommunicationErrorCount, 1); }

@@ -27,16 +27,8 @@ class CReDovCtl : public CSoBase,
                   public posshared::PrinterServiceExtensions<CReDovCtl>,
                   public printerkit::PrinterTraceNames {
 public:
-    CReDovCtl();
-    ~CReDovCtl() override;
-
     // The dispatch table, one row per method; a method's dispatch id is its row number from 1.
-    static std::span<const plat::com::DispatchEntry> dispatchMap();
-    // The dispatch id of OpenService, the first row.
-    static constexpr DISPID kFirstRow = posshared::kOpenServiceRow;
-
-    LONG OpenService(const std::string& deviceClass, const std::string& deviceName, IDispatch* control);
-    LONG GetPropertyNumber(LONG index);
+    POSSHARED_PRINTER_SERVICE_MEMBERS(CReDovCtl, posshared::kOpenServiceRow)
 
     LONG FireError(LONG resultCode, LONG extended, LONG locus) override
     {
@@ -63,21 +55,15 @@ public:
     static constexpr int kSetupBusyPolls = 120;
 
 private:
-    friend class posshared::PrinterServiceMethods<CReDovCtl>;
+    POSSHARED_PRINTER_SERVICE_HOOKS(CReDovCtl)
     friend class posshared::PrinterServiceExtensions<CReDovCtl>;
-    // What a call of EndInsertion or CutPaper that went through counts.
-    void counted(posshared::PrinterRow row);
-    // The claim's steps: the set-up runs when the device core runs it.
-    bool claimSetupRuns() const { return m_claimSetup != 0; }
-    LONG claimSetup(LONG timeout, LONG ext);
     std::optional<LONG> claimOtherModel(LONG timeout, LONG* ext);
+    // The claim's set-up runs when the device core runs it.
+    bool claimSetupRuns() const { return m_claimSetup != 0; }
     // A failed set-up at claim is a failure only when the device core runs the set-up and this is
     // not a second claim; otherwise the device is merely not usable as configured.
     bool firstSetupClaim() const { return m_claimSetup == 1 && m_secondClaim == 0; }
     LONG MapClaimFailure(LONG ext) const { return setupFailureCode(ext); }
-    void countCommunicationError();
-    void leaveClaimSetup();
-    LONG releaseClaim();
 
     plat::CriticalSection m_lock;
     CPtrBaseCtl* m_control = nullptr;

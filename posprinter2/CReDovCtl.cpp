@@ -53,15 +53,7 @@ bool readMultiInterfaceOption(const std::u16string& deviceKey, DWORD& value)
 
 }   // namespace
 
-std::span<const plat::com::DispatchEntry> CReDovCtl::dispatchMap() { return kTable; }
-
-CReDovCtl::CReDovCtl() : CSoBase(dispatchMap(), this) {}
-
-CReDovCtl::~CReDovCtl()
-{
-    if (m_open) Close();
-    DeleteControl();
-}
+POSSHARED_PRINTER_SERVICE_DEFINITIONS(CReDovCtl, kTable, kVersionResource, kDescriptionResource)
 
 void CReDovCtl::DeleteControl()
 {
@@ -81,13 +73,10 @@ LONG CReDovCtl::openFailure(LONG openResult, LONG rc, LONG ext)
     return finish(rc, ext);
 }
 
-LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& deviceName,
-                            IDispatch* dispatch)
+std::optional<LONG> CReDovCtl::openControl(const std::string& deviceClass, const std::string& deviceName,
+                                           IDispatch* dispatch, const std::string& printerName)
 {
-    std::lock_guard guard(m_lock);
-    if (std::optional<LONG> ended =
-            beginOpen(deviceClass, deviceName, dispatch, VersionFromText(kVersionResource), m_deviceName))
-        return *ended;
+    m_deviceName = printerName;
     // The model name is the device's DeviceName, as the application reads it.
     if (m_property) m_property->SetString(PIDX_DeviceName, plat::decode(CP_ACP, m_deviceName));
 
@@ -106,7 +95,7 @@ LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& d
     m_openClass = deviceClass;
     m_openName = deviceName;
     m_openDispatch = dispatch;
-    return endOpen(kDescriptionResource);
+    return std::nullopt;
 }
 
 LONG CReDovCtl::CreateControl(const std::string& modelName, LONG otherModel, LONG* ext)

@@ -23,15 +23,8 @@ class CReDovCtl : public CSoBase,
                   public posshared::PrinterServiceExtensions<CReDovCtl>,
                   public printerkit::PrinterTraceNames {
 public:
-    CReDovCtl();
-    ~CReDovCtl() override;
-
-    static std::span<const plat::com::DispatchEntry> dispatchMap();
-    // The dispatch id of OpenService, the first row.
-    static constexpr DISPID kFirstRow = 0;
-
-    LONG OpenService(const std::string& deviceClass, const std::string& deviceName, IDispatch* dispatch);
-    LONG GetPropertyNumber(LONG index);
+    // The dispatch table counts from 0.
+    POSSHARED_PRINTER_SERVICE_MEMBERS(CReDovCtl, 0)
 
     // The base's error and status hooks: the control prepares the event, the base fires it.
     LONG FireError(LONG resultCode, LONG extended, LONG locus) override
@@ -65,10 +58,8 @@ public:
 
 private:
     friend struct posshared::ServiceCall;
-    friend class posshared::PrinterServiceMethods<CReDovCtl>;
+    POSSHARED_PRINTER_SERVICE_HOOKS(CReDovCtl)
     friend class posshared::PrinterServiceExtensions<CReDovCtl>;
-    // What a call of EndInsertion or CutPaper that went through counts.
-    void counted(posshared::PrinterRow row);
     // Every call's line is traced while tracing is on, PrintMemoryBitmap's too.
     CSoTrace* callTracer(const plat::com::DispatchEntry&) const { return tracing() ? m_trace : nullptr; }
 
@@ -76,12 +67,8 @@ private:
     // The claim's steps: a stand-alone device is prepared at claim, with the journal side asked to
     // keep off meanwhile; a shared one when it is enabled.
     bool claimSetupRuns() const { return m_standAloneFlag != 0; }
-    LONG claimSetup(LONG timeout, LONG ext);
     std::optional<LONG> reselectControl(LONG timeout, LONG otherModel, LONG& ext);
     bool firstSetupClaim() const { return m_standAloneFlag == 1 && m_secondMultiInterfaceFlag == 0; }
-    void countCommunicationError();
-    void leaveClaimSetup();
-    LONG releaseClaim();
 
     plat::CriticalSection m_lock;
     CPtrBaseCtl* m_control = nullptr;

@@ -6,8 +6,11 @@
 //   #include "posshared/PrinterServiceMethods.inl"                      // in the .cpp
 //   template class posshared::PrinterServiceMethods<CReDovCtl>;
 //
-// The service (Self, on its service base) gives, to the methods as their friend: kFirstRow (the
-// dispatch id of OpenService, 1 or 0), dispatchMap(), CheckState, m_control, m_lock,
+// The service (Self, on its service base) declares its members with POSSHARED_PRINTER_SERVICE_MEMBERS
+// and POSSHARED_PRINTER_SERVICE_HOOKS and defines the common ones with
+// POSSHARED_PRINTER_SERVICE_DEFINITIONS (below). It gives, to the methods as their friend: kFirstRow
+// (the dispatch id of OpenService, 1 or 0), dispatchMap(), openControl (OpenService's own step),
+// CheckState, m_control, m_lock,
 // GetPropertyName and FormatTraceData(data) (the kit's PrinterTraceNames), counted(row): what a
 // call of EndInsertion or CutPaper that went through counts, and the claim's steps:
 // claimSetupRuns() (whether Claim prepares the device after the control's claim),
@@ -28,6 +31,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace posshared {
@@ -169,6 +173,16 @@ public:
     LONG PageModePrint(LONG control);
     LONG PrintMemoryBitmap(LONG station, const std::string& data, LONG type, LONG width, LONG alignment);
 
+    // OpenService's frame, under the object's lock: beginOpen (ServiceObjectVersion from
+    // versionText), the service's openControl(deviceClass, deviceName, control, printerName) (its
+    // printer control made for the printer's name and opened: the open's result when that failed,
+    // nothing when it went through), then endOpen with the description.
+    LONG openService(const std::string& deviceClass, const std::string& deviceName, IDispatch* control,
+                     const char* versionText, const char16_t* description);
+    // The destructor's body: the object closed when it is still open, its control deleted (through
+    // the service's own DeleteControl where it has one).
+    void closeForGood();
+
     // ServiceObjectVersion from the version text: "001014001" gives 1014001.
     static LONG VersionFromText(const char* text);
     // Destroys the printer control through its virtual destructor and forgets it (a service that
@@ -285,6 +299,44 @@ auto* PrinterServiceMethods<Self>::callTracer(const plat::com::DispatchEntry& en
     if (entry.id == idOf(PrinterRow::PrintMemoryBitmap) && so.m_traceSwitch != 1) return none;
     return so.m_trace;
 }
+
+// The members every printer service object declares alike (in its public part): its construction,
+// its destruction (out of line: the key function that keeps the class's type information in its own
+// module), its dispatch table with the dispatch id of OpenService (first), OpenService and
+// GetPropertyNumber. POSSHARED_PRINTER_SERVICE_DEFINITIONS defines the first three and OpenService.
+#define POSSHARED_PRINTER_SERVICE_MEMBERS(Service, first)                                                 \
+    Service();                                                                                            \
+    ~Service() override;                                                                                  \
+    static std::span<const plat::com::DispatchEntry> dispatchMap();                                       \
+    static constexpr DISPID kFirstRow = first;                                                            \
+    LONG OpenService(const std::string& deviceClass, const std::string& deviceName, IDispatch* control);  \
+    LONG GetPropertyNumber(LONG index);
+
+// The hooks PrinterServiceMethods asks of every printer service object (in its private part, the
+// methods their friend; see the head of this file); openControl is OpenService's step between
+// beginOpen and endOpen (openService).
+#define POSSHARED_PRINTER_SERVICE_HOOKS(Service)                                                          \
+    friend class posshared::PrinterServiceMethods<Service>;                                               \
+    void counted(posshared::PrinterRow row);                                                              \
+    LONG claimSetup(LONG timeout, LONG ext);                                                              \
+    void countCommunicationError();                                                                       \
+    void leaveClaimSetup();                                                                               \
+    LONG releaseClaim();                                                                                  \
+    std::optional<LONG> openControl(const std::string& deviceClass, const std::string& deviceName,        \
+                                    IDispatch* control, const std::string& printerName);
+
+// In the service object's source: its dispatch map over its table, its construction on its service
+// base, its destruction (closeForGood) and OpenService through openService with the service's
+// version text and description.
+#define POSSHARED_PRINTER_SERVICE_DEFINITIONS(Service, table, versionText, description)                 \
+    std::span<const plat::com::DispatchEntry> Service::dispatchMap() { return table; }                    \
+    Service::Service() : CSoBase(dispatchMap(), this) {}                                                  \
+    Service::~Service() { closeForGood(); }                                                               \
+    LONG Service::OpenService(const std::string& deviceClass, const std::string& deviceName,              \
+                              IDispatch* control)                                                         \
+    {                                                                                                     \
+        return openService(deviceClass, deviceName, control, versionText, description);                   \
+    }
 
 // The rows DrawRuledLine and CheckTALVOUnicodeFunction and the base's FireError and FireStatusUpdate,
 // for the services that have them; the bodies are in PrinterServiceMethods.inl.

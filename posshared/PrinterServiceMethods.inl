@@ -191,6 +191,28 @@ template <typename Self> LONG PrinterServiceMethods<Self>::endOpen(const char16_
     return finish(OPOS_SUCCESS, 0);
 }
 
+template <typename Self>
+LONG PrinterServiceMethods<Self>::openService(const std::string& deviceClass, const std::string& deviceName,
+                                              IDispatch* control, const char* versionText,
+                                              const char16_t* description)
+{
+    Self& so = self();
+    std::lock_guard guard(so.m_lock);
+    std::string printerName;
+    if (std::optional<LONG> ended =
+            beginOpen(deviceClass, deviceName, control, VersionFromText(versionText), printerName))
+        return *ended;
+    if (std::optional<LONG> failed = so.openControl(deviceClass, deviceName, control, printerName)) return *failed;
+    return endOpen(description);
+}
+
+template <typename Self> void PrinterServiceMethods<Self>::closeForGood()
+{
+    Self& so = self();
+    if (so.m_open) so.Close();
+    so.DeleteControl();
+}
+
 template <typename Self> void PrinterServiceMethods<Self>::DeleteControl()
 {
     Self& so = self();

@@ -13,17 +13,6 @@ using printerkit::PartArgumentsGiven;
 
 CPtrBaseInstanceFactory::~CPtrBaseInstanceFactory() = default;
 
-CShareInfoFactory* CPtrCommonInstanceFactory::CreateShareInfoFactory()
-{
-    return devcore::FactoryCalls::MakeShareInfoFactory();
-}
-
-CPtrBaseState* CPtrCommonInstanceFactory::CreateState(CPtrBaseProperty** property, ::COposEvent* events,
-                                                      CPtrStateOwner* control)
-{
-    return PartArgumentsGiven(property, events, control) ? devcore::MakeState(property, events, control) : nullptr;
-}
-
 CPtrBitmapCreator* CPtrCommonInstanceFactory::CreateBitmapCreator(CPtrBaseProperty** property,
                                                                   printerkit::CPtrCommonRcmd** rcmd,
                                                                   printerkit::CPtrOptions* options)
@@ -58,27 +47,11 @@ printerkit::CPtrIO* CPtrCommonInstanceFactory::CreateIO(CPtrBaseProperty** prope
     return MakePart<CPtrIO>(property, state, rcmd, options, events, store, manager);
 }
 
-CPtrRotate* CPtrCommonInstanceFactory::CreateRotate(LONG station, CPtrBaseProperty** property,
-                                                    printerkit::CPtrCommonRcmd** rcmd, CPtrText** text)
-{
-    return MakePart<CPtrRotate>(station, property, rcmd, text);
-}
-
-CPtrStatistics* CPtrCommonInstanceFactory::CreateStatistics(const std::u16string& deviceKey)
-{
-    return PartArgumentsGiven(deviceKey) ? devcore::MakeStatistics(deviceKey) : nullptr;
-}
-
 CPtrPageMode* CPtrCommonInstanceFactory::CreatePageMode(LONG station, CPtrBaseProperty** property,
                                                         printerkit::CPtrCommonRcmd** rcmd, CPtrText** text)
 {
     if (!PartArgumentsGiven(property, rcmd, text)) return nullptr;
     return new (std::nothrow) CPtrPageMode(station, property, rcmd, text, printerkit::kServiceBPageModeIds);
-}
-
-CDevicePreparationFactory* CPtrCommonInstanceFactory::CreateDevicePreparationFactory()
-{
-    return devcore::FactoryCalls::MakeDevicePreparationFactory();
 }
 
 CDeviceProcessIDManagerFactory* CPtrCommonInstanceFactory::CreateProcessIDManagerFactory()
@@ -92,15 +65,6 @@ CPtrMltIFThread* CPtrCommonInstanceFactory::CreateMltIFThread(printerkit::CPtrIO
     return PartArgumentsGiven(io) ? new (std::nothrow) CPtrMltIFThread(*io) : nullptr;
 }
 
-void CPtrCommonInstanceFactory::ReleaseShareInfoFactory(CShareInfoFactory* p)
-{
-    devcore::FactoryCalls::DeleteShareInfoFactory(p);
-}
-void CPtrCommonInstanceFactory::ReleaseRotate(CPtrRotate* p) { delete p; }
-void CPtrCommonInstanceFactory::ReleaseDevicePreparationFactory(CDevicePreparationFactory* p)
-{
-    devcore::FactoryCalls::DeleteDevicePreparationFactory(p);
-}
 void CPtrCommonInstanceFactory::ReleaseProcessIDManagerFactory(CDeviceProcessIDManagerFactory* p)
 {
     devcore::DeleteProcessIDManagerFactory(p);

@@ -123,14 +123,15 @@ struct CommonParts : printerkit::KitCommonParts {
     using AsyncProcessID = CPtrAsyncProcessID;
     using Async = CPtrAsync;
     using PreparationParts = CPtrServicePreparationParts;
+    using Rotate = CPtrRotate;
 };
 
-// The common classes of this service: the kit's shared creators over this service's parts, the
-// parts of the device core and those this service makes its own way.
-class CPtrCommonInstanceFactory : public printerkit::CommonPartCreators<CPtrBaseInstanceFactory, CommonParts> {
+// The common classes of this service: the kit's shared creators over this service's parts and over
+// device core B's binder (the parts the core makes), and those this service makes its own way.
+class CPtrCommonInstanceFactory
+    : public printerkit::CorePartCreators<CPtrBaseInstanceFactory, CommonParts, devcore::FactoryCalls,
+                                          &devcore::MakeState, &devcore::MakeStatistics> {
 public:
-    CShareInfoFactory* CreateShareInfoFactory() override;
-    CPtrBaseState* CreateState(CPtrBaseProperty** property, ::COposEvent* events, CPtrStateOwner* control) override;
     CPtrBitmapCreator* CreateBitmapCreator(CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd,
                                            printerkit::CPtrOptions* options) override;
     CPtrNVInfo* CreateNVInfo(const std::u16string& deviceKey, CPtrBaseProperty** property,
@@ -141,18 +142,11 @@ public:
     printerkit::CPtrIO* CreateIO(CPtrBaseProperty** property, CPtrBaseState** state, printerkit::CPtrCommonRcmd** rcmd,
                                  printerkit::CPtrOptions* options, KitEvents* events, KitStoreHolder** store,
                                  ::CDeviceProcessIDManager** manager) override;
-    CPtrRotate* CreateRotate(LONG station, CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd,
-                             CPtrText** text) override;
-    CPtrStatistics* CreateStatistics(const std::u16string& deviceKey) override;
     CPtrPageMode* CreatePageMode(LONG station, CPtrBaseProperty** property, printerkit::CPtrCommonRcmd** rcmd,
                                  CPtrText** text) override;
-    CDevicePreparationFactory* CreateDevicePreparationFactory() override;
     CDeviceProcessIDManagerFactory* CreateProcessIDManagerFactory() override;
     CPtrMltIFThread* CreateMltIFThread(printerkit::CPtrIO** io) override;
 
-    void ReleaseShareInfoFactory(CShareInfoFactory* p) override;
-    void ReleaseRotate(CPtrRotate* p) override;
-    void ReleaseDevicePreparationFactory(CDevicePreparationFactory* p) override;
     void ReleaseProcessIDManagerFactory(CDeviceProcessIDManagerFactory* p) override;
     void ReleaseMltIFThread(CPtrMltIFThread* p) override;
 };

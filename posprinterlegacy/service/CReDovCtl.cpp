@@ -31,29 +31,12 @@ static_assert(kTable.size() == 41 && posshared::idsByPosition(kTable));
 
 }   // namespace
 
-std::span<const plat::com::DispatchEntry> CReDovCtl::dispatchMap() { return kTable; }
+POSSHARED_PRINTER_SERVICE_DEFINITIONS(CReDovCtl, kTable, kVersionResource, kDescriptionResource)
 
-bool CReDovCtl::OverrideFamilyCreator(std::string_view name, FamilyCreator maker)
+std::optional<LONG> CReDovCtl::openControl(const std::string& deviceClass, const std::string& deviceName,
+                                           IDispatch* control, const std::string& printerName)
 {
-    return posprinterlegacy::OverrideFamilyCreator(name, maker);
-}
-
-CReDovCtl::CReDovCtl() : CSoBase(dispatchMap(), this) {}
-
-CReDovCtl::~CReDovCtl()
-{
-    if (m_open) Close();
-    DeleteControl();
-}
-
-LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& deviceName, IDispatch* control)
-{
-    std::lock_guard guard(m_lock);
-    std::string name;
-    if (std::optional<LONG> ended =
-            beginOpen(deviceClass, deviceName, control, VersionFromText(kVersionResource), name))
-        return *ended;
-    m_deviceName = name;
+    m_deviceName = printerName;
 
     // A failed open leaves no control behind: the object can be opened again at once.
     LONG ext = 0;
@@ -68,7 +51,7 @@ LONG CReDovCtl::OpenService(const std::string& deviceClass, const std::string& d
         return openFailed(OPOS_OR_CONFIG, rc, rc == OPOS_E_NOSERVICE ? OPOS_EX_IMAGE_NOT_FOUND : ext);
     }
     if (m_claimSetup == 1) m_control->SetConvertibleMode();
-    return endOpen(kDescriptionResource);
+    return std::nullopt;
 }
 
 LONG CReDovCtl::CreateControl(const std::string& deviceName, LONG modelIndex, LONG* ext)
@@ -82,6 +65,11 @@ LONG CReDovCtl::CreateControl(const std::string& deviceName, LONG modelIndex, LO
     if (!made) return OPOS_E_NOSERVICE;
     m_control = made;
     return m_control->InitClass(m_deviceKey, ext);
+}
+
+bool CReDovCtl::OverrideFamilyCreator(std::string_view name, FamilyCreator maker)
+{
+    return posprinterlegacy::OverrideFamilyCreator(name, maker);
 }
 
 // Polls every second, at most two minutes on the platform clock: a program that never ends its

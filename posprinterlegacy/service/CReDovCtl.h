@@ -25,16 +25,8 @@ class CReDovCtl : public CSoBase,
                   public posshared::PrinterServiceMethods<CReDovCtl>,
                   public printerkit::PrinterTraceNames {
 public:
-    CReDovCtl();
-    ~CReDovCtl() override;
-
     // The dispatch table, one row per method; a method's dispatch id is its row number from 1.
-    static std::span<const plat::com::DispatchEntry> dispatchMap();
-    // The dispatch id of OpenService, the first row.
-    static constexpr DISPID kFirstRow = posshared::kOpenServiceRow;
-
-    LONG OpenService(const std::string& deviceClass, const std::string& deviceName, IDispatch* control);
-    LONG GetPropertyNumber(LONG index);
+    POSSHARED_PRINTER_SERVICE_MEMBERS(CReDovCtl, posshared::kOpenServiceRow)
 
     // The base's event hooks: refused with 106 while the device is disabled.
     LONG SOError(LONG resultCode, LONG extended, LONG locus) override;
@@ -59,17 +51,10 @@ public:
     static constexpr int kBusyPolls = 120;
 
 private:
-    friend class posshared::PrinterServiceMethods<CReDovCtl>;
-    // What a call of EndInsertion or CutPaper that went through counts.
-    void counted(posshared::PrinterRow row);
-
-    // The claim's steps: the claim-time set-up runs when the base's convertible mode asks for it.
+    POSSHARED_PRINTER_SERVICE_HOOKS(CReDovCtl)
+    // The claim-time set-up runs when the base's convertible mode asks for it.
     bool claimSetupRuns() const { return m_claimSetup != 0; }
-    LONG claimSetup(LONG timeout, LONG ext);
     bool firstSetupClaim() const { return m_claimSetup == 1 && m_convertibleModeC == 0; }
-    void countCommunicationError();
-    void leaveClaimSetup();
-    LONG releaseClaim();
 
     plat::CriticalSection m_lock;
     CPtrCommonCtl* m_control = nullptr;

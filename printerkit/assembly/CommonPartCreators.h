@@ -7,12 +7,18 @@
 //   class CPtrCommonInstanceFactory
 //       : public printerkit::CommonPartCreators<CPtrBaseInstanceFactory, CommonParts> { ... };
 //
-// Base is the service's abstract part factory; the creators of the parts that come from the
-// device core or whose arguments differ between services stay the service's own.
+// Base is the service's abstract part factory; the creators of the parts whose arguments differ
+// between services stay the service's own. CorePartCreators adds those of the parts the device
+// core makes, through the service's binder:
+//
+//   class CPtrCommonInstanceFactory
+//       : public printerkit::CorePartCreators<CPtrBaseInstanceFactory, CommonParts, devcore::FactoryCalls,
+//                                             &devcore::MakeState, &devcore::MakeStatistics> { ... };
 #pragma once
 
 #include "printerkit/devcore/CPtrBaseProperty.h"
 #include "printerkit/devcore/CPtrBaseState.h"
+#include "printerkit/devcore/CoreFactoryCalls.h"
 #include "printerkit/devcore/JournalShare.h"
 #include "printerkit/devcore/ServiceFaces.h"
 #include "printerkit/factories/CPtrBitmapCreator.h"
@@ -30,6 +36,7 @@
 #include "printerkit/parts/CPtrTransaction.h"
 #include "printerkit/parts/PartCreators.h"
 #include "printerkit/text/CPtrPageMode.h"
+#include "printerkit/text/CPtrRotate.h"
 #include "printerkit/text/CPtrText.h"
 
 #include <string>
@@ -47,6 +54,7 @@ struct KitCommonParts {
     using Async = CPtrAsync;
     using PreparationParts = CPtrDevicePreparationParts;
     using GradationGrayscale = CPtrGradationGrayscale;
+    using Rotate = CPtrRotate;
 };
 
 template <class Base, class Parts> class CommonPartCreators : public Base {
@@ -91,6 +99,12 @@ public:
     {
         return MakePart<typename Parts::GradationGrayscale>(property);
     }
+    // The station index is passed on unchecked.
+    typename Parts::Rotate* CreateRotate(LONG station, CPtrBaseProperty** property, CPtrCommonRcmd** rcmd,
+                                         CPtrText** text) override
+    {
+        return MakePart<typename Parts::Rotate>(station, property, rcmd, text);
+    }
 
     void ReleaseProperty(CPtrBaseProperty* p) override { delete p; }
     void ReleaseRcmd(CPtrCommonRcmd* p) override { delete p; }
@@ -109,6 +123,44 @@ public:
     void ReleasePageMode(CPtrPageMode* p) override { delete p; }
     void ReleaseDevicePreparationParts(CPtrDevicePreparationParts* p) override { delete p; }
     void ReleaseGradationGrayscale(CPtrGradationGrayscale* p) override { delete p; }
+    void ReleaseRotate(typename Parts::Rotate* p) override { delete p; }
+};
+
+// The core's event queue a binder's state maker takes.
+template <class Maker> struct StateMakerEvents;
+template <class Events> struct StateMakerEvents<CPtrBaseState* (*)(CPtrBaseProperty**, Events*, CPtrStateOwner*)> {
+    using type = Events;
+};
+
+// The parts the device core makes: its share and preparation factories through Calls (the
+// binder's CoreFactoryCalls instance), the printer state through makeState and the statistics of a
+// device through makeStatistics (the binder's makers, none called without their arguments).
+template <class Base, class Parts, class Calls, auto makeState, auto makeStatistics>
+class CorePartCreators : public CommonPartCreators<Base, Parts> {
+public:
+    using CoreEvents = typename StateMakerEvents<decltype(makeState)>::type;
+    using ShareInfoFactory = typename Calls::ShareInfoFactory;
+    using DevicePreparationFactory = typename Calls::DevicePreparationFactory;
+
+    ShareInfoFactory* CreateShareInfoFactory() override { return Calls::MakeShareInfoFactory(); }
+    CPtrBaseState* CreateState(CPtrBaseProperty** property, CoreEvents* events, CPtrStateOwner* control) override
+    {
+        return PartArgumentsGiven(property, events, control) ? makeState(property, events, control) : nullptr;
+    }
+    CPtrStatistics* CreateStatistics(const std::u16string& deviceKey) override
+    {
+        return PartArgumentsGiven(deviceKey) ? makeStatistics(deviceKey) : nullptr;
+    }
+    DevicePreparationFactory* CreateDevicePreparationFactory() override
+    {
+        return Calls::MakeDevicePreparationFactory();
+    }
+
+    void ReleaseShareInfoFactory(ShareInfoFactory* p) override { Calls::DeleteShareInfoFactory(p); }
+    void ReleaseDevicePreparationFactory(DevicePreparationFactory* p) override
+    {
+        Calls::DeleteDevicePreparationFactory(p);
+    }
 };
 
 }   // namespace printerkit

@@ -12,6 +12,9 @@ namespace printerkit {
 
 template <class ShareFactory, class ShareAccess, class StoreAccess, class PreparationFactory>
 struct CoreFactoryCalls {
+    using ShareInfoFactory = ShareFactory;
+    using DevicePreparationFactory = PreparationFactory;
+
     static ShareFactory* MakeShareInfoFactory();
     static void DeleteShareInfoFactory(ShareFactory* factory);
     static PreparationFactory* MakeDevicePreparationFactory();
