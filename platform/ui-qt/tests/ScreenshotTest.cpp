@@ -216,6 +216,19 @@ TEST(Uidemo, WithoutADisplayOrPicturesItSaysSoAndEndsWith2)
     }
 }
 
+// The offscreen presentation attached in this process, pictures saved into dir and no window closed
+// after its picture.
+Mode attachWithPictures(const std::string& dir)
+{
+    ::setenv("POSSUITE_UI", "offscreen", 1);
+    ::setenv("POSSUITE_SCREENSHOT_DIR", dir.c_str(), 1);
+    ::unsetenv("POSSUITE_QUIT_AFTER_SHOT");
+    static int argc = 1;
+    static char name[] = "uiqt_ScreenshotTest";
+    static char* argv[] = {name, nullptr};
+    return plat::uiqt::attach(argc, argv);
+}
+
 // In-process: the picture at the first idle moment, then one more after a change, none while
 // nothing changes.
 TEST(IdlePictures, AChangeAfterThePictureGivesAnotherOne)
@@ -223,13 +236,7 @@ TEST(IdlePictures, AChangeAfterThePictureGivesAnotherOne)
     plat::testing::TempFolder folder("uiqt");
     const std::string dir = folder.path();
     ASSERT_FALSE(dir.empty());
-    ::setenv("POSSUITE_UI", "offscreen", 1);
-    ::setenv("POSSUITE_SCREENSHOT_DIR", dir.c_str(), 1);
-    ::unsetenv("POSSUITE_QUIT_AFTER_SHOT");
-    static int argc = 1;
-    static char name[] = "uiqt_ScreenshotTest";
-    static char* argv[] = {name, nullptr};
-    ASSERT_EQ(plat::uiqt::attach(argc, argv), Mode::Offscreen);
+    ASSERT_EQ(attachWithPictures(dir), Mode::Offscreen);
     plat::ui::demo::DemoDialog d;
     int ticks = 0;
     int picturesWhenChanged = 0;
@@ -298,13 +305,7 @@ TEST(IdlePictures, AnotherThreadsWindowIsPicturedOnlyOncePainted)
     plat::testing::TempFolder folder("uiqtforeign");
     const std::string dir = folder.path();
     ASSERT_FALSE(dir.empty());
-    ::setenv("POSSUITE_UI", "offscreen", 1);
-    ::setenv("POSSUITE_SCREENSHOT_DIR", dir.c_str(), 1);
-    ::unsetenv("POSSUITE_QUIT_AFTER_SHOT");
-    static int argc = 1;
-    static char name[] = "uiqt_ScreenshotTest";
-    static char* argv[] = {name, nullptr};
-    ASSERT_EQ(plat::uiqt::attach(argc, argv), Mode::Offscreen);
+    ASSERT_EQ(attachWithPictures(dir), Mode::Offscreen);
 
     HeldPaintWnd held;
     std::atomic<DWORD> heldThread{0};
