@@ -8,7 +8,6 @@ namespace posprinter {
 
 namespace {
 
-constexpr LONG kPlainPaper = 48;
 // ESC M's e and FS ( A's k for the fonts 0 to 4.
 constexpr BYTE kFontE[] = {0, 3, 1, 4, 2};
 constexpr BYTE kFontK[] = {0, 1, 1, 2, 2};
