@@ -26,6 +26,24 @@ LONG CPtrFamilyPreparation::SetupDeviceFeatureFlags() { return m_core.BaseSetupD
 LONG CPtrFamilyPreparation::InitializePreparationFlags() { return m_core.BaseInitializePreparationFlags(); }
 LONG CPtrFamilyPreparation::GetCurrentPowerNotifySetting(LONG* on) { return m_core.BaseGetCurrentPowerNotifySetting(on); }
 LONG CPtrFamilyPreparation::EnablePowerNotifySetting() { return m_core.BaseEnablePowerNotifySetting(); }
+
+LONG CPtrFamilyPreparation::AskInformation(const CoreBytes& query, CoreBytes* reply, std::size_t minimumSize)
+{
+    if (SendWithPrefix(query) != 0) return 0;
+    const LONG w = PreparationIO().WaitReply(CPtrPreparationIO::ReplyInformation, m_replyTimeoutMs);
+    if (w != 1) return w;
+    *reply = PreparationIO().TakeReply(CPtrPreparationIO::ReplyInformation);
+    return reply->size() < minimumSize ? 0 : 1;
+}
+
+LONG CPtrFamilyPreparation::ReadPowerNotifySetting(std::size_t minimumSize, LONG* on)
+{
+    CoreBytes reply;
+    const LONG r = AskInformation(m_powerNotifyQuery, &reply, minimumSize);
+    if (r != 1) return r;
+    if (on) *on = reply[1] == '0' ? 0 : 1;
+    return 1;
+}
 LONG CPtrFamilyPreparation::UpdateDeviceCapability() { return m_core.BaseUpdateDeviceCapability(); }
 LONG CPtrFamilyPreparation::InitializeForCoreDevice() { return m_core.BaseInitializeForCoreDevice(); }
 LONG CPtrFamilyPreparation::RecoverForCoreDevice() { return m_core.BaseRecoverForCoreDevice(); }

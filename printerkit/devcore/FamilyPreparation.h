@@ -13,6 +13,7 @@
 #include "printerkit/KitExport.h"
 #include "printerkit/devcore/CPtrBaseState.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -175,6 +176,14 @@ protected:
     std::vector<CategoryEntry> Categories() { return m_core.Categories(); }
     CPtrPreparationState* ReportBadDeviceSettings() { return m_core.ReportBadDeviceSettings(); }
     CPtrPreparationState* CategoryState() { return m_core.CategoryState(); }
+
+    // A query sent with the device prefix and its information reply taken: 1 with a reply of at
+    // least minimumSize bytes, 0 when the send failed or the reply is shorter, else the wait's
+    // result.
+    LONG AskInformation(const CoreBytes& query, CoreBytes* reply, std::size_t minimumSize);
+    // The power-notify setting a family reads from byte 1 of the information reply to its
+    // power-notify query: 1 with *on 0 for '0' and 1 for anything else, else AskInformation's result.
+    LONG ReadPowerNotifySetting(std::size_t minimumSize, LONG* on);
 
     CoreBytes& m_devicePrefix;
     CoreBytes& m_powerNotifyQuery;

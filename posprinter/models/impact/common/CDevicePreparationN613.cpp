@@ -38,35 +38,24 @@ LONG CDevicePreparationN613::SetupDeviceFeatureFlags()
     return 0;
 }
 
-LONG CDevicePreparationN613::AskRecord(const CoreBytes& command, CoreBytes* reply)
-{
-    if (SendWithPrefix(command) != 0) return 0;
-    const LONG w = PreparationIO().WaitReply(printerkit::CPtrPreparationIO::ReplyInformation, m_replyTimeoutMs);
-    if (w != 1) return w;
-    *reply = PreparationIO().TakeReply(printerkit::CPtrPreparationIO::ReplyInformation);
-    // Byte 1 is the one read; a reply without it (header, byte 1, NUL) is no answer.
-    return reply->size() < 3 ? 0 : 1;
-}
-
 LONG CDevicePreparationN613::GetCurrentPowerNotifySetting(LONG* on)
 {
-    CoreBytes reply;
-    const LONG r = AskRecord(m_powerNotifyQuery, &reply);
-    if (r != 1) return r;
-    if (on) *on = reply[1] == '0' ? 0 : 1;
-    return 1;
+    return ReadPowerNotifySetting(kRecordReplySize, on);
 }
 
-LONG CDevicePreparationN613::EnablePowerNotifySetting()
+LONG CDevicePreparationN613::EnablePowerNotifySetting() { return StorePowerOnRecord(kEnter, kLeave); }
+
+LONG CDevicePreparationN613::StorePowerOnRecord(const CoreBytes& enter, const CoreBytes& leave, LONG modelRead)
 {
-    CoreBytes request = kEnter;
+    CoreBytes request = enter;
     request.insert(request.end(), kRecordRequest.begin(), kRecordRequest.end());
     CoreBytes reply;
-    const LONG r = AskRecord(request, &reply);
+    const LONG r = AskInformation(request, &reply, kRecordReplySize);
+    if (modelRead != 1) return modelRead;
     if (r != 1) return r;
     CoreBytes store = kRecordStore;
     store.push_back(static_cast<char>(static_cast<BYTE>(reply[1]) | kPowerOnBits));
-    store.insert(store.end(), kLeave.begin(), kLeave.end());
+    store.insert(store.end(), leave.begin(), leave.end());
     if (PreparationIO().Send(store) != 0) return 0;
     if (!PauseMs(kAfterRecordMs)) return 0;
     return WaitDeviceReturnFromReset(m_resetWaitMs);

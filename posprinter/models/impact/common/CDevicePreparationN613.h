@@ -28,10 +28,13 @@ public:
     static constexpr DWORD kAfterRecordMs = 1000;
 
 protected:
-    // Sends command (with the prefix when asked), waits for the '_' reply and takes it: 1 with a
-    // reply that holds byte 1, 0 when the send failed or the reply is shorter, else the wait's
-    // result.
-    LONG AskRecord(const CoreBytes& command, CoreBytes* reply);
+    // The shortest record reply that answers: header, byte 1 and NUL.
+    static constexpr std::size_t kRecordReplySize = 3;
+    // The user-memory record stored with the power-on bits: the record asked between enter (the
+    // setting mode's) and the store, then leave, the pause and the restart wait. modelRead is the
+    // model read before it (1 when none is read): any other value ends it once the record was
+    // asked.
+    LONG StorePowerOnRecord(const CoreBytes& enter, const CoreBytes& leave, LONG modelRead = 1);
 };
 
 // The family's chooser: a model name holding "QV-N613" (letter case counts) gives the class,

@@ -23,8 +23,6 @@ CoreBytes settingMode(BYTE model, bool enter)
 }
 
 const CoreBytes kModelRequest = bytesOf({0x1D, 0x49, 0x01});
-const CoreBytes kRecordRequest = bytesOf({0x1D, 0x28, 0x43, 0x05, 0x00, 0x00, 0x02, 0x80, 0x23, 0x34});
-const CoreBytes kRecordStore = bytesOf({0x1D, 0x28, 0x43, 0x06, 0x00, 0x00, 0x01, 0x80, 0x23, 0x34});
 
 }   // namespace
 
@@ -52,19 +50,7 @@ LONG CDevicePreparationN576::EnablePowerNotifySetting()
     BYTE model = 0;
     const LONG read = ReadModelId(&model);
     if (read == 0) return 0;
-    CoreBytes request = settingMode(model, true);
-    request.insert(request.end(), kRecordRequest.begin(), kRecordRequest.end());
-    CoreBytes reply;
-    const LONG r = AskRecord(request, &reply);
-    if (read != 1) return read;
-    if (r != 1) return r;
-    CoreBytes store = kRecordStore;
-    store.push_back(static_cast<char>(static_cast<BYTE>(reply[1]) | kPowerOnBits));
-    const CoreBytes leave = settingMode(model, false);
-    store.insert(store.end(), leave.begin(), leave.end());
-    if (PreparationIO().Send(store) != 0) return 0;
-    if (!PauseMs(kAfterRecordMs)) return 0;
-    return WaitDeviceReturnFromReset(m_resetWaitMs);
+    return StorePowerOnRecord(settingMode(model, true), settingMode(model, false), read);
 }
 
 printerkit::FamilyPreparationFactory ChooseN576DevicePreparation(const std::u16string& deviceName)

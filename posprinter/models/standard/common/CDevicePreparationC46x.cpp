@@ -53,29 +53,13 @@ LONG CDevicePreparationC464::SetupDeviceFeatureFlags()
     return 0;
 }
 
-LONG CDevicePreparationC462::AskInformation(const CoreBytes& query, CoreBytes* reply)
-{
-    if (SendWithPrefix(query) != 0) return 0;
-    const LONG w = PreparationIO().WaitReply(printerkit::CPtrPreparationIO::ReplyInformation, m_replyTimeoutMs);
-    if (w != 1) return w;
-    *reply = PreparationIO().TakeReply(printerkit::CPtrPreparationIO::ReplyInformation);
-    return reply->size() < 2 ? 0 : 1;
-}
-
-LONG CDevicePreparationC462::GetCurrentPowerNotifySetting(LONG* on)
-{
-    CoreBytes reply;
-    const LONG r = AskInformation(m_powerNotifyQuery, &reply);
-    if (r != 1) return r;
-    if (on) *on = reply[1] == '0' ? 0 : 1;
-    return 1;
-}
+LONG CDevicePreparationC462::GetCurrentPowerNotifySetting(LONG* on) { return ReadPowerNotifySetting(kReplySize, on); }
 
 LONG CDevicePreparationC462::GetPaperWidthSetting(LONG* millimetres)
 {
     if (millimetres) *millimetres = 0;
     CoreBytes reply;
-    const LONG r = AskInformation(m_settingQuery, &reply);
+    const LONG r = AskInformation(m_settingQuery, &reply, kReplySize);
     if (r != 1) return r;
     if (millimetres) *millimetres = reply[1] == '1' ? 58 : 80;
     return 1;

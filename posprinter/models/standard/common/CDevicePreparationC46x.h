@@ -28,9 +28,8 @@ public:
     static constexpr size_t kWidthByte = 19;
 
 protected:
-    // Sends the prefix and query, waits for its information reply: 1 with the reply, else the
-    // failure (0 or the wait's result).
-    LONG AskInformation(const CoreBytes& query, CoreBytes* reply);
+    // The shortest information reply that holds the byte read (header and byte 1).
+    static constexpr std::size_t kReplySize = 2;
     // The set sequence of a model byte: the setting mode, the power-on notice with the paper width
     // at kWidthByte, the setting mode left.
     static CoreBytes SettingRecordSequence(BYTE model);
