@@ -7,12 +7,21 @@
 #include "platform/base/Types.h"
 #include "printerkit/KitExport.h"
 
+#include <initializer_list>
 #include <string>
 
 namespace printerkit {
 
 // Bytes as the core passes them (a std::string used as bytes).
 using CoreBytes = std::string;
+
+// Bytes written as numbers from 0 to 255, as a family writes the commands it sends.
+inline CoreBytes coreBytes(std::initializer_list<int> bytes)
+{
+    CoreBytes r;
+    for (int b : bytes) r.push_back(static_cast<char>(b));
+    return r;
+}
 
 class CPtrStBaseState;
 

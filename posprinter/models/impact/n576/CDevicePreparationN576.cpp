@@ -7,22 +7,17 @@ namespace posprinter {
 
 namespace {
 
-CoreBytes bytesOf(std::initializer_list<int> b)
-{
-    CoreBytes r;
-    for (int x : b) r.push_back(static_cast<char>(x));
-    return r;
-}
+using printerkit::coreBytes;
 
 constexpr LONG kFlags[] = {0, 1, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0};
 
 CoreBytes settingMode(BYTE model, bool enter)
 {
-    return enter ? bytesOf({0x1C, 0x7C, 0x7F, model, 0x01, 0xFE, 0x80, 0x00, 0x00})
-                 : bytesOf({0x1C, 0x7C, 0x7F, model, 0x02, 0xFD, 0x01, 0x00, 0x00});
+    return enter ? coreBytes({0x1C, 0x7C, 0x7F, model, 0x01, 0xFE, 0x80, 0x00, 0x00})
+                 : coreBytes({0x1C, 0x7C, 0x7F, model, 0x02, 0xFD, 0x01, 0x00, 0x00});
 }
 
-const CoreBytes kModelRequest = bytesOf({0x1D, 0x49, 0x01});
+const CoreBytes kModelRequest = coreBytes({0x1D, 0x49, 0x01});
 
 }   // namespace
 

@@ -7,12 +7,7 @@ namespace posprinter {
 
 namespace {
 
-CoreBytes bytesOf(std::initializer_list<int> b)
-{
-    CoreBytes r;
-    for (int x : b) r.push_back(static_cast<char>(x));
-    return r;
-}
+using printerkit::coreBytes;
 
 constexpr LONG kF17Flags[CDevicePreparationF17::kPreparationFlags] = {1, 1, 0, 1, 1, 1, 1, 1, 0, 0, 0, 1};
 
@@ -28,15 +23,15 @@ void CDevicePreparationF17::SetupRcmdCommand()
 {
     CPtrFamilyPreparation::SetupRcmdCommand();
     // GS ( E 2 0 4 8: memory switch 8 asked.
-    m_memorySwitchRequest = bytesOf({0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x08});
+    m_memorySwitchRequest = coreBytes({0x1D, 0x28, 0x45, 0x02, 0x00, 0x04, 0x08});
     // The setting mode, memory switch 8 with its eighth bit set (the first seven kept), the
     // setting mode left (the printer restarts).
-    m_memorySwitchSetSequence = bytesOf({0x1D, 0x28, 0x45, 0x03, 0x00, 0x01, 0x49, 0x4E});
-    m_memorySwitchSetSequence += bytesOf({0x1D, 0x28, 0x45, 0x0A, 0x00, 0x03, 0x08});
+    m_memorySwitchSetSequence = coreBytes({0x1D, 0x28, 0x45, 0x03, 0x00, 0x01, 0x49, 0x4E});
+    m_memorySwitchSetSequence += coreBytes({0x1D, 0x28, 0x45, 0x0A, 0x00, 0x03, 0x08});
     m_memorySwitchSetSequence += "22222221";
-    m_memorySwitchSetSequence += bytesOf({0x1D, 0x28, 0x45, 0x04, 0x00, 0x02, 0x4F, 0x55, 0x54});
-    m_escParenSTemplate = bytesOf({0x1B, 0x28, 0x73, 0x04, 0x00, 0x30});
-    m_batteryStatusRequest = bytesOf({0x10, 0x14, 0x07, 0x05});
+    m_memorySwitchSetSequence += coreBytes({0x1D, 0x28, 0x45, 0x04, 0x00, 0x02, 0x4F, 0x55, 0x54});
+    m_escParenSTemplate = coreBytes({0x1B, 0x28, 0x73, 0x04, 0x00, 0x30});
+    m_batteryStatusRequest = coreBytes({0x10, 0x14, 0x07, 0x05});
 }
 
 LONG CDevicePreparationF17::SetupDeviceFeatureFlags()
@@ -102,7 +97,7 @@ void CDevicePreparationF17::SetRealTimeASBForAllDeviceCategory()
 void CDevicePreparationF17Mode42C::SetupRcmdCommand()
 {
     CDevicePreparationF17::SetupRcmdCommand();
-    m_motionUnitCommand = bytesOf({0x1D, 0x50, 0xCB, 0xCB});
+    m_motionUnitCommand = coreBytes({0x1D, 0x50, 0xCB, 0xCB});
 }
 
 LONG CDevicePreparationF17Mode42C::InitializeForCoreDevice()
@@ -146,7 +141,7 @@ LONG CDevicePreparationF17Label::CheckDeviceErrorRecovery()
 
 LONG CDevicePreparationF17Label::GetLabelStatus(LONG& status)
 {
-    return GetRealTimeStatus(&status, m_devicePrefix + bytesOf({0x10, 0x04, 0x08, 0x03}));
+    return GetRealTimeStatus(&status, m_devicePrefix + coreBytes({0x10, 0x04, 0x08, 0x03}));
 }
 
 printerkit::FamilyPreparationFactory ChooseF17DevicePreparation(const std::u16string& deviceName)

@@ -7,12 +7,7 @@ namespace posprinter {
 
 namespace {
 
-CoreBytes bytesOf(std::initializer_list<int> b)
-{
-    CoreBytes r;
-    for (int x : b) r.push_back(static_cast<char>(x));
-    return r;
-}
+using printerkit::coreBytes;
 
 // The feature flags of the two generations, in the order of the core's members.
 constexpr LONG kC462Flags[] = {0, 1, 0, 0, 1, 0, 1, 1, 0, 0, 0};
@@ -29,14 +24,14 @@ CDevicePreparationC464::~CDevicePreparationC464() = default;
 void CDevicePreparationC462::SetupRcmdCommand()
 {
     CPtrFamilyPreparation::SetupRcmdCommand();
-    m_powerNotifyQuery = bytesOf({0x1D, 0x49, 0x71});
+    m_powerNotifyQuery = coreBytes({0x1D, 0x49, 0x71});
     m_powerNotifySetSequence = SettingRecordSequence(0x20);
-    m_settingQuery = bytesOf({0x1D, 0x49, 0x70});
+    m_settingQuery = coreBytes({0x1D, 0x49, 0x70});
 }
 
 CoreBytes CDevicePreparationC462::SettingRecordSequence(BYTE model)
 {
-    return bytesOf({0x1C, 0x7C, 0x7F, model, 0x01, 0xFE, 0x80, 0x00, 0x00,   //
+    return coreBytes({0x1C, 0x7C, 0x7F, model, 0x01, 0xFE, 0x80, 0x00, 0x00,   //
                     0x1D, 0x28, 0x43, 0x06, 0x00, 0x00, 0x01, 0x80, 0x23, 0x34, 0xFF,
                     0x1C, 0x7C, 0x7F, model, 0x02, 0xFD, 0x01, 0x00, 0x00});
 }

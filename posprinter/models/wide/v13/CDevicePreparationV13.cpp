@@ -7,12 +7,7 @@ namespace posprinter {
 
 namespace {
 
-CoreBytes bytesOf(std::initializer_list<int> b)
-{
-    CoreBytes r;
-    for (int x : b) r.push_back(static_cast<char>(x));
-    return r;
-}
+using printerkit::coreBytes;
 
 // The feature flags in the order of the core's members: no slip (the ninth), no ink (the eleventh).
 constexpr LONG kFlags[] = {0, 1, 0, 0, 1, 1, 1, 1, 0, 0, 0};
@@ -33,7 +28,7 @@ LONG CDevicePreparationV13::UpdateDeviceCapability() { return ReadModelId(); }
 
 LONG CDevicePreparationV13::ReadModelId()
 {
-    if (SendWithPrefix(bytesOf({0x1D, 0x49, 0x01})) != 0) return 0;
+    if (SendWithPrefix(coreBytes({0x1D, 0x49, 0x01})) != 0) return 0;
     const LONG w = PreparationIO().WaitReply(printerkit::CPtrPreparationIO::ReplyByte, m_replyTimeoutMs);
     if (w != 1) return w;
     const CoreBytes reply = PreparationIO().TakeReply(printerkit::CPtrPreparationIO::ReplyByte);
@@ -47,7 +42,7 @@ LONG CDevicePreparationV13::ReadModelId()
 LONG CDevicePreparationV13::GetTakenSensorStatus(LONG* status)
 {
     CoreBytes request = m_devicePrefix;
-    request += bytesOf({0x10, 0x04, 0x08, 0x03});
+    request += coreBytes({0x10, 0x04, 0x08, 0x03});
     return GetRealTimeStatus(status, request);
 }
 
