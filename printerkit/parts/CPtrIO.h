@@ -185,6 +185,10 @@ protected:
     void QueueDirectIO(const CStringEx& bytes);
     // Appends to a reply buffer (or replaces its contents), keeping the newest kReplyLimit bytes.
     static void Keep(CStringEx& buffer, const CStringEx& bytes, bool append);
+    // Under the reply lock: the bytes of other data that OnOtherData reads one by one. False while
+    // the port notifies (nothing to read); else the reply is kept for a waiting call, and a wait for
+    // a header reply (kind 3) takes it as its reply and reads it without its header byte.
+    bool OtherDataBytes(const CStringEx& reply, CStringEx& bytes);
     // Under the reply lock: a kind-8 reply that ends a wait for a kind-9 reply; kept at the end of
     // the third reply buffer here, families that keep such replies apart override it.
     virtual void KeepEqualReply(const CStringEx& reply) { Keep(m_otherBytes, reply, true); }

@@ -71,11 +71,11 @@ void CPtrIO::OnReceiveData(const CStringEx& reply)
     QueueDirectIO(reply);
 }
 
-void CPtrIO::OnOtherData(const CStringEx& reply)
+bool CPtrIO::OtherDataBytes(const CStringEx& reply, CStringEx& bytes)
 {
-    if (m_portNotify) return;
+    if (m_portNotify) return false;
     Keep(m_otherBytes, reply, m_waitKind != 0);
-    CStringEx bytes = reply;
+    bytes = reply;
     if (m_waitKind == 3) {
         if (bytes.size() < 2)
             bytes.clear();
@@ -83,6 +83,13 @@ void CPtrIO::OnOtherData(const CStringEx& reply)
             bytes.erase(bytes.begin());
         CountReply();
     }
+    return true;
+}
+
+void CPtrIO::OnOtherData(const CStringEx& reply)
+{
+    CStringEx bytes;
+    if (!OtherDataBytes(reply, bytes)) return;
     const LONG form = Property(pid::CompletionRequest);
     const bool bySync = CompletionBySendSync();
     for (BYTE b : bytes) {

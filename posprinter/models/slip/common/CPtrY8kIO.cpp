@@ -121,16 +121,8 @@ void CPtrY8kIO::OnReply(LONG kind, const CoreBytes& replyCore, const CStringEx& 
 
 void CPtrY8kIO::OnOtherData(const CStringEx& reply)
 {
-    if (m_portNotify) return;
-    Keep(m_otherBytes, reply, m_waitKind != 0);
-    CStringEx bytes = reply;
-    if (m_waitKind == 3) {
-        if (bytes.size() < 2)
-            bytes.clear();
-        else
-            bytes.erase(bytes.begin());
-        CountReply();
-    }
+    CStringEx bytes;
+    if (!OtherDataBytes(reply, bytes)) return;
     const LONG form = Property(pid::CompletionRequest);
     const bool bySync = CompletionBySendSync();
     for (BYTE b : bytes) {
